@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts the host against the
+# shipped configuration folder, printing its log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+BUILD=${VZ_RUN_BUILD_DIR:-build/run}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF
+cmake --build "$BUILD" -j "$(nproc)"
+
+if [ ! -x "$BUILD/bin/Pivotapp" ]; then
+  echo "run: the host program is not built yet" >&2
+  exit 1
+fi
+exec "$BUILD/bin/Pivotapp" "$@"
