@@ -1,0 +1,123 @@
+#pragma once
+// Bit streams: fields written most significant bit first into whole 4-byte
+// groups, numbers coded through the prefix code tables.
+#include <cstdint>
+
+#include "CodeTables.h"
+#include "OutputBuffer.h"
+#include "PackBuffer.h"
+#include "PackedInt.h"
+
+namespace multicommon {
+
+class COutputBitStream {
+public:
+    explicit COutputBitStream(OutputBuffer& target);
+    virtual ~COutputBitStream();
+
+    int PutBits(uint32_t value, int n);
+    void PutBit(bool flag) { PutBits(flag ? 1u : 0u, 1); }
+    // First entry accepting `value`; rewrites value to the data field.
+    static const CodeEntry* FindCode(uint32_t& value, const CodeEntry* table, int count);
+    int WriteCode(uint32_t value, const CodeEntry* table, int count, const int32_t* base = nullptr,
+                  bool reverse = false);
+    int WriteCode(uint32_t value, CodeTable t, const int32_t* base = nullptr, bool reverse = false) {
+        return WriteCode(value, t.entries, t.count, base, reverse);
+    }
+    int WritePacked(PackedInt64 packed, const CodeEntry* table, int count,
+                    const PackedInt64* basePacked = nullptr);
+    int WritePacked(PackedInt64 packed, CodeTable t, const PackedInt64* basePacked = nullptr) {
+        return WritePacked(packed, t.entries, t.count, basePacked);
+    }
+    // 64-bit value through the packed form, optionally against a base.
+    int WritePacked64(int64_t value, CodeTable t, const int64_t* base = nullptr);
+    void WriteSigned(int32_t value, const int32_t* base = nullptr);
+
+    int Position() const { return position_; }
+    // Set once a value could not be written (its table cannot hold it).
+    bool Failed() const { return failed_; }
+    void MarkFailed() { failed_ = true; }
+
+private:
+    OutputBuffer* target_;
+    int32_t freeBits_ = 0;
+    uint32_t start_;
+    int32_t position_ = 0;
+    bool failed_ = false;
+};
+
+bool WriteTime(COutputBitStream& s, uint32_t time, const uint32_t* base);
+bool WriteDate(COutputBitStream& s, uint32_t date, const uint32_t* base);
+
+class CBitStream {
+public:
+    // ZeroFill: reads past the end give 0 bits. Strict: they throw kShortRead,
+    // as does a code that matches no entry, so hostile input always ends.
+    enum class Mode { ZeroFill, Strict };
+
+    explicit CBitStream(CPackBuffer& source, Mode mode = Mode::ZeroFill);
+    virtual ~CBitStream();
+
+    uint32_t GetBits(int n, bool consume = true);
+    uint32_t ReadBits(int n, bool consume) { return GetBits(n, consume); }
+    bool GetBit() { return GetBits(1, true) != 0; }
+
+    const CodeEntry* ReadCode(int32_t& value, int& bits, const CodeEntry* table, int count);
+    const CodeEntry* DecodeValue(int32_t& value, uint8_t& bits, const CodeEntry* table, int count) {
+        int b = 0;
+        const CodeEntry* e = ReadCode(value, b, table, count);
+        bits = static_cast<uint8_t>(b);
+        return e;
+    }
+    // Relative form: base + value (base - value when reverse) unless escaped.
+    const CodeEntry* ReadCodeRel(int32_t& value, const CodeEntry* table, int count,
+                                 const int32_t* base = nullptr, bool reverse = false);
+    int32_t ReadValue(CodeTable t, const int32_t* base = nullptr, bool reverse = false) {
+        int32_t v;
+        ReadCodeRel(v, t.entries, t.count, base, reverse);
+        return v;
+    }
+    int ReadPacked(PackedInt64& packed, const CodeEntry* table, int count,
+                   const PackedInt64* basePacked = nullptr);
+    int ReadPacked64(int64_t& value, const CodeEntry* table, int count, const int64_t* base = nullptr);
+    int64_t ReadPacked64(CodeTable t, const int64_t* base = nullptr) {
+        int64_t v;
+        ReadPacked64(v, t.entries, t.count, base);
+        return v;
+    }
+    // For compact-integer classes that expose GetRawData / SetRawData over
+    // the packed word.
+    template <class Big>
+    int DecodeBigInt(Big& out, const CodeEntry* table, int count, const Big* base) {
+        PackedInt64 raw = 0, b = 0;
+        if (base) b = static_cast<PackedInt64>(base->GetRawData());
+        int bits = ReadPacked(raw, table, count, base ? &b : nullptr);
+        out.SetRawData(static_cast<int32_t>(raw));
+        return bits;
+    }
+    int32_t ReadSigned(const int32_t* base = nullptr);
+
+    int Position() const { return position_; }
+    // Bits that can still be consumed: claimed ones plus the unread bytes.
+    uint64_t BitsLeft() const { return uint64_t(taken_) + 8ull * source_->Remaining(); }
+    bool Strict() const { return mode_ == Mode::Strict; }
+
+private:
+    uint32_t Peek(int n) const;
+    const CodeEntry* NoEntry(int32_t& value, int& bits);
+
+    CPackBuffer* source_;
+    uint32_t start_;
+    int32_t position_ = 0;
+    int32_t taken_ = 0;
+    Mode mode_;
+};
+
+bool ReadTime(CBitStream& s, uint32_t& time, const uint32_t* base);
+bool ReadDate(CBitStream& s, uint32_t& date, const uint32_t* base);
+
+// 16 packed values, element i against base[i] when a base is given.
+void ReadPackedArray16(CBitStream& s, PackedInt64 (&packed)[16], const CodeEntry* table, int count,
+                       const PackedInt64* basePacked);
+
+} // namespace multicommon
