@@ -9,7 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "module_utf8.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const std::string path = pf::detail::WideToUtf8(fileName);
+  const std::string path = win::WideToMultiByte(fileName, CP_UTF8);
   const int mode = ((flags & DONT_RESOLVE_DLL_REFERENCES) ? RTLD_LAZY : RTLD_NOW) | RTLD_LOCAL;
   void* handle = dlopen(path.c_str(), mode);
   if (!handle) {
@@ -160,7 +160,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  const std::wstring path = pf::detail::Utf8ToWide(ModulePath(module));
+  const std::wstring path = win::MultiByteToWide(ModulePath(module), CP_UTF8);
   if (path.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;
