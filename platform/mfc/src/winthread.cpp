@@ -1,0 +1,99 @@
+#include "mfc/winthread.h"
+
+#include <system_error>
+
+CWinThread::~CWinThread() {
+  if (!thread_.joinable()) return;
+  bool running;
+  {
+    std::lock_guard lock(m_);
+    running = running_;
+  }
+  if (running) ::PostThreadMessage(m_nThreadID, WM_QUIT, 0, 0);
+  WaitForExit();
+}
+
+BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT) {
+  if (thread_.joinable()) return FALSE;
+  {
+    std::lock_guard lock(m_);
+    suspendCount_ = (dwCreateFlags & CREATE_SUSPENDED) ? 1 : 0;
+    ready_ = abandoned_ = running_ = false;
+  }
+  try {
+    thread_ = std::thread([this] { Main(); });
+  } catch (const std::system_error&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  std::unique_lock lock(m_);
+  cv_.wait(lock, [this] { return ready_; });
+  return TRUE;
+}
+
+void CWinThread::Main() {
+  MSG msg;
+  ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes this thread's queue
+  {
+    std::unique_lock lock(m_);
+    m_nThreadID = GetCurrentThreadId();
+    ready_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return suspendCount_ == 0 || abandoned_; });
+    if (abandoned_) return;
+    running_ = true;
+  }
+  const int code = InitInstance() ? Run() : ExitInstance();
+  std::lock_guard lock(m_);
+  exitCode_ = static_cast<DWORD>(code);
+  running_ = false;
+}
+
+DWORD CWinThread::ResumeThread() {
+  std::lock_guard lock(m_);
+  if (!thread_.joinable()) return static_cast<DWORD>(-1);
+  const DWORD previous = suspendCount_;
+  if (suspendCount_ > 0 && --suspendCount_ == 0) cv_.notify_all();
+  return previous;
+}
+
+BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::PostThreadMessage(m_nThreadID, message, wParam, lParam);
+}
+
+DWORD CWinThread::WaitForExit() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(m_);
+      if (suspendCount_ > 0) {
+        abandoned_ = true;
+        cv_.notify_all();
+      }
+    }
+    thread_.join();
+  }
+  std::lock_guard lock(m_);
+  return exitCode_;
+}
+
+BOOL CWinThread::InitInstance() { return FALSE; }
+
+int CWinThread::Run() {
+  while (PumpMessage()) {
+  }
+  return ExitInstance();
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG*) { return FALSE; }
+
+int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+
+BOOL CWinThread::PumpMessage() {
+  const BOOL got = ::GetMessage(&m_msgCur, nullptr, 0, 0);
+  if (got == 0) return FALSE;
+  if (got > 0 && !PreTranslateMessage(&m_msgCur)) {
+    ::TranslateMessage(&m_msgCur);
+    ::DispatchMessage(&m_msgCur);
+  }
+  return TRUE;
+}

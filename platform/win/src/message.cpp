@@ -1,0 +1,328 @@
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <unordered_map>
+
+#include "message_internal.h"
+
+namespace pf::detail {
+namespace {
+
+struct Registry {
+  std::mutex m;
+  std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> byThread;
+};
+
+Registry& Reg() {
+  static Registry* r = new Registry;  // never destroyed: threads may end after static destruction
+  return *r;
+}
+
+// Moving the clock must wake every loop blocked on a timer deadline.
+void WakeAllQueues() {
+  std::vector<std::shared_ptr<ThreadQueue>> queues;
+  {
+    std::lock_guard lock(Reg().m);
+    for (auto& [tid, q] : Reg().byThread) queues.push_back(q);
+  }
+  for (auto& q : queues) {
+    std::lock_guard lock(q->m);
+    q->WakeLocked();
+  }
+}
+
+Registry& TheRegistry() {
+  static const bool listening = (AddClockListener(WakeAllQueues), true);
+  (void)listening;
+  return Reg();
+}
+
+void EndQueue(const std::shared_ptr<ThreadQueue>& q) {
+  {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.m);
+    auto it = r.byThread.find(q->tid);
+    if (it != r.byThread.end() && it->second == q) r.byThread.erase(it);
+  }
+  ForgetThreadWindows(q->tid);
+  std::deque<std::shared_ptr<SentMessage>> pending;
+  {
+    std::lock_guard lock(q->m);
+    q->alive = false;
+    pending.swap(q->sent);
+    q->posted.clear();
+    q->timers.clear();
+    q->wakeHook = nullptr;
+  }
+  for (auto& sm : pending) Reply(*sm, 0);
+}
+
+// Ends the thread's queue when the thread ends, so senders waiting on it return.
+struct QueueHolder {
+  std::shared_ptr<ThreadQueue> q;
+  ~QueueHolder() {
+    if (q) EndQueue(q);
+  }
+};
+thread_local QueueHolder t_queue;
+
+std::shared_ptr<ThreadQueue> FindQueue(DWORD tid) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.m);
+  auto it = r.byThread.find(tid);
+  return it == r.byThread.end() ? nullptr : it->second;
+}
+
+const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+  return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
+}
+
+bool Matches(const MSG& m, HWND filter, UINT filterMin, UINT filterMax) {
+  if (m.message != WM_QUIT && !InRange(m.message, filterMin, filterMax)) return false;
+  if (!filter) return true;
+  if (filter == kThreadMessagesOnly) return m.hwnd == nullptr;
+  return m.hwnd == filter;
+}
+
+bool ValidFilter(HWND filter) { return !filter || filter == kThreadMessagesOnly || IsWindow(filter); }
+
+BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
+  const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, GetTickCount(), {0, 0}};
+  std::lock_guard lock(q.m);
+  if (!q.alive || (w && !w->alive)) {
+    SetLastError(error);
+    return FALSE;
+  }
+  q.posted.push_back(m);
+  q.WakeLocked();
+  return TRUE;
+}
+
+// Sent messages first, then posted ones, then the quit flag, then timers.
+bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags, bool wait) {
+  const std::shared_ptr<ThreadQueue> qp = CurrentQueue();
+  ThreadQueue& q = *qp;
+  const bool remove = (flags & PM_REMOVE) != 0;
+  const bool wantTimers = InRange(WM_TIMER, filterMin, filterMax);
+  std::unique_lock lock(q.m);
+  for (;;) {
+    if (!q.sent.empty()) {
+      auto sm = q.sent.front();
+      q.sent.pop_front();
+      lock.unlock();
+      HandleSent(*sm);
+      lock.lock();
+      continue;
+    }
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+      if (!Matches(*it, filter, filterMin, filterMax)) continue;
+      *out = *it;
+      if (remove) q.posted.erase(it);
+      return true;
+    }
+    if (q.quit) {
+      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount(), {0, 0}};
+      if (remove) q.quit = false;
+      return true;
+    }
+    IClock& clock = GetClock();
+    if (wantTimers && TakeTimerMessage(q, filter, clock.NowMs(), remove, out)) return true;
+    if (!wait) return false;
+    clock.WaitUntil(q.cv, lock, wantTimers ? NextTimerDue(q, filter) : kNoDeadline);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ThreadQueue> CurrentQueue() {
+  if (!t_queue.q) {
+    auto q = std::make_shared<ThreadQueue>(GetCurrentThreadId());
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.m);
+    r.byThread[q->tid] = q;
+    t_queue.q = std::move(q);
+  }
+  return t_queue.q;
+}
+
+void Reply(SentMessage& sm, LRESULT result) {
+  std::lock_guard lock(sm.sender->m);
+  sm.result = result;
+  sm.done = true;
+  sm.sender->cv.notify_all();
+}
+
+void HandleSent(SentMessage& sm) {
+  // The sender must hear back even if the procedure throws.
+  struct Replier {
+    SentMessage& sm;
+    LRESULT result = 0;
+    ~Replier() { Reply(sm, result); }
+  } replier{sm};
+  const auto w = FindWindowRecord(sm.hwnd);
+  if (w && w->tid == GetCurrentThreadId()) replier.result = CallWindow(*w, sm.message, sm.wParam, sm.lParam);
+}
+
+}  // namespace pf::detail
+
+using namespace pf::detail;
+
+BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!hWnd) return Enqueue(*CurrentQueue(), nullptr, msg, wParam, lParam, ERROR_INVALID_THREAD_ID);
+  const auto w = FindWindowRecord(hWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return Enqueue(*w->queue, w.get(), msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto q = FindQueue(threadId);
+  if (!q) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  return Enqueue(*q, nullptr, msg, wParam, lParam, ERROR_INVALID_THREAD_ID);
+}
+
+LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto w = FindWindowRecord(hWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (w->tid == GetCurrentThreadId()) return CallWindow(*w, msg, wParam, lParam);
+
+  const std::shared_ptr<ThreadQueue> me = CurrentQueue();
+  auto sm = std::make_shared<SentMessage>(SentMessage{hWnd, msg, wParam, lParam, me});
+  {
+    ThreadQueue& target = *w->queue;
+    std::lock_guard lock(target.m);
+    if (!target.alive || !w->alive) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    target.sent.push_back(sm);
+    target.WakeLocked();
+  }
+  // Wait for the reply, serving what other threads send to us meanwhile.
+  std::unique_lock lock(me->m);
+  while (!sm->done) {
+    if (!me->sent.empty()) {
+      auto incoming = me->sent.front();
+      me->sent.pop_front();
+      lock.unlock();
+      HandleSent(*incoming);
+      lock.lock();
+      continue;
+    }
+    me->cv.wait(lock);
+  }
+  return sm->result;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  if (!ValidFilter(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return -1;
+  }
+  Retrieve(msg, hWnd, filterMin, filterMax, PM_REMOVE, true);
+  return msg->message == WM_QUIT ? 0 : 1;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!ValidFilter(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return Retrieve(msg, hWnd, filterMin, filterMax, removeFlags, false) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // Only a procedure of a live timer of this thread is called, never an
+    // arbitrary address from a forged message.
+    const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    bool live = false;
+    {
+      const auto q = CurrentQueue();
+      std::lock_guard lock(q->m);
+      for (const Timer& t : q->timers) live |= t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc;
+    }
+    if (live) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  const auto w = FindWindowRecord(msg->hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (w->tid != GetCurrentThreadId()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  return CallWindow(*w, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  const auto q = CurrentQueue();
+  std::lock_guard lock(q->m);
+  q->quit = true;
+  q->quitCode = exitCode;
+  q->WakeLocked();
+}
+
+UINT RegisterWindowMessage(LPCWSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  static std::mutex m;
+  static auto* ids = new std::unordered_map<std::wstring, UINT>;
+  std::wstring key(name);
+  for (wchar_t& c : key) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  std::lock_guard lock(m);
+  if (auto it = ids->find(key); it != ids->end()) return it->second;
+  const UINT id = 0xC000u + static_cast<UINT>(ids->size());
+  if (id > 0xFFFFu) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+  ids->emplace(std::move(key), id);
+  return id;
+}
+
+namespace pf {
+
+void SetThreadWakeHook(std::function<void()> hook) {
+  const auto q = CurrentQueue();
+  std::lock_guard lock(q->m);
+  q->wakeHook = std::move(hook);
+}
+
+DWORD NextTimerDelay() {
+  const auto q = CurrentQueue();
+  std::lock_guard lock(q->m);
+  const ULONGLONG due = NextTimerDue(*q, nullptr);
+  if (due == kNoDeadline) return INFINITE;
+  const ULONGLONG now = GetClock().NowMs();
+  if (static_cast<LONGLONG>(due - now) <= 0) return 0;
+  return static_cast<DWORD>(std::min<ULONGLONG>(due - now, INFINITE - 1));
+}
+
+}  // namespace pf

@@ -1,0 +1,88 @@
+// Shared state of queues, windows and timers. Lock order: the queue registry,
+// then the window table, then one queue's mutex; never two queue mutexes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "win/clock.h"
+#include "win/message.h"
+#include "win/timer.h"
+#include "win/window.h"
+
+namespace pf::detail {
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  TIMERPROC proc;
+  ULONGLONG due;       // clock time of the next expiry
+  bool ready = false;  // expired and not yet retrieved: one WM_TIMER at most
+};
+
+struct ThreadQueue;
+
+// A message sent from another thread, waiting for its reply.
+struct SentMessage {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  std::shared_ptr<ThreadQueue> sender;
+  LRESULT result = 0;  // result and done are guarded by sender->m
+  bool done = false;
+};
+
+struct ThreadQueue {
+  explicit ThreadQueue(DWORD tid) : tid(tid) {}
+  void WakeLocked() {
+    cv.notify_all();
+    if (wakeHook) wakeHook();
+  }
+
+  const DWORD tid;
+  std::mutex m;
+  std::condition_variable cv;
+  bool alive = true;
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  bool quit = false;
+  int quitCode = 0;
+  std::vector<Timer> timers;
+  std::function<void()> wakeHook;
+};
+
+struct Window {
+  HWND hwnd;
+  DWORD tid;
+  std::shared_ptr<ThreadQueue> queue;
+  CMessageTarget* target;
+  std::atomic<WNDPROC> proc;
+  std::atomic<LONG_PTR> userData{0};
+  std::atomic<bool> destroying{false};
+  bool alive = true;  // guarded by queue->m; false once WM_DESTROY was handled
+};
+
+// The calling thread's queue, made on first use.
+std::shared_ptr<ThreadQueue> CurrentQueue();
+std::shared_ptr<Window> FindWindowRecord(HWND hwnd);
+LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam);
+// Delivers a message sent from another thread and wakes its sender.
+void HandleSent(SentMessage& sm);
+void Reply(SentMessage& sm, LRESULT result);
+// At thread end: drops the thread's windows from the table without calls.
+void ForgetThreadWindows(DWORD tid);
+
+// Timers, under the queue's lock.
+bool TimerMatches(const Timer& t, HWND filter);
+// Finds an expired timer matching the filter and makes its WM_TIMER.
+bool TakeTimerMessage(ThreadQueue& q, HWND filter, ULONGLONG now, bool remove, MSG* out);
+ULONGLONG NextTimerDue(const ThreadQueue& q, HWND filter);
+
+}  // namespace pf::detail
