@@ -1,0 +1,278 @@
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "MultiCompress.h"
+#include "MultiCompressIf.h"
+
+namespace domestic_derurir {
+
+namespace {
+
+SRawMultiRtMin ToRaw(const BaseRtMin& b) {
+    SRawMultiRtMin r;
+    r.nTime = b.nTime;
+    r.llNum0 = b.llNum0;
+    r.nOpen = b.nOpen;
+    r.nHigh = b.nHigh;
+    r.nLow = b.nLow;
+    r.nClose = b.nClose;
+    r.nPrice2 = b.nPrice2;
+    r.llNum1 = b.llNum1;
+    r.llNum2 = b.llNum2;
+    r.llNum3 = b.llNum3;
+    r.llNum4 = b.llNum4;
+    r.llNum5 = b.llNum5;
+    r.llNum6 = b.llNum6;
+    r.nNum1 = b.nNum1;
+    r.nNum2 = b.nNum2;
+    r.nNum3 = b.nNum3;
+    return r;
+}
+
+uint8_t TickKind(const CStdCacheMx& t) {
+    if (t.nNum2 > 0 && int64_t(t.nNum2) == t.llVolume) return 7;
+    if (t.nNum2 < 0 && -int64_t(t.nNum2) == t.llVolume) return 8;
+    if (t.nNum3 == 1) return t.nNum2 < 0 ? 1 : t.nNum2 > 0 ? 4 : 6;
+    if (t.nNum3 == 2) return t.nNum2 < 0 ? 2 : t.nNum2 > 0 ? 3 : 5;
+    return 0;
+}
+
+SRawMultiMx ToRaw(const CStdCacheMx& t) {
+    SRawMultiMx r;
+    r.nDate = t.nDate;
+    r.nTime = t.nTime;
+    r.nPrice = t.nPrice;
+    r.llVolume = t.llVolume;
+    r.nNum1 = t.nNum1;
+    r.nNum2 = t.nNum2;
+    r.nNum3 = t.nNum3;
+    r.byTickKind = TickKind(t);
+    return r;
+}
+
+template <class Raw, class Src>
+void ToRawInstrument(Raw& r, const Src& s) {
+    std::memset(&r, 0, sizeof r);
+    std::memcpy(r.szCode, s.szCode, sizeof r.szCode - 1);
+    r.byMarket = s.byMarket;
+    if (s.vecBars.empty()) return;
+    auto* items = static_cast<SRawMultiRtMin*>(std::calloc(s.vecBars.size(), sizeof(SRawMultiRtMin)));
+    if (!items) throw std::bad_alloc();
+    for (size_t i = 0; i < s.vecBars.size(); ++i) items[i] = ToRaw(s.vecBars[i]);
+    r.items.items = items;
+    r.items.count = int32_t(s.vecBars.size());
+}
+
+template <class Raw>
+void FreeInstruments(std::vector<Raw>& list) {
+    for (Raw& r : list) {
+        std::free(r.items.items);
+        r.items.items = nullptr;
+        r.items.count = 0;
+    }
+    list.clear();
+}
+
+template <class T>
+void Hand(std::vector<T>& list, T** items, int* count) {
+    *items = list.empty() ? nullptr : list.data();
+    *count = int(list.size());
+}
+
+bool BadPacket(const char* data, int len) { return !data || len <= 0; }
+
+class CMultiCompressObj final : public CMultiCompressIf {
+public:
+    explicit CMultiCompressObj(uint16_t version) : wVersion(version) {}
+    ~CMultiCompressObj() override {
+        FreeInstruments(listStockMin);
+        FreeInstruments(listStockDayKline);
+    }
+
+    // Record families whose coders this build does not carry: the packet is
+    // refused after the same checks and gates as a decoded one.
+    bool UncompressRawMultiStockMinuteFundFlowArray(const char* d, int n, RawMultiStockMinuteFundFlow**,
+                                                    int*) override {
+        return !BadPacket(d, n) && wVersion <= 160;
+    }
+    bool UncompressSRawListMultiBuyinRankItemArray(const char* d, int n, SRawListMultiBuyinRankItem**, int*,
+                                                   bool*) override {
+        return !BadPacket(d, n) && wVersion <= 160;
+    }
+    bool UncompressSRawListMultiFFItemArray(const char* d, int n, SRawListMultiFFItem**, int*, bool*) override {
+        return !BadPacket(d, n) && wVersion <= 160;
+    }
+    bool UncompressSRawMultiMinuteFFArray(const char* d, int n, SRawMultiMinuteFF**, int*) override {
+        return !BadPacket(d, n) && wVersion <= 160;
+    }
+    bool UncompressSRawMarketTurnover(const char*, int, SRawMarketTurnover*, int, const char*) override {
+        return false;
+    }
+    bool UncompressSRawMultiDayFF(const char*, int, SRawMultiDayFF*) override { return false; }
+    bool UncompressCRawMultiVCM(const char*, int, CRawMultiVCM*) override { return false; }
+    bool UncompressCRawMultiCAS(const char*, int, CRawMultiCAS*) override { return false; }
+    bool UncompressCRawMultiQtEx(const char*, int, CRawMultiQtEx*) override { return false; }
+    bool UncompressSRawMultiBQTrace(const char*, int, SRawMultiBQTrace*) override { return false; }
+    bool UncompressSRawMultiBaseBQ(const char*, int, SRawMultiBaseBQ*) override { return false; }
+    bool UncompressSRawBlockOverviewArray(const char*, int, SRawBlockOverview**, int*, bool*) override {
+        return false;
+    }
+    bool UncompressCRawMultiBlockQtArray(const char*, int, CRawMultiBlockQt**, int*, bool*) override {
+        return false;
+    }
+    bool UncompressCRawMultiQtArray(const char*, int, CRawMultiQt**, int*, bool*) override { return false; }
+    bool UncompressCRawMultiBlockQt(const char*, int, CRawMultiBlockQt*) override { return false; }
+    bool UncompressCRawMultiQtS(const char*, int, CRawMultiQtS*) override { return false; }
+    bool UncompressCRawMultiQt(const char*, int, CRawMultiQt*) override { return false; }
+
+    bool UncompressSRawStockMultiDayKlineArray(const char* d, int n, SRawStockMultiDayKline** items,
+                                               int* count) override {
+        return Instruments<SStockMultiDayKLine>(d, n, listStockDayKline, items, count);
+    }
+    bool UncompressSRawStockMultiMinArray(const char* d, int n, SRawStockMultiMin** items, int* count) override {
+        return Instruments<SStockMultiMin>(d, n, listStockMin, items, count);
+    }
+    bool UncompressSRawMultiMxArray(const char* d, int n, SRawMultiMx** items, int* count) override {
+        return Ticks(d, n, 1, listMx, items, count);
+    }
+    bool UncompressSRawMultiMxArrayEnhance(const char* d, int n, SRawMultiMx** items, int* count) override {
+        return Ticks(d, n, 2, listMxEnhance, items, count);
+    }
+    bool UncompressSRawMultiRtMinArray(const char* d, int n, SRawMultiRtMin** items, int* count) override {
+        if (BadPacket(d, n)) return false;
+        listRtMin.clear();
+        try {
+            std::vector<BaseRtMin> bars;
+            if (!CMultiCompress::Uncompress(d, n, bars, wVersion)) return false;
+            for (const BaseRtMin& b : bars) listRtMin.push_back(ToRaw(b));
+            Hand(listRtMin, items, count);
+            return true;
+        } catch (...) {
+            listRtMin.clear();
+            return false;
+        }
+    }
+
+private:
+    bool Ticks(const char* d, int n, uint16_t mode, std::vector<SRawMultiMx>& list, SRawMultiMx** items,
+               int* count) {
+        if (BadPacket(d, n)) return false;
+        list.clear();
+        try {
+            std::vector<CStdCacheMx> ticks;
+            if (!CMultiCompress::Uncompress(d, n, ticks, (uint32_t(wVersion) << 16) | mode)) return false;
+            for (const CStdCacheMx& t : ticks) list.push_back(ToRaw(t));
+            Hand(list, items, count);
+            return true;
+        } catch (...) {
+            list.clear();
+            return false;
+        }
+    }
+
+    template <class Src, class Raw>
+    bool Instruments(const char* d, int n, std::vector<Raw>& list, Raw** items, int* count) {
+        if (BadPacket(d, n)) return false;
+        FreeInstruments(list);
+        try {
+            std::vector<Src> decoded;
+            if (!CMultiCompress::Uncompress(d, n, decoded, wVersion)) return false;
+            list.reserve(decoded.size());
+            for (const Src& s : decoded) {
+                Raw r;
+                ToRawInstrument(r, s);
+                list.push_back(r);
+            }
+            Hand(list, items, count);
+            return true;
+        } catch (...) {
+            FreeInstruments(list);
+            return false;
+        }
+    }
+
+    uint16_t wVersion;
+    std::vector<SRawStockMultiMin> listStockMin;
+    std::vector<SRawStockMultiDayKline> listStockDayKline;
+    std::vector<SRawMultiRtMin> listRtMin;
+    std::vector<SRawMultiMx> listMx;
+    std::vector<SRawMultiMx> listMxEnhance;
+};
+
+CMultiCompressIf* Cast(void* h) { return static_cast<CMultiCompressIf*>(h); }
+
+} // namespace
+
+CMultiCompressIf::~CMultiCompressIf() = default;
+
+CMultiCompressIf* CMultiCompressIf::CreateInstance(unsigned short version) {
+    return new (std::nothrow) CMultiCompressObj(version);
+}
+
+void CMultiCompressIf::FreeInstance(CMultiCompressIf* p) { delete p; }
+
+} // namespace domestic_derurir
+
+using namespace domestic_derurir;
+
+extern "C" {
+void* createInterfaceWithVersion(int version) {
+    return CMultiCompressIf::CreateInstance(static_cast<unsigned short>(version & 0xFFFF));
+}
+void freeInterface(void* h) { CMultiCompressIf::FreeInstance(Cast(h)); }
+bool uncompressCRawMultiQt(void* h, const char* d, int n, CRawMultiQt* o) { return Cast(h)->UncompressCRawMultiQt(d, n, o); }
+bool uncompressCRawMultiQtS(void* h, const char* d, int n, CRawMultiQtS* o) { return Cast(h)->UncompressCRawMultiQtS(d, n, o); }
+bool uncompressCRawMultiBlockQt(void* h, const char* d, int n, CRawMultiBlockQt* o) {
+    return Cast(h)->UncompressCRawMultiBlockQt(d, n, o);
+}
+bool uncompressSRawMultiRtMinArray(void* h, const char* d, int n, SRawMultiRtMin** i, int* c) {
+    return Cast(h)->UncompressSRawMultiRtMinArray(d, n, i, c);
+}
+bool uncompressSRawMultiMxArray(void* h, const char* d, int n, SRawMultiMx** i, int* c) {
+    return Cast(h)->UncompressSRawMultiMxArray(d, n, i, c);
+}
+bool uncompressSRawMultiMxArrayEnhance(void* h, const char* d, int n, SRawMultiMx** i, int* c) {
+    return Cast(h)->UncompressSRawMultiMxArrayEnhance(d, n, i, c);
+}
+bool uncompressCRawMultiQtArray(void* h, const char* d, int n, CRawMultiQt** i, int* c, bool* f) {
+    return Cast(h)->UncompressCRawMultiQtArray(d, n, i, c, f);
+}
+bool uncompressCRawMultiBlockQtArray(void* h, const char* d, int n, CRawMultiBlockQt** i, int* c, bool* f) {
+    return Cast(h)->UncompressCRawMultiBlockQtArray(d, n, i, c, f);
+}
+bool uncompressSRawBlockOverviewArray(void* h, const char* d, int n, SRawBlockOverview** i, int* c, bool* f) {
+    return Cast(h)->UncompressSRawBlockOverviewArray(d, n, i, c, f);
+}
+bool uncompressSRawMultiBaseBQ(void* h, const char* d, int n, SRawMultiBaseBQ* o) { return Cast(h)->UncompressSRawMultiBaseBQ(d, n, o); }
+bool uncompressSRawMultiBQTrace(void* h, const char* d, int n, SRawMultiBQTrace* o) {
+    return Cast(h)->UncompressSRawMultiBQTrace(d, n, o);
+}
+bool uncompressSRawStockMultiMinArray(void* h, const char* d, int n, SRawStockMultiMin** i, int* c) {
+    return Cast(h)->UncompressSRawStockMultiMinArray(d, n, i, c);
+}
+bool uncompressSRawStockMultiDayKlineArray(void* h, const char* d, int n, SRawStockMultiDayKline** i, int* c) {
+    return Cast(h)->UncompressSRawStockMultiDayKlineArray(d, n, i, c);
+}
+bool uncompressCRawMultiQtEx(void* h, const char* d, int n, CRawMultiQtEx* o) { return Cast(h)->UncompressCRawMultiQtEx(d, n, o); }
+bool uncompressCRawMultiCAS(void* h, const char* d, int n, CRawMultiCAS* o) { return Cast(h)->UncompressCRawMultiCAS(d, n, o); }
+bool uncompressCRawMultiVCM(void* h, const char* d, int n, CRawMultiVCM* o) { return Cast(h)->UncompressCRawMultiVCM(d, n, o); }
+bool uncompressSRawMultiDayFF(void* h, const char* d, int n, SRawMultiDayFF* o) { return Cast(h)->UncompressSRawMultiDayFF(d, n, o); }
+bool uncompressSRawMarketTurnover(void* h, const char* d, int n, SRawMarketTurnover* o, int key, const char* code) {
+    return Cast(h)->UncompressSRawMarketTurnover(d, n, o, key, code);
+}
+bool uncompressSRawMultiMinuteFFArray(void* h, const char* d, int n, SRawMultiMinuteFF** i, int* c) {
+    return Cast(h)->UncompressSRawMultiMinuteFFArray(d, n, i, c);
+}
+bool uncompressSRawListMultiFFItemArray(void* h, const char* d, int n, SRawListMultiFFItem** i, int* c, bool* f) {
+    return Cast(h)->UncompressSRawListMultiFFItemArray(d, n, i, c, f);
+}
+bool uncompressSRawListMultiBuyinRankItemArray(void* h, const char* d, int n, SRawListMultiBuyinRankItem** i, int* c,
+                                               bool* f) {
+    return Cast(h)->UncompressSRawListMultiBuyinRankItemArray(d, n, i, c, f);
+}
+bool uncompressRawMultiStockMinuteFundFlowArray(void* h, const char* d, int n, RawMultiStockMinuteFundFlow** i, int* c) {
+    return Cast(h)->UncompressRawMultiStockMinuteFundFlowArray(d, n, i, c);
+}
+}
