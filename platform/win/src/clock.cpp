@@ -37,15 +37,15 @@ void SystemClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::m
     cv.wait(lock);
     return;
   }
-  const ULONGLONG now = NowMs();
-  if (deadline <= now) return;
+  const ULONGLONG left = deadline - NowMs();
+  if (static_cast<LONGLONG>(left) <= 0) return;
   // Round up by a millisecond so a wake-up never lands just short of the deadline.
-  cv.wait_for(lock, std::chrono::milliseconds(deadline - now + 1));
+  cv.wait_for(lock, std::chrono::milliseconds(left + 1));
 }
 
 void ManualClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                             ULONGLONG deadline) const {
-  if (deadline != kNoDeadline && deadline <= NowMs()) return;
+  if (deadline != kNoDeadline && static_cast<LONGLONG>(deadline - NowMs()) <= 0) return;
   cv.wait(lock);  // Advance/Set notify through the clock listeners
 }
 

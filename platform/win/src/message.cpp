@@ -90,20 +90,22 @@ bool ValidFilter(HWND filter) { return !filter || filter == kThreadMessagesOnly 
 
 BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
   const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, GetTickCount(), {0, 0}};
-  std::lock_guard lock(q.m);
-  if (!q.alive || (w && !w->alive)) {
-    SetLastError(error);
-    return FALSE;
+  {
+    std::lock_guard lock(q.m);
+    if (!q.alive || (w && !w->alive)) {
+      SetLastError(error);
+      return FALSE;
+    }
+    q.posted.push_back(m);
+    q.HookLocked();
   }
-  q.posted.push_back(m);
-  q.WakeLocked();
+  q.cv.notify_all();  // outside the lock, so the woken loop does not block on it at once
   return TRUE;
 }
 
 // Sent messages first, then posted ones, then the quit flag, then timers.
 bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags, bool wait) {
-  const std::shared_ptr<ThreadQueue> qp = CurrentQueue();
-  ThreadQueue& q = *qp;
+  ThreadQueue& q = *CurrentQueue();
   const bool remove = (flags & PM_REMOVE) != 0;
   const bool wantTimers = InRange(WM_TIMER, filterMin, filterMax);
   std::unique_lock lock(q.m);
@@ -136,7 +138,7 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
 
 }  // namespace
 
-std::shared_ptr<ThreadQueue> CurrentQueue() {
+const std::shared_ptr<ThreadQueue>& CurrentQueue() {
   if (!t_queue.q) {
     auto q = std::make_shared<ThreadQueue>(GetCurrentThreadId());
     Registry& r = TheRegistry();
@@ -196,7 +198,7 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (w->tid == GetCurrentThreadId()) return CallWindow(*w, msg, wParam, lParam);
 
-  const std::shared_ptr<ThreadQueue> me = CurrentQueue();
+  const std::shared_ptr<ThreadQueue>& me = CurrentQueue();
   auto sm = std::make_shared<SentMessage>(SentMessage{hWnd, msg, wParam, lParam, me});
   {
     ThreadQueue& target = *w->queue;
@@ -259,7 +261,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
     bool live = false;
     {
-      const auto q = CurrentQueue();
+      const auto& q = CurrentQueue();
       std::lock_guard lock(q->m);
       for (const Timer& t : q->timers) live |= t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc;
     }
@@ -280,7 +282,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 void PostQuitMessage(int exitCode) {
-  const auto q = CurrentQueue();
+  const auto& q = CurrentQueue();
   std::lock_guard lock(q->m);
   q->quit = true;
   q->quitCode = exitCode;
@@ -310,13 +312,13 @@ UINT RegisterWindowMessage(LPCWSTR name) {
 namespace pf {
 
 void SetThreadWakeHook(std::function<void()> hook) {
-  const auto q = CurrentQueue();
+  const auto& q = CurrentQueue();
   std::lock_guard lock(q->m);
   q->wakeHook = std::move(hook);
 }
 
 DWORD NextTimerDelay() {
-  const auto q = CurrentQueue();
+  const auto& q = CurrentQueue();
   std::lock_guard lock(q->m);
   const ULONGLONG due = NextTimerDue(*q, nullptr);
   if (due == kNoDeadline) return INFINITE;

@@ -45,6 +45,10 @@ struct ThreadQueue {
     cv.notify_all();
     if (wakeHook) wakeHook();
   }
+  // For the hot path: the hook under the lock, the notify after it.
+  void HookLocked() {
+    if (wakeHook) wakeHook();
+  }
 
   const DWORD tid;
   std::mutex m;
@@ -69,8 +73,8 @@ struct Window {
   bool alive = true;  // guarded by queue->m; false once WM_DESTROY was handled
 };
 
-// The calling thread's queue, made on first use.
-std::shared_ptr<ThreadQueue> CurrentQueue();
+// The calling thread's queue, made on first use; lives as long as the thread.
+const std::shared_ptr<ThreadQueue>& CurrentQueue();
 std::shared_ptr<Window> FindWindowRecord(HWND hwnd);
 LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam);
 // Delivers a message sent from another thread and wakes its sender.

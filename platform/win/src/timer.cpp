@@ -76,7 +76,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   elapse = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   std::shared_ptr<Window> w;
   if (hWnd && !(w = OwnWindow(hWnd))) return 0;
-  const auto q = CurrentQueue();
+  const auto& q = CurrentQueue();
   const ULONGLONG now = pf::GetClock().NowMs();
   std::lock_guard lock(q->m);
   if (w && !w->alive) {
@@ -102,7 +102,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hWnd, UINT_PTR id) {
   if (hWnd && !OwnWindow(hWnd)) return FALSE;
-  const auto q = CurrentQueue();
+  const auto& q = CurrentQueue();
   std::lock_guard lock(q->m);
   auto it = std::find_if(q->timers.begin(), q->timers.end(),
                          [&](const Timer& t) { return t.hwnd == hWnd && t.id == id; });

@@ -148,6 +148,7 @@ std::shared_ptr<Window> FindWindowRecord(HWND hwnd) {
 
 LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC proc = w.proc.load();
+  if (proc == pf::TargetWindowProc && w.target) return w.target->WindowProc(message, wParam, lParam);
   return proc ? proc(w.hwnd, message, wParam, lParam) : DefWindowProc(w.hwnd, message, wParam, lParam);
 }
 
