@@ -1,0 +1,50 @@
+#pragma once
+// The prefix codebooks of the packed record lists. They are part of the wire
+// format: encoder and decoder must use these exact tables.
+#include "CodeTables.h"
+
+namespace vrq {
+
+using multicommon::CodeEntry;
+using multicommon::CodeTable;
+
+#define VRQ_CODEBOOK(name, n) extern const CodeEntry name[n];
+VRQ_CODEBOOK(CB_D4_D6_D8_D16_O32, 5)
+VRQ_CODEBOOK(CB_I12_I16_I24_O32, 4)
+VRQ_CODEBOOK(CB_C1_D5_D8_O16, 4)
+VRQ_CODEBOOK(CB_I16_I24_I28_O32, 4)
+VRQ_CODEBOOK(CB_h6_h8_h12_I12_I16_I24_O32, 7)
+VRQ_CODEBOOK(CB_I4_I6_I8_I16_O32, 5)
+VRQ_CODEBOOK(CB_C0_C1_C2_D4_D6_D10_O32, 7)
+VRQ_CODEBOOK(CB_C1_D7_D12_D16_O32, 5)
+VRQ_CODEBOOK(CB_H4_H7_H10_D8_D12_D16_O32, 7)
+VRQ_CODEBOOK(CB_C3_C6_C2_D4_D6_D10_O32, 7)
+VRQ_CODEBOOK(CB_D8_D12_D16_D24_O32_S12, 5)
+VRQ_CODEBOOK(CB_D8_D12_D16_D24_O32_S16, 5)
+VRQ_CODEBOOK(CB_D8_D16_D24_O32_S16, 4)
+VRQ_CODEBOOK(CB_D12_D16_D24_O32_S24, 4)
+VRQ_CODEBOOK(CB_I3_I6_I10_I14_O32, 5)
+VRQ_CODEBOOK(CB_I4_I8_I12_I16_I24_O32, 6)
+VRQ_CODEBOOK(CB_D4_D8_O16, 3)
+VRQ_CODEBOOK(CB_D12_D16_D24_O32_S12, 4)
+VRQ_CODEBOOK(CB_C3_C6_I4_I8_O18, 5)
+VRQ_CODEBOOK(CB_C0_C1_C3_D4_D8_O16, 6)
+VRQ_CODEBOOK(CB_I8_I11_I13_O32, 4)
+VRQ_CODEBOOK(CB_H4_H8_H12_D12_D16_D24_O32, 7)
+VRQ_CODEBOOK(CB_D6_D9_D12_O32, 4)
+VRQ_CODEBOOK(CB_C0_I3_I6_I12_O32, 5)
+VRQ_CODEBOOK(CB_C0_I2_I4_I8_I16_O32, 6)
+VRQ_CODEBOOK(CB_C0_D4_D8_O16, 4)
+VRQ_CODEBOOK(CB_D8_D16_D24_O32_S8, 4)
+VRQ_CODEBOOK(CB_C3_C6_D4_D8_O18, 5)
+VRQ_CODEBOOK(CB_C1_C3_C2_D4_D8_O16, 6)
+#undef VRQ_CODEBOOK
+
+// Every codebook with its name, in library order.
+struct NamedCodebook {
+    const char* name;
+    CodeTable table;
+};
+extern const NamedCodebook kAllCodebooks[29];
+
+} // namespace vrq
