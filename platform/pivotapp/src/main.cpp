@@ -1,0 +1,83 @@
+// The host program. It logs each step to the console and to
+// log/Pivotapp.log in its folder, and exits nonzero at the first step that
+// fails: 1 for a failed step, 2 for a bad command line.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Lumberly/Logger.h"
+#include "loadwell/ModuleLoaderManager.h"
+#include "win/codepage.h"
+#include "win/comptr.h"
+#include "win/module.h"
+#include "win/path.h"
+
+namespace {
+
+constexpr const wchar_t* kEnvironmentModule = L"Contextor.dll";
+constexpr const wchar_t* kEnvironmentClassId = L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}";
+
+std::wstring ProgramFolder() {
+  wchar_t path[4096] = {};
+  GetModuleFileNameW(nullptr, path, 4096);
+  PathRemoveFileSpecW(path);
+  return path;
+}
+
+bool IsFolder(const std::wstring& path) {
+  struct stat st {};
+  return stat(win::ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void Log(int level, const std::wstring& text) {
+  Lumberly::CLogger::GetLogger(L"Pivotapp")->WriteLogLine(text.c_str(), level);
+}
+
+int Fail(const std::wstring& step, const std::wstring& why) {
+  Log(Lumberly::LOG_LEVEL_ERROR, L"Step " + step + L" failed: " + why + L"; the start-up stops here");
+  return 1;
+}
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "Pivotapp: %s\nusage: Pivotapp [--config <folder>]\n", problem);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::wstring folder = ProgramFolder();
+  std::wstring config = win::MultiByteToWide(VZ_CONFIG_DIR, CP_UTF8);
+  if (!IsFolder(config)) config = folder + L"/config";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--config") != 0) return Usage("unknown option");
+    if (++i == argc) return Usage("--config needs a folder");
+    config = win::MultiByteToWide(argv[i], CP_UTF8);
+  }
+
+  const std::wstring logFile = folder + L"/log/Pivotapp.log";
+  if (!Lumberly::SetFileOutput(logFile.c_str()))
+    Log(Lumberly::LOG_LEVEL_WARNING, L"Cannot open " + logFile + L"; logging to the console only");
+  Log(Lumberly::LOG_LEVEL_INFO, L"Pivotapp starting; program folder " + folder + L", configuration folder " + config);
+  if (!IsFolder(config)) Log(Lumberly::LOG_LEVEL_WARNING, L"The configuration folder " + config + L" does not exist");
+
+  CComPtr<IUnknown> loader(new CModuleLoaderManager);
+  auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
+
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step LoadEnvironmentModule: " + std::wstring(kEnvironmentModule));
+  if (!manager->AddMoudle(kEnvironmentModule))
+    return Fail(L"LoadEnvironmentModule",
+                std::wstring(kEnvironmentModule) + L" could not be loaded (error " + std::to_wstring(GetLastError()) + L")");
+
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step CreateEnvironment: " + std::wstring(kEnvironmentClassId));
+  CComPtr<IUnknown> environment;
+  if (!manager->GetClassObject(kEnvironmentClassId, reinterpret_cast<void**>(&environment)))
+    return Fail(L"CreateEnvironment", L"no module made the environment");
+
+  // ---- Environment start-up ----
+  // The environment library adds here: set its m_pModuleLoader to `loader`,
+  // run InitObject, the message loop and ReleaseObject, in that order.
+  return Fail(L"StartUp", L"the environment's start-up is not wired into the host yet");
+}
