@@ -86,7 +86,17 @@ bool Matches(const MSG& m, HWND filter, UINT filterMin, UINT filterMax) {
   return m.hwnd == filter;
 }
 
-bool ValidFilter(HWND filter) { return !filter || filter == kThreadMessagesOnly || IsWindow(filter); }
+bool ValidRetrieval(const MSG* msg, HWND filter) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (filter && filter != kThreadMessagesOnly && !IsWindow(filter)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  return true;
+}
 
 BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
   const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, GetTickCount(), {0, 0}};
@@ -173,11 +183,8 @@ using namespace pf::detail;
 
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return Enqueue(*CurrentQueue(), nullptr, msg, wParam, lParam, ERROR_INVALID_THREAD_ID);
-  const auto w = FindWindowRecord(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  const auto w = WindowOrError(hWnd);
+  if (!w) return FALSE;
   return Enqueue(*w->queue, w.get(), msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
 }
 
@@ -191,11 +198,8 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const auto w = FindWindowRecord(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  const auto w = WindowOrError(hWnd);
+  if (!w) return 0;
   if (w->tid == GetCurrentThreadId()) return CallWindow(*w, msg, wParam, lParam);
 
   const std::shared_ptr<ThreadQueue>& me = CurrentQueue();
@@ -227,27 +231,13 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
-  if (!msg) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return -1;
-  }
-  if (!ValidFilter(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return -1;
-  }
+  if (!ValidRetrieval(msg, hWnd)) return -1;
   Retrieve(msg, hWnd, filterMin, filterMax, PM_REMOVE, true);
   return msg->message == WM_QUIT ? 0 : 1;
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  if (!msg) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!ValidFilter(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!ValidRetrieval(msg, hWnd)) return FALSE;
   return Retrieve(msg, hWnd, filterMin, filterMax, removeFlags, false) ? TRUE : FALSE;
 }
 
@@ -269,11 +259,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd) return 0;
-  const auto w = FindWindowRecord(msg->hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  const auto w = WindowOrError(msg->hwnd);
+  if (!w) return 0;
   if (w->tid != GetCurrentThreadId()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;

@@ -76,6 +76,8 @@ struct Window {
 // The calling thread's queue, made on first use; lives as long as the thread.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
 std::shared_ptr<Window> FindWindowRecord(HWND hwnd);
+// As FindWindowRecord, setting ERROR_INVALID_WINDOW_HANDLE when there is none.
+std::shared_ptr<Window> WindowOrError(HWND hwnd);
 LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam);
 // Delivers a message sent from another thread and wakes its sender.
 void HandleSent(SentMessage& sm);

@@ -25,11 +25,8 @@ Timer* Find(ThreadQueue& q, HWND hwnd, UINT_PTR id) {
 
 // A window timer needs a live window of the calling thread.
 std::shared_ptr<Window> OwnWindow(HWND hWnd) {
-  auto w = FindWindowRecord(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  auto w = WindowOrError(hWnd);
+  if (!w) return nullptr;
   if (w->tid != GetCurrentThreadId()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;

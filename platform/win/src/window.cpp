@@ -135,6 +135,23 @@ HWND Create(WNDPROC proc, CMessageTarget* target, HWND parent, CREATESTRUCT& cs)
   return w->destroying ? nullptr : w->hwnd;  // destroyed by its own WM_CREATE
 }
 
+// Reads a window value, or swaps in *value when given.
+LONG_PTR WindowLong(HWND hWnd, int index, const LONG_PTR* value) {
+  const auto w = WindowOrError(hWnd);
+  if (!w) return 0;
+  switch (index) {
+    case GWLP_USERDATA:
+      return value ? w->userData.exchange(*value) : w->userData.load();
+    case GWLP_WNDPROC: {
+      const WNDPROC old = value ? w->proc.exchange(reinterpret_cast<WNDPROC>(*value)) : w->proc.load();
+      return reinterpret_cast<LONG_PTR>(old);
+    }
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Window> FindWindowRecord(HWND hwnd) {
@@ -144,6 +161,12 @@ std::shared_ptr<Window> FindWindowRecord(HWND hwnd) {
   std::shared_lock lock(t.m);
   auto it = t.byHandle.find(v);
   return it == t.byHandle.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Window> WindowOrError(HWND hwnd) {
+  auto w = FindWindowRecord(hwnd);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
 }
 
 LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -227,46 +250,12 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
   return proc ? proc(hWnd, msg, wParam, lParam) : 0;
 }
 
-LONG_PTR GetWindowLongPtr(HWND hWnd, int index) {
-  const auto w = FindWindowRecord(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  switch (index) {
-    case GWLP_USERDATA:
-      return w->userData.load();
-    case GWLP_WNDPROC:
-      return reinterpret_cast<LONG_PTR>(w->proc.load());
-    default:
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-  }
-}
-
-LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
-  const auto w = FindWindowRecord(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  switch (index) {
-    case GWLP_USERDATA:
-      return w->userData.exchange(value);
-    case GWLP_WNDPROC:
-      return reinterpret_cast<LONG_PTR>(w->proc.exchange(reinterpret_cast<WNDPROC>(value)));
-    default:
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-  }
-}
+LONG_PTR GetWindowLongPtr(HWND hWnd, int index) { return WindowLong(hWnd, index, nullptr); }
+LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) { return WindowLong(hWnd, index, &value); }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
-  const auto w = FindWindowRecord(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  const auto w = WindowOrError(hWnd);
+  if (!w) return 0;
   if (processId) *processId = static_cast<DWORD>(getpid());
   return w->tid;
 }
