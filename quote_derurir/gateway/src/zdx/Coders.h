@@ -25,9 +25,5 @@ int CompressTickRange(COutputBitStream& s, const std::deque<CStdCacheMx>& ticks,
                       uint32_t verMode);
 int UncompressTicks(CBitStream& s, std::vector<CStdCacheMx>& out, uint32_t verMode);
 
-// Calendar helpers of the bar coders (proleptic Gregorian).
-bool ValidDate(uint32_t yyyymmdd);
-int64_t DaysFromCivil(uint32_t yyyymmdd);
-uint32_t CivilFromDays(int64_t days);
 
 } // namespace domestic_derurir
