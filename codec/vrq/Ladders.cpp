@@ -193,7 +193,8 @@ void MergeKeyFlags(KeyFlagsState& st, const KeyFlagsHeader& h, const std::vector
     for (auto it = st.entries.begin(); it != st.entries.end();)
         it = (it->second.flags & 2) ? st.entries.erase(it) : std::next(it);
     for (const KeyFlagItem& item : items) {
-        auto at = st.entries.find(item.key);
+        const uint32_t key = item.key;
+        auto at = st.entries.find(key);
         if (item.flags & 2) {
             if (at != st.entries.end()) at->second.flags |= item.flags;
         } else if (item.flags & 1) {
@@ -201,7 +202,7 @@ void MergeKeyFlags(KeyFlagsState& st, const KeyFlagsHeader& h, const std::vector
                 at->second.amount = int32_t(uint32_t(at->second.amount) - uint32_t(item.amount));
                 if (at->second.amount == 0) st.entries.erase(at);
             }
-            if (st.hasLast && st.last.key == item.key) {
+            if (st.hasLast && st.last.key == key) {
                 st.last.flags = 1;
                 st.last.amount = int32_t(uint32_t(st.last.amount) + uint32_t(item.amount));
             } else {
@@ -209,7 +210,7 @@ void MergeKeyFlags(KeyFlagsState& st, const KeyFlagsHeader& h, const std::vector
                 st.hasLast = true;
             }
         } else {
-            st.entries[item.key] = item;
+            st.entries[key] = item;
         }
     }
 }
@@ -303,48 +304,45 @@ void DecodeDetailFull(BitReader& r, QuoteDetailRec& d) {
 void DecodeDetailDiff(BitReader& r, const QuoteDetailRec& b, QuoteDetailRec& d) {
     if (d.category == 0 && r.Bit())
         for (char& c : d.text) c = char(r.Raw(8));
-    auto diff = [&](auto& field, CodeTable cb, auto held) {
-        if (r.Bit()) field = decltype(+field)(r.Diff(cb, int32_t(held)));
+    // Packed fields go by value: each helper returns the new or the kept value.
+    auto diff = [&](auto kept, CodeTable cb, auto held) {
+        return r.Bit() ? decltype(kept)(r.Diff(cb, int32_t(held))) : kept;
     };
-    auto base = [&](uint32_t& field, CodeTable cb, uint32_t held) {
-        if (r.Bit()) field = r.BigBase(cb, held);
-    };
-    auto abs = [&](uint32_t& field, CodeTable cb) {
-        if (r.Bit()) field = r.BigAbs(cb);
-    };
-    diff(d.stamp, CB_C3_C6_C2_D4_D6_D10_O32, b.stamp);
-    diff(d.price0, kStep, b.price0);
-    diff(d.price1, kStep, b.price1);
-    diff(d.price2, kStep, b.price2);
-    diff(d.price3, kStep, b.price3);
-    diff(d.price4, kStep, b.price4);
-    base(d.quantity1, CB_I4_I8_I12_I16_I24_O32, b.quantity1);
-    base(d.quantity2, kH4, b.quantity2);
+    auto base = [&](uint32_t kept, CodeTable cb, uint32_t held) { return r.Bit() ? r.BigBase(cb, held) : kept; };
+    auto abs = [&](uint32_t kept, CodeTable cb) { return r.Bit() ? r.BigAbs(cb) : kept; };
+    d.stamp = diff(d.stamp, CB_C3_C6_C2_D4_D6_D10_O32, b.stamp);
+    d.price0 = diff(d.price0, kStep, b.price0);
+    d.price1 = diff(d.price1, kStep, b.price1);
+    d.price2 = diff(d.price2, kStep, b.price2);
+    d.price3 = diff(d.price3, kStep, b.price3);
+    d.price4 = diff(d.price4, kStep, b.price4);
+    d.quantity1 = base(d.quantity1, CB_I4_I8_I12_I16_I24_O32, b.quantity1);
+    d.quantity2 = base(d.quantity2, kH4, b.quantity2);
     std::vector<LadderLevel> merged;
     // A failed replace-mode merge keeps the held side.
     if (DecodeMergeLadder(r, SideLevels(b.desc), true, merged)) FillSide(d.desc, merged);
     if (DecodeMergeLadder(r, SideLevels(b.asc), false, merged)) FillSide(d.asc, merged);
     d.state = int8_t(r.Raw(2) - 1);
-    base(d.quantity4, kH4, b.quantity4);
-    base(d.quantity5, kH4, b.quantity5);
-    abs(d.quantity3, kH4);
+    d.quantity4 = base(d.quantity4, kH4, b.quantity4);
+    d.quantity5 = base(d.quantity5, kH4, b.quantity5);
+    d.quantity3 = abs(d.quantity3, kH4);
     if (Extra(d.category)) {
-        abs(d.quantity6, kS24);
+        d.quantity6 = abs(d.quantity6, kS24);
         if (r.Bit()) d.number1 = uint32_t(r.Value(kFirstPrice));
         if (r.Bit()) d.quantity7 = SignedMagnitude(r);
-        abs(d.quantity8, kS24);
+        d.quantity8 = abs(d.quantity8, kS24);
         if (r.Bit()) d.number2 = uint32_t(r.Value(kFirstPrice));
     }
-    diff(d.number3, CB_I8_I11_I13_O32, b.number3);
-    base(d.quantity9, kS24, b.quantity9);
-    diff(d.number4, kStep, b.number4);
-    base(d.quantity10, kVolume, b.quantity10);
-    diff(d.short1, kI3, uint32_t(b.short1));
-    diff(d.number5, kI3, b.number5);
-    diff(d.number6, kStep, b.number6);
-    base(d.quantity11, kVolume, b.quantity11);
-    diff(d.short2, kI3, uint32_t(b.short2));
-    diff(d.number7, kI3, b.number7);
+    d.number3 = diff(d.number3, CB_I8_I11_I13_O32, b.number3);
+    d.quantity9 = base(d.quantity9, kS24, b.quantity9);
+    d.number4 = diff(d.number4, kStep, b.number4);
+    d.quantity10 = base(d.quantity10, kVolume, b.quantity10);
+    d.short1 = diff(d.short1, kI3, uint32_t(b.short1));
+    d.number5 = diff(d.number5, kI3, b.number5);
+    d.number6 = diff(d.number6, kStep, b.number6);
+    d.quantity11 = base(d.quantity11, kVolume, b.quantity11);
+    d.short2 = diff(d.short2, kI3, uint32_t(b.short2));
+    d.number7 = diff(d.number7, kI3, b.number7);
 }
 
 void Convert(const QuoteDetailRec& d, SRawDepthQuote& o) {
