@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libssl-dev
   clang libclang-rt-14-dev
   lzma-dev
+  libsqlite3-dev rapidjson-dev
 )
 
 missing=()
