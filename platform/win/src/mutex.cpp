@@ -1,0 +1,196 @@
+#include <atomic>
+#include <cerrno>
+
+#include "sync_shm.h"
+#include "win/sync.h"
+
+namespace pf::detail {
+
+// A private mutex: its state lives under SyncLock, so waits on several
+// objects see it together with the others.
+class LocalMutex final : public MutexObject {
+ public:
+  ~LocalMutex() override {
+    std::lock_guard lock(SyncLock());
+    if (owner_) Disown();
+  }
+
+  bool Ready(ThreadState* self) override { return !owner_ || owner_ == self; }
+
+  Take TryTake(ThreadState* self) override {
+    if (owner_ == self) {
+      ++count_;
+      return Take::kTaken;
+    }
+    if (owner_) return Take::kNotReady;
+    HookThreadExit(self);
+    owner_ = self;
+    count_ = 1;
+    next_ = self->owned;
+    if (next_) next_->prev_ = this;
+    self->owned = this;
+    const bool abandoned = abandoned_;
+    abandoned_ = false;
+    return abandoned ? Take::kAbandoned : Take::kTaken;
+  }
+
+  DWORD Release(ThreadState* self) override {
+    std::lock_guard lock(SyncLock());
+    if (owner_ != self) return ERROR_NOT_OWNER;
+    if (--count_ == 0) {
+      Disown();
+      WakeWaiters();
+    }
+    return 0;
+  }
+
+  // With SyncLock held, when the owning thread ends.
+  void Abandon() {
+    Disown();
+    abandoned_ = true;
+    WakeWaiters();
+  }
+
+ private:
+  void Disown() {
+    if (prev_) {
+      prev_->next_ = next_;
+    } else {
+      owner_->owned = next_;
+    }
+    if (next_) next_->prev_ = prev_;
+    prev_ = next_ = nullptr;
+    owner_ = nullptr;
+    count_ = 0;
+  }
+
+  ThreadState* owner_ = nullptr;
+  uint32_t count_ = 0;
+  bool abandoned_ = false;
+  LocalMutex* prev_ = nullptr;  // the owner's list of owned mutexes
+  LocalMutex* next_ = nullptr;
+};
+
+namespace {
+
+struct ThreadExit {
+  ~ThreadExit() {
+    ThreadState* self = CurrentThread();
+    std::lock_guard lock(SyncLock());
+    while (self->owned) self->owned->Abandon();
+  }
+};
+
+}  // namespace
+
+// With SyncLock held.
+void HookThreadExit(ThreadState* self) {
+  if (self->exitHooked) return;
+  self->exitHooked = true;
+  thread_local ThreadExit hook;
+  (void)hook;
+}
+
+// A named mutex: a robust, recursive, process-shared pthread mutex in the
+// object's shared memory. The kernel marks it when its owner dies, which the
+// next taker sees as WAIT_ABANDONED.
+class SharedMutex final : public MutexObject {
+ public:
+  explicit SharedMutex(std::shared_ptr<ShmBlock> block) : block_(std::move(block)), m_(&block_->header().mutex) {}
+  ~SharedMutex() override {
+    if (held_.load() > 0) block_->KeepMapped();
+  }
+
+  bool Shared() const override { return true; }
+  bool Ready(ThreadState*) override { return false; }
+  Take TryTake(ThreadState*) override {
+    const DWORD r = Taken(pthread_mutex_trylock(m_));
+    return r == WAIT_OBJECT_0 ? Take::kTaken : r == WAIT_ABANDONED_0 ? Take::kAbandoned : Take::kNotReady;
+  }
+  void Untake() override { Release(nullptr); }
+
+  DWORD WaitAlone(const Deadline& deadline) override {
+    if (!deadline) return Taken(pthread_mutex_lock(m_));
+    const timespec ts = ToTimespec(*deadline);
+    const int rc = pthread_mutex_clocklock(m_, CLOCK_MONOTONIC, &ts);
+    return rc == ETIMEDOUT ? WAIT_TIMEOUT : Taken(rc);
+  }
+
+  DWORD Release(ThreadState*) override {
+    if (pthread_mutex_unlock(m_) != 0) return ERROR_NOT_OWNER;
+    --held_;
+    return 0;
+  }
+
+  // Its creator took it while making it.
+  void NoteInitialOwner() { ++held_; }
+
+ private:
+  DWORD Taken(int rc) {
+    if (rc == EOWNERDEAD) {
+      pthread_mutex_consistent(m_);
+      ++held_;
+      return WAIT_ABANDONED_0;
+    }
+    if (rc == 0) {
+      ++held_;
+      return WAIT_OBJECT_0;
+    }
+    if (rc != EBUSY) SetLastError(ERROR_INVALID_HANDLE);
+    return rc == EBUSY ? WAIT_TIMEOUT : WAIT_FAILED;
+  }
+
+  std::shared_ptr<ShmBlock> block_;
+  pthread_mutex_t* m_;
+  std::atomic<int> held_{0};  // takes by threads of this process not yet released
+};
+
+}  // namespace pf::detail
+
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
+  using namespace pf::detail;
+  if (!name || !*name) {
+    auto mutex = std::make_shared<LocalMutex>();
+    if (initialOwner) {
+      std::lock_guard lock(SyncLock());
+      mutex->TryTake(CurrentThread());
+    }
+    HANDLE handle = AddHandle(mutex, MUTEX_ALL_ACCESS);
+    SetLastError(ERROR_SUCCESS);
+    return handle;
+  }
+  bool existed = false;
+  auto init = [&](ShmHeader& h) {
+    if (initialOwner) pthread_mutex_lock(&h.mutex);
+  };
+  auto make = [](std::shared_ptr<ShmBlock> block) { return std::make_shared<SharedMutex>(std::move(block)); };
+  auto object = OpenNamedObject(name, ShmKind::kMutex, true, 0, init, make, &existed);
+  if (!object) return nullptr;
+  if (initialOwner && !existed) static_cast<SharedMutex&>(*object).NoteInitialOwner();
+  HANDLE handle = AddHandle(object, MUTEX_ALL_ACCESS);
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
+HANDLE OpenMutexW(DWORD desiredAccess, BOOL, LPCWSTR name) {
+  using namespace pf::detail;
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  bool existed = false;
+  auto make = [](std::shared_ptr<ShmBlock> block) { return std::make_shared<SharedMutex>(std::move(block)); };
+  auto object = OpenNamedObject(name, ShmKind::kMutex, false, 0, nullptr, make, &existed);
+  return object ? AddHandle(object, desiredAccess) : nullptr;
+}
+
+BOOL ReleaseMutex(HANDLE mutex) {
+  using namespace pf::detail;
+  auto object = ObjectOf<MutexObject>(mutex);
+  if (!object) return FALSE;
+  if (const DWORD error = object->Release(CurrentThread())) {
+    SetLastError(error);
+    return FALSE;
+  }
+  return TRUE;
+}
