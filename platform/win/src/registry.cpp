@@ -197,6 +197,17 @@ bool Locate(HKEY key, LPCWSTR subKey, int& hive, std::wstring& path) {
   return true;
 }
 
+// The stored key of an open handle, in a freshly loaded hive.
+LSTATUS StoredKey(HKEY key, int& hive, Hive& h, Key*& k) {
+  std::wstring path;
+  if (!Locate(key, nullptr, hive, path)) return ERROR_INVALID_HANDLE;
+  h = Load(hive);
+  const auto it = h.find(Lower(path));
+  if (it == h.end()) return ERROR_FILE_NOT_FOUND;
+  k = &it->second;
+  return ERROR_SUCCESS;
+}
+
 HKEY NewHandle(int hive, const std::wstring& path) {
   auto* k = new OpenKey{hive, path};
   g_keys.insert(k);
@@ -244,13 +255,11 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE d
   if (data != nullptr && cbData == nullptr) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(g_mutex);
   int hive;
-  std::wstring path;
-  if (!Locate(key, nullptr, hive, path)) return ERROR_INVALID_HANDLE;
-  const Hive h = Load(hive);
-  const auto k = h.find(Lower(path));
-  if (k == h.end()) return ERROR_FILE_NOT_FOUND;
-  const auto v = k->second.values.find(Lower(name ? name : L""));
-  if (v == k->second.values.end()) return ERROR_FILE_NOT_FOUND;
+  Hive h;
+  Key* k = nullptr;
+  if (const LSTATUS rc = StoredKey(key, hive, h, k); rc != ERROR_SUCCESS) return rc;
+  const auto v = k->values.find(Lower(name ? name : L""));
+  if (v == k->values.end()) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->second.type;
   const auto size = static_cast<DWORD>(v->second.data.size());
   if (cbData == nullptr) return ERROR_SUCCESS;
@@ -271,11 +280,9 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* da
   if (data == nullptr && cbData > 0) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(g_mutex);
   int hive;
-  std::wstring path;
-  if (!Locate(key, nullptr, hive, path)) return ERROR_INVALID_HANDLE;
-  Hive h = Load(hive);
-  const auto k = h.find(Lower(path));
-  if (k == h.end()) return ERROR_FILE_NOT_FOUND;
+  Hive h;
+  Key* k = nullptr;
+  if (const LSTATUS rc = StoredKey(key, hive, h, k); rc != ERROR_SUCCESS) return rc;
   Value v;
   v.name = name ? name : L"";
   v.type = type;
@@ -287,7 +294,7 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* da
   } else if (data) {
     v.data.assign(data, data + cbData);
   }
-  auto& slot = k->second.values[Lower(v.name)];
+  auto& slot = k->values[Lower(v.name)];
   if (!slot.name.empty()) v.name = slot.name;
   slot = std::move(v);
   return Save(hive, h);
@@ -296,11 +303,10 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* da
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) {
   std::lock_guard lock(g_mutex);
   int hive;
-  std::wstring path;
-  if (!Locate(key, nullptr, hive, path)) return ERROR_INVALID_HANDLE;
-  Hive h = Load(hive);
-  const auto k = h.find(Lower(path));
-  if (k == h.end() || k->second.values.erase(Lower(name ? name : L"")) == 0) return ERROR_FILE_NOT_FOUND;
+  Hive h;
+  Key* k = nullptr;
+  if (const LSTATUS rc = StoredKey(key, hive, h, k); rc != ERROR_SUCCESS) return rc;
+  if (k->values.erase(Lower(name ? name : L"")) == 0) return ERROR_FILE_NOT_FOUND;
   return Save(hive, h);
 }
 
