@@ -1,5 +1,7 @@
 #include "Series.h"
 
+#include "Calendar.h"
+
 namespace vrq {
 
 namespace {
@@ -9,28 +11,6 @@ constexpr CodeTable kCount(CB_C1_D7_D12_D16_O32), kOpen(CB_D8_D16_D24_O32_S8), k
     kDailyStep(CB_C1_C3_C2_D4_D8_O16), kMinuteDay(CB_C0_C1_C3_D4_D8_O16), kMinuteStep(CB_C1_D5_D8_O16);
 
 constexpr int32_t kEpoch = 19800101;
-
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-int32_t CivilFromDays(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = yoe + era * 400 + (m <= 2);
-    return int32_t(uint32_t(uint64_t(y) * 10000u + uint64_t(m) * 100u + uint64_t(d)));
-}
 
 // Running day offset: the step is added unless it is the escape.
 int64_t NextOffset(BitReader& r, CodeTable cb, int64_t offset) {
@@ -115,7 +95,7 @@ void ReadFlow(BitReader& r, CFundFlow& f) {
 
 int32_t AddDays(int32_t date, int64_t days) {
     const uint32_t u = uint32_t(date);
-    return CivilFromDays(DaysFromCivil(u / 10000, u / 100 % 100, u % 100) + days);
+    return int32_t(multicommon::CivilFromDays(multicommon::DaysFromCivil(u / 10000, u / 100 % 100, u % 100) + days));
 }
 
 void DecodeDailyBars(BitReader& r, std::vector<DayKlineItem>& out, int32_t baseDate, int scale, AmountMode mode) {
