@@ -197,7 +197,8 @@ std::shared_ptr<ShmBlock> OpenShared(const std::string& file, ShmKind kind, bool
 
 }  // namespace
 
-ShmBlock::ShmBlock(int fd, ShmHeader* header, std::string file) : fd_(fd), header_(header), file_(std::move(file)) {
+ShmBlock::ShmBlock(int fd, ShmHeader* header, std::string file)
+    : fd_(fd), header_(header), file_(std::move(file)), pid_(getpid()) {
   static std::once_flag hook;
   std::call_once(hook, [] { std::atexit(DetachAllAtExit); });
   Registry& r = TheRegistry();
@@ -217,7 +218,7 @@ ShmBlock::~ShmBlock() {
 }
 
 void ShmBlock::Detach() {
-  if (detached_) return;
+  if (detached_ || pid_ != getpid()) return;
   detached_ = true;
   LockGuard(*header_, file_, fd_);
   if (--header_->refs == 0) {
@@ -290,7 +291,18 @@ std::string NamedObjectFile(LPCWSTR name) { return "/dev/shm/" + detail::FileNam
 
 BOOL UnlinkNamedObject(LPCWSTR name) {
   if (!name || !*name) return FALSE;
-  return unlinkat(detail::ShmDir(), detail::FileName(name).c_str(), 0) == 0 ? TRUE : FALSE;
+  const std::string file = detail::FileName(name);
+  detail::Registry& r = detail::TheRegistry();
+  std::weak_ptr<detail::KernelObject> forgotten;  // dropped after the lock, never the last reference
+  {
+    std::lock_guard lock(r.namesLock);
+    auto it = r.named.find(file);
+    if (it != r.named.end()) {
+      forgotten = std::move(it->second.second);
+      r.named.erase(it);
+    }
+  }
+  return unlinkat(detail::ShmDir(), file.c_str(), 0) == 0 ? TRUE : FALSE;
 }
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,7 @@ class ShmBlock {
   int fd_;
   ShmHeader* header_;
   std::string file_;
+  pid_t pid_;  // a child made by fork() holds no reference of its own
   bool detached_ = false;
   bool keepMapped_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -149,6 +150,20 @@ TEST(FileMapping, NamedMappingKeepsItsFirstSizeAndLivesWhileReferenced) {
   UnmapViewOfFile(reader);
   EXPECT_FALSE(FileExists(name));
   EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()), nullptr);
+}
+
+TEST(FileMapping, AForkedChildDoesNotGiveUpItsParentsNames) {
+  const std::wstring name = UniqueName(L"fork");
+  HANDLE m = NewMapping(100, name.c_str());
+  ASSERT_NE(m, nullptr);
+  const pid_t child = fork();
+  if (child == 0) std::exit(0);  // runs the exit handlers
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(FileExists(name));
+  CloseHandle(m);
+  EXPECT_FALSE(FileExists(name));
 }
 
 // The objects of one cross-process test: a 100-byte mapping and its

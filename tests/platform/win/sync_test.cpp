@@ -508,11 +508,16 @@ TEST(NamedObjects, UnlinkLeavesOpenHandlesWorkingAndFreesTheName) {
   EXPECT_FALSE(FileExists(pf::NamedObjectFile(name.c_str())));
   SetEvent(old);
   EXPECT_EQ(WaitForSingleObject(old, 0), WAIT_OBJECT_0);
-  CloseHandle(old);
 
   HANDLE fresh = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
   EXPECT_EQ(GetLastError(), 0u);
   EXPECT_EQ(WaitForSingleObject(fresh, 0), WAIT_TIMEOUT);
+  CloseHandle(old);  // must not remove the fresh object's name
+  EXPECT_TRUE(FileExists(pf::NamedObjectFile(name.c_str())));
+  HANDLE opened = OpenEventW(EVENT_ALL_ACCESS, FALSE, name.c_str());
+  SetEvent(opened);
+  EXPECT_EQ(WaitForSingleObject(fresh, 0), WAIT_OBJECT_0);
+  CloseHandle(opened);
   CloseHandle(fresh);
   EXPECT_FALSE(FileExists(pf::NamedObjectFile(name.c_str())));
 }
