@@ -1,5 +1,7 @@
 #include "Lumberly/Logger.h"
 
+#include <sys/stat.h>
+
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
@@ -43,8 +45,14 @@ struct Outputs {
   spdlog::sink_ptr file;
   // The outputs of every logger not directed to its own file.
   std::shared_ptr<spdlog::sinks::dist_sink_mt> shared = std::make_shared<spdlog::sinks::dist_sink_mt>();
-  // One sink per open file, shared by whoever writes to it.
-  std::map<std::string, std::weak_ptr<spdlog::sinks::sink>> files;
+  // One sink per open file, shared by whoever writes to it; with the file's
+  // identity, to notice a file that was deleted or replaced meanwhile.
+  struct OpenFile {
+    std::weak_ptr<spdlog::sinks::sink> sink;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  std::map<std::string, OpenFile> files;
   std::map<std::wstring, CLogger*> loggers;
 
   std::atomic<bool> memoryOn{false};
@@ -59,16 +67,20 @@ Outputs& State() {
 }
 
 // Called with the state's mutex held. Null when the file cannot be opened.
-spdlog::sink_ptr OpenFile(Outputs& s, const std::string& path) {
+spdlog::sink_ptr OpenFileSink(Outputs& s, const std::string& path) {
   std::error_code ec;
   const fs::path full = fs::absolute(fs::path(path), ec).lexically_normal();
   if (ec) return nullptr;
-  if (auto open = s.files[full.string()].lock()) return open;
+  Outputs::OpenFile& entry = s.files[full.string()];
+  struct stat st {};
+  if (auto open = entry.sink.lock()) {
+    if (stat(full.c_str(), &st) == 0 && st.st_dev == entry.device && st.st_ino == entry.inode) return open;
+  }
   fs::create_directories(full.parent_path(), ec);
   try {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(full.string(), false);
     sink->set_pattern(kPattern);
-    s.files[full.string()] = sink;
+    if (stat(full.c_str(), &st) == 0) entry = {sink, st.st_dev, st.st_ino};
     return sink;
   } catch (const spdlog::spdlog_ex&) {
     return nullptr;
@@ -148,7 +160,7 @@ int CLogger::DirectToFile(const wchar_t* path) {
   try {
     Outputs& s = State();
     std::lock_guard lock(s.mutex);
-    spdlog::sink_ptr sink = (path && *path) ? OpenFile(s, win::ToNativePath(path)) : s.shared;
+    spdlog::sink_ptr sink = (path && *path) ? OpenFileSink(s, win::ToNativePath(path)) : s.shared;
     if (!sink) return 0;
     std::lock_guard own(m_impl->mutex);
     if (m_impl->out->sinks().front() != sink) m_impl->out = MakeLogger(m_impl->nameUtf8, sink);
@@ -179,7 +191,7 @@ bool SetFileOutput(const wchar_t* path) {
     std::lock_guard lock(s.mutex);
     spdlog::sink_ptr sink;
     if (path && *path) {
-      sink = OpenFile(s, win::ToNativePath(path));
+      sink = OpenFileSink(s, win::ToNativePath(path));
       if (!sink) return false;
     }
     s.file = std::move(sink);

@@ -170,6 +170,18 @@ TEST_F(LoggerTest, FileOutputsAndTheirFailures) {
   EXPECT_EQ(ReadLines(dir_ / "Win" / "style.log").size(), 1u);
 }
 
+TEST_F(LoggerTest, FileDeletedMeanwhileIsMadeAgain) {
+  CComPtr<CLogger> log = CLogger::GetLogger(Name("x").c_str());
+  ASSERT_EQ(log->DirectToFile(WidePath("gone.log").c_str()), 1);
+  log->WriteLogLine(L"lost with the file", 20000);
+  fs::remove(dir_ / "gone.log");
+  ASSERT_EQ(log->DirectToFile(WidePath("gone.log").c_str()), 1);
+  log->WriteLogLine(L"kept", 20000);
+  const auto lines = ReadLines(dir_ / "gone.log");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with("] kept"));
+}
+
 TEST_F(LoggerTest, ConcurrentWritersKeepLinesWhole) {
   constexpr int kThreads = 8;
   constexpr int kLines = 400;

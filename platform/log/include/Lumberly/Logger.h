@@ -30,8 +30,9 @@ class CLogger {
   int WriteLogLine(const wchar_t* text, int level);
   // Lines below this level are dropped from now on; 0 (the start) keeps all.
   void SetLogLevel(unsigned level);
-  // From now on this logger writes to this file only (a Windows-style or
-  // native path; appended; missing folders are made; loggers directed to one file share it). Null or empty
+  // From now on this logger writes to this file only: a Windows-style or
+  // native path, appended, missing folders made, one file shared by the
+  // loggers directed to it, a file deleted since made again. Null or empty
   // goes back to the process-wide outputs. Returns 0, changing nothing, when
   // the file cannot be opened.
   int DirectToFile(const wchar_t* path);
