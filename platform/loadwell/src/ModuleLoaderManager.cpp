@@ -88,9 +88,11 @@ int CModuleLoaderManager::AddMoudle(const wchar_t* file) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  // Letter case need not match, as on the original platform.
-  const std::string path = win::ToNativePath(Wide(m_impl->folder + "/" + DiskName(Utf8(name))));
-  if (!IsRegularFile(path)) {
+  // Letter case need not match, as on the original platform. Without a
+  // known folder nothing is loaded (an empty one would mean the root).
+  const std::string path =
+      m_impl->folder.empty() ? std::string() : win::ToNativePath(Wide(m_impl->folder + "/" + DiskName(Utf8(name))));
+  if (path.empty() || !IsRegularFile(path)) {
     Log(kLogger, Lumberly::LOG_LEVEL_ERROR,
         L"Cannot load " + name + L": no " + Wide(DiskName(Utf8(name))) + L" in " + Wide(m_impl->folder));
     SetLastError(ERROR_MOD_NOT_FOUND);
