@@ -83,7 +83,9 @@ class SharedEvent final : public EventObject {
 
 namespace {
 
-auto MakeSharedEvent = [](std::shared_ptr<ShmBlock> block) { return std::make_shared<SharedEvent>(std::move(block)); };
+std::shared_ptr<KernelObject> MakeSharedEvent(std::shared_ptr<ShmBlock> block) {
+  return std::make_shared<SharedEvent>(std::move(block));
+}
 
 BOOL ChangeEvent(HANDLE event, bool set) {
   auto object = ObjectOf<EventObject>(event);
@@ -102,9 +104,7 @@ BOOL ChangeEvent(HANDLE event, bool set) {
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
   using namespace pf::detail;
   if (!name || !*name) {
-    HANDLE handle = AddHandle(std::make_shared<LocalEvent>(manualReset, initialState), EVENT_ALL_ACCESS);
-    SetLastError(ERROR_SUCCESS);
-    return handle;
+    return CreatedHandle(std::make_shared<LocalEvent>(manualReset, initialState), false, EVENT_ALL_ACCESS);
   }
   bool existed = false;
   auto init = [&](ShmHeader& h) {
@@ -113,21 +113,11 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
     h.event.seq = 0;
   };
   auto object = OpenNamedObject(name, ShmKind::kEvent, true, 0, init, MakeSharedEvent, &existed);
-  if (!object) return nullptr;
-  HANDLE handle = AddHandle(object, EVENT_ALL_ACCESS);
-  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return CreatedHandle(object, existed, EVENT_ALL_ACCESS);
 }
 
 HANDLE OpenEventW(DWORD desiredAccess, BOOL, LPCWSTR name) {
-  using namespace pf::detail;
-  if (!name || !*name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  bool existed = false;
-  auto object = OpenNamedObject(name, ShmKind::kEvent, false, 0, nullptr, MakeSharedEvent, &existed);
-  return object ? AddHandle(object, desiredAccess) : nullptr;
+  return pf::detail::OpenNamedHandle(name, pf::detail::ShmKind::kEvent, pf::detail::MakeSharedEvent, desiredAccess);
 }
 
 BOOL SetEvent(HANDLE event) { return pf::detail::ChangeEvent(event, true); }

@@ -78,27 +78,16 @@ HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWO
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return nullptr;
     }
-    HANDLE handle = AddHandle(std::make_shared<FileMapping>(fd, 0, size, nullptr), access);
-    SetLastError(ERROR_SUCCESS);
-    return handle;
+    return CreatedHandle(std::make_shared<FileMapping>(fd, 0, size, nullptr), false, access);
   }
   bool existed = false;
   auto object = OpenNamedObject(name, ShmKind::kMapping, true, size, nullptr, MakeNamedMapping, &existed);
-  if (!object) return nullptr;
-  HANDLE handle = AddHandle(object, access);
-  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return CreatedHandle(object, existed, access);
 }
 
 HANDLE OpenFileMappingW(DWORD desiredAccess, BOOL, LPCWSTR name) {
   using namespace pf::detail;
-  if (!name || !*name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  bool existed = false;
-  auto object = OpenNamedObject(name, ShmKind::kMapping, false, 0, nullptr, MakeNamedMapping, &existed);
-  return object ? AddHandle(object, desiredAccess) : nullptr;
+  return OpenNamedHandle(name, ShmKind::kMapping, MakeNamedMapping, desiredAccess);
 }
 
 LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes) {

@@ -145,6 +145,10 @@ class SharedMutex final : public MutexObject {
   std::atomic<int> held_{0};  // takes by threads of this process not yet released
 };
 
+std::shared_ptr<KernelObject> MakeSharedMutex(std::shared_ptr<ShmBlock> block) {
+  return std::make_shared<SharedMutex>(std::move(block));
+}
+
 }  // namespace pf::detail
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
@@ -155,33 +159,19 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
       std::lock_guard lock(SyncLock());
       mutex->TryTake(CurrentThread());
     }
-    HANDLE handle = AddHandle(mutex, MUTEX_ALL_ACCESS);
-    SetLastError(ERROR_SUCCESS);
-    return handle;
+    return CreatedHandle(mutex, false, MUTEX_ALL_ACCESS);
   }
   bool existed = false;
   auto init = [&](ShmHeader& h) {
     if (initialOwner) pthread_mutex_lock(&h.mutex);
   };
-  auto make = [](std::shared_ptr<ShmBlock> block) { return std::make_shared<SharedMutex>(std::move(block)); };
-  auto object = OpenNamedObject(name, ShmKind::kMutex, true, 0, init, make, &existed);
-  if (!object) return nullptr;
-  if (initialOwner && !existed) static_cast<SharedMutex&>(*object).NoteInitialOwner();
-  HANDLE handle = AddHandle(object, MUTEX_ALL_ACCESS);
-  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  auto object = OpenNamedObject(name, ShmKind::kMutex, true, 0, init, MakeSharedMutex, &existed);
+  if (object && initialOwner && !existed) static_cast<SharedMutex&>(*object).NoteInitialOwner();
+  return CreatedHandle(object, existed, MUTEX_ALL_ACCESS);
 }
 
 HANDLE OpenMutexW(DWORD desiredAccess, BOOL, LPCWSTR name) {
-  using namespace pf::detail;
-  if (!name || !*name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  bool existed = false;
-  auto make = [](std::shared_ptr<ShmBlock> block) { return std::make_shared<SharedMutex>(std::move(block)); };
-  auto object = OpenNamedObject(name, ShmKind::kMutex, false, 0, nullptr, make, &existed);
-  return object ? AddHandle(object, desiredAccess) : nullptr;
+  return pf::detail::OpenNamedHandle(name, pf::detail::ShmKind::kMutex, pf::detail::MakeSharedMutex, desiredAccess);
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {

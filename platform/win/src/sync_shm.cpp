@@ -265,6 +265,23 @@ std::shared_ptr<KernelObject> OpenNamedObject(const wchar_t* name, ShmKind kind,
   return nullptr;
 }
 
+HANDLE OpenNamedHandle(const wchar_t* name, ShmKind kind, const MakeNamed& make, DWORD access) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  bool existed = false;
+  auto object = OpenNamedObject(name, kind, false, 0, nullptr, make, &existed);
+  return object ? AddHandle(std::move(object), access) : nullptr;
+}
+
+HANDLE CreatedHandle(const std::shared_ptr<KernelObject>& object, bool existed, DWORD access) {
+  if (!object) return nullptr;
+  HANDLE handle = AddHandle(object, access);
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
 bool FutexWait(uint32_t* word, uint32_t expected, const Deadline& deadline) {
   timespec ts{};
   if (deadline) ts = ToTimespec(*deadline);

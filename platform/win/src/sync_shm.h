@@ -73,6 +73,13 @@ using MakeNamed = std::function<std::shared_ptr<KernelObject>(std::shared_ptr<Sh
 std::shared_ptr<KernelObject> OpenNamedObject(const wchar_t* name, ShmKind kind, bool create, uint64_t dataSize,
                                               const ShmInit& init, const MakeNamed& make, bool* existed);
 
+// OpenMutexW, OpenEventW, OpenFileMappingW: a new handle with `access` on the
+// existing object named `name`.
+HANDLE OpenNamedHandle(const wchar_t* name, ShmKind kind, const MakeNamed& make, DWORD access);
+// The end of a named or private create: a new handle on `object` (null when
+// the create failed), GetLastError() telling whether it existed.
+HANDLE CreatedHandle(const std::shared_ptr<KernelObject>& object, bool existed, DWORD access);
+
 // Blocks while *word == expected (until woken or the deadline); false on time-out.
 bool FutexWait(uint32_t* word, uint32_t expected, const Deadline& deadline);
 void FutexWakeAll(uint32_t* word);

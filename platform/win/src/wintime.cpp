@@ -11,7 +11,20 @@ constexpr uint64_t kTicksPerDay = kTicksPerSecond * 86400;
 constexpr int64_t kDaysFrom1601To1970 = 134774;
 constexpr uint64_t kLastFileTime = 0x7FFFFFFFFFFFFFFFull;
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+uint64_t FromFileTime(const FILETIME& ft) { return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+
+FILETIME ToFileTime(uint64_t v) { return FILETIME{static_cast<DWORD>(v), static_cast<DWORD>(v >> 32)}; }
+
+timespec Now(clockid_t clock) {
+  timespec ts;
+  clock_gettime(clock, &ts);
+  return ts;
+}
+
+}  // namespace
+
+namespace pf {
+
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -33,23 +46,13 @@ void CivilFromDays(int64_t z, int64_t* y, unsigned* m, unsigned* d) {
   *y = static_cast<int64_t>(yoe) + era * 400 + (*m <= 2);
 }
 
-unsigned DaysInMonth(unsigned year, unsigned month) {
+unsigned DaysInMonth(int64_t year, unsigned month) {
   static const unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-uint64_t FromFileTime(const FILETIME& ft) { return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
-
-FILETIME ToFileTime(uint64_t v) { return FILETIME{static_cast<DWORD>(v), static_cast<DWORD>(v >> 32)}; }
-
-timespec Now(clockid_t clock) {
-  timespec ts;
-  clock_gettime(clock, &ts);
-  return ts;
-}
-
-}  // namespace
+}  // namespace pf
 
 void GetSystemTimeAsFileTime(FILETIME* time) {
   const timespec ts = Now(CLOCK_REALTIME);
@@ -80,12 +83,12 @@ void GetLocalTime(LPSYSTEMTIME time) {
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* fileTime) {
   if (!st || !fileTime || st->wYear < 1601 || st->wYear > 30828 || st->wMonth < 1 || st->wMonth > 12 ||
-      st->wDay < 1 || st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
+      st->wDay < 1 || st->wDay > pf::DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
       st->wSecond > 59 || st->wMilliseconds > 999) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const auto days = static_cast<uint64_t>(DaysFromCivil(st->wYear, st->wMonth, st->wDay) + kDaysFrom1601To1970);
+  const auto days = static_cast<uint64_t>(pf::DaysFromCivil(st->wYear, st->wMonth, st->wDay) + kDaysFrom1601To1970);
   const uint64_t seconds = days * 86400 + st->wHour * 3600u + st->wMinute * 60u + st->wSecond;
   const uint64_t ticks = seconds * kTicksPerSecond + st->wMilliseconds * 10000ull;
   if (ticks > kLastFileTime) {
@@ -106,7 +109,7 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME st) {
   const uint64_t inDay = ticks % kTicksPerDay;
   int64_t year;
   unsigned month, day;
-  CivilFromDays(days - kDaysFrom1601To1970, &year, &month, &day);
+  pf::CivilFromDays(days - kDaysFrom1601To1970, &year, &month, &day);
   st->wYear = static_cast<WORD>(year);
   st->wMonth = static_cast<WORD>(month);
   st->wDay = static_cast<WORD>(day);

@@ -54,6 +54,31 @@ class Counter {
   int n_ = 0;
 };
 
+// Takes `mutex` on another thread and holds it until LetGo.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(HANDLE mutex) : release_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    thread_ = std::thread([this, mutex] {
+      EXPECT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
+      holding_.Add();
+      EXPECT_EQ(WaitForSingleObject(release_, INFINITE), WAIT_OBJECT_0);
+      EXPECT_TRUE(ReleaseMutex(mutex));
+    });
+    EXPECT_TRUE(holding_.WaitFor(1));
+  }
+  ~HeldElsewhere() {
+    LetGo();
+    thread_.join();
+    CloseHandle(release_);
+  }
+  void LetGo() { SetEvent(release_); }
+
+ private:
+  HANDLE release_;
+  Counter holding_;
+  std::thread thread_;
+};
+
 // Every behaviour holds for private objects and for named ones (which live
 // in shared memory); a named object's file must be gone after the test.
 class SyncKinds : public ::testing::TestWithParam<bool> {
@@ -234,58 +259,41 @@ TEST_P(SyncKinds, WaitAllTakesNothingUntilEveryObjectIsReady) {
 TEST_P(SyncKinds, WaitAllWaitsForAMutexHeldElsewhere) {
   HANDLE e = CreateEventW(nullptr, TRUE, TRUE, Name(L"held-e"));
   HANDLE m = CreateMutexW(nullptr, FALSE, Name(L"held-m"));
-  HANDLE release = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  Counter holding;
-  std::thread holder([&] {
-    EXPECT_EQ(WaitForSingleObject(m, INFINITE), WAIT_OBJECT_0);
-    holding.Add();
-    EXPECT_EQ(WaitForSingleObject(release, INFINITE), WAIT_OBJECT_0);
+  {
+    HeldElsewhere holder(m);
+    const HANDLE both[] = {e, m};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0);
+    holder.LetGo();
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, INFINITE), WAIT_OBJECT_0);
     EXPECT_TRUE(ReleaseMutex(m));
-  });
-  ASSERT_TRUE(holding.WaitFor(1));
-  const HANDLE both[] = {e, m};
-  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
-  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0);
-  SetEvent(release);
-  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, INFINITE), WAIT_OBJECT_0);
-  EXPECT_TRUE(ReleaseMutex(m));
-  holder.join();
+  }
   CloseHandle(e);
   CloseHandle(m);
-  CloseHandle(release);
 }
 
 TEST_P(SyncKinds, TimedWaitsLastAtLeastTheirTime) {
   HANDLE e = CreateEventW(nullptr, FALSE, FALSE, Name(L"timeout-e"));
   HANDLE m = CreateMutexW(nullptr, FALSE, Name(L"timeout-m"));
-  HANDLE release = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  Counter holding;
-  std::thread holder([&] {
-    WaitForSingleObject(m, INFINITE);
-    holding.Add();
-    WaitForSingleObject(release, INFINITE);
-    ReleaseMutex(m);
-  });
-  ASSERT_TRUE(holding.WaitFor(1));
+  {
+    HeldElsewhere holder(m);
+    auto start = SteadyClock::now();
+    EXPECT_EQ(WaitForSingleObject(e, 50), WAIT_TIMEOUT);
+    EXPECT_GE(SteadyClock::now() - start, milliseconds(50));
+    start = SteadyClock::now();
+    EXPECT_EQ(WaitForSingleObject(m, 100), WAIT_TIMEOUT);
+    EXPECT_GE(SteadyClock::now() - start, milliseconds(100));
+    const HANDLE both[] = {e, m};
+    start = SteadyClock::now();
+    EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 30), WAIT_TIMEOUT);
+    EXPECT_GE(SteadyClock::now() - start, milliseconds(30));
 
-  auto start = SteadyClock::now();
-  EXPECT_EQ(WaitForSingleObject(e, 50), WAIT_TIMEOUT);
-  EXPECT_GE(SteadyClock::now() - start, milliseconds(50));
-  start = SteadyClock::now();
-  EXPECT_EQ(WaitForSingleObject(m, 100), WAIT_TIMEOUT);
-  EXPECT_GE(SteadyClock::now() - start, milliseconds(100));
-  const HANDLE both[] = {e, m};
-  start = SteadyClock::now();
-  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 30), WAIT_TIMEOUT);
-  EXPECT_GE(SteadyClock::now() - start, milliseconds(30));
-
-  SetEvent(release);
-  EXPECT_EQ(WaitForSingleObject(m, INFINITE), WAIT_OBJECT_0);
-  ReleaseMutex(m);
-  holder.join();
+    holder.LetGo();
+    EXPECT_EQ(WaitForSingleObject(m, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(m));
+  }
   CloseHandle(e);
   CloseHandle(m);
-  CloseHandle(release);
 }
 
 TEST_P(SyncKinds, WaitAnyReportsAnAbandonedMutexByIndex) {

@@ -21,3 +21,13 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 
 // Sleep(0) gives up the rest of the time slice; INFINITE never returns.
 void Sleep(DWORD milliseconds);
+
+namespace pf {
+
+// Proleptic Gregorian calendar arithmetic, shared by the layer's date types:
+// days since 1970-01-01 of a date, the date of such a day, month lengths.
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+void CivilFromDays(int64_t days, int64_t* year, unsigned* month, unsigned* day);
+unsigned DaysInMonth(int64_t year, unsigned month);
+
+}  // namespace pf
