@@ -136,8 +136,9 @@ class SharedMutex final : public MutexObject {
       ++held_;
       return WAIT_OBJECT_0;
     }
-    if (rc != EBUSY) SetLastError(ERROR_INVALID_HANDLE);
-    return rc == EBUSY ? WAIT_TIMEOUT : WAIT_FAILED;
+    if (rc == EBUSY) return WAIT_TIMEOUT;
+    SetLastError(ERROR_INVALID_HANDLE);  // recursion limit, or a mutex that cannot be recovered
+    return WAIT_FAILED;
   }
 
   std::shared_ptr<ShmBlock> block_;
