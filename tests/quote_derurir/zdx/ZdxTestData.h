@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MultiCompress.h"
+#include "MultiCompressIf.h"
 #include "OutputBuffer.h"
 
 namespace zdxtest {
@@ -21,5 +22,14 @@ Bytes Take(multicommon::OutputBuffer& out);
 // "0101..." with spaces ignored, packed MSB first and padded to 4-byte groups.
 Bytes PackBits(const std::string& bits);
 std::string Field(uint64_t v, int n);
+
+// A codec object freed with the test.
+struct Codec {
+    explicit Codec(uint16_t v) : p(domestic_derurir::CMultiCompressIf::CreateInstance(v)) {}
+    ~Codec() { domestic_derurir::CMultiCompressIf::FreeInstance(p); }
+    Codec(const Codec&) = delete;
+    Codec& operator=(const Codec&) = delete;
+    domestic_derurir::CMultiCompressIf* p;
+};
 
 } // namespace zdxtest

@@ -10,11 +10,6 @@ using namespace zdxtest;
 using multicommon::StackOutputBuffer;
 
 namespace {
-struct Codec {
-    explicit Codec(uint16_t v) : p(CMultiCompressIf::CreateInstance(v)) {}
-    ~Codec() { CMultiCompressIf::FreeInstance(p); }
-    CMultiCompressIf* p;
-};
 const char* C(const Bytes& b) { return reinterpret_cast<const char*>(b.data()); }
 } // namespace
 

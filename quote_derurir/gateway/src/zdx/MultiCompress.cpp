@@ -4,45 +4,13 @@
 
 #include "Coders.h"
 #include "Envelope.h"
+#include "MessageHelpers.h"
 
 namespace domestic_derurir {
 
 using namespace multicommon;
 
 namespace {
-
-using Body = StackOutputBuffer<65536>;
-
-// Runs a writer of a list body; on failure the output keeps its old length.
-template <class Fn>
-bool WriteList(OutputBuffer& out, Fn&& writeBody) {
-    const uint32_t start = out.Length();
-    try {
-        Body body;
-        if (!writeBody(body) || !StorePacked(body, out)) {
-            out.SetLength(start);
-            return false;
-        }
-        return true;
-    } catch (...) {
-        out.SetLength(start);
-        return false;
-    }
-}
-
-// Runs a reader over the body of a list message; any failure is false.
-template <class Fn>
-bool ReadList(const char* data, int32_t len, Fn&& readBody) {
-    try {
-        std::vector<uint8_t> scratch;
-        CPackBuffer buf;
-        buf.SetLimit(CMultiCompress::kMaxExpanded);
-        if (!OpenListMessage(data, len, buf, scratch)) return false;
-        return readBody(buf);
-    } catch (...) {
-        return false;
-    }
-}
 
 template <class Instrument>
 bool WriteInstruments(OutputBuffer& out, const std::vector<Instrument>& list, uint16_t ver, bool minute) {

@@ -25,6 +25,22 @@ public:
     static bool Compress(const std::vector<SStockMultiMin>& list, OutputBuffer& out, uint16_t ver);
     static bool Compress(const std::vector<SStockMultiDayKLine>& list, OutputBuffer& out, uint16_t ver);
 
+    // Snapshots: the base overloads write flag 1 (a null base gives a full
+    // body); Uncompress takes the caller's record as the base.
+    static bool Compress(const CStdCacheQt& r, const CStdCacheQt* base, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheQt& r, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheQtS& r, const CStdCacheQtS* base, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheQtS& r, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheQt* recs, int32_t count, OutputBuffer& out, uint16_t ver);
+    // Records recs[i] for each i of `index`, against bases[i] when given.
+    static bool Compress(const CStdCacheQt* recs, const CStdCacheQt* bases, const std::vector<int>& index,
+                         OutputBuffer& out, uint16_t ver);
+
+    static bool Uncompress(const char* data, int32_t len, CStdCacheQt& r, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheQtS& r, uint16_t ver);
+    // Full list (isFull true) or updates of entries found by market and code.
+    static bool Uncompress(const char* data, int32_t len, std::vector<CStdCacheQt>& list, std::vector<int>& index,
+                           bool& isFull, uint16_t ver);
     static bool Uncompress(const char* data, int32_t len, std::vector<BaseRtMin>& out, uint16_t ver);
     static bool Uncompress(const char* data, int32_t len, std::vector<CStdCacheMx>& out, uint32_t verMode);
     static bool Uncompress(const char* data, int32_t len, std::vector<SStockMultiMin>& out, uint16_t ver);

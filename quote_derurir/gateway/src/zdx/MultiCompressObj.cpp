@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "Convert.h"
 #include "MultiCompress.h"
 #include "MultiCompressIf.h"
 
@@ -122,10 +123,14 @@ public:
     bool UncompressCRawMultiBlockQtArray(const char*, int, CRawMultiBlockQt**, int*, bool*) override {
         return false;
     }
-    bool UncompressCRawMultiQtArray(const char*, int, CRawMultiQt**, int*, bool*) override { return false; }
+    bool UncompressCRawMultiQtArray(const char* d, int n, CRawMultiQt** items, int* count, bool* isFull) override {
+        return CachedList(d, n, listQt, listRawQt, items, count, isFull);
+    }
     bool UncompressCRawMultiBlockQt(const char*, int, CRawMultiBlockQt*) override { return false; }
-    bool UncompressCRawMultiQtS(const char*, int, CRawMultiQtS*) override { return false; }
-    bool UncompressCRawMultiQt(const char*, int, CRawMultiQt*) override { return false; }
+    bool UncompressCRawMultiQtS(const char* d, int n, CRawMultiQtS* out) override {
+        return Single(d, n, cacheQtS, out);
+    }
+    bool UncompressCRawMultiQt(const char* d, int n, CRawMultiQt* out) override { return Single(d, n, cacheQt, out); }
 
     bool UncompressSRawStockMultiDayKlineArray(const char* d, int n, SRawStockMultiDayKline** items,
                                                int* count) override {
@@ -156,6 +161,57 @@ public:
     }
 
 private:
+    // Decodes into the cached record (the base of the next difference) and
+    // hands out its flat form.
+    template <class Cache, class Raw>
+    bool Single(const char* d, int n, Cache& cache, Raw* out) {
+        if (BadPacket(d, n) || !out) return false;
+        try {
+            if (!CMultiCompress::Uncompress(d, n, cache, wVersion)) return false;
+            Raw r;
+            ToRaw(cache, r);
+            std::memcpy(static_cast<void*>(out), &r, sizeof r);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // Full list or updates of the cached list; hands out the whole list or
+    // the changed entries in the order given.
+    template <class Cache, class Raw>
+    bool CachedList(const char* d, int n, std::vector<Cache>& cached, std::vector<Raw>& raw, Raw** items, int* count,
+                    bool* isFull) {
+        if (BadPacket(d, n)) return false;
+        try {
+            std::vector<int> changed;
+            bool full = false;
+            if (!CMultiCompress::Uncompress(d, n, cached, changed, full, wVersion)) {
+                cached.clear();
+                raw.clear();
+                return false;
+            }
+            raw.clear();
+            auto add = [&](const Cache& c) {
+                Raw r;
+                ToRaw(c, r);
+                raw.push_back(r);
+            };
+            if (full) {
+                for (const Cache& c : cached) add(c);
+            } else {
+                for (int i : changed) add(cached[size_t(i)]);
+            }
+            Hand(raw, items, count);
+            if (isFull) *isFull = full;
+            return true;
+        } catch (...) {
+            cached.clear();
+            raw.clear();
+            return false;
+        }
+    }
+
     bool Ticks(const char* d, int n, uint16_t mode, std::vector<SRawMultiMx>& list, SRawMultiMx** items,
                int* count) {
         if (BadPacket(d, n)) return false;
@@ -194,6 +250,10 @@ private:
     }
 
     uint16_t wVersion;
+    CStdCacheQt cacheQt{};
+    CStdCacheQtS cacheQtS{};
+    std::vector<CStdCacheQt> listQt;
+    std::vector<CRawMultiQt> listRawQt;
     std::vector<SRawStockMultiMin> listStockMin;
     std::vector<SRawStockMultiDayKline> listStockDayKline;
     std::vector<SRawMultiRtMin> listRtMin;

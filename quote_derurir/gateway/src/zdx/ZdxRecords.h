@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "CacheRecords.h"
+
 #define ZDX_API __attribute__((visibility("default")))
 
 namespace domestic_derurir {
@@ -118,22 +120,6 @@ static_assert(sizeof(SRawStockMultiDayKline) == 29);
 
 #pragma pack(pop)
 
-// Snapshot, sector, order-queue, fund-flow and ranking records: declared for
-// the interface; their coders are not part of this build yet.
-struct CRawMultiQt;
-struct CRawMultiQtS;
-struct CRawMultiBlockQt;
-struct SRawBlockOverview;
-struct SRawMultiBaseBQ;
-struct SRawMultiBQTrace;
-struct CRawMultiQtEx;
-struct CRawMultiCAS;
-struct CRawMultiVCM;
-struct SRawMultiDayFF;
-struct SRawMarketTurnover;
-struct SRawMultiMinuteFF;
-struct SRawListMultiFFItem;
-struct SRawListMultiBuyinRankItem;
-struct RawMultiStockMinuteFundFlow;
-
 } // namespace domestic_derurir
+
+#include "RawRecords.h"
