@@ -22,3 +22,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}
 
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$JOBS" "$@"
+
+# A short libFuzzer run over every decoder of network bytes (clang build of its own).
+# Skipped when ctest was asked for a subset.
+if [ $# -eq 0 ] && [ "${VZ_SKIP_FUZZ:-0}" != 1 ]; then
+  VZ_FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-15} bash scripts/fuzz.sh
+fi
