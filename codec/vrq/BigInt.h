@@ -5,7 +5,9 @@
 #include <string>
 
 // A 64-bit value kept in 32 bits: exponent k (bits 31..29) over a 29-bit
-// two's-complement base; value = base * 16^k.
+// two's-complement base; value = base * 16^k. Byte-aligned, so the packed
+// records can hold it at any offset and still call its members.
+#pragma pack(push, 1)
 class CBigInt {
 public:
     static const int32_t m_nMinBase;
@@ -36,7 +38,8 @@ public:
 private:
     int32_t m_nRaw = 0;
 };
-static_assert(sizeof(CBigInt) == 4);
+#pragma pack(pop)
+static_assert(sizeof(CBigInt) == 4 && alignof(CBigInt) == 1);
 
 // Packed code keys: 0xFFFFFFFF when a text cannot be packed; the decoders
 // return -1 for an invalid key. `text` must hold at least 16 bytes.
