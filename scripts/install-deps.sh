@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   lzma-dev
   libsqlite3-dev rapidjson-dev
+  microsocks tinyproxy
 )
 
 missing=()

@@ -1,0 +1,70 @@
+// The transport log: one text file per library under "\log" in the configuration root, rotated once
+// at start-up when it has grown too big and emptied when it passes 10 MiB while open.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "Unknown.h"
+#include "win/sync.h"
+
+class CCommonLogFile {
+ public:
+  virtual ~CCommonLogFile();
+  bool Open(const std::wstring& path);
+  // Appends "[prefix](yy-mm-dd HH:MM:SS:ms):text" and CR LF, in code page 936.
+  bool Write(const wchar_t* prefix, const wchar_t* text);
+  void Close();
+
+  static constexpr uint64_t kTruncateAbove = 10485760;  // 10 MiB
+
+ private:
+  FILE* file_ = nullptr;
+  std::wstring path_;
+  CCriticalSection lock_;
+};
+
+class CLogFileManager : public CUnknown {
+ public:
+  // The library's manager, made on first use and held until the library goes.
+  static CLogFileManager* GetInstance();
+  ~CLogFileManager() override;
+  CCommonLogFile* GetLogFile(const std::wstring& path);
+  void RemoveLogFile(const std::wstring& path);
+
+ private:
+  std::map<std::wstring, CCommonLogFile*> files_;
+  CCriticalSection lock_;
+};
+
+// One library's log: its file names, its start-up rotation threshold and where its root comes from.
+struct TransLogSetup {
+  const wchar_t* logName;     // "\QuoteTransOper.log"
+  const wchar_t* oldLogName;  // "\QuoteTransOperOld.log"
+  uint64_t rotateAtStartup;   // bytes
+  std::function<std::wstring()> root;  // the configuration root (default: TransConfigRoot)
+};
+
+class TransLogWriter {
+ public:
+  explicit TransLogWriter(TransLogSetup setup);
+  // Writes one line under the log mutex. Never fails loudly: a line that cannot be written is lost.
+  void Write(const std::wstring& prefix, const wchar_t* text);
+  // The log path of the last write (for tests and diagnostics).
+  std::wstring LogPath();
+
+ private:
+  void RotateAtStartup(CLogFileManager* manager);
+
+  TransLogSetup setup_;
+  std::mutex mutex_;
+  std::wstring logPath_, oldLogPath_;
+  bool rotated_ = false;
+};
+
+// The configuration root: the user root when it is set up, else the program folder. Decided once.
+const std::wstring& TransConfigRoot();

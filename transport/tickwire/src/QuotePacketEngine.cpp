@@ -1,0 +1,227 @@
+#include <climits>
+#include <cstring>
+
+#include "QuoteEngines.h"
+#include "win/codepage.h"
+
+namespace {
+
+constexpr int kHeaderSize = 17;
+constexpr int kBufOffset = 8;  // the first bytes of the packet buffer are never used
+
+int32_t ReadI32(const char* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
+                              static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
+                              static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16 |
+                              static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24);
+}
+uint16_t ReadU16(const char* p) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
+}
+
+const wchar_t kPushLine[] = L"recv push pack packid=%d buf length=%d packSize=%d";
+const wchar_t kBussLine[] = L"recv buss pack packid=%d buf length=%d packSize=%d";
+const wchar_t kHeartLine[] = L"recv heart pack packid=%d buf length=%d packSize=%d";
+const wchar_t kMissed[] = L"timeout in sending heartpack.";
+
+// Fields in the order of PacketKind.
+const PacketKind kPc = {"CQuotePcEngine", 10000, true, true, kMissed, true, kPushLine, true, false, true, true, false, false, false, false, false, false, false, false, 10248};
+const PacketKind kExtend = {"CQuoteExtendEngine", 10000, true, true, L"extend timeout in sending heartpack.", true, kPushLine, true, false, false, true, false, false, false, false, false, false, false, false, 10248};
+const PacketKind kMdsWp = {"CQuoteMdsWpEngine", 3000, true, true, kMissed, false, kBussLine, true, true, true, true, false, false, false, false, false, false, true, false, 1048584};
+const PacketKind kMine = {"CQuoteMineEngine", 3000, true, true, kMissed, false, kBussLine, true, true, true, true, true, true, false, false, false, true, false, false, 1048584};
+const PacketKind kPcHistory = {"CQuotePCHistoryEngine", 3000, true, true, kMissed, false, kPushLine, false, false, true, true, false, false, false, true, false, false, false, false, 10248};
+const PacketKind kServerList = {"CQuoteServerListEngine", 3000, false, false, kMissed, false, kPushLine, false, false, false, true, false, false, true, true, true, false, false, false, 10248};
+const PacketKind kStockDict = {"CQuoteStockDictEngine", 3000, true, false, kMissed, false, kBussLine, true, false, false, false, false, false, false, false, false, false, false, true, 1048584};
+
+const PacketChannel kChannels[] = {
+    {4, L"[INNER]", 753, 0, 10000, 753},
+    {5, L"[OUTER]", 8002, 0, 10000, 8002},
+    {6, L"[Hist]", 1050, 0, 60000, 1050},
+    {7, L"[SLIST]", 0, 0, 0, 0},
+    {8, L"[FUT]", 8002, 0, 10000, 8002},
+    {9, L"[MINE]", 4005, 4005, 60000, 4005},
+    {10, L"[StockDict]", 103, 103, 60000, 103},
+    {11, L"[FUT2]", 8002, 0, 10000, 8002},
+    {12, L"[Hist]", 0, 0, 60000, 1050},
+    {13, L"[EXTEND]", 5302, 0, 10000, 5302},
+    {14, L"[MINENEW]", 4101, 4101, 60000, 4101},
+};
+
+const PacketChannel kNoChannel = {0, L"", 0, 0, 60000, 0};
+
+}  // namespace
+
+CQuotePacketEngine::CQuotePacketEngine(const PacketKind& kind, int channel)
+    : CQuoteEngineBase(channel), kind_(kind) {
+  packetBuf_.assign(kind.packetBufSize, 0);
+}
+
+CQuotePcEngine::CQuotePcEngine() : CQuotePacketEngine(kPc, 4) {}
+CQuoteExtendEngine::CQuoteExtendEngine() : CQuotePacketEngine(kExtend, 13) {}
+CQuoteMdsWpEngine::CQuoteMdsWpEngine() : CQuotePacketEngine(kMdsWp, 5) {}
+CQuoteMineEngine::CQuoteMineEngine() : CQuotePacketEngine(kMine, 9) {}
+CQuotePCHistoryEngine::CQuotePCHistoryEngine() : CQuotePacketEngine(kPcHistory, 6) {}
+CQuoteServerListEngine::CQuoteServerListEngine() : CQuotePacketEngine(kServerList, 7) {}
+CQuoteStockDictEngine::CQuoteStockDictEngine() : CQuotePacketEngine(kStockDict, 10) {}
+
+const PacketChannel& CQuotePacketEngine::Chan() const {
+  const int ch = channel_;
+  for (const auto& c : kChannels)
+    if (c.channel == ch) return c;
+  return kNoChannel;
+}
+
+const wchar_t* CQuotePacketEngine::LogTag() const { return Chan().tag; }
+
+DWORD CQuotePacketEngine::HeartIntervalMs() const { return Chan().heartMs ? Chan().heartMs : 60000; }
+
+void CQuotePacketEngine::Report(int kind, const std::wstring& text, int packId, int reserveVal, int errorId) {
+  // The two-value form puts the server's error number where the tag would be.
+  if (kind_.twoValueReports && kind == kQuoteServerError)
+    PostTransError(kind, text, packId, errorId, 0);
+  else
+    PostTransError(kind, text, packId, reserveVal, errorId);
+}
+
+void CQuotePacketEngine::DisableConnection() {
+  if (!kind_.disableKeepsHeart) {
+    CQuoteEngineBase::DisableConnection();
+    return;
+  }
+  Log(L"disable connection");
+  KillTimers(false);
+  Close();
+  ResetLink();
+}
+
+void CQuotePacketEngine::OnHeartTick() {
+  const PacketChannel& c = Chan();
+  if (c.heartPackId == 0) return;
+  if (kind_.countsHeartbeats && ++missedHeartbeats_ > 4) {
+    Log(L"%s", kind_.missedLine);
+    ForceClose();
+    return;
+  }
+  char req[14];
+  auto put32 = [&](int at, int32_t v) {
+    for (int i = 0; i < 4; ++i) req[at + i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+  };
+  put32(0, 0);
+  req[4] = static_cast<char>(c.heartPackId & 0xFF);
+  req[5] = static_cast<char>((c.heartPackId >> 8) & 0xFF);
+  put32(6, c.heartWord);
+  put32(10, c.heartWord);
+  if (CQuoteTransOper* facade = TheQuoteTransOper()) facade->Send(req, 14, c.heartPackId, 0, channel_);
+}
+
+int CQuotePacketEngine::CheckPacket(const char* buf, int* len) {
+  if (*len < kHeaderSize) return kPacketNeedMore;
+  const int32_t n = ReadI32(buf);
+  // A length no packet can have is taken at once, so the reader rejects it instead of waiting for it.
+  if (n < 0 || static_cast<uint32_t>(n) > GetTransportLimits().maxPacket) return kPacketComplete;
+  if (static_cast<int64_t>(*len) < static_cast<int64_t>(n) + kHeaderSize) return kPacketIncomplete;
+  if (kind_.parseLines)
+    Log(L"Parse, MsgID=%d, nBufLen=%d, nPackSize=%d", static_cast<int16_t>(ReadU16(buf + 4)), *len,
+        n + kHeaderSize);
+  return kPacketComplete;
+}
+
+void CQuotePacketEngine::OnRecvPack() {
+  const PacketChannel& chan = Chan();
+  for (;;) {
+    int bufLen = 0;
+    int32_t n = 0;
+    {
+      Locker<CriticalSection> lock(&recvLock_);
+      if (RecvSize() == 0) return;
+      bufLen = RecvSize() > INT_MAX ? INT_MAX : static_cast<int>(RecvSize());
+      int len = bufLen;
+      if (!(CheckPacket(RecvData(), &len) & kPacketTake)) return;
+      readPos_ = writePos_ = kBufOffset;
+      // Header.
+      if (RecvSize() < static_cast<size_t>(kHeaderSize)) {
+        lock.Unlock();
+        ForceClose();
+        return;
+      }
+      if (packetBuf_.size() < static_cast<size_t>(writePos_ + kHeaderSize)) packetBuf_.resize(writePos_ + kHeaderSize);
+      std::memcpy(packetBuf_.data() + writePos_, RecvData(), kHeaderSize);
+      RecvErase(kHeaderSize);
+      writePos_ += kHeaderSize;
+      n = ReadI32(packetBuf_.data() + readPos_);
+      if (n >= 0 && static_cast<uint32_t>(n) <= GetTransportLimits().maxPacket) {
+        // Body.
+        if (RecvSize() < static_cast<size_t>(n)) {
+          lock.Unlock();
+          readPos_ = writePos_ = kBufOffset;
+          ForceClose();
+          return;
+        }
+        if (packetBuf_.size() < static_cast<size_t>(writePos_) + n) packetBuf_.resize(static_cast<size_t>(writePos_) + n);
+        std::memcpy(packetBuf_.data() + writePos_, RecvData(), static_cast<size_t>(n));
+        RecvErase(static_cast<size_t>(n));
+        writePos_ += n;
+      }
+    }
+    const char* hdr = packetBuf_.data() + readPos_;
+    const int packId = kind_.unsignedPackId ? ReadU16(hdr + 4) : static_cast<int16_t>(ReadU16(hdr + 4));
+    const int packSize = static_cast<int>(static_cast<int64_t>(n) + kHeaderSize);
+    if (kind_.parseLines) Log(L"recv header packid=%d buf length=%d packSize=%d", packId, bufLen, packSize);
+    if (n < 0 || static_cast<uint32_t>(n) > GetTransportLimits().maxPacket) {
+      if (kind_.logNegativeBody) Log(L"recv error pack packid=%d buf bodySize=%d", packId, n);
+      readPos_ = writePos_ = kBufOffset;
+      ForceClose();
+      return;
+    }
+    if (writePos_ - readPos_ != n + kHeaderSize) {
+      readPos_ = writePos_ = kBufOffset;
+      ForceClose();
+      return;
+    }
+    const char* body = hdr + kHeaderSize;
+    const int32_t word6 = ReadI32(hdr + 6);
+    const int32_t word13 = ReadI32(hdr + 13);
+    if (hdr[10] == 0) {  // error packet
+      const int errorId = n >= 2 ? static_cast<int16_t>(ReadU16(body)) : 0;
+      std::wstring text;
+      if (n > 2) {
+        const char* t = body + 2;
+        const size_t tl = strnlen(t, static_cast<size_t>(n) - 2);
+        text = win::MultiByteToWide(std::string_view(t, tl), kind_.utf8Errors ? CP_UTF8 : CP_GBK);
+      }
+      Log(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen, packSize,
+          errorId, text.c_str());
+      readPos_ = writePos_ = kBufOffset;
+      Report(kQuoteServerError, text, packId, word13, errorId);
+      return;
+    }
+    const bool heart = chan.answerPackId != 0 && packId == chan.answerPackId;
+    Log(heart && kind_.heartLine ? kHeartLine : kind_.normalLine, packId, bufLen, packSize);
+    if (heart && kind_.countAtLog && kind_.countsHeartbeats) --missedHeartbeats_;
+    std::vector<char> data;
+    if (hdr[12] != 0) {
+      const int32_t c = n >= 8 ? ReadI32(body + 4) : -1;
+      if (c < 0 || c > n - 8 || !InflateToVector(body + 8, c, data)) {
+        Log(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
+        readPos_ = writePos_ = kBufOffset;
+        ForceClose();
+        return;
+      }
+    } else {
+      data.assign(body, body + n);
+    }
+    readPos_ = writePos_ = kBufOffset;
+    if (data.empty()) return;
+    if (heart) {
+      if (!kind_.countAtLog && kind_.countsHeartbeats) --missedHeartbeats_;
+      if (kind_.switchTest && data.size() >= 9 && (data[8] & 1)) {
+        Log(L"error for switch server from heartpack");
+        Report(kQuoteSwitchServer, L"error for switch server from heartpack", packId, word13, 0);
+        return;
+      }
+      if (!kind_.publishHeart) continue;
+    }
+    PublishData(std::move(data), packId, kind_.reserveFromWord6 ? word6 : word13, 0, kind_.mdsWp ? word6 : 0,
+                kind_.mdsWp ? linkSerial_ : 0);
+  }
+}

@@ -1,0 +1,103 @@
+// Inside the quote transport: the records handed to a channel thread, the message store, the
+// facade and the log entry point.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "tickwire/QuoteTransOper.h"
+#include "transport/ProxyHandler.h"
+
+// Thread messages of the channel engines.
+#define WM_QUOTE_ENGINE_RECV 1280
+#define WM_QUOTE_ENGINE_SEND 1281
+#define WM_QUOTE_ENGINE_CONNECT 1286
+#define WM_QUOTE_ENGINE_CLOSED 1289
+#define WM_QUOTE_ENGINE_SENT 1296
+#define WM_QUOTE_ENGINE_CANCEL 1297
+
+// A connect request, owned by the engine thread once posted.
+struct QuoteLinkRequest {
+  std::wstring host;
+  int32_t port = 0;
+  ProxySettings proxy;  // proxy type (0, 2, 3, 4) to password
+  int32_t linkId = 0;
+};
+
+// Request states.
+constexpr int32_t kReqQueued = 0;
+constexpr int32_t kReqHandedOver = 1;
+constexpr int32_t kReqSent = 2;
+constexpr int32_t kReqCancelled = 3;
+
+struct QuoteReqPack {
+  uint16_t packId = 0;
+  int32_t waited = 0;
+  int32_t reserveVal = 0;
+  uint32_t created = 0;
+  std::vector<char> bytes;
+  int32_t state = kReqQueued;
+  uint64_t handle = 0;  // what Send hands out and Cancel names: never reused
+};
+
+inline QuoteReqPack* HandleToPointer(uint64_t h) { return reinterpret_cast<QuoteReqPack*>(static_cast<uintptr_t>(h)); }
+inline uint64_t PointerToHandle(const QuoteReqPack* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
+
+class CQuoteMsgDatas {
+ public:
+  static CQuoteMsgDatas* GetInstance();
+  ~CQuoteMsgDatas();
+  int Push(CUnknown* answer);
+  void Pop(CUnknown** out, int id);
+
+ private:
+  CQuoteMsgDatas();
+  std::mutex mutex_;
+  std::unordered_map<int32_t, CUnknown*> entries_;
+  int32_t counter_ = 0;
+};
+
+class CQuoteEngineBase;
+
+class CQuoteTransOper final : public IQuoteTransOper {
+ public:
+  CQuoteTransOper();
+
+  void RegisterWindow(HWND wnd) override;
+  void SetParam(int value) override;
+  int Connect(std::wstring host, int port, const TRANS_PROXY_INFO* proxy, int channel) override;
+  QuoteReqPack* Send(const char* data, int length, int packId, int reserveVal, int channel) override;
+  void Cancel(QuoteReqPack* handle, int channel) override;
+  void Disconnect(int channel) override;
+  int PutAnswer(CUnknown* answer) override;
+  CUnknown** GetAnswer(CUnknown** out, int id) override;
+  void Release() override;
+
+  void PostToWindow(UINT msg, WPARAM w, LPARAM l);
+  CQuoteEngineBase* FindEngineByThreadId(DWORD id);
+
+  // The request bytes Send puts on the wire for a channel.
+  static std::vector<char> BuildRequestBytes(const char* data, int length, int packId, int channel);
+
+ private:
+  ~CQuoteTransOper();
+  static int Slot(int channel);
+  CQuoteEngineBase* CreateEngine(int channel);
+
+  std::atomic<HWND> wnd_{nullptr};
+  std::atomic<int> param_{0};
+  std::atomic<CQuoteEngineBase*> engines_[14] = {};
+  std::atomic<DWORD> threadIds_[14] = {};
+  std::mutex connectMutex_;  // engine creation and removal
+  std::mutex waitersMutex_;
+  std::vector<std::thread> waiters_;  // engines being stopped after Disconnect
+};
+
+// The process-wide facade (null once destroyed).
+CQuoteTransOper* TheQuoteTransOper();
+
+// One line of the transport log.
+int WriteTransLog(const wchar_t* tag, const wchar_t* text);
