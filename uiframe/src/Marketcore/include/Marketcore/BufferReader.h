@@ -3,6 +3,7 @@
 // whole sequence of reads and test once.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,9 +72,13 @@ class BufferReader {
   template <class T>
   bool ReadLE(T& v) {
     if (!Fits(sizeof(T))) return Fail();
-    uint64_t acc = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) acc |= static_cast<uint64_t>(cur_[i]) << (8 * i);
-    v = static_cast<T>(acc);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, cur_, sizeof(T));
+    } else {
+      uint64_t acc = 0;
+      for (size_t i = 0; i < sizeof(T); ++i) acc |= static_cast<uint64_t>(cur_[i]) << (8 * i);
+      v = static_cast<T>(acc);
+    }
     Advance(sizeof(T));
     return true;
   }
