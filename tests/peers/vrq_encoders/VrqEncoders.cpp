@@ -161,13 +161,149 @@ Bytes Changes(const std::vector<std::pair<Item, Item>>& changes, uint16_t versio
     return o.Take();
 }
 
+// Days from one date to a later one (test dates are close together).
+int64_t DaysFrom(int32_t from, int32_t date) {
+    int64_t days = 0;
+    while (AddDays(from, days) < date) ++days;
+    return days;
+}
+
 // hhmm and the day count since 1980-01-01 of a minute stamp.
 void SplitStamp(uint32_t stamp, int64_t& days, uint32_t& hhmm) {
     const int32_t date = int32_t(stamp / 10000 + 20000000u);
     hhmm = stamp % 10000;
-    days = 0;
-    // Dates in tests are close to the epoch: count forward.
-    while (AddDays(19800101, days) < date) ++days;
+    days = DaysFrom(19800101, date);
+}
+
+const CodeTable kOpen(CB_D8_D16_D24_O32_S8), kSpread(CB_D4_D6_D8_D16_O32), kVolume(CB_D12_D16_D24_O32_S24);
+
+// Day offset step: the escape carries an offset of 0 (or any offset whose
+// step does not fit).
+void DayStep(W& w, int64_t days, int64_t prevDays, CodeTable cb) {
+    const int64_t step = days - prevDays;
+    uint32_t probe = uint32_t(step);
+    const multicommon::CodeEntry* e = step > 0 ? COutputBitStream::FindCode(probe, cb.entries, cb.count) : nullptr;
+    if (e && e->kind != 'O') {
+        w.Value(uint32_t(step), cb);
+    } else {
+        // The escape entry is the table's last.
+        const multicommon::CodeEntry& esc = cb.entries[cb.count - 1];
+        w.Raw(esc.code, esc.length);
+        w.Raw(uint32_t(days), esc.dataBits);
+    }
+}
+
+// Unscaled open (against the previous close after the first), then high,
+// low and close as spreads.
+void Open(W& w, int32_t open, const int32_t* prevClose) {
+    if (prevClose) w.Diff(uint32_t(open), uint32_t(*prevClose), kI4);
+    else w.Value(uint32_t(open), kOpen);
+}
+void Spread(W& w, const int32_t (&p)[4]) {
+    w.Value(uint32_t(p[1] - p[0]), kSpread);
+    w.Value(uint32_t(p[0] - p[2]), kSpread);
+    w.Value(uint32_t(p[3] - p[2]), kSpread);
+}
+
+uint32_t Prediction(int32_t low, int32_t high, int64_t quantity) {
+    const uint32_t mid = (uint32_t(low) + uint32_t(high)) / 2;
+    return CBigInt::Encode(int64_t(uint64_t(mid) * uint64_t(quantity)) / 1000);
+}
+
+void ScaleOf(uint8_t market, uint8_t type, int& scale, bool& predicted) {
+    predicted = market != 90 && (type == 2 || type == 6 || type == 13 || type == 80);
+    scale = predicted ? 10 : 1;
+}
+
+template <class Fn>
+Bytes BarGroups(int32_t date, const std::vector<BarGroup>& groups, Fn&& bars) {
+    VecOut o;
+    PutLE(o, uint32_t(date), 4);
+    PutLE(o, uint32_t(groups.size()), 4);
+    COutputBitStream s(o);
+    W w{s};
+    for (const BarGroup& g : groups) {
+        w.Raw(uint32_t(g.key), 32);
+        w.Raw(g.market, 8);
+        w.Raw(g.type, 8);
+        int scale;
+        bool predicted;
+        ScaleOf(g.market, g.type, scale, predicted);
+        bars(w, g, scale, predicted);
+    }
+    return o.Take();
+}
+
+void Unscaled(const DayKlineItem& b, int scale, int32_t (&p)[4]) {
+    p[0] = b.open / scale, p[1] = b.high / scale, p[2] = b.low / scale, p[3] = b.close / scale;
+}
+
+template <class Fn>
+Bytes FlowGroups(const int32_t* date, const std::vector<FlowGroup>& groups, Fn&& stamp) {
+    VecOut o;
+    if (date) PutLE(o, uint32_t(*date), 4);
+    PutLE(o, uint32_t(groups.size()), 4);
+    COutputBitStream s(o);
+    W w{s};
+    for (const FlowGroup& g : groups) {
+        w.Raw(uint32_t(g.key), 32);
+        w.Value(uint32_t(g.records.size()), CB_C1_D7_D12_D16_O32);
+        int64_t prevDays = 0;
+        uint32_t prevHhmm = 0;
+        for (const FlowRecord& r : g.records) {
+            stamp(w, r.item.date, prevDays, prevHhmm);
+            w.Value(r.price, kOpen);
+            const CFundFlow& f = r.item.flow;
+            for (int i = 0; i < 4; ++i) {
+                const uint32_t v1 = uint32_t(f.m_xVolume1[i].GetRawData()), v2 = uint32_t(f.m_xVolume2[i].GetRawData());
+                w.Big(v1, kVolume, nullptr);
+                w.Big(v2, kVolume, nullptr);
+                const uint32_t p1 = CBigInt::Encode(int64_t(uint64_t(r.price) * uint64_t(f.m_xVolume1[i].GetValue())) / 1000);
+                const uint32_t p2 = CBigInt::Encode(int64_t(uint64_t(r.price) * uint64_t(f.m_xVolume2[i].GetValue())) / 1000);
+                w.Big(uint32_t(f.m_xAmount1[i].GetRawData()), kI16, &p1);
+                w.Big(uint32_t(f.m_xAmount2[i].GetRawData()), kI16, &p2);
+                w.Value(uint32_t(f.m_nCount1[i]), CB_D8_D12_D16_D24_O32_S12);
+                w.Value(uint32_t(f.m_nCount2[i]), CB_D8_D12_D16_D24_O32_S12);
+            }
+        }
+    }
+    return o.Take();
+}
+
+// Day and minute steps of a minute stamp.
+void MinuteSteps(W& w, uint32_t stamp, int64_t& prevDays, uint32_t& prevHhmm) {
+    int64_t days;
+    uint32_t hhmm;
+    SplitStamp(stamp, days, hhmm);
+    w.Value(uint32_t(days - prevDays), CB_C0_C1_C3_D4_D8_O16);
+    const uint32_t start = days == prevDays ? prevHhmm : 0;
+    w.Value((hhmm / 100 * 60 + hhmm % 100) - (start / 100 * 60 + start % 100), CB_C1_D5_D8_O16);
+    prevDays = days, prevHhmm = hhmm;
+}
+
+uint32_t Seconds(int32_t hhmmss) { return uint32_t(hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100); }
+
+template <class Tick, class Fn>
+Bytes Ticks(const std::vector<Tick>& ticks, CodeTable stepCb, Fn&& tail) {
+    VecOut o;
+    COutputBitStream s(o);
+    W w{s};
+    w.Value(uint32_t(ticks.size()), CB_C1_D7_D12_D16_O32);
+    const Tick* prev = nullptr;
+    for (const Tick& t : ticks) {
+        if (!prev) {
+            w.Raw(uint32_t(t.time), 18);
+            w.Value(uint32_t(t.sequence), CB_D4_D8_O16);
+            w.Value(uint32_t(t.price), CB_D8_D16_D24_O32_S16);
+        } else {
+            w.Value(Seconds(t.time) - Seconds(prev->time), stepCb);
+            w.Diff(uint32_t(t.price), uint32_t(prev->price), CB_C0_I2_I4_I8_I16_O32);
+        }
+        w.Value(uint32_t(t.volume), CB_H4_H7_H10_D8_D12_D16_O32);
+        tail(w, t);
+        prev = &t;
+    }
+    return o.Take();
 }
 
 } // namespace
@@ -229,7 +365,6 @@ Bytes KLineGroups(const std::vector<MinuteGroup>& groups) {
     PutLE(o, uint32_t(groups.size()), 4);
     COutputBitStream s(o);
     W w{s};
-    const CodeTable kOpen(CB_D8_D16_D24_O32_S8), kSpread(CB_D4_D6_D8_D16_O32);
     for (const MinuteGroup& g : groups) {
         w.Raw(uint32_t(g.key), 32);
         w.Bit(g.f1), w.Bit(g.f10), w.Bit(g.f3);
@@ -239,13 +374,7 @@ Bytes KLineGroups(const std::vector<MinuteGroup>& groups) {
         uint32_t prevHhmm = 0, prevClose = 0;
         const MinuteBarItem* prev = nullptr;
         for (const MinuteBarItem& bar : g.bars) {
-            int64_t days;
-            uint32_t hhmm;
-            SplitStamp(bar.stamp, days, hhmm);
-            w.Value(uint32_t(days - prevDays), CB_C0_C1_C3_D4_D8_O16);
-            const uint32_t start = days == prevDays ? prevHhmm : 0;
-            w.Value((hhmm / 100 * 60 + hhmm % 100) - (start / 100 * 60 + start % 100), CB_C1_D5_D8_O16);
-            prevDays = days, prevHhmm = hhmm;
+            MinuteSteps(w, bar.stamp, prevDays, prevHhmm);
             const uint32_t open = uint32_t(bar.open) / k, high = uint32_t(bar.high) / k, low = uint32_t(bar.low) / k,
                            close = uint32_t(bar.close) / k;
             if (prev) w.Diff(open, prevClose, kI4);
@@ -282,6 +411,89 @@ Bytes KLineGroups(const std::vector<MinuteGroup>& groups) {
         }
     }
     return o.Take();
+}
+
+Bytes DailyBarGroups(int32_t baseDate, const std::vector<BarGroup>& groups) {
+    return BarGroups(baseDate, groups, [&](W& w, const BarGroup& g, int scale, bool predicted) {
+        w.Value(uint32_t(g.bars.size()), CB_C1_D7_D12_D16_O32);
+        int64_t prevDays = 0;
+        int32_t prevClose = 0;
+        for (size_t i = 0; i < g.bars.size(); ++i) {
+            const DayKlineItem& b = g.bars[i];
+            const int64_t days = DaysFrom(baseDate, b.date);
+            DayStep(w, days, prevDays, CB_C1_C3_C2_D4_D8_O16);
+            prevDays = days;
+            int32_t p[4];
+            Unscaled(b, scale, p);
+            Open(w, p[0], i ? &prevClose : nullptr);
+            w.Big(b.volume, kVolume, nullptr);
+            Spread(w, p);
+            prevClose = p[3];
+            const long long volume = CBigInt::Decode(b.volume);
+            if (volume == 0) continue;
+            if (predicted) {
+                const uint32_t pred = Prediction(b.low, b.high, volume);
+                w.Big(b.amount, kI16, &pred);
+            } else {
+                w.Big(b.amount, kI16, nullptr);
+            }
+        }
+    });
+}
+
+Bytes DayBarGroups(int32_t date, const std::vector<BarGroup>& groups) {
+    return BarGroups(date, groups, [&](W& w, const BarGroup& g, int scale, bool predicted) {
+        w.Value(uint32_t(g.bars.size()), CB_C0_D4_D8_O16);
+        int32_t prevClose = 0;
+        uint32_t prevVolume = 0, prevAmount = 0;
+        for (size_t i = 0; i < g.bars.size(); ++i) {
+            const DayKlineItem& b = g.bars[i];
+            int32_t p[4];
+            Unscaled(b, scale, p);
+            Open(w, p[0], i ? &prevClose : nullptr);
+            w.Big(b.volume, CB_D12_D16_D24_O32_S12, &prevVolume);
+            Spread(w, p);
+            prevClose = p[3];
+            const long long volume = CBigInt::Decode(b.volume), before = CBigInt::Decode(prevVolume);
+            if (volume != before) {
+                if (predicted) {
+                    // The increment is coded against its prediction.
+                    const uint32_t pred = Prediction(b.low, b.high, volume - before);
+                    const uint32_t inc = CBigInt::Encode(CBigInt::Decode(b.amount) - CBigInt::Decode(prevAmount));
+                    w.Big(inc, kI16, &pred);
+                } else {
+                    w.Big(b.amount, kI16, nullptr);
+                }
+            }
+            prevVolume = b.volume, prevAmount = b.amount;
+        }
+    });
+}
+
+Bytes DailyFlowGroups(int32_t baseDate, const std::vector<FlowGroup>& groups) {
+    int64_t offset = 0;
+    return FlowGroups(&baseDate, groups, [&](W& w, int32_t date, int64_t& prevDays, uint32_t&) {
+        offset = DaysFrom(baseDate, date);
+        DayStep(w, offset, prevDays, CB_C1_C3_C2_D4_D8_O16);
+        prevDays = offset;
+    });
+}
+
+Bytes MinuteFlowGroups(const std::vector<FlowGroup>& groups) {
+    return FlowGroups(nullptr, groups, [](W& w, int32_t stamp, int64_t& prevDays, uint32_t& prevHhmm) {
+        MinuteSteps(w, uint32_t(stamp), prevDays, prevHhmm);
+    });
+}
+
+Bytes PriceTicks(const std::vector<TickItem12>& ticks) {
+    return Ticks(ticks, CB_C3_C6_I4_I8_O18, [](W& w, const TickItem12& t) { w.Raw(uint32_t(t.kind - 1), 2); });
+}
+
+Bytes SideTicks(const std::vector<TickItem11>& ticks) {
+    return Ticks(ticks, CB_C3_C6_D4_D8_O18, [](W& w, const TickItem11& t) {
+        w.Raw(t.flag4, 4);
+        w.Raw(t.flag2, 2);
+    });
 }
 
 } // namespace vrq_enc
