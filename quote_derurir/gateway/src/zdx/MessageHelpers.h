@@ -77,14 +77,15 @@ void PutCounted(multicommon::OutputBuffer& out, const char (&field)[N]) {
     out.Append(field, uint32_t(n));
 }
 
-// A text longer than its field is refused.
+// A text longer than its field is refused. Returns the received length.
 template <size_t N>
-void GetCounted(multicommon::CPackBuffer& in, char (&field)[N]) {
+size_t GetCounted(multicommon::CPackBuffer& in, char (&field)[N]) {
     uint8_t n;
     in.Read(&n, 1);
     if (n > N) throw multicommon::kShortRead;
     std::memset(field, 0, N);
     in.Read(field, n);
+    return n;
 }
 
 inline uint8_t GetByte(multicommon::CPackBuffer& in) {

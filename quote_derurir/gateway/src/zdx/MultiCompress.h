@@ -36,6 +36,55 @@ public:
     static bool Compress(const CStdCacheQt* recs, const CStdCacheQt* bases, const std::vector<int>& index,
                          OutputBuffer& out, uint16_t ver);
 
+    // Sector quotes: single records always full, lists as for snapshots.
+    static bool Compress(const CStdCacheBlockQt& r, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheBlockQt* recs, int32_t count, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheBlockQt* recs, const CStdCacheBlockQt* bases, const std::vector<int>& index,
+                         OutputBuffer& out, uint16_t ver);
+    // Sector overviews: the array form always writes the version-1 layout;
+    // versions 2 to 160 write and read nothing.
+    static bool Compress(const CStdCacheBlockOverView* recs, int32_t count, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheBlockOverView* recs, const CStdCacheBlockOverView* bases,
+                         const std::vector<int>& index, OutputBuffer& out, uint16_t ver);
+
+    // Extended quote, auction and volatility records: flag byte 0 with a
+    // base, 1 without.
+    static bool Compress(const CStdCacheQtEx& r, const CStdCacheQtEx* base, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheCAS& r, const CStdCacheCAS* base, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheVCM& r, const CStdCacheVCM* base, OutputBuffer& out, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheQtEx& r, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheCAS& r, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheVCM& r, uint16_t ver);
+
+    // Order queue: a list message of one record (fixed layout below 163).
+    static bool Compress(const CStdCacheBrokerQueue& r, const CStdCacheBrokerQueue* base, OutputBuffer& out,
+                         uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheBrokerQueue& r, uint16_t ver);
+    // Broker trace: with a base only the form bit 0 travels.
+    static bool Compress(const CStdCacheBrokerTrace& r, const CStdCacheBrokerTrace* base, OutputBuffer& out,
+                         uint16_t ver);
+    static bool Compress(const CStdCacheBrokerTrace& r, OutputBuffer& out, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheBrokerTrace& r, uint16_t ver);
+
+    // Fund flow and turnover (nothing at version 160 or below: Compress
+    // appends nothing, Uncompress returns true untouched).
+    static bool Compress(const CStdCacheDayFF& r, const CStdCacheDayFF* base, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheMarketTurnover& r, const CStdCacheMarketTurnover* base, OutputBuffer& out,
+                         uint16_t ver);
+    static bool Compress(const CStdCacheMinuteFF* recs, int32_t count, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const CStdCacheFFTrend* recs, int32_t count, OutputBuffer& out, uint16_t ver);
+    static bool Compress(const std::vector<MultiStockMinuteFundFlow>& list, OutputBuffer& out, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheDayFF& r, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, CStdCacheMarketTurnover& r, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, std::vector<CStdCacheMinuteFF>& list, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, std::vector<CStdCacheFFTrend>& list, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, std::vector<MultiStockMinuteFundFlow>& list, uint16_t ver);
+
+    static bool Uncompress(const char* data, int32_t len, CStdCacheBlockQt& r, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, std::vector<CStdCacheBlockQt>& list, std::vector<int>& index,
+                           bool& isFull, uint16_t ver);
+    static bool Uncompress(const char* data, int32_t len, std::vector<CStdCacheBlockOverView>& list,
+                           std::vector<int>& index, bool& isFull, uint16_t ver);
     static bool Uncompress(const char* data, int32_t len, CStdCacheQt& r, uint16_t ver);
     static bool Uncompress(const char* data, int32_t len, CStdCacheQtS& r, uint16_t ver);
     // Full list (isFull true) or updates of entries found by market and code.

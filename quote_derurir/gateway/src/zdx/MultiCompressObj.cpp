@@ -1,8 +1,11 @@
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "Coders.h"
 #include "Convert.h"
 #include "MultiCompress.h"
 #include "MultiCompressIf.h"
@@ -66,6 +69,8 @@ void ToRawInstrument(Raw& r, const Src& s) {
     r.items.count = int32_t(s.vecBars.size());
 }
 
+void ToRawInstrument(RawMultiStockMinuteFundFlow& r, const MultiStockMinuteFundFlow& s) { ToRaw(s, r); }
+
 template <class Raw>
 void FreeInstruments(std::vector<Raw>& list) {
     for (Raw& r : list) {
@@ -90,43 +95,70 @@ public:
     ~CMultiCompressObj() override {
         FreeInstruments(listStockMin);
         FreeInstruments(listStockDayKline);
+        FreeInstruments(listStockMinuteFundFlow);
     }
 
-    // Record families whose coders this build does not carry: the packet is
-    // refused after the same checks and gates as a decoded one.
-    bool UncompressRawMultiStockMinuteFundFlowArray(const char* d, int n, RawMultiStockMinuteFundFlow**,
-                                                    int*) override {
-        return !BadPacket(d, n) && wVersion <= 160;
+    bool UncompressRawMultiStockMinuteFundFlowArray(const char* d, int n, RawMultiStockMinuteFundFlow** items,
+                                                    int* count) override {
+        if (BadPacket(d, n)) return false;
+        if (wVersion <= 160) return true;
+        return Instruments<MultiStockMinuteFundFlow>(d, n, listStockMinuteFundFlow, items, count);
     }
-    bool UncompressSRawListMultiBuyinRankItemArray(const char* d, int n, SRawListMultiBuyinRankItem**, int*,
-                                                   bool*) override {
-        return !BadPacket(d, n) && wVersion <= 160;
+    bool UncompressSRawListMultiBuyinRankItemArray(const char* d, int n, SRawListMultiBuyinRankItem** items,
+                                                   int* count, bool* isFull) override {
+        if (BadPacket(d, n)) return false;
+        if (wVersion <= 160) return true;
+        return CachedList(d, n, listBuyinRank, listRawBuyinRank, items, count, isFull, UncompressBuyinRankList);
     }
-    bool UncompressSRawListMultiFFItemArray(const char* d, int n, SRawListMultiFFItem**, int*, bool*) override {
-        return !BadPacket(d, n) && wVersion <= 160;
+    bool UncompressSRawListMultiFFItemArray(const char* d, int n, SRawListMultiFFItem** items, int* count,
+                                            bool* isFull) override {
+        if (BadPacket(d, n)) return false;
+        if (wVersion <= 160) return true;
+        return CachedList(d, n, listFFItem, listRawFFItem, items, count, isFull, UncompressFFItemList);
     }
-    bool UncompressSRawMultiMinuteFFArray(const char* d, int n, SRawMultiMinuteFF**, int*) override {
-        return !BadPacket(d, n) && wVersion <= 160;
+    bool UncompressSRawMultiMinuteFFArray(const char* d, int n, SRawMultiMinuteFF** items, int* count) override {
+        if (BadPacket(d, n)) return false;
+        if (wVersion <= 160) return true;
+        return FreshList<CStdCacheMinuteFF>(d, n, listMinuteFF, items, count);
     }
-    bool UncompressSRawMarketTurnover(const char*, int, SRawMarketTurnover*, int, const char*) override {
-        return false;
+    bool UncompressSRawMarketTurnover(const char* d, int n, SRawMarketTurnover* out, int key,
+                                      const char* code) override {
+        if (BadPacket(d, n) || wVersion <= 160 || !code) return false;
+        try {
+            CStdCacheMarketTurnover& rec = mapTurnover[key][code];
+            return Single(d, n, rec, out);
+        } catch (...) {
+            return false;
+        }
     }
-    bool UncompressSRawMultiDayFF(const char*, int, SRawMultiDayFF*) override { return false; }
-    bool UncompressCRawMultiVCM(const char*, int, CRawMultiVCM*) override { return false; }
-    bool UncompressCRawMultiCAS(const char*, int, CRawMultiCAS*) override { return false; }
-    bool UncompressCRawMultiQtEx(const char*, int, CRawMultiQtEx*) override { return false; }
-    bool UncompressSRawMultiBQTrace(const char*, int, SRawMultiBQTrace*) override { return false; }
-    bool UncompressSRawMultiBaseBQ(const char*, int, SRawMultiBaseBQ*) override { return false; }
-    bool UncompressSRawBlockOverviewArray(const char*, int, SRawBlockOverview**, int*, bool*) override {
-        return false;
+    bool UncompressSRawMultiDayFF(const char* d, int n, SRawMultiDayFF* out) override {
+        return wVersion > 160 && Single(d, n, cacheDayFF, out);
     }
-    bool UncompressCRawMultiBlockQtArray(const char*, int, CRawMultiBlockQt**, int*, bool*) override {
-        return false;
+    bool UncompressCRawMultiVCM(const char* d, int n, CRawMultiVCM* out) override { return Single(d, n, cacheVCM, out); }
+    bool UncompressCRawMultiCAS(const char* d, int n, CRawMultiCAS* out) override { return Single(d, n, cacheCAS, out); }
+    bool UncompressCRawMultiQtEx(const char* d, int n, CRawMultiQtEx* out) override {
+        return Single(d, n, cacheQtEx, out);
+    }
+    bool UncompressSRawMultiBQTrace(const char* d, int n, SRawMultiBQTrace* out) override {
+        return TwoLists(d, n, cacheBrokerTrace, out);
+    }
+    bool UncompressSRawMultiBaseBQ(const char* d, int n, SRawMultiBaseBQ* out) override {
+        return TwoLists(d, n, cacheBrokerQueue, out);
+    }
+    bool UncompressSRawBlockOverviewArray(const char* d, int n, SRawBlockOverview** items, int* count,
+                                          bool* isFull) override {
+        return CachedList(d, n, listBlockOverview, listRawBlockOverview, items, count, isFull, StaticList<CStdCacheBlockOverView>);
+    }
+    bool UncompressCRawMultiBlockQtArray(const char* d, int n, CRawMultiBlockQt** items, int* count,
+                                         bool* isFull) override {
+        return CachedList(d, n, listBlockQt, listRawBlockQt, items, count, isFull, StaticList<CStdCacheBlockQt>);
     }
     bool UncompressCRawMultiQtArray(const char* d, int n, CRawMultiQt** items, int* count, bool* isFull) override {
-        return CachedList(d, n, listQt, listRawQt, items, count, isFull);
+        return CachedList(d, n, listQt, listRawQt, items, count, isFull, StaticList<CStdCacheQt>);
     }
-    bool UncompressCRawMultiBlockQt(const char*, int, CRawMultiBlockQt*) override { return false; }
+    bool UncompressCRawMultiBlockQt(const char* d, int n, CRawMultiBlockQt* out) override {
+        return Single(d, n, cacheBlockQt, out);
+    }
     bool UncompressCRawMultiQtS(const char* d, int n, CRawMultiQtS* out) override {
         return Single(d, n, cacheQtS, out);
     }
@@ -179,14 +211,20 @@ private:
 
     // Full list or updates of the cached list; hands out the whole list or
     // the changed entries in the order given.
-    template <class Cache, class Raw>
+    template <class Cache>
+    static bool StaticList(const char* d, int32_t n, std::vector<Cache>& cached, std::vector<int>& changed,
+                           bool& full, uint16_t v) {
+        return CMultiCompress::Uncompress(d, n, cached, changed, full, v);
+    }
+
+    template <class Cache, class Raw, class Decode>
     bool CachedList(const char* d, int n, std::vector<Cache>& cached, std::vector<Raw>& raw, Raw** items, int* count,
-                    bool* isFull) {
+                    bool* isFull, Decode decode) {
         if (BadPacket(d, n)) return false;
         try {
             std::vector<int> changed;
             bool full = false;
-            if (!CMultiCompress::Uncompress(d, n, cached, changed, full, wVersion)) {
+            if (!decode(d, n, cached, changed, full, wVersion)) {
                 cached.clear();
                 raw.clear();
                 return false;
@@ -200,7 +238,8 @@ private:
             if (full) {
                 for (const Cache& c : cached) add(c);
             } else {
-                for (int i : changed) add(cached[size_t(i)]);
+                for (int i : changed)
+                    if (size_t(i) < cached.size()) add(cached[size_t(i)]);
             }
             Hand(raw, items, count);
             if (isFull) *isFull = full;
@@ -208,6 +247,44 @@ private:
         } catch (...) {
             cached.clear();
             raw.clear();
+            return false;
+        }
+    }
+
+    // Decodes into the cached record, then moves its two level lists into
+    // the caller's record.
+    template <class Cache, class Raw>
+    bool TwoLists(const char* d, int n, Cache& cache, Raw* out) {
+        if (BadPacket(d, n) || !out) return false;
+        try {
+            if (!CMultiCompress::Uncompress(d, n, cache, wVersion)) return false;
+            Raw r;
+            ToRaw(cache, r);
+            out->listA = std::move(r.listA);
+            out->listB = std::move(r.listB);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // Decodes a list of its own (never against an earlier packet) and
+    // converts every record.
+    template <class Src, class Raw>
+    bool FreshList(const char* d, int n, std::vector<Raw>& list, Raw** items, int* count) {
+        list.clear();
+        try {
+            std::vector<Src> decoded;
+            if (!CMultiCompress::Uncompress(d, n, decoded, wVersion)) return false;
+            for (const Src& x : decoded) {
+                Raw r;
+                ToRaw(x, r);
+                list.push_back(r);
+            }
+            Hand(list, items, count);
+            return true;
+        } catch (...) {
+            list.clear();
             return false;
         }
     }
@@ -251,9 +328,27 @@ private:
 
     uint16_t wVersion;
     CStdCacheQt cacheQt{};
+    CStdCacheQtEx cacheQtEx{};
+    CStdCacheCAS cacheCAS{};
+    CStdCacheVCM cacheVCM{};
     CStdCacheQtS cacheQtS{};
+    CStdCacheBlockQt cacheBlockQt{};
+    CStdCacheBrokerQueue cacheBrokerQueue{};
+    CStdCacheBrokerTrace cacheBrokerTrace{};
+    CStdCacheDayFF cacheDayFF{};
+    std::map<int32_t, std::map<std::string, CStdCacheMarketTurnover>> mapTurnover;
+    std::vector<SRawMultiMinuteFF> listMinuteFF;
     std::vector<CStdCacheQt> listQt;
     std::vector<CRawMultiQt> listRawQt;
+    std::vector<ListMultiFFItem> listFFItem;
+    std::vector<SRawListMultiFFItem> listRawFFItem;
+    std::vector<ListMultiBuyinRankItem> listBuyinRank;
+    std::vector<SRawListMultiBuyinRankItem> listRawBuyinRank;
+    std::vector<CStdCacheBlockQt> listBlockQt;
+    std::vector<CRawMultiBlockQt> listRawBlockQt;
+    std::vector<CStdCacheBlockOverView> listBlockOverview;
+    std::vector<SRawBlockOverview> listRawBlockOverview;
+    std::vector<RawMultiStockMinuteFundFlow> listStockMinuteFundFlow;
     std::vector<SRawStockMultiMin> listStockMin;
     std::vector<SRawStockMultiDayKline> listStockDayKline;
     std::vector<SRawMultiRtMin> listRtMin;
