@@ -72,6 +72,16 @@ void BM_AesOpenssl(benchmark::State& state) {
 // A body of records: uint32, uint16, uint8, uint64 and a 16-byte text with its uint16 length.
 constexpr size_t kRecordSize = 4 + 2 + 1 + 8 + 2 + 16;
 
+struct Record {
+  uint32_t a = 0;
+  uint16_t b = 0;
+  uint8_t c = 0;
+  uint64_t d = 0;
+  uint16_t len = 0;
+  char text[16] = {};
+  uint64_t Sum() const { return a + b + c + d + static_cast<uint8_t>(text[0]); }
+};
+
 std::string Records(size_t count) {
   std::string body = Input(count * kRecordSize);
   for (size_t r = 0; r < count; ++r) {
@@ -87,20 +97,15 @@ void BM_BufferReaderDecode(benchmark::State& state) {
   for (auto _ : state) {
     BufferReader r(body.data(), body.size());
     uint64_t sum = 0;
-    uint32_t a = 0;
-    uint16_t b = 0;
-    uint8_t c = 0;
-    uint64_t d = 0;
-    char text[16] = {};
-    uint16_t len = 0;
+    Record f;
     for (size_t i = 0; i < count; ++i) {
-      r.ReadUInt32(a);
-      r.ReadUInt16(b);
-      r.ReadUInt8(c);
-      r.ReadUInt64(d);
-      r.ReadUInt16(len);
-      r.ReadBytes(text, len);
-      sum += a + b + c + d + static_cast<uint8_t>(text[0]);
+      r.ReadUInt32(f.a);
+      r.ReadUInt16(f.b);
+      r.ReadUInt8(f.c);
+      r.ReadUInt64(f.d);
+      r.ReadUInt16(f.len);
+      r.ReadBytes(f.text, f.len > 16 ? 16 : f.len);
+      sum += f.Sum();
     }
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(r.Failed());
@@ -114,21 +119,16 @@ void BM_MemcpyDecode(benchmark::State& state) {
   for (auto _ : state) {
     const char* p = body.data();
     uint64_t sum = 0;
-    uint32_t a = 0;
-    uint16_t b = 0;
-    uint8_t c = 0;
-    uint64_t d = 0;
-    char text[16] = {};
-    uint16_t len = 0;
+    Record f;
     for (size_t i = 0; i < count; ++i) {
-      std::memcpy(&a, p, 4);
-      std::memcpy(&b, p + 4, 2);
-      std::memcpy(&c, p + 6, 1);
-      std::memcpy(&d, p + 7, 8);
-      std::memcpy(&len, p + 15, 2);
-      std::memcpy(text, p + 17, len > 16 ? 16 : len);
+      std::memcpy(&f.a, p, 4);
+      std::memcpy(&f.b, p + 4, 2);
+      std::memcpy(&f.c, p + 6, 1);
+      std::memcpy(&f.d, p + 7, 8);
+      std::memcpy(&f.len, p + 15, 2);
+      std::memcpy(f.text, p + 17, f.len > 16 ? 16 : f.len);
       p += kRecordSize;
-      sum += a + b + c + d + static_cast<uint8_t>(text[0]);
+      sum += f.Sum();
     }
     benchmark::DoNotOptimize(sum);
   }

@@ -352,11 +352,8 @@ COleDateTime ParseDateTimeText(const char* text, const char* format) {
 }
 
 COleDateTime ParseDateTimeTextW(const wchar_t* text, const wchar_t* format) {
-  int v[6] = {};
-  if (text == nullptr || format == nullptr ||
-      std::swscanf(text, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)  // NOLINT: the callers' format
-    return g_zeroDateTime;
-  return Checked(v[0], v[1], v[2], v[3], v[4], v[5]);
+  if (text == nullptr || format == nullptr) return g_zeroDateTime;
+  return ParseDateTimeText(WideToGbk(text).c_str(), WideToGbk(format).c_str());
 }
 
 int64_t ParseTime64Text(const wchar_t* text, const wchar_t* format) {

@@ -40,6 +40,16 @@ bool IntegerOf(const rapidjson::Value& v, int64_t& out) {
   return false;
 }
 
+// The integer's low bits, as wide as the output.
+template <class T>
+bool ReadInteger(T& out, const rapidjson::Value& obj, const std::string& name) {
+  const rapidjson::Value* v = Member(obj, name);
+  int64_t n = 0;
+  if (v == nullptr || !v->IsNumber() || !IntegerOf(*v, n)) return false;
+  out = static_cast<T>(n);
+  return true;
+}
+
 const rapidjson::Value* StringMember(const rapidjson::Value& obj, const std::string& name) {
   const rapidjson::Value* v = Member(obj, name);
   return v != nullptr && v->IsString() ? v : nullptr;
@@ -61,29 +71,13 @@ bool JsonGetBool(bool& out, const rapidjson::Value& obj, const std::string& name
   return true;
 }
 
-bool JsonGetInt(int& out, const rapidjson::Value& obj, const std::string& name) {
-  const rapidjson::Value* v = Member(obj, name);
-  int64_t n = 0;
-  if (v == nullptr || !v->IsNumber() || !IntegerOf(*v, n)) return false;
-  out = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
-  return true;
-}
+bool JsonGetInt(int& out, const rapidjson::Value& obj, const std::string& name) { return ReadInteger(out, obj, name); }
 
 bool JsonGetInt64(int64_t& out, const rapidjson::Value& obj, const std::string& name) {
-  const rapidjson::Value* v = Member(obj, name);
-  int64_t n = 0;
-  if (v == nullptr || !v->IsNumber() || !IntegerOf(*v, n)) return false;
-  out = n;
-  return true;
+  return ReadInteger(out, obj, name);
 }
 
-bool JsonGetByte(char& out, const rapidjson::Value& obj, const std::string& name) {
-  const rapidjson::Value* v = Member(obj, name);
-  int64_t n = 0;
-  if (v == nullptr || !v->IsNumber() || !IntegerOf(*v, n)) return false;
-  out = static_cast<char>(static_cast<uint8_t>(static_cast<uint64_t>(n)));
-  return true;
-}
+bool JsonGetByte(char& out, const rapidjson::Value& obj, const std::string& name) { return ReadInteger(out, obj, name); }
 
 bool JsonGetFloat(float& out, const rapidjson::Value& obj, const std::string& name) {
   const rapidjson::Value* v = Member(obj, name);
