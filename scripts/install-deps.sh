@@ -12,6 +12,7 @@ PACKAGES=(
   lzma-dev
   libsqlite3-dev rapidjson-dev
   microsocks tinyproxy
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 
 missing=()
