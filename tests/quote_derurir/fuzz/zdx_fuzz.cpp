@@ -14,6 +14,7 @@ void Feed(void* h, int slot, const char* d, int n) {
     bool full = false;
     void* items = nullptr;
     alignas(8) static unsigned char out[4096];
+    volatile size_t sink = 0;
     switch (slot) {
     case 1: uncompressRawMultiStockMinuteFundFlowArray(h, d, n, reinterpret_cast<RawMultiStockMinuteFundFlow**>(&items), &count); break;
     case 2: uncompressSRawListMultiBuyinRankItemArray(h, d, n, reinterpret_cast<SRawListMultiBuyinRankItem**>(&items), &count, &full); break;
@@ -26,8 +27,18 @@ void Feed(void* h, int slot, const char* d, int n) {
     case 9: uncompressCRawMultiQtEx(h, d, n, reinterpret_cast<CRawMultiQtEx*>(out)); break;
     case 10: uncompressSRawStockMultiDayKlineArray(h, d, n, reinterpret_cast<SRawStockMultiDayKline**>(&items), &count); break;
     case 11: uncompressSRawStockMultiMinArray(h, d, n, reinterpret_cast<SRawStockMultiMin**>(&items), &count); break;
-    case 12: uncompressSRawMultiBQTrace(h, d, n, reinterpret_cast<SRawMultiBQTrace*>(out)); break;
-    case 13: uncompressSRawMultiBaseBQ(h, d, n, reinterpret_cast<SRawMultiBaseBQ*>(out)); break;
+    case 12: {
+        SRawMultiBQTrace trace;
+        if (uncompressSRawMultiBQTrace(h, d, n, &trace))
+            for (const auto& level : trace.listA) sink = sink + level.byLevel + level.items.size();
+        break;
+    }
+    case 13: {
+        SRawMultiBaseBQ queue;
+        if (uncompressSRawMultiBaseBQ(h, d, n, &queue))
+            for (const auto& level : queue.listB) sink = sink + level.byLevel + level.brokers.size();
+        break;
+    }
     case 14: uncompressSRawBlockOverviewArray(h, d, n, reinterpret_cast<SRawBlockOverview**>(&items), &count, &full); break;
     case 15: uncompressCRawMultiBlockQtArray(h, d, n, reinterpret_cast<CRawMultiBlockQt**>(&items), &count, &full); break;
     case 16: uncompressCRawMultiQtArray(h, d, n, reinterpret_cast<CRawMultiQt**>(&items), &count, &full); break;
@@ -38,11 +49,24 @@ void Feed(void* h, int slot, const char* d, int n) {
     case 21: uncompressCRawMultiQt(h, d, n, reinterpret_cast<CRawMultiQt*>(out)); break;
     default: uncompressSRawMultiMxArrayEnhance(h, d, n, reinterpret_cast<SRawMultiMx**>(&items), &count); break;
     }
-    // Touch what was handed out so a bad pointer or count shows.
-    volatile unsigned char sink = 0;
-    if (items && count > 0 && (slot == 17 || slot == 22))
-        sink = sink + static_cast<SRawMultiMx*>(items)[count - 1].byTickKind;
-    if (items && count > 0 && slot == 18) sink = sink + static_cast<unsigned char>(static_cast<SRawMultiRtMin*>(items)[count - 1].nTime);
+    // Touch the last element handed out so a bad pointer or count shows.
+    if (items && count > 0) {
+        size_t size = 0;
+        switch (slot) {
+        case 1: size = sizeof(RawMultiStockMinuteFundFlow); break;
+        case 2: size = sizeof(SRawListMultiBuyinRankItem); break;
+        case 3: size = sizeof(SRawListMultiFFItem); break;
+        case 4: size = sizeof(SRawMultiMinuteFF); break;
+        case 10: size = sizeof(SRawStockMultiDayKline); break;
+        case 11: size = sizeof(SRawStockMultiMin); break;
+        case 14: size = sizeof(SRawBlockOverview); break;
+        case 15: size = sizeof(CRawMultiBlockQt); break;
+        case 16: size = sizeof(CRawMultiQt); break;
+        case 18: size = sizeof(SRawMultiRtMin); break;
+        default: size = sizeof(SRawMultiMx); break;
+        }
+        sink = sink + static_cast<const unsigned char*>(items)[size * size_t(count) - 1];
+    }
 }
 
 } // namespace
