@@ -94,6 +94,13 @@ TEST(FileHelpers, CreatingAndDeletingFolders) {
   tree.WriteFile("d/z.txt", "data");
   EXPECT_TRUE(DeleteFileOrFolder((root + L"\\d").c_str(), true));
   EXPECT_FALSE(fs::exists(tree.root() / "d"));
+  // A link inside the tree to a folder outside it: the link goes, the folder and its file stay.
+  tree.WriteFile("outside/keep.txt", "keep");
+  tree.MakeDir("inside");
+  fs::create_directory_symlink(tree.root() / "outside", tree.root() / "inside/link");
+  EXPECT_TRUE(DeletePath((root + L"\\inside").c_str(), true));
+  EXPECT_FALSE(fs::exists(tree.root() / "inside"));
+  EXPECT_TRUE(fs::exists(tree.root() / "outside/keep.txt"));
   const auto ro = tree.WriteFile("ro.txt", "x");
   fs::permissions(ro, fs::perms::owner_read);
   EXPECT_TRUE(DeleteFileOrFolder(ro.wstring().c_str(), false));

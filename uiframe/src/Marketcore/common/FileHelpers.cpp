@@ -179,6 +179,8 @@ bool DeletePath(const wchar_t* path, bool recursive) {
   const DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return Missing(GetLastError());
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    // A link to a folder goes as a file does: the folder it names is never emptied.
+    if (DeleteFileW(path)) return true;
     if (recursive) return DeleteTree(path);
     return RemoveDirectoryW(path) != FALSE || Missing(GetLastError());
   }
