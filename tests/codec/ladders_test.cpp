@@ -11,16 +11,7 @@ namespace {
 
 const uint32_t kKey = EncodeStockCode("600000", 1);
 
-// Codebook words used below, spelled out as the tables give them.
-struct Stream : BitWriter {
-    Stream& Bits(const char* s) { return static_cast<Stream&>(Put(s)); }
-    Stream& Raw(uint32_t v, int n) { return static_cast<Stream&>(Put(v, n)); }
-    Stream& Bit(bool b) { return Raw(b ? 1 : 0, 1); }
-    Stream& Price(uint32_t v) { return Bits("10").Raw(v, 8); }                // S16, 0..255
-    Stream& Step(int v) { return Bits("0").Raw(uint32_t(v) & 15, 4); }         // I4, -8..7
-    Stream& Hundreds(int v) { return Bits("0").Raw(uint32_t(v / 100) & 63, 6); }  // h6
-    Stream& Count(uint32_t v) { return v == 1 ? Bits("0") : Bits("10").Raw(v - 2, 7); }  // C1_D7
-};
+using Stream = CodeStream;
 
 std::vector<uint8_t> Body(const Stream& w) {
     std::vector<uint8_t> b{uint8_t(kKey), uint8_t(kKey >> 8), uint8_t(kKey >> 16), uint8_t(kKey >> 24)};
