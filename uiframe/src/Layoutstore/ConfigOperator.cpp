@@ -204,7 +204,8 @@ int CConfigOperator::DecodeFileT(const wchar_t* path, std::wstring& out) {
 int CConfigOperator::LoadBeforeOPenWorkspaceConfig(const wchar_t* path) {
   if (m_bSideFilesLoaded) return 1;
   const std::wstring workspace = path;
-  const size_t slash = workspace.rfind(L'\\');
+  // Either separator: native paths reach here with "/".
+  const size_t slash = workspace.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : workspace.substr(0, slash + 1);
   m_strEventFile = folder + L"elementevent.xml";
   m_strJumpFile = folder + L"substylejump.xml";

@@ -47,7 +47,7 @@ std::map<std::wstring, std::wstring> ParseVars(const std::wstring& vars) {
 // value reaches the text already escaped by the XML writer.
 void FillPlaceholder(std::wstring& text, const std::wstring& key, const std::wstring& value) {
   const std::wstring filled = EscapeXml(TrimQuotes(value));
-  for (const std::wstring& placeholder : {L"<?" + key + L"?>", L"&lt;?" + key + L"?&gt;"}) {
+  for (const std::wstring& placeholder : {L"<?" + key + L"?>", L"&lt;?" + key + L"?>", L"&lt;?" + key + L"?&gt;"}) {
     const size_t at = text.find(placeholder);
     if (at == std::wstring::npos) continue;
     text.replace(at, placeholder.size(), filled);
@@ -57,7 +57,8 @@ void FillPlaceholder(std::wstring& text, const std::wstring& key, const std::wst
 
 bool HasPlaceholder(const std::wstring& text) {
   return (text.find(L"<?") != std::wstring::npos && text.find(L"?>") != std::wstring::npos) ||
-         (text.find(L"&lt;?") != std::wstring::npos && text.find(L"?&gt;") != std::wstring::npos);
+         (text.find(L"&lt;?") != std::wstring::npos &&
+          (text.find(L"?>") != std::wstring::npos || text.find(L"?&gt;") != std::wstring::npos));
 }
 
 }  // namespace
