@@ -193,7 +193,7 @@ void CQuotePacketEngine::OnRecvPack() {
           errorId, text.c_str());
       readPos_ = writePos_ = kBufOffset;
       Report(kQuoteServerError, text, packId, word13, errorId);
-      return;
+      continue;  // packets behind it are not left waiting for more bytes
     }
     const bool heart = chan.answerPackId != 0 && packId == chan.answerPackId;
     Log(heart && kind_.heartLine ? kHeartLine : kind_.normalLine, packId, bufLen, packSize);
@@ -211,13 +211,13 @@ void CQuotePacketEngine::OnRecvPack() {
       data.assign(body, body + n);
     }
     readPos_ = writePos_ = kBufOffset;
-    if (data.empty()) return;
+    if (data.empty()) continue;
     if (heart) {
       if (!kind_.countAtLog && kind_.countsHeartbeats) --missedHeartbeats_;
       if (kind_.switchTest && data.size() >= 9 && (data[8] & 1)) {
         Log(L"error for switch server from heartpack");
         Report(kQuoteSwitchServer, L"error for switch server from heartpack", packId, word13, 0);
-        return;
+        continue;
       }
       if (!kind_.publishHeart) continue;
     }
