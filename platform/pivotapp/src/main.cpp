@@ -1,18 +1,23 @@
 // The host program. It logs each step to the console and to
 // log/Pivotapp.log in its folder, and exits nonzero at the first step that
 // fails: 1 for a failed step, 2 for a bad command line.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
 #include "loadwell/ModuleLoaderManager.h"
 #include "win/codepage.h"
 #include "win/comptr.h"
 #include "win/module.h"
+#include "win/message.h"
 #include "win/path.h"
+#include "win/thread.h"
 
 namespace {
 
@@ -43,6 +48,21 @@ int Fail(const std::wstring& step, const std::wstring& why) {
 int Usage(const char* problem) {
   std::fprintf(stderr, "Pivotapp: %s\nusage: Pivotapp [--config <folder>]\n", problem);
   return 2;
+}
+
+// Ends the message loop on SIGINT or SIGTERM: a thread waits for the signal and posts WM_QUIT.
+void QuitOnSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const DWORD loopThread = GetCurrentThreadId();
+  std::thread([signals, loopThread] {
+    int received = 0;
+    sigwait(&signals, &received);
+    PostThreadMessage(loopThread, WM_QUIT, 0, 0);
+  }).detach();
 }
 
 }  // namespace
@@ -77,7 +97,30 @@ int main(int argc, char** argv) {
     return Fail(L"CreateEnvironment", L"no module made the environment");
 
   // ---- Environment start-up ----
-  // The environment library adds here: set its m_pModuleLoader to `loader`,
-  // run InitObject, the message loop and ReleaseObject, in that order.
-  return Fail(L"StartUp", L"the environment's start-up is not wired into the host yet");
+  CComPtr<CGlobalEnv> env(dynamic_cast<CGlobalEnv*>(environment.p));
+  if (!env) return Fail(L"CreateEnvironment", L"the object made is not the environment");
+  // The frame finds its files under "<program folder>\config"; here the program folder is the one that
+  // holds the configuration folder, and relative names resolve against it too.
+  std::wstring root = config;
+  while (root.size() > 1 && (root.back() == L'/' || root.back() == L'\\')) root.pop_back();
+  root = root.substr(0, root.find_last_of(L"/\\") == std::wstring::npos ? 0 : root.find_last_of(L"/\\"));
+  if (root.empty()) root = L"/";
+  CGlobalEnv::SetProgramFolder(root.c_str());
+  if (!SetCurrentDirectoryW(root.c_str())) Log(Lumberly::LOG_LEVEL_WARNING, L"Cannot make " + root + L" the current folder");
+  env->m_pModuleLoader = loader;
+
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step StartUp: InitObject with the program folder " + root);
+  // A stopped start-up is not released: the last [CStartrelApp] start line stays the log's last word on it.
+  if (!env->InitObject()) return Fail(L"StartUp", L"InitObject stopped at the step of the last CStartrelApp start line");
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step MessageLoop: running until SIGINT or SIGTERM");
+  QuitOnSignals();
+  MSG msg{};
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step Release: ReleaseObject");
+  if (!env->ReleaseObject()) return Fail(L"Release", L"ReleaseObject stopped");
+  Log(Lumberly::LOG_LEVEL_INFO, L"Pivotapp finished");
+  return 0;
 }

@@ -37,30 +37,38 @@ DWORD RunHost(const std::wstring& args, std::string* lines) {
   return code;
 }
 
-TEST(PivotappTest, StopsAtTheMissingEnvironmentAndSaysWhere) {
-  const fs::path config = fs::temp_directory_path() / ("pivotapp_配置_" + std::to_string(getpid()));
-  fs::create_directories(config);
+TEST(PivotappTest, RunsTheStartUpUntilAStepStopsAndSaysWhich) {
+  // A copy of the shipped configuration in a folder named "config", whose parent becomes the program folder.
+  const fs::path root = fs::temp_directory_path() / ("pivotapp_根_" + std::to_string(getpid()));
+  fs::create_directories(root);
+  fs::copy(fs::path(VZ_SOURCE_DIR) / "config", root / "config", fs::copy_options::recursive);
   std::string log;
-  EXPECT_EQ(RunHost(L"--config \"" + win::MultiByteToWide(config.string(), CP_UTF8) + L"\"", &log), 1u);
-  fs::remove_all(config);
+  EXPECT_EQ(RunHost(L"--config \"" + win::MultiByteToWide((root / "config").string(), CP_UTF8) + L"\"", &log), 1u);
+  fs::remove_all(root);
 
   EXPECT_NE(log.find("[Pivotapp] Pivotapp starting"), std::string::npos) << log;
-  EXPECT_NE(log.find("configuration folder " + config.string()), std::string::npos) << log;
-  EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
   EXPECT_NE(log.find("Step LoadEnvironmentModule: Contextor.dll"), std::string::npos) << log;
-  EXPECT_NE(log.find("[CModuleLoaderManager::AddMoudle] Cannot load Contextor.dll: no libContextor.so"),
+  EXPECT_NE(log.find("Step StartUp: InitObject with the program folder " + root.string()), std::string::npos) << log;
+  EXPECT_NE(log.find("[CStartrelApp] ********** Successed InitDPI**********"), std::string::npos) << log;
+  EXPECT_NE(log.find("[CGlobalEnvLite::LoadModules] Load Module Successed: Layoutstore.dll, LoadTime: "),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("Step LoadEnvironmentModule failed: Contextor.dll could not be loaded (error 126)"),
-            std::string::npos)
-      << log;
-  EXPECT_EQ(log.find("Step CreateEnvironment"), std::string::npos) << log;
+  // The libraries not built yet stop the start-up: its last line is a start line without its success line.
+  const size_t last = log.rfind("[CStartrelApp] ********** Start ");
+  ASSERT_NE(last, std::string::npos) << log;
+  const std::string step = log.substr(last + 32, log.find(" **********", last + 32) - last - 32);
+  EXPECT_EQ(log.find("[CStartrelApp] ********** Successed " + step), std::string::npos) << step;
+  EXPECT_NE(log.find("Step StartUp failed"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ReleaseObject]"), std::string::npos) << log;
 }
 
 TEST(PivotappTest, MissingConfigurationFolderIsReported) {
   std::string log;
   EXPECT_EQ(RunHost(L"--config /nonexistent/config", &log), 1u);
   EXPECT_NE(log.find("The configuration folder /nonexistent/config does not exist"), std::string::npos) << log;
+  // Without the style file the start-up stops before its first line.
+  EXPECT_NE(log.find("Step StartUp failed"), std::string::npos) << log;
+  EXPECT_EQ(log.find("[CStartrelApp]"), std::string::npos) << log;
 }
 
 TEST(PivotappTest, BadCommandLines) {
