@@ -82,6 +82,10 @@ TEST(CComPtr, HoldsOneReference) {
     CComPtr<Counted> c = std::move(b);
     EXPECT_EQ(obj.refs, 2);
     EXPECT_FALSE(b);
+    b = std::move(c);  // move assignment hands the reference over
+    EXPECT_EQ(obj.refs, 2);
+    EXPECT_FALSE(c);
+    c = std::move(b);
     Counted* raw = c.Detach();
     EXPECT_EQ(obj.refs, 2);
     raw->Release();

@@ -1,6 +1,7 @@
 // A reference-holding smart pointer for COM-style objects (AddRef/Release).
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "win/types.h"
@@ -24,7 +25,7 @@ class CComPtr {
   }
   CComPtr& operator=(const CComPtr& o) noexcept { return *this = o.p; }
   CComPtr& operator=(CComPtr&& o) noexcept {
-    if (this != &o) {
+    if (this != std::addressof(o)) {
       T* old = std::exchange(p, std::exchange(o.p, nullptr));
       if (old) old->Release();
     }
