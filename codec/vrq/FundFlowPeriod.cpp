@@ -36,18 +36,18 @@ void DecodeFundFlowPeriodFull(BitReader& r, FundFlowPeriodRec& rec, uint16_t ver
 
 void DecodeFundFlowPeriodDiff(BitReader& r, const FundFlowPeriodRec& base, FundFlowPeriodRec& rec, uint16_t version) {
     // Block 0 carries the change; blocks 1 to 3 move by the same amount.
-    auto spread = [&](double FundFlowPeriodBlock::*, double& held0, auto&& others) {
+    auto spread = [&](double& held0, auto&& moveOthers) {
         if (!r.Bit()) return;
         double change = 0;
         held0 = DiffValue(r, held0, kDiff, change);
-        others(change);
+        moveOthers(change);
     };
     for (int c = 0; c < 4; ++c)
         for (int m = 0; m < 2; ++m)
-            spread(nullptr, rec.block[0].pair[c][m], [&](double change) {
+            spread(rec.block[0].pair[c][m], [&](double change) {
                 for (int b = 1; b < 4; ++b) rec.block[b].pair[c][m] += change;
             });
-    spread(nullptr, rec.block[0].extra, [&](double change) {
+    spread(rec.block[0].extra, [&](double change) {
         for (int b = 1; b < 4; ++b) rec.block[b].extra += change;
     });
     for (int i = 0; i < 4; ++i)
