@@ -169,8 +169,8 @@ CMarkup& CConfigOperator::GetAppConfig() {
 std::wstring CConfigOperator::QueryAppConfig(const wchar_t* path) {
   if (!path) return std::wstring();
   CMarkup doc(GetAppConfig());
-  CWStringList parts;
-  parts.SplitWString(path, L"/\\");
+  std::vector<std::wstring> parts;
+  SplitWString(parts, path, L"/\\");
   if (parts.empty()) return std::wstring();
   for (size_t i = 0; i + 1 < parts.size(); ++i)
     if (!doc.FindElem(parts[i].c_str()) || !doc.IntoElem()) return std::wstring();

@@ -25,8 +25,8 @@ int CElementNode::InitObject(std::wstring name, std::wstring uuid, std::wstring 
 }
 
 int CElementNode::ReadTabSettings() {
-  CWStringList pieces;
-  pieces.SplitWString(m_strParam.c_str(), L";");
+  std::vector<std::wstring> pieces;
+  SplitWString(pieces, m_strParam.c_str(), L";");
   std::map<std::wstring, std::wstring> settings;
   for (const std::wstring& piece : pieces) {
     const size_t eq = piece.find(L'=');

@@ -30,8 +30,8 @@ std::wstring EscapeXml(const std::wstring& text) {
 // "vars" of a style_temp: key=value pairs split at ";", later keys replacing earlier ones.
 std::map<std::wstring, std::wstring> ParseVars(const std::wstring& vars) {
   std::map<std::wstring, std::wstring> pairs;
-  CWStringList parts;
-  parts.SplitWString(vars.c_str(), L";");
+  std::vector<std::wstring> parts;
+  SplitWString(parts, vars.c_str(), L";");
   for (const std::wstring& part : parts) {
     const size_t eq = part.find(L'=');
     if (eq == std::wstring::npos) continue;
