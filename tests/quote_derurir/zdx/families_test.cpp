@@ -128,7 +128,7 @@ TEST(Sector, OverviewLayoutsByVersion) {
         EXPECT_EQ(list[1].byNum, 8);
         EXPECT_EQ(list[1].pkNumA, recs[1].pkNumA);
         EXPECT_STREQ(list[1].szText, "overview 1");
-        if (v >= 161) EXPECT_EQ(list[1].wNum, 41);
+        EXPECT_EQ(list[1].wNum, v >= 161 ? 41 : 0);
         std::vector<CStdCacheBlockOverView> next = recs;
         next[1].nChange1 = 5;
         next[1].nNum1 = 4100;
@@ -139,7 +139,7 @@ TEST(Sector, OverviewLayoutsByVersion) {
         EXPECT_FALSE(isFull);
         EXPECT_EQ(list[1].nChange1, 5);
         EXPECT_EQ(list[1].nNum1, 4100);
-        if (v >= 161) EXPECT_EQ(list[1].wNum, 2);
+        EXPECT_EQ(list[1].wNum, v >= 161 ? 2 : 0);
     }
     // Versions 2 to 160 carry nothing; the array form is the first layout.
     StackOutputBuffer<64> none;
@@ -234,7 +234,9 @@ TEST(Extended, QuoteCasAndVcmRoundTripInBothLayouts) {
         EXPECT_EQ(vg.nTime2, 100500);
         EXPECT_EQ(vg.nPrice2, 77);
         m = Msg([&](auto& o) { return CMultiCompress::Compress(vb, nullptr, o, v); });
-        if (v >= 162) EXPECT_EQ(m, (Bytes{1, 0xC0, 0, 0, 0}));  // form bit, then "all zero"
+        if (v >= 162) {
+            EXPECT_EQ(m, (Bytes{1, 0xC0, 0, 0, 0}));  // form bit, then "all zero"
+        }
         ASSERT_TRUE(CMultiCompress::Uncompress(C(m), int(m.size()), vg, v));
         EXPECT_EQ(vg.nTime2, 0);
     }
@@ -706,5 +708,64 @@ TEST(FamiliesHostile, TruncationsFailAndFlipsNeverCrash) {
             f[i] ^= 0xA5;
             feed(c, slot, f, f.size());
         }
+    }
+}
+
+TEST(Families, EveryVersionBoundaryAndBothSidesOfThePackingStage) {
+    for (uint16_t v : BoundaryVersions()) {
+        SCOPED_TRACE(v);
+        for (int n : {3, 120}) {
+            std::vector<CStdCacheBlockQt> sq;
+            for (int i = 0; i < n; ++i) sq.push_back(Sector(i));
+            const Bytes m = Msg([&](auto& o) { return CMultiCompress::Compress(sq.data(), n, o, v); });
+            EXPECT_EQ(m[0], n == 120 ? 1 : 0);
+            std::vector<CStdCacheBlockQt> list;
+            std::vector<int> idx;
+            bool full;
+            ASSERT_TRUE(CMultiCompress::Uncompress(C(m), int(m.size()), list, idx, full, v));
+            ASSERT_EQ(list.size(), size_t(n));
+            ExpectSector(list[n - 1], sq[n - 1]);
+
+            std::vector<CStdCacheMinuteFF> mins(size_t(n) * 3);
+            for (size_t i = 0; i < mins.size(); ++i) mins[i].groups[i % 4] = Group(int(i % 9));
+            const Bytes mf = Msg([&](auto& o) { return CMultiCompress::Compress(mins.data(), int(mins.size()), o, v); });
+            std::vector<CStdCacheMinuteFF> back;
+            if (v <= 160) {
+                EXPECT_TRUE(mf.empty());  // nothing is written below 161
+            } else {
+                ASSERT_TRUE(CMultiCompress::Uncompress(C(mf), int(mf.size()), back, v));
+                EXPECT_EQ(mf[0], n == 120 ? 1 : 0);
+                ASSERT_EQ(back.size(), mins.size());
+                ExpectGroups(back.back().groups, mins.back().groups);
+            }
+        }
+        std::vector<CStdCacheFFTrend> trend(4);
+        trend[3].nNum = -8;
+        const Bytes tm = Msg([&](auto& o) { return CMultiCompress::Compress(trend.data(), 4, o, v); });
+        std::vector<CStdCacheFFTrend> tb;
+        if (v > 160) {
+            ASSERT_TRUE(CMultiCompress::Uncompress(C(tm), int(tm.size()), tb, v));
+            ASSERT_EQ(tb.size(), 4u);
+            EXPECT_EQ(tb[3].nNum, -8);
+        }
+        const CStdCacheQtEx eb = Extended(2), er = Extended(3);
+        CStdCacheQtEx eg{};
+        Bytes m = Msg([&](auto& o) { return CMultiCompress::Compress(eb, nullptr, o, v); });
+        ASSERT_TRUE(CMultiCompress::Uncompress(C(m), int(m.size()), eg, v));
+        m = Msg([&](auto& o) { return CMultiCompress::Compress(er, &eb, o, v); });
+        ASSERT_TRUE(CMultiCompress::Uncompress(C(m), int(m.size()), eg, v));
+        ExpectExtended(eg, er);
+        CStdCacheBrokerQueue qb{}, qr{};
+        qb.byCountA = 40;
+        for (int i = 0; i < 40; ++i) qb.entryA[i] = {i % 2 ? 'B' : 'S', uint16_t(i * 300)};
+        qr = qb;
+        qr.entryA[7].wBroker = 1;
+        CStdCacheBrokerQueue qg{};
+        m = Msg([&](auto& o) { return CMultiCompress::Compress(qb, nullptr, o, v); });
+        ASSERT_TRUE(CMultiCompress::Uncompress(C(m), int(m.size()), qg, v));
+        m = Msg([&](auto& o) { return CMultiCompress::Compress(qr, &qb, o, v); });
+        ASSERT_TRUE(CMultiCompress::Uncompress(C(m), int(m.size()), qg, v));
+        EXPECT_EQ(qg.entryA[7].wBroker, 1);
+        EXPECT_EQ(qg.entryA[39].wBroker, 39 * 300);
     }
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <lzma/LzmaEnc.h>
+
+#include <cstdlib>
 
 #include "MultiCompressIf.h"
 #include "ZdxTestData.h"
@@ -84,4 +87,30 @@ TEST(Hostile, HugeCountsAndBombsAreRefused) {
     EXPECT_FALSE(CMultiCompress::Uncompress(reinterpret_cast<const char*>(lz.data()), int(lz.size()), out, 503));
     EXPECT_FALSE(CMultiCompress::Uncompress(reinterpret_cast<const char*>(lz.data()), 1, out, 503));
     EXPECT_FALSE(CMultiCompress::Uncompress(reinterpret_cast<const char*>(lz.data()), 4, out, 503));
+}
+
+namespace {
+void* Alloc(void*, size_t n) { return std::malloc(n); }
+void Free(void*, void* p) { std::free(p); }
+} // namespace
+
+TEST(Hostile, LzmaExpansionStopsAtItsCap) {
+    // A few kilobytes that expand to more than the receiver accepts.
+    const size_t big = CMultiCompress::kMaxExpanded + (size_t(1) << 20);
+    std::vector<uint8_t> zeros(big, 0);
+    CLzmaEncProps props;
+    LzmaEncProps_Init(&props);
+    props.level = 1;
+    props.dictSize = 1 << 16;
+    ISzAlloc alloc = {Alloc, Free};
+    Bytes msg(1 + LZMA_PROPS_SIZE + (1 << 20));
+    SizeT destLen = msg.size() - 1 - LZMA_PROPS_SIZE, propsLen = LZMA_PROPS_SIZE;
+    ASSERT_EQ(LzmaEncode(msg.data() + 1 + LZMA_PROPS_SIZE, &destLen, zeros.data(), zeros.size(), &props,
+                         msg.data() + 1, &propsLen, 0, nullptr, &alloc, &alloc),
+              SZ_OK);
+    msg.resize(1 + LZMA_PROPS_SIZE + destLen);
+    msg[0] = 1;
+    std::vector<BaseRtMin> out;
+    EXPECT_FALSE(CMultiCompress::Uncompress(reinterpret_cast<const char*>(msg.data()), int(msg.size()), out, 503));
+    EXPECT_TRUE(out.empty());
 }

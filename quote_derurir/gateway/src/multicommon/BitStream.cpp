@@ -1,5 +1,7 @@
 #include "BitStream.h"
 
+#include <cstring>
+
 namespace multicommon {
 
 namespace {
@@ -207,22 +209,16 @@ CBitStream::CBitStream(CPackBuffer& source, Mode mode)
     : source_(&source), start_(source.Cursor()), mode_(mode) {}
 CBitStream::~CBitStream() = default;
 
-uint32_t CBitStream::Peek(int n) const {
+uint32_t CBitStream::PeekNearEnd(int n) const {
     const uint8_t* data = source_->Data();
     const uint64_t len = source_->Length();
     const uint64_t at = uint64_t(start_) + uint32_t(position_) / 8;
-    const int k = position_ % 8;
     uint64_t word = 0;
-    if (at + 8 <= len) {
-        const uint8_t* p = data + at;
-        for (int i = 0; i < 8; ++i) word = (word << 8) | p[i];
-    } else {
-        for (uint64_t i = 0; i < 8; ++i) word = (word << 8) | (at + i < len ? data[at + i] : 0u);
-    }
-    return static_cast<uint32_t>((word << k) >> (64 - n));
+    for (uint64_t i = 0; i < 8; ++i) word = (word << 8) | (at + i < len ? data[at + i] : 0u);
+    return static_cast<uint32_t>((word << (position_ % 8)) >> (64 - n));
 }
 
-uint32_t CBitStream::GetBits(int n, bool consume) {
+uint32_t CBitStream::GetBitsSlow(int n, bool consume) {
     if (n < 1 || n > 32) return 0;
     if (taken_ < n) {
         if (consume) {

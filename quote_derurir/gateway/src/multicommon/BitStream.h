@@ -2,6 +2,7 @@
 // Bit streams: fields written most significant bit first into whole 4-byte
 // groups, numbers coded through the prefix code tables.
 #include <cstdint>
+#include <cstring>
 
 #include "CodeTables.h"
 #include "OutputBuffer.h"
@@ -58,7 +59,19 @@ public:
     explicit CBitStream(CPackBuffer& source, Mode mode = Mode::ZeroFill);
     virtual ~CBitStream();
 
-    uint32_t GetBits(int n, bool consume = true);
+    // Bits within the group already taken are read inline; the rest goes
+    // through the out-of-line path that takes the next group.
+    uint32_t GetBits(int n, bool consume = true) {
+        if (n >= 1 && n <= 32 && taken_ >= n) {
+            const uint32_t v = Peek(n);
+            if (consume) {
+                position_ += n;
+                taken_ -= n;
+            }
+            return v;
+        }
+        return GetBitsSlow(n, consume);
+    }
     uint32_t ReadBits(int n, bool consume) { return GetBits(n, consume); }
     bool GetBit() { return GetBits(1, true) != 0; }
 
@@ -103,7 +116,18 @@ public:
     bool Strict() const { return mode_ == Mode::Strict; }
 
 private:
-    uint32_t Peek(int n) const;
+    uint32_t GetBitsSlow(int n, bool consume);
+    uint32_t Peek(int n) const {
+        const uint8_t* data = source_->Data();
+        const uint64_t len = source_->Length();
+        const uint64_t at = uint64_t(start_) + uint32_t(position_) / 8;
+        if (at + 8 > len) return PeekNearEnd(n);
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        word = __builtin_bswap64(word);  // the stream runs most significant byte first
+        return static_cast<uint32_t>((word << (position_ % 8)) >> (64 - n));
+    }
+    uint32_t PeekNearEnd(int n) const;
     const CodeEntry* NoEntry(int32_t& value, int& bits);
 
     CPackBuffer* source_;

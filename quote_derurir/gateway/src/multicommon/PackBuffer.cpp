@@ -68,12 +68,6 @@ void CPackBuffer::Shrink(uint32_t n) {
     MoveTo(cap);
 }
 
-uint32_t CPackBuffer::Remaining() const {
-    if (!data_) return 0;
-    if (!readMode_) return length_;
-    return cursor_ <= length_ ? length_ - cursor_ : 0;
-}
-
 uint32_t CPackBuffer::SkipWord() {
     if (!readMode_) return 0;
     if (!TrySkipWord()) throw kShortRead;

@@ -36,7 +36,11 @@ public:
     void Read(void* dst, uint32_t n);
     // Gives back storage while it is at least twice `n`.
     void Shrink(uint32_t n);
-    uint32_t Remaining() const;
+    uint32_t Remaining() const {
+        if (!data_) return 0;
+        if (!readMode_) return length_;
+        return cursor_ <= length_ ? length_ - cursor_ : 0;
+    }
     // Read mode: takes one 4-byte group for a bit reader (throws kShortRead
     // when fewer than 4 bytes are left). Otherwise does nothing.
     uint32_t SkipWord();

@@ -215,12 +215,12 @@ void ReadLadder(CBitStream& s, int cA, int cB, int32_t* p, int32_t last, uint16_
         return y;
     };
     for (int k = anchor - 1; k >= r.lo; --k) {
-        int32_t direct;
+        int32_t direct = 0;
         const int32_t st = step(k, direct);
         p[k] = st == 0 ? direct : int32_t(v < 162 ? U(p[k + 1]) - U(st) : U(p[k + 1]) + U(st));
     }
     for (int k = anchor; k <= r.hi - 2; ++k) {
-        int32_t direct;
+        int32_t direct = 0;
         const int32_t st = step(k, direct);
         p[k + 1] = st == 0 ? direct : int32_t(v < 162 ? U(p[k]) + U(st) : U(p[k]) - U(st));
     }
