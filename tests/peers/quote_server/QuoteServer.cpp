@@ -317,7 +317,9 @@ size_t QuoteServer::Connections() {
 }
 
 std::shared_ptr<Session> QuoteServer::LastSession() {
-  std::lock_guard lock(m_);
+  // A client may learn of its connection before this side has accepted it.
+  std::unique_lock lock(m_);
+  cv_.wait_for(lock, std::chrono::seconds(10), [&] { return !sessions_.empty(); });
   return sessions_.empty() ? nullptr : sessions_.back();
 }
 

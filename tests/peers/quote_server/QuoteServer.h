@@ -88,7 +88,7 @@ class QuoteServer {
   bool WaitConnections(size_t n, int timeoutMs = 10000);
   std::vector<Request> Requests();
   size_t Connections();
-  // The newest connection (null before the first).
+  // The newest connection; waits (bounded) for the first one.
   std::shared_ptr<Session> LastSession();
   // Sends to every open connection.
   void Push(std::string_view bytes);

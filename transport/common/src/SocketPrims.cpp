@@ -118,11 +118,26 @@ void SetTransportLimits(const TransportLimits& limits) {
   g_maxInflated = limits.maxInflated;
 }
 
+namespace {
+
+// One inflate state per thread, reset for each stream instead of being set up again.
+struct Inflater {
+  Inflater() { ok = inflateInit(&zs) == Z_OK; }
+  ~Inflater() {
+    if (ok) inflateEnd(&zs);
+  }
+  z_stream zs{};
+  bool ok = false;
+};
+
+}  // namespace
+
 bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut) {
   if (maxOut == 0) maxOut = g_maxInflated.load();
   if (src == nullptr || srcLen <= 0) return false;
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
+  thread_local Inflater inflater;
+  if (!inflater.ok || inflateReset(&inflater.zs) != Z_OK) return false;
+  z_stream& zs = inflater.zs;
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(src));
   zs.avail_in = static_cast<uInt>(srcLen);
   size_t size = static_cast<size_t>(srcLen) * 2;
@@ -149,7 +164,6 @@ bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t
     // Grow threefold, as the packet format's sizing expects, but never past the ceiling.
     out.resize(out.size() * 3 > maxOut ? maxOut : out.size() * 3);
   }
-  inflateEnd(&zs);
   if (rc != Z_STREAM_END) {
     out.clear();
     return false;

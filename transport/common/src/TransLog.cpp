@@ -128,6 +128,13 @@ CCommonLogFile* CLogFileManager::GetLogFile(const std::wstring& path) {
   return result;
 }
 
+bool CLogFileManager::IsOpen(const std::wstring& path) {
+  lock_.Lock();
+  const bool open = files_.count(path) != 0;
+  lock_.Unlock();
+  return open;
+}
+
 void CLogFileManager::RemoveLogFile(const std::wstring& path) {
   lock_.Lock();
   auto it = files_.find(path);
@@ -168,9 +175,12 @@ void TransLogWriter::Write(const std::wstring& prefix, const wchar_t* text) {
   CLogFileManager* manager = CLogFileManager::GetInstance();
   if (manager == nullptr) return;
   const std::wstring folder = setup_.root() + L"\\log";
-  if (!PathIsDirectoryW(folder.c_str())) CreateDirectoryW(folder.c_str(), nullptr);
   logPath_ = folder + setup_.logName;
   oldLogPath_ = folder + setup_.oldLogName;
+  // The folder is looked at only while the file is not open: an open file needs no folder check.
+  if (!rotated_ || !manager->IsOpen(logPath_)) {
+    if (!PathIsDirectoryW(folder.c_str())) CreateDirectoryW(folder.c_str(), nullptr);
+  }
   if (!rotated_) {
     RotateAtStartup(manager);
     rotated_ = true;

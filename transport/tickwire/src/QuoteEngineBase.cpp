@@ -64,17 +64,18 @@ int CQuoteEngineBase::Run() {
         linkUp_ = true;
         if (link_) {
           Log(L"connect %s:%d success", link_->host.c_str(), link_->port);
-          auto* info = new RET_QUOTE_CONNECT_INFO;
-          info->linkId = link_->linkId;
-          info->channel = channel_;
-          info->connectMs = static_cast<int32_t>(GetConnectTime());
-          Publish(info, WM_QUOTE_TRANS_CONNECTED);
+          // Timers first: once the owner hears of the link, its time-outs are running.
           OnLinkUp();
           reqTimer_ = SetTimer(nullptr, 0, 3000, TransTimerProc);
           if (HasHeartTimer()) {
             heartTimer_ = SetTimer(nullptr, heartTimer_, HeartIntervalMs(), TransTimerProc);
             if (heartTimer_ == 0) Log(L"reset heart timer failed.");
           }
+          auto* info = new RET_QUOTE_CONNECT_INFO;
+          info->linkId = link_->linkId;
+          info->channel = channel_;
+          info->connectMs = static_cast<int32_t>(GetConnectTime());
+          Publish(info, WM_QUOTE_TRANS_CONNECTED);
         }
       }
       HandOver();

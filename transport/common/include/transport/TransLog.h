@@ -35,6 +35,7 @@ class CLogFileManager : public CUnknown {
   ~CLogFileManager() override;
   CCommonLogFile* GetLogFile(const std::wstring& path);
   void RemoveLogFile(const std::wstring& path);
+  bool IsOpen(const std::wstring& path);
 
  private:
   std::map<std::wstring, CCommonLogFile*> files_;

@@ -1,0 +1,153 @@
+// Quote transport throughput and latency on loopback: compressed packets pushed by the test server
+// through a channel engine to the owner window, next to a plain blocking recv loop over the same bytes;
+// and the request-to-answer round trip.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "QuoteServer.h"
+#include "tickwire/QuoteTransOper.h"
+#include "win/message.h"
+#include "win/window.h"
+
+namespace {
+
+class Counter : public CMessageTarget {
+ public:
+  explicit Counter(IQuoteTransOper* t) : trans_(t) { pf::CreateTargetWindow(this); }
+  ~Counter() override { DestroyWindow(m_hWnd); }
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    if (msg != WM_QUOTE_TRANS_DATA && msg != WM_QUOTE_TRANS_CONNECTED && msg != WM_QUOTE_TRANS_ERROR)
+      return DefWindowProc(m_hWnd, msg, w, l);
+    CUnknown* obj = nullptr;
+    trans_->GetAnswer(&obj, static_cast<int>(l));
+    if (obj) obj->Release();
+    if (msg == WM_QUOTE_TRANS_DATA) ++data;
+    if (msg == WM_QUOTE_TRANS_CONNECTED) ++connected;
+    if (msg == WM_QUOTE_TRANS_ERROR) ++errors;
+    return 0;
+  }
+  size_t data = 0, connected = 0, errors = 0;
+
+ private:
+  IQuoteTransOper* trans_;
+};
+
+template <class Pred>
+void Pump(Pred pred) {
+  MSG msg;
+  while (!pred() && GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
+}
+
+// Quote-like bytes: compressible, not trivially so.
+std::string Body(size_t size) {
+  std::string s(size, '\0');
+  uint32_t x = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    x = x * 1103515245u + 12345u;
+    s[i] = static_cast<char>('0' + (x >> 16) % 10);
+  }
+  return s;
+}
+
+size_t BatchOf(size_t size) { return size <= 512 ? 20000 : 2000; }
+
+std::string Batch(size_t size) {
+  const std::string one = qpeer::Packet(100, Body(size), {0, 1, true, 1});
+  std::string all;
+  for (size_t i = 0; i < BatchOf(size); ++i) all += one;
+  return all;
+}
+
+void BM_TickwirePush(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  const size_t n = BatchOf(size);
+  const std::string batch = Batch(size);
+  qpeer::QuoteServer server(qpeer::Framing::Header17);
+  IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
+  {
+    Counter owner(trans);
+    trans->RegisterWindow(owner.m_hWnd);
+    trans->Connect(L"127.0.0.1", server.Port(), nullptr, 5);
+    Pump([&] { return owner.connected + owner.errors > 0; });
+    server.WaitConnections(1);
+    auto session = server.LastSession();
+    for (auto _ : state) {
+      const size_t target = owner.data + n;
+      std::thread pusher([&] { session->Send(batch); });
+      Pump([&] { return owner.data >= target || owner.errors > 0; });
+      pusher.join();
+    }
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(n * state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(n * size * state.iterations()));
+    trans->RegisterWindow(nullptr);
+  }
+  IQuoteTransOper::DestroyQuoteTransOper(trans);
+}
+
+void BM_PlainRecvLoop(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  const size_t n = BatchOf(size);
+  const std::string batch = Batch(size);
+  qpeer::QuoteServer server(qpeer::Framing::Header17);
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(server.Port());
+  connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  server.WaitConnections(1);
+  auto session = server.LastSession();
+  std::string buf(65536, '\0');
+  for (auto _ : state) {
+    std::thread pusher([&] { session->Send(batch); });
+    size_t got = 0;
+    while (got < batch.size()) {
+      const ssize_t r = recv(fd, buf.data(), buf.size(), 0);
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    pusher.join();
+  }
+  close(fd);
+  state.counters["packets/s"] = benchmark::Counter(static_cast<double>(n * state.iterations()), benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(static_cast<int64_t>(n * size * state.iterations()));
+}
+
+void BM_TickwireRoundTrip(benchmark::State& state) {
+  qpeer::QuoteServer server(qpeer::Framing::Header17);
+  IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
+  std::vector<double> us;
+  {
+    Counter owner(trans);
+    trans->RegisterWindow(owner.m_hWnd);
+    trans->Connect(L"127.0.0.1", server.Port(), nullptr, 4);
+    Pump([&] { return owner.connected + owner.errors > 0; });
+    const std::string req = qpeer::Request14(200, 0, 1, Body(40));
+    for (auto _ : state) {
+      const size_t target = owner.data + 1;
+      const auto t0 = std::chrono::steady_clock::now();
+      trans->Send(req.data(), static_cast<int>(req.size()), 200, 1, 4);
+      Pump([&] { return owner.data >= target || owner.errors > 0; });
+      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    trans->RegisterWindow(nullptr);
+  }
+  IQuoteTransOper::DestroyQuoteTransOper(trans);
+  if (!us.empty()) {
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_TickwirePush)->Arg(32)->Arg(512)->Arg(16384)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRecvLoop)->Arg(32)->Arg(512)->Arg(16384)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickwireRoundTrip)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
