@@ -20,10 +20,9 @@ void CopyText(char (&dst)[N], const char (&src)[M]) {
     std::memcpy(dst, src, strnlen(src, N - 1));
 }
 
-// Everything but the book, which differs in size.
-template <class Raw>
-void ToRawQt(const CStdCacheQt& s, Raw& r) {
-    std::memset(&r, 0, sizeof r);
+// Identity, time and prices: the same fields in snapshots and sector quotes.
+template <class Src, class Raw>
+void CopyQuoteHead(const Src& s, Raw& r) {
     r.nDate = s.nDate;
     r.nDate2 = s.nDate2;
     r.nTime = s.nTime;
@@ -31,13 +30,20 @@ void ToRawQt(const CStdCacheQt& s, Raw& r) {
     CopyText(r.szCode, s.szCode);
     r.byMarket = uint8_t(s.wMarket);
     r.wInfo1 = s.wInfo1;
-    r.byInfo2 = s.byInfo2;
-    r.byInfo3 = s.byInfo3;
     r.nRefPrice = s.nRefPrice;
     r.nOpen = s.nOpen;
     r.nHigh = s.nHigh;
     r.nLow = s.nLow;
     r.nLast = s.nLast;
+}
+
+// Everything but the book, which differs in size.
+template <class Raw>
+void ToRawQt(const CStdCacheQt& s, Raw& r) {
+    std::memset(&r, 0, sizeof r);
+    CopyQuoteHead(s, r);
+    r.byInfo2 = s.byInfo2;
+    r.byInfo3 = s.byInfo3;
     r.llNum1 = s.llNum1;
     r.llNum2 = s.llNum2;
     r.llNum3 = s.llNum3;
@@ -167,18 +173,7 @@ void ToRaw(const CStdCacheVCM& s, CRawMultiVCM& r) {
 
 void ToRaw(const CStdCacheBlockQt& s, CRawMultiBlockQt& r) {
     std::memset(&r, 0, sizeof r);
-    r.nDate = s.nDate;
-    r.nDate2 = s.nDate2;
-    r.nTime = s.nTime;
-    CopyText(r.szText, s.szText);
-    CopyText(r.szCode, s.szCode);
-    r.byMarket = uint8_t(s.wMarket);
-    r.wInfo1 = s.wInfo1;
-    r.nRefPrice = s.nRefPrice;
-    r.nOpen = s.nOpen;
-    r.nHigh = s.nHigh;
-    r.nLow = s.nLow;
-    r.nLast = s.nLast;
+    CopyQuoteHead(s, r);
     r.llNumA = UnpackInt64(s.pkNumA);
     r.llNumB = UnpackInt64(s.pkNumB);
     CopyText(r.szText2, s.szText2);

@@ -3,26 +3,16 @@
 #include <algorithm>
 
 #include "Coders.h"
+#include "FieldCoders.h"
 #include "MessageHelpers.h"
 
 namespace domestic_derurir {
 
 using namespace multicommon;
+using namespace fields;
 
 namespace {
 
-uint32_t U(int32_t x) { return uint32_t(x); }
-
-void ChangedRel(COutputBitStream& s, int32_t v, int32_t b, CodeTable t) {
-    s.PutBit(v != b);
-    if (v != b) s.WriteCode(U(v), t, &b);
-}
-void ChangedRel(CBitStream& s, int32_t& v, int32_t b, CodeTable t) { v = s.GetBit() ? s.ReadValue(t, &b) : b; }
-void ChangedRaw(COutputBitStream& s, uint32_t v, uint32_t b, int n) {
-    s.PutBit(v != b);
-    if (v != b) s.PutBits(v, n);
-}
-void ChangedRaw(CBitStream& s, int32_t& v, int32_t b, int n) { v = s.GetBit() ? int32_t(s.GetBits(n)) : b; }
 
 template <size_t N>
 void Bytes8(COutputBitStream& s, const char (&t)[N]) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BitStream.h"
+#include "Coders.h"
 #include "Envelope.h"
 #include "MultiCompress.h"
 
@@ -92,6 +93,47 @@ inline uint8_t GetByte(multicommon::CPackBuffer& in) {
     uint8_t b;
     in.Read(&b, 1);
     return b;
+}
+
+// First entry whose market (its low byte travels) and the first n bytes of
+// whose code match.
+template <class Rec>
+bool FindEntry(const std::vector<Rec>& list, uint8_t market, const char* code, size_t n, size_t& at) {
+    for (at = 0; at < list.size(); ++at)
+        if (uint8_t(list[at].wMarket) == market && std::memcmp(list[at].szCode, code, n) == 0) return true;
+    return false;
+}
+
+// Body of a list with an index list: a full list (base flag 0) whose
+// entries `readNew` (record) reads after their market byte, or updates whose
+// entries `readUpdate` (market) decodes into the matching cached entry,
+// returning its position or -1 when there is none.
+template <class Rec, class ReadNew, class ReadUpdate>
+bool ReadIndexedList(multicommon::CPackBuffer& buf, std::vector<Rec>& list, std::vector<int>& index, bool& isFull,
+                     ReadNew&& readNew, ReadUpdate&& readUpdate) {
+    if (GetByte(buf) == 0) {
+        const uint32_t n = buf.ReadLE<uint32_t>();
+        list.clear();
+        for (uint32_t i = 0; i < n; ++i) {
+            Rec r{};
+            r.wMarket = GetByte(buf);
+            readNew(r);
+            if (list.size() >= kMaxListRecords) return false;
+            list.push_back(r);
+            index.push_back(int(i));
+        }
+        isFull = true;
+        return true;
+    }
+    if (list.empty()) return false;
+    const uint32_t n = buf.ReadLE<uint32_t>();
+    for (uint32_t k = 0; k < n; ++k) {
+        const long at = readUpdate(GetByte(buf));
+        if (at < 0 || index.size() >= kMaxListRecords) return false;
+        index.push_back(int(at));
+    }
+    isFull = false;
+    return true;
 }
 
 } // namespace domestic_derurir

@@ -1,24 +1,15 @@
 // Sector quotes and sector overviews: bodies and their messages.
 #include "Coders.h"
+#include "FieldCoders.h"
 #include "MessageHelpers.h"
 
 namespace domestic_derurir {
 
 using namespace multicommon;
+using namespace fields;
 
 namespace {
 
-uint32_t U(int32_t x) { return uint32_t(x); }
-
-void ChangedRel(COutputBitStream& s, int32_t v, int32_t b, CodeTable t) {
-    s.PutBit(v != b);
-    if (v != b) s.WriteCode(U(v), t, &b);
-}
-void ChangedRel(CBitStream& s, int32_t& v, int32_t b, CodeTable t) { v = s.GetBit() ? s.ReadValue(t, &b) : b; }
-void ChangedRaw(COutputBitStream& s, uint32_t v, uint32_t b, int n) {
-    s.PutBit(v != b);
-    if (v != b) s.PutBits(v, n);
-}
 
 PackedInt64* BlockPacked(CStdCacheBlockQt& r, int i) {
     PackedInt64* f[] = {&r.pkNum1, &r.pkNum2, &r.pkNum3, &r.pkNum4, &r.pkNum5,
@@ -231,13 +222,6 @@ void GetFixed32(CPackBuffer& in, char (&text)[32]) {
     std::memcpy(text, raw, strnlen(raw, 32));
 }
 
-template <class Rec>
-bool FindEntry(const std::vector<Rec>& list, uint8_t market, const char* code, size_t n, size_t& at) {
-    for (at = 0; at < list.size(); ++at)
-        if (uint8_t(list[at].wMarket) == market && std::memcmp(list[at].szCode, code, n) == 0) return true;
-    return false;
-}
-
 bool OverviewGateClosed(uint16_t v) { return v >= 2 && v <= 160; }
 
 void WriteOverviewEntry(OutputBuffer& body, const CStdCacheBlockOverView& r, const CStdCacheBlockOverView* base,
@@ -336,42 +320,27 @@ bool CMultiCompress::Compress(const CStdCacheBlockQt* recs, const CStdCacheBlock
 bool CMultiCompress::Uncompress(const char* data, int32_t len, std::vector<CStdCacheBlockQt>& list,
                                 std::vector<int>& index, bool& isFull, uint16_t) {
     return ReadList(data, len, [&](CPackBuffer& buf) {
-        if (GetByte(buf) == 0) {
-            const uint32_t n = buf.ReadLE<uint32_t>();
-            list.clear();
-            for (uint32_t i = 0; i < n; ++i) {
-                CStdCacheBlockQt r{};
-                r.wMarket = GetByte(buf);
+        return ReadIndexedList(
+            buf, list, index, isFull,
+            [&](CStdCacheBlockQt& r) {
                 GetCounted(buf, r.szCode);
                 GetCounted(buf, r.szText2);
                 CBitStream s(buf, CBitStream::Mode::Strict);
                 UncompressBlockQt(s, r);
-                if (list.size() >= kMaxListRecords) return false;
-                list.push_back(r);
-                index.push_back(int(i));
-            }
-            isFull = true;
-            return true;
-        }
-        if (list.empty()) return false;
-        const uint32_t n = buf.ReadLE<uint32_t>();
-        for (uint32_t k = 0; k < n; ++k) {
-            const uint8_t market = GetByte(buf);
-            char code[16], text2[32];
-            GetCounted(buf, code);
-            GetCounted(buf, text2);
-            size_t at;
-            if (!FindEntry(list, market, code, 16, at)) return false;
-            CStdCacheBlockQt r = list[at];
-            std::memcpy(r.szText2, text2, 32);
-            CBitStream s(buf, CBitStream::Mode::Strict);
-            UncompressBlockQtDiff(s, r, list[at]);
-            list[at] = r;
-            if (index.size() >= kMaxListRecords) return false;
-            index.push_back(int(at));
-        }
-        isFull = false;
-        return true;
+            },
+            [&](uint8_t market) -> long {
+                char code[16], text2[32];
+                GetCounted(buf, code);
+                GetCounted(buf, text2);
+                size_t at;
+                if (!FindEntry(list, market, code, 16, at)) return -1;
+                CStdCacheBlockQt r = list[at];
+                std::memcpy(r.szText2, text2, 32);
+                CBitStream s(buf, CBitStream::Mode::Strict);
+                UncompressBlockQtDiff(s, r, list[at]);
+                list[at] = r;
+                return long(at);
+            });
     });
 }
 
@@ -419,44 +388,29 @@ bool CMultiCompress::Uncompress(const char* data, int32_t len, std::vector<CStdC
         }
     };
     return ReadList(data, len, [&](CPackBuffer& buf) {
-        if (GetByte(buf) == 0) {
-            const uint32_t n = buf.ReadLE<uint32_t>();
-            list.clear();
-            for (uint32_t i = 0; i < n; ++i) {
-                CStdCacheBlockOverView r{};
-                r.wMarket = GetByte(buf);
+        return ReadIndexedList(
+            buf, list, index, isFull,
+            [&](CStdCacheBlockOverView& r) {
                 if (ver >= 161) r.byNum = GetByte(buf);
                 GetCounted(buf, r.szCode);
                 GetCounted(buf, r.szText);
                 body(buf, r, nullptr);
-                if (list.size() >= kMaxListRecords) return false;
-                list.push_back(r);
-                index.push_back(int(i));
-            }
-            isFull = true;
-            return true;
-        }
-        if (list.empty()) return false;
-        const uint32_t n = buf.ReadLE<uint32_t>();
-        for (uint32_t k = 0; k < n; ++k) {
-            const uint8_t market = GetByte(buf);
-            const uint8_t byNum = ver >= 161 ? GetByte(buf) : 0;
-            char code[16], text[32];
-            // From 161 the received length decides how much is compared.
-            const size_t codeLen = GetCounted(buf, code);
-            GetCounted(buf, text);
-            size_t at;
-            if (!FindEntry(list, market, code, ver >= 161 ? codeLen : 16, at)) return false;
-            CStdCacheBlockOverView r = list[at];
-            std::memcpy(r.szText, text, 32);
-            if (ver >= 161) r.byNum = byNum;
-            body(buf, r, &list[at]);
-            list[at] = r;
-            if (index.size() >= kMaxListRecords) return false;
-            index.push_back(int(at));
-        }
-        isFull = false;
-        return true;
+            },
+            [&](uint8_t market) -> long {
+                const uint8_t byNum = ver >= 161 ? GetByte(buf) : 0;
+                char code[16], text[32];
+                // From 161 the received length decides how much is compared.
+                const size_t codeLen = GetCounted(buf, code);
+                GetCounted(buf, text);
+                size_t at;
+                if (!FindEntry(list, market, code, ver >= 161 ? codeLen : 16, at)) return -1;
+                CStdCacheBlockOverView r = list[at];
+                std::memcpy(r.szText, text, 32);
+                if (ver >= 161) r.byNum = byNum;
+                body(buf, r, &list[at]);
+                list[at] = r;
+                return long(at);
+            });
     });
 }
 

@@ -7,14 +7,15 @@
 
 #include "Coders.h"
 #include "Comparators.h"
+#include "FieldCoders.h"
 
 namespace domestic_derurir {
 
 using namespace multicommon;
+using namespace fields;
 
 namespace {
 
-uint32_t U(int32_t x) { return uint32_t(x); }
 
 void Raw64(COutputBitStream& s, int64_t v) {
     s.PutBits(uint32_t(uint64_t(v) >> 32), 32);
@@ -44,18 +45,6 @@ void ChangedDouble(COutputBitStream& s, double v, double b) {
 }
 void ChangedDouble(CBitStream& s, double& v) {
     if (s.GetBit()) v = RawDouble(s);
-}
-void ChangedBits(COutputBitStream& s, uint32_t v, uint32_t b, int n) {
-    s.PutBit(v != b);
-    if (v != b) s.PutBits(v, n);
-}
-void ChangedRel(COutputBitStream& s, int32_t v, int32_t b, CodeTable t) {
-    s.PutBit(v != b);
-    if (v != b) s.WriteCode(U(v), t, &b);
-}
-void ChangedRel(CBitStream& s, int32_t& v, int32_t b, CodeTable t) {
-    if (s.GetBit()) v = s.ReadValue(t, &b);
-    else v = b;
 }
 
 // int64 counts: raw when wide, else packed.
@@ -244,12 +233,12 @@ void ReadQuoteFull(CBitStream& s, CStdCacheQt& r, int levels, uint16_t v) {
 }
 
 void WriteQuoteDiff(COutputBitStream& s, const CStdCacheQt& r, const CStdCacheQt& b, int levels, uint16_t v) {
-    ChangedBits(s, U(r.nDate), U(b.nDate), 26);
-    ChangedBits(s, U(r.nDate2), U(b.nDate2), 26);
+    ChangedRaw(s, U(r.nDate), U(b.nDate), 26);
+    ChangedRaw(s, U(r.nDate2), U(b.nDate2), 26);
     s.WriteCode(U(SecondsBetween(U(b.nTime), U(r.nTime))), kCodeTable09);
     WriteInfo(s, r, v);
     if (v >= 503) {
-        ChangedBits(s, r.wMarket, b.wMarket, 16);
+        ChangedRaw(s, r.wMarket, b.wMarket, 16);
         s.PutBits(U(r.nNum11) & 0xFFFF, 16);
     }
     const bool wide = v >= 504 && r.byWide;

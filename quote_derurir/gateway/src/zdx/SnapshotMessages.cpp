@@ -125,49 +125,30 @@ bool CMultiCompress::Compress(const CStdCacheQt* recs, const CStdCacheQt* bases,
 bool CMultiCompress::Uncompress(const char* data, int32_t len, std::vector<CStdCacheQt>& list,
                                 std::vector<int>& index, bool& isFull, uint16_t ver) {
     return ReadList(data, len, [&](CPackBuffer& buf) {
-        if (GetByte(buf) == 0) {
-            const uint32_t n = buf.ReadLE<uint32_t>();
-            list.clear();
-            for (uint32_t i = 0; i < n; ++i) {
-                CStdCacheQt r{};
-                r.wMarket = GetByte(buf);
+        return ReadIndexedList(
+            buf, list, index, isFull,
+            [&](CStdCacheQt& r) {
                 GetCounted(buf, r.szCode);
                 {
                     CBitStream s(buf, CBitStream::Mode::Strict);
                     ReadQuoteFull(s, r, 5, ver);
                 }
                 ReadListTail(buf, r, ver);
-                if (list.size() >= kMaxListRecords) return false;
-                list.push_back(r);
-                index.push_back(int(i));
-            }
-            isFull = true;
-            return true;
-        }
-        if (list.empty()) return false;
-        const uint32_t n = buf.ReadLE<uint32_t>();
-        for (uint32_t k = 0; k < n; ++k) {
-            const uint8_t market = GetByte(buf);
-            char code[16];
-            GetCounted(buf, code);
-            // Only the low byte of the market travels, so only it is compared.
-            size_t at = 0;
-            while (at < list.size() &&
-                   !(uint8_t(list[at].wMarket) == market && std::memcmp(list[at].szCode, code, 16) == 0))
-                ++at;
-            if (at == list.size()) return false;
-            CStdCacheQt r = list[at];
-            {
-                CBitStream s(buf, CBitStream::Mode::Strict);
-                ReadQuoteDiff(s, r, list[at], 5, ver);
-            }
-            ReadListTail(buf, r, ver);
-            list[at] = r;
-            if (index.size() >= kMaxListRecords) return false;
-            index.push_back(int(at));
-        }
-        isFull = false;
-        return true;
+            },
+            [&](uint8_t market) -> long {
+                char code[16];
+                GetCounted(buf, code);
+                size_t at;
+                if (!FindEntry(list, market, code, 16, at)) return -1;
+                CStdCacheQt r = list[at];
+                {
+                    CBitStream s(buf, CBitStream::Mode::Strict);
+                    ReadQuoteDiff(s, r, list[at], 5, ver);
+                }
+                ReadListTail(buf, r, ver);
+                list[at] = r;
+                return long(at);
+            });
     });
 }
 
