@@ -1,7 +1,6 @@
 // Panel nodes: the tree's links and the editing operations (split, delete, resize, lock, move).
 #include <atomic>
 
-#include "ComPtrMove.h"
 #include "WorkspaceConfig.h"
 #include "win/clock.h"
 #include "win/crt.h"
@@ -129,8 +128,8 @@ int CPanelNode::DeleteChildPanel(const wchar_t* id) {
     if (it != m_pPanelMap->end() && it->second.p == panel.p) m_pPanelMap->erase(it);
   };
   if (keeper->GetFirst() && keeper->GetSecond()) {
-    MoveInto(m_spFirst, keeper->GetFirst());
-    MoveInto(m_spSecond, keeper->GetSecond());
+    m_spFirst = keeper->GetFirst();
+    m_spSecond = keeper->GetSecond();
     m_spFirst->SetParent(this);
     m_spSecond->SetParent(this);
     unregister(removed);

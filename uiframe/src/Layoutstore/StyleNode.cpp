@@ -5,7 +5,6 @@
 
 #include "Container.h"
 #include "FrameHelpers.h"
-#include "ComPtrMove.h"
 #include "WorkspaceConfig.h"
 #include "win/handle.h"
 #include "win/mapping.h"
@@ -46,7 +45,7 @@ int CWorkspaceStyleNode::InitObject(std::wstring name) {
   m_strName = std::move(name);
   _PANEL_DATA_ data{L"main", L"100%", L"100%", L"V", L"", L"", L"", L""};
   if (m_spRoot) FreePanelTree(m_spRoot);
-  MoveInto(m_spRoot, CreatePanelNode(data));
+  m_spRoot = CreatePanelNode(data);
   InitPanelMap();
   int minimum = 0;
   GetPanelPos(nullptr, m_spRoot, minimum);
@@ -92,7 +91,7 @@ int CWorkspaceStyleNode::CreateTree(CMarkup& doc) {
     const bool found = doc.FindElem(L"panel");
     if (found) data.m_strId = Attrib(doc, L"id");
     if (m_spRoot) FreePanelTree(m_spRoot);
-    MoveInto(m_spRoot, CreatePanelNode(data));
+    m_spRoot = CreatePanelNode(data);
     if (found) CreateSubTree(m_spRoot, doc);
     doc.OutOfElem();
     break;
@@ -262,7 +261,8 @@ int CWorkspaceStyleNode::GetStringMappingValue(const CString& name, CString& val
     view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
     if (!view) {
       std::printf("MapViewOfFile Error! code:%d\n", static_cast<int>(GetLastError()));
-    } else if (mutex && WaitForSingleObject(mutex, 100) != WAIT_TIMEOUT) {
+    } else if (const DWORD wait = mutex ? WaitForSingleObject(mutex, 100) : WAIT_FAILED;
+               wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
       // The writer keeps the text zero-terminated inside its 100 bytes.
       const char* text = static_cast<const char*>(view);
       value = AnsiToWString(text, static_cast<int>(strnlen(text, 100))).c_str();

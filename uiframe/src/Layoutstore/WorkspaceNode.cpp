@@ -4,7 +4,6 @@
 
 #include "FrameHelpers.h"
 #include "Trim.h"
-#include "ComPtrMove.h"
 #include "WorkspaceConfig.h"
 
 namespace {
@@ -119,7 +118,7 @@ int CWorkspaceNode::BuildWorkspaceNodeByStyleName(const wchar_t* name, int again
   for (size_t i = 0; i < m_styles.size(); ++i) {
     if (m_styles[i]->GetStyleName() != name) continue;
     if (!again) return 1;
-    EraseAt(m_styles, i);
+    m_styles.erase(m_styles.begin() + static_cast<std::ptrdiff_t>(i));
     break;
   }
   if (!m_doc.Load(m_strDocPath.c_str())) {
@@ -190,7 +189,7 @@ int CWorkspaceNode::DeleteStyle(CComPtr<CWorkspaceStyleNode> style) {
   const std::wstring name = style->GetStyleName();
   for (size_t i = 0; i < m_styles.size(); ++i) {
     if (m_styles[i]->GetStyleName() == name) {
-      EraseAt(m_styles, i);
+      m_styles.erase(m_styles.begin() + static_cast<std::ptrdiff_t>(i));
       return 1;
     }
   }
