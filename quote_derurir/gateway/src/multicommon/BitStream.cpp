@@ -23,24 +23,6 @@ bool AcceptSigned(int64_t x, uint32_t v, int b, uint32_t& field) {
     return true;
 }
 
-uint32_t SignedValue(uint32_t f, uint32_t v, int b) {
-    if (b == 0) return v;
-    if (((f >> (b - 1)) & 1u) == 0) return f + v;
-    return static_cast<uint32_t>(int64_t(f) - int64_t(Pow2(b)) - int64_t(v));
-}
-
-uint32_t DecodeKind(const CodeEntry& e, uint32_t f) {
-    switch (e.kind) {
-    case 'C': return e.value;
-    case 'D': return f + e.value;
-    case 'H': return (f + e.value) * 100u;
-    case 'I': return SignedValue(f, e.value, e.dataBits);
-    case 'h': return SignedValue(f, e.value, e.dataBits) * 100u;
-    case 'O': return f;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- writer
@@ -246,7 +228,7 @@ const CodeEntry* CBitStream::NoEntry(int32_t& value, int& bits) {
     return nullptr;
 }
 
-const CodeEntry* CBitStream::ReadCode(int32_t& value, int& bits, const CodeEntry* table, int count) {
+const CodeEntry* CBitStream::ReadCodeSlow(int32_t& value, int& bits, const CodeEntry* table, int count) {
     value = 0;
     bits = 0;
     if (!table || count <= 0) return NoEntry(value, bits);

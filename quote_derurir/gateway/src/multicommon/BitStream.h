@@ -59,23 +59,53 @@ public:
     explicit CBitStream(CPackBuffer& source, Mode mode = Mode::ZeroFill);
     virtual ~CBitStream();
 
-    // Bits within the group already taken are read inline; the rest goes
-    // through the out-of-line path that takes the next group.
+    // Read inline, taking the next group when needed; a look-ahead past the
+    // taken groups and a short read go through the out-of-line path.
     uint32_t GetBits(int n, bool consume = true) {
-        if (n >= 1 && n <= 32 && taken_ >= n) {
-            const uint32_t v = Peek(n);
-            if (consume) {
-                position_ += n;
-                taken_ -= n;
-            }
-            return v;
+        if (n < 1 || n > 32) return 0;
+        if (taken_ < n) {
+            if (!consume || !source_->TrySkipWord()) return GetBitsSlow(n, consume);
+            taken_ += 32;
         }
-        return GetBitsSlow(n, consume);
+        const uint32_t v = Peek(n);
+        if (consume) {
+            position_ += n;
+            taken_ -= n;
+        }
+        return v;
     }
     uint32_t ReadBits(int n, bool consume) { return GetBits(n, consume); }
     bool GetBit() { return GetBits(1, true) != 0; }
 
-    const CodeEntry* ReadCode(int32_t& value, int& bits, const CodeEntry* table, int count);
+    // With 16 bits already taken the prefix is looked up inline; near a
+    // group boundary or the end the out-of-line path takes over.
+    const CodeEntry* ReadCode(int32_t& value, int& bits, const CodeEntry* table, int count) {
+        if (taken_ < 16 || !table) return ReadCodeSlow(value, bits, table, count);
+        const uint32_t look = Peek(16);
+        for (int i = 0; i < count; ++i) {
+            const CodeEntry& e = table[i];
+            if (e.code != (look >> (16 - e.length))) continue;
+            position_ += e.length;
+            taken_ -= e.length;
+            const uint32_t f = e.dataBits > 0 ? GetBits(e.dataBits, true) : 0;
+            value = static_cast<int32_t>(DecodeKind(e, f));
+            bits = e.length + e.dataBits;
+            return &e;
+        }
+        return ReadCodeSlow(value, bits, table, count);
+    }
+    // Value of data field f under entry e.
+    static uint32_t DecodeKind(const CodeEntry& e, uint32_t f) {
+        switch (e.kind) {
+        case 'C': return e.value;
+        case 'D': return f + e.value;
+        case 'H': return (f + e.value) * 100u;
+        case 'I': return SignedValue(f, e.value, e.dataBits);
+        case 'h': return SignedValue(f, e.value, e.dataBits) * 100u;
+        case 'O': return f;
+        default: return 0;
+        }
+    }
     const CodeEntry* DecodeValue(int32_t& value, uint8_t& bits, const CodeEntry* table, int count) {
         int b = 0;
         const CodeEntry* e = ReadCode(value, b, table, count);
@@ -116,6 +146,12 @@ public:
     bool Strict() const { return mode_ == Mode::Strict; }
 
 private:
+    static uint32_t SignedValue(uint32_t f, uint32_t v, int b) {
+        if (b == 0) return v;
+        if (((f >> (b - 1)) & 1u) == 0) return f + v;
+        return static_cast<uint32_t>(int64_t(f) - (int64_t(1) << b) - int64_t(v));
+    }
+    const CodeEntry* ReadCodeSlow(int32_t& value, int& bits, const CodeEntry* table, int count);
     uint32_t GetBitsSlow(int n, bool consume);
     uint32_t Peek(int n) const {
         const uint8_t* data = source_->Data();

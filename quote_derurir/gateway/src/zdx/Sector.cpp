@@ -356,9 +356,13 @@ bool CMultiCompress::Compress(const CStdCacheBlockOverView* recs, const CStdCach
         if (i < 0) return false;
     if (OverviewGateClosed(ver)) return true;
     if (ver == 1 && !bases) {
-        std::vector<CStdCacheBlockOverView> picked;
-        for (int i : index) picked.push_back(recs[i]);
-        return WriteOverviewArray(out, picked.data(), picked.size());
+        try {
+            std::vector<CStdCacheBlockOverView> picked;
+            for (int i : index) picked.push_back(recs[i]);
+            return WriteOverviewArray(out, picked.data(), picked.size());
+        } catch (...) {
+            return false;
+        }
     }
     return WriteList(out, [&](OutputBuffer& body) {
         bool failed = false;
