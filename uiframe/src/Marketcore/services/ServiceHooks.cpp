@@ -1,5 +1,7 @@
 #include "Marketcore/ServiceHooks.h"
 
+#include "Lumberly/Logger.h"
+
 MarketcoreHooks& GetMarketcoreHooks() {
   static MarketcoreHooks hooks;
   return hooks;
@@ -8,4 +10,9 @@ MarketcoreHooks& GetMarketcoreHooks() {
 WebServiceSettings& GetWebServiceSettings() {
   static WebServiceSettings settings;
   return settings;
+}
+
+void WriteServiceLog(const wchar_t* logName, const std::wstring& text, int level) {
+  CComPtr<Lumberly::CLogger> logger = Lumberly::CLogger::GetLogger(logName);
+  if (logger) logger->WriteLogLine(text.c_str(), level);
 }

@@ -77,3 +77,7 @@ struct WebServiceSettings {
 };
 
 WebServiceSettings& GetWebServiceSettings();
+
+// The trade log of the services: one line to the logger of that name. Tokens and passwords are never
+// handed here.
+void WriteServiceLog(const wchar_t* logName, const std::wstring& text, int level);
