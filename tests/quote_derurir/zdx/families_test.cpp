@@ -769,3 +769,13 @@ TEST(Families, EveryVersionBoundaryAndBothSidesOfThePackingStage) {
         EXPECT_EQ(qg.entryA[39].wBroker, 39 * 300);
     }
 }
+
+TEST(FundFlow, UnchangedGroupsCostTwoHundredFortyBits) {
+    std::vector<CStdCacheMinuteFF> one(1), two(2);
+    for (int g = 0; g < 4; ++g) one[0].groups[g] = Group(g + 2);
+    two[0] = two[1] = one[0];
+    const Bytes a = Msg([&](auto& o) { return CMultiCompress::Compress(one.data(), 1, o, 161); });
+    const Bytes b = Msg([&](auto& o) { return CMultiCompress::Compress(two.data(), 2, o, 161); });
+    // The form bit, 24 values of "10" and eight zero bits, and nNum: 251 bits.
+    EXPECT_EQ(b.size() - a.size(), 32u);
+}

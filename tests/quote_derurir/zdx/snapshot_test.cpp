@@ -346,6 +346,16 @@ TEST(Snapshot, ExtensionBlockNamesOnlyWhatApplies) {
     EXPECT_EQ(Pack1(z, &b, 512).back(), 0);
     CStdCacheQt nanBase = nan;
     EXPECT_NE(Pack1(nan, &nanBase, 512).back(), 0);
+    // Arrays compare by bytes: -0 in adExt82, or bytes after the NUL of a
+    // code, make the field travel.
+    CStdCacheQt arr = b, text = b;
+    arr.adExt82[0] = -b.adExt82[0];
+    text.szExt96[15] = 'x';
+    for (const CStdCacheQt* r : {&arr, &text}) {
+        const Bytes m = Pack1(*r, &b, 512);
+        EXPECT_EQ(Bytes(m.end() - (r == &arr ? 45 : 21), m.end() - (r == &arr ? 40 : 16)),
+                  (Bytes{1, 1, 0, uint8_t(r == &arr ? 82 : 96), 0}));
+    }
 }
 
 TEST(Snapshot, DifferenceWithoutBaseIsRefused) {
