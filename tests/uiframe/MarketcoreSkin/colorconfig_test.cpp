@@ -162,7 +162,7 @@ TEST_F(ColorConfigTest, RefusedSkinsAndMissingFilesChangeNothingOrSayWhatFailed)
   EXPECT_FALSE(frame_->GetColor(L"Frame.background", color));
   EXPECT_TRUE(frame_->GetColor(L"TVToolBar.Text", color));
 
-  // Without an environment there is nothing to fill.
+  // With the palettes released there is nothing to fill.
   env_->ReleaseObject();
   env_ = nullptr;
   EXPECT_FALSE(config->SetClientSkinColor(CLIENT_SKIN_COLOR_WHITE));
