@@ -120,6 +120,8 @@ void SetTransportLimits(const TransportLimits& limits) {
 
 namespace {
 
+constexpr size_t kInflateScratch = 64 * 1024;
+
 // One inflate state per thread, reset for each stream instead of being set up again.
 struct Inflater {
   Inflater() { ok = inflateInit(&zs) == Z_OK; }
@@ -136,35 +138,34 @@ bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t
   if (maxOut == 0) maxOut = g_maxInflated.load();
   if (src == nullptr || srcLen <= 0) return false;
   thread_local Inflater inflater;
+  // Most packets inflate into this at once: inflate's fast loop needs room, and the answer then
+  // gets a buffer of exactly its size instead of a guessed one that is zero-filled and grown.
+  thread_local std::vector<char> scratch(kInflateScratch);
   if (!inflater.ok || inflateReset(&inflater.zs) != Z_OK) return false;
   z_stream& zs = inflater.zs;
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(src));
   zs.avail_in = static_cast<uInt>(srcLen);
-  size_t size = static_cast<size_t>(srcLen) * 2;
-  if (size < 64) size = 64;
-  if (size > maxOut) size = maxOut;
-  out.resize(size);
-  size_t produced = 0;
-  int rc = Z_OK;
-  for (;;) {
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-    zs.avail_out = static_cast<uInt>(out.size() - produced);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    produced = out.size() - zs.avail_out;
-    if (rc == Z_STREAM_END) break;
-    if (rc != Z_OK && rc != Z_BUF_ERROR) break;
-    if (zs.avail_out != 0) {  // input exhausted before the stream ended
-      rc = Z_DATA_ERROR;
-      break;
+  zs.next_out = reinterpret_cast<Bytef*>(scratch.data());
+  zs.avail_out = static_cast<uInt>(scratch.size() < maxOut ? scratch.size() : maxOut);
+  int rc = inflate(&zs, Z_NO_FLUSH);
+  size_t produced = zs.total_out;
+  out.assign(scratch.data(), scratch.data() + produced);
+  if (rc != Z_STREAM_END && (rc == Z_OK || rc == Z_BUF_ERROR) && zs.avail_out == 0) {
+    // Bigger than the scratch: go on in `out`, growing threefold up to the ceiling.
+    for (;;) {
+      if (out.size() >= maxOut) {
+        rc = Z_MEM_ERROR;
+        break;
+      }
+      out.resize(out.size() * 3 > maxOut ? maxOut : out.size() * 3);
+      zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+      zs.avail_out = static_cast<uInt>(out.size() - produced);
+      rc = inflate(&zs, Z_NO_FLUSH);
+      produced = out.size() - zs.avail_out;
+      if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR) || zs.avail_out != 0) break;
     }
-    if (out.size() >= maxOut) {
-      rc = Z_MEM_ERROR;
-      break;
-    }
-    // Grow threefold, as the packet format's sizing expects, but never past the ceiling.
-    out.resize(out.size() * 3 > maxOut ? maxOut : out.size() * 3);
   }
-  if (rc != Z_STREAM_END) {
+  if (rc != Z_STREAM_END) {  // corrupt, truncated (input used up first) or past the ceiling
     out.clear();
     return false;
   }

@@ -1,8 +1,11 @@
 #include "transport/TransLog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdarg>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 
 #include "Marketcore/ConfigRoot.h"
@@ -27,14 +30,58 @@ bool FileSize(const std::string& native, uint64_t* size) {
 
 // --- CCommonLogFile
 
+namespace {
+
+int OpenForAppend(const std::wstring& path, bool truncate) {
+  return ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
+}
+
+// Wide text in code page 936; plain ASCII, nearly every line, is narrowed in place.
+void AppendGbk(std::string& out, const wchar_t* text) {
+  if (text == nullptr) return;
+  const wchar_t* p = text;
+  while (*p != 0 && static_cast<uint32_t>(*p) < 0x80) ++p;
+  const size_t ascii = static_cast<size_t>(p - text);
+  const size_t at = out.size();
+  out.resize(at + ascii);
+  for (size_t i = 0; i < ascii; ++i) out[at + i] = static_cast<char>(text[i]);
+  if (*p != 0) out += win::WideToMultiByte(std::wstring_view(p), CP_GBK);
+}
+
+void AppendDigits(std::string& out, unsigned value, int width) {
+  char buf[10];
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && n < 10);
+  while (n < width) buf[n++] = '0';
+  while (n > 0) out.push_back(buf[--n]);
+}
+
+bool WriteAll(int fd, const char* data, size_t len) {
+  while (len > 0) {
+    const ssize_t n = ::write(fd, data, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    len -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 CCommonLogFile::~CCommonLogFile() { Close(); }
 
 bool CCommonLogFile::Open(const std::wstring& path) {
   lock_.Lock();
   bool ok = false;
-  if (file_ == nullptr) {
-    file_ = std::fopen(Native(path).c_str(), "ab");
-    if (file_) {
+  if (fd_ < 0) {
+    fd_ = OpenForAppend(path, false);
+    if (fd_ >= 0) {
+      struct stat st {};
+      size_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
       path_ = path;
       ok = true;
     }
@@ -43,30 +90,49 @@ bool CCommonLogFile::Open(const std::wstring& path) {
   return ok;
 }
 
+// The file is ours while it is open, so its length is counted rather than asked for on every line;
+// the system is asked only once the count passes the limit.
+bool CCommonLogFile::EmptyIfPastLimit() {
+  if (size_ <= kTruncateAbove) return true;
+  struct stat st {};
+  if (fstat(fd_, &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
+  if (size_ <= kTruncateAbove) return true;
+  ::close(fd_);
+  fd_ = OpenForAppend(path_, true);
+  size_ = 0;
+  return fd_ >= 0;
+}
+
 bool CCommonLogFile::Write(const wchar_t* prefix, const wchar_t* text) {
   lock_.Lock();
   bool ok = false;
-  if (file_) {
-    std::fseek(file_, 0, SEEK_END);
-    const long size = std::ftell(file_);
-    if (size > 0 && static_cast<uint64_t>(size) > kTruncateAbove) {
-      std::fclose(file_);
-      file_ = std::fopen(Native(path_).c_str(), "wb");
-    }
-    if (file_) {
-      SYSTEMTIME t{};
-      GetLocalTime(&t);
-      const std::wstring stamp = win::Format(L"%02d-%02d-%02d %02d:%02d:%02d:%d", t.wYear % 100, t.wMonth, t.wDay,
-                                             t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-      std::wstring line = L"[";
-      line += prefix ? prefix : L"";
-      line += L"](" + stamp + L"):";
-      line += text ? text : L"";
-      std::string bytes = win::WideToMultiByte(line, CP_GBK);
-      bytes += "\r\n";
-      ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-      std::fflush(file_);
-    }
+  if (fd_ >= 0 && EmptyIfPastLimit()) {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    // "[prefix](yy-mm-dd HH:MM:SS:ms):text" CR LF, built whole and handed to the system in one write.
+    std::string& line = line_;
+    line.clear();
+    line.push_back('[');
+    AppendGbk(line, prefix);
+    line += "](";
+    AppendDigits(line, t.wYear % 100, 2);
+    line.push_back('-');
+    AppendDigits(line, t.wMonth, 2);
+    line.push_back('-');
+    AppendDigits(line, t.wDay, 2);
+    line.push_back(' ');
+    AppendDigits(line, t.wHour, 2);
+    line.push_back(':');
+    AppendDigits(line, t.wMinute, 2);
+    line.push_back(':');
+    AppendDigits(line, t.wSecond, 2);
+    line.push_back(':');
+    AppendDigits(line, t.wMilliseconds, 1);
+    line += "):";
+    AppendGbk(line, text);
+    line += "\r\n";
+    ok = WriteAll(fd_, line.data(), line.size());
+    size_ += line.size();
   }
   lock_.Unlock();
   return ok;
@@ -74,8 +140,8 @@ bool CCommonLogFile::Write(const wchar_t* prefix, const wchar_t* text) {
 
 void CCommonLogFile::Close() {
   lock_.Lock();
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   lock_.Unlock();
 }
 
@@ -84,6 +150,7 @@ void CCommonLogFile::Close() {
 namespace {
 std::mutex g_managerMutex;
 CLogFileManager* g_manager = nullptr;
+std::atomic<uint64_t> g_removals{0};
 
 // Gives the library's reference back when the library goes.
 struct ManagerHolder {
@@ -104,7 +171,10 @@ CLogFileManager* CLogFileManager::GetInstance() {
   return g_manager;
 }
 
+uint64_t CLogFileManager::Removals() { return g_removals.load(std::memory_order_acquire); }
+
 CLogFileManager::~CLogFileManager() {
+  g_removals.fetch_add(1, std::memory_order_acq_rel);
   for (auto& [path, file] : files_) delete file;
 }
 
@@ -139,6 +209,7 @@ void CLogFileManager::RemoveLogFile(const std::wstring& path) {
   lock_.Lock();
   auto it = files_.find(path);
   if (it != files_.end()) {
+    g_removals.fetch_add(1, std::memory_order_acq_rel);
     delete it->second;
     files_.erase(it);
   }
@@ -156,9 +227,7 @@ const std::wstring& TransConfigRoot() {
   return root;
 }
 
-TransLogWriter::TransLogWriter(TransLogSetup setup) : setup_(std::move(setup)) {
-  if (!setup_.root) setup_.root = [] { return TransConfigRoot(); };
-}
+TransLogWriter::TransLogWriter(TransLogSetup setup) : setup_(std::move(setup)), defaultRoot_(!setup_.root) {}
 
 void TransLogWriter::RotateAtStartup(CLogFileManager* manager) {
   uint64_t size = 0;
@@ -170,22 +239,35 @@ void TransLogWriter::RotateAtStartup(CLogFileManager* manager) {
   if (!std::filesystem::exists(oldNative, ec)) std::filesystem::rename(Native(logPath_), oldNative, ec);
 }
 
-void TransLogWriter::Write(const std::wstring& prefix, const wchar_t* text) {
+void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text) {
   std::lock_guard lock(mutex_);
   CLogFileManager* manager = CLogFileManager::GetInstance();
   if (manager == nullptr) return;
-  const std::wstring folder = setup_.root() + L"\\log";
-  logPath_ = folder + setup_.logName;
-  oldLogPath_ = folder + setup_.oldLogName;
-  // The folder is looked at only while the file is not open: an open file needs no folder check.
-  if (!rotated_ || !manager->IsOpen(logPath_)) {
-    if (!PathIsDirectoryW(folder.c_str())) CreateDirectoryW(folder.c_str(), nullptr);
+  std::wstring custom;
+  const std::wstring& root = defaultRoot_ ? TransConfigRoot() : (custom = setup_.root());
+  if (folder_.empty() || root != root_) {
+    root_ = root;
+    folder_ = root_ + L"\\log";
+    logPath_ = folder_ + setup_.logName;
+    oldLogPath_ = folder_ + setup_.oldLogName;
+    file_ = nullptr;
   }
-  if (!rotated_) {
-    RotateAtStartup(manager);
-    rotated_ = true;
+  // The file got last time serves as long as the manager has removed nothing since.
+  CCommonLogFile* file = file_ && fileRemovals_ == CLogFileManager::Removals() ? file_ : nullptr;
+  if (file == nullptr) {
+    // The folder is looked at only while the file is not open: an open file needs no folder check.
+    if (!rotated_ || !manager->IsOpen(logPath_)) {
+      if (!PathIsDirectoryW(folder_.c_str())) CreateDirectoryW(folder_.c_str(), nullptr);
+    }
+    if (!rotated_) {
+      RotateAtStartup(manager);
+      rotated_ = true;
+    }
+    fileRemovals_ = CLogFileManager::Removals();
+    file = manager->GetLogFile(logPath_);
+    file_ = file;
   }
-  if (CCommonLogFile* file = manager->GetLogFile(logPath_)) file->Write(prefix.c_str(), text);
+  if (file) file->Write(prefix, text);
 }
 
 std::wstring TransLogWriter::LogPath() {

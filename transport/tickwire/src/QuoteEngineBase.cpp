@@ -13,6 +13,52 @@ namespace {
 
 constexpr size_t kLogChars = 20480;
 
+void AppendDecimal(std::wstring& out, long long value) {
+  wchar_t buf[24];
+  int n = 0;
+  unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    buf[n++] = static_cast<wchar_t>(L'0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (value < 0) buf[n++] = L'-';
+  while (n > 0) out.push_back(buf[--n]);
+}
+
+// The engines' lines use only %d, %u, %s, an ASCII %S and %%; those are formatted here, a line per
+// packet being the common case. False for anything else, which the general formatter then does.
+bool FormatPlain(std::wstring& out, const wchar_t* f, va_list ap) {
+  out.clear();
+  for (; *f; ++f) {
+    if (*f != L'%') {
+      out.push_back(*f);
+      continue;
+    }
+    switch (*++f) {
+      case L'd': AppendDecimal(out, va_arg(ap, int)); break;
+      case L'u': AppendDecimal(out, va_arg(ap, unsigned)); break;
+      case L'%': out.push_back(L'%'); break;
+      case L's': {
+        const wchar_t* s = va_arg(ap, const wchar_t*);
+        if (s == nullptr) return false;
+        out += s;
+        break;
+      }
+      case L'S': {
+        const char* s = va_arg(ap, const char*);
+        if (s == nullptr) return false;
+        for (; *s; ++s) {
+          if (static_cast<unsigned char>(*s) >= 0x80) return false;
+          out.push_back(static_cast<wchar_t>(*s));
+        }
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
 void Publish(CUnknown* answer, UINT msg) {
   answer->AddRef();
   const int id = CQuoteMsgDatas::GetInstance()->Push(answer);
@@ -304,9 +350,13 @@ void CQuoteEngineBase::PublishData(std::vector<char>&& body, int packId, int res
 }
 
 void CQuoteEngineBase::Log(const wchar_t* format, ...) {
-  va_list ap;
+  std::wstring text;
+  text.reserve(256);
+  va_list ap, copy;
   va_start(ap, format);
-  std::wstring text = win::FormatV(format, ap);
+  va_copy(copy, ap);
+  if (!FormatPlain(text, format, copy)) text = win::FormatV(format, ap);
+  va_end(copy);
   va_end(ap);
   if (text.size() > kLogChars - 1) text.resize(kLogChars - 1);
   if (!text.empty()) WriteTransLog(LogTag(), text.c_str());

@@ -1,5 +1,7 @@
 #include <zlib.h>
 
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "QuoteEngines.h"
@@ -15,6 +17,8 @@ std::atomic<CQuoteTransOper*> g_facade{nullptr};
 std::mutex g_createMutex;
 std::atomic<int32_t> g_linkSerial{0};
 std::atomic<uint64_t> g_nextHandle{0};
+
+constexpr size_t kSpareNodes = 64;
 
 // Channel numbers in the order the engines are kept and walked.
 constexpr int kStoredOrder[14] = {1, 2, 3, 4, 5, 8, 11, 6, 12, 7, 9, 14, 10, 13};
@@ -39,7 +43,17 @@ CQuoteTransOper* TheQuoteTransOper() { return g_facade.load(); }
 
 int WriteTransLog(const wchar_t* tag, const wchar_t* text) {
   static TransLogWriter writer({L"\\QuoteTransOper.log", L"\\QuoteTransOperOld.log", 16777216ull, {}});
-  writer.Write(std::to_wstring(GetCurrentThreadId()) + L"-" + (tag ? tag : L""), text);
+  // Thread id, "-", tag; on the stack for the tags in use (this also runs in static destruction).
+  wchar_t prefix[96];
+  const int n = std::swprintf(prefix, 32, L"%lu-", static_cast<unsigned long>(GetCurrentThreadId()));
+  const size_t tagLen = tag ? std::wcslen(tag) : 0;
+  if (n > 0 && tagLen < std::size(prefix) - static_cast<size_t>(n)) {
+    std::wmemcpy(prefix + n, tag ? tag : L"", tagLen);
+    prefix[n + tagLen] = L'\0';
+    writer.Write(prefix, text);
+  } else {
+    writer.Write((std::to_wstring(GetCurrentThreadId()) + L"-" + (tag ? tag : L"")).c_str(), text);
+  }
   return 0;
 }
 
@@ -49,7 +63,10 @@ void SetQuotePacketLimits(uint32_t maxPacket, uint32_t maxInflated) {
 
 // --- message store
 
-CQuoteMsgDatas::CQuoteMsgDatas() { WriteTransLog(L"CQuoteMsgDatas", L"Init"); }
+CQuoteMsgDatas::CQuoteMsgDatas() {
+  spare_.reserve(kSpareNodes);
+  WriteTransLog(L"CQuoteMsgDatas", L"Init");
+}
 
 CQuoteMsgDatas::~CQuoteMsgDatas() {
   for (auto& [id, answer] : entries_)
@@ -72,7 +89,15 @@ int CQuoteMsgDatas::Push(CUnknown* answer) {
     id = counter_;
   } while (id == 0 || entries_.count(id));
   if (answer) answer->AddRef();
-  entries_[id] = answer;
+  if (spare_.empty()) {
+    entries_.emplace(id, answer);
+  } else {
+    Map::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = answer;
+    entries_.insert(std::move(node));
+  }
   return id;
 }
 
@@ -83,7 +108,8 @@ void CQuoteMsgDatas::Pop(CUnknown** out, int id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
   CUnknown* answer = it->second;
-  entries_.erase(it);
+  Map::node_type node = entries_.extract(it);
+  if (spare_.size() < kSpareNodes) spare_.push_back(std::move(node));
   if (out)
     *out = answer;  // the store's reference passes to the caller
   else if (answer)

@@ -2,6 +2,8 @@
 // facade and the log entry point.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -46,6 +48,27 @@ struct QuoteReqPack {
 inline QuoteReqPack* HandleToPointer(uint64_t h) { return reinterpret_cast<QuoteReqPack*>(static_cast<uintptr_t>(h)); }
 inline uint64_t PointerToHandle(const QuoteReqPack* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// Held for a few instructions by the engines and the owner at once: a contender spins briefly
+// before it sleeps, so a busy channel does not put the owner to sleep on every answer.
+class BriefLock {
+ public:
+  BriefLock() {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&m_, &attr);
+    pthread_mutexattr_destroy(&attr);
+  }
+  ~BriefLock() { pthread_mutex_destroy(&m_); }
+  BriefLock(const BriefLock&) = delete;
+  BriefLock& operator=(const BriefLock&) = delete;
+  void lock() { pthread_mutex_lock(&m_); }
+  void unlock() { pthread_mutex_unlock(&m_); }
+
+ private:
+  pthread_mutex_t m_;
+};
+
 class CQuoteMsgDatas {
  public:
   static CQuoteMsgDatas* GetInstance();
@@ -55,8 +78,11 @@ class CQuoteMsgDatas {
 
  private:
   CQuoteMsgDatas();
-  std::mutex mutex_;
-  std::unordered_map<int32_t, CUnknown*> entries_;
+  using Map = std::unordered_map<int32_t, CUnknown*>;
+  BriefLock mutex_;
+  Map entries_;
+  // Map nodes of fetched answers, reused for the next ones: no allocation under the lock.
+  std::vector<Map::node_type> spare_;
   int32_t counter_ = 0;
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -23,7 +22,11 @@ class CCommonLogFile {
   static constexpr uint64_t kTruncateAbove = 10485760;  // 10 MiB
 
  private:
-  FILE* file_ = nullptr;
+  bool EmptyIfPastLimit();
+
+  int fd_ = -1;
+  uint64_t size_ = 0;  // bytes in the file, counted as written
+  std::string line_;   // the line being written, kept for its capacity
   std::wstring path_;
   CCriticalSection lock_;
 };
@@ -36,6 +39,8 @@ class CLogFileManager : public CUnknown {
   CCommonLogFile* GetLogFile(const std::wstring& path);
   void RemoveLogFile(const std::wstring& path);
   bool IsOpen(const std::wstring& path);
+  // Changes whenever a file is removed or a manager goes, so a writer may keep the file it got until then.
+  static uint64_t Removals();
 
  private:
   std::map<std::wstring, CCommonLogFile*> files_;
@@ -54,7 +59,7 @@ class TransLogWriter {
  public:
   explicit TransLogWriter(TransLogSetup setup);
   // Writes one line under the log mutex. Never fails loudly: a line that cannot be written is lost.
-  void Write(const std::wstring& prefix, const wchar_t* text);
+  void Write(const wchar_t* prefix, const wchar_t* text);
   // The log path of the last write (for tests and diagnostics).
   std::wstring LogPath();
 
@@ -62,8 +67,12 @@ class TransLogWriter {
   void RotateAtStartup(CLogFileManager* manager);
 
   TransLogSetup setup_;
+  bool defaultRoot_ = false;
   std::mutex mutex_;
-  std::wstring logPath_, oldLogPath_;
+  // The paths of the last root seen, and the file got for it while the manager still holds it.
+  std::wstring root_, folder_, logPath_, oldLogPath_;
+  CCommonLogFile* file_ = nullptr;
+  uint64_t fileRemovals_ = 0;
   bool rotated_ = false;
 };
 
