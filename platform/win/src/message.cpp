@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cwctype>
 #include <string>
 #include <unordered_map>
@@ -107,10 +108,28 @@ BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARA
       return FALSE;
     }
     q.posted.push_back(m);
+    q.posts.fetch_add(1, std::memory_order_release);
     q.HookLocked();
   }
   q.cv.notify_all();  // outside the lock, so the woken loop does not block on it at once
   return TRUE;
+}
+
+constexpr auto kSpinFor = std::chrono::microseconds(20);
+
+// Busy-waits while `pending` holds, at most kSpinFor.
+template <class Pred>
+void SpinWhile(Pred pending) {
+  const auto until = std::chrono::steady_clock::now() + kSpinFor;
+  for (;;) {
+    for (int i = 0; i < 32; ++i) {
+      if (!pending()) return;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
 }
 
 // Sent messages first, then posted ones, then the quit flag, then timers.
@@ -119,6 +138,7 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
   const bool remove = (flags & PM_REMOVE) != 0;
   const bool wantTimers = InRange(WM_TIMER, filterMin, filterMax);
   std::unique_lock lock(q.m);
+  bool spun = false;
   for (;;) {
     if (!q.sent.empty()) {
       auto sm = q.sent.front();
@@ -142,6 +162,17 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
     IClock& clock = GetClock();
     if (wantTimers && TakeTimerMessage(q, filter, clock.NowMs(), remove, out)) return true;
     if (!wait) return false;
+    if (!spun) {
+      // A stream of posts usually has the next one a few microseconds away: watching for it briefly
+      // spares the poster a wake-up and this thread a sleep per message. Then everything is looked
+      // at again under the lock.
+      spun = true;
+      const uint64_t seen = q.posts.load(std::memory_order_acquire);
+      lock.unlock();
+      SpinWhile([&] { return q.posts.load(std::memory_order_acquire) == seen; });
+      lock.lock();
+      continue;
+    }
     clock.WaitUntil(q.cv, lock, wantTimers ? NextTimerDue(q, filter) : kNoDeadline);
   }
 }

@@ -60,6 +60,8 @@ struct ThreadQueue {
   int quitCode = 0;
   std::vector<Timer> timers;
   std::function<void()> wakeHook;
+  // Counts posts, so a loop about to sleep can watch for the next one without the lock.
+  std::atomic<uint64_t> posts{0};
 };
 
 struct Window {
