@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "QuoteServer.h"
@@ -44,14 +45,51 @@ void Pump(Pred pred) {
   while (!pred() && GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
 }
 
-// Quote-like bytes: compressible, not trivially so.
+template <class T>
+void Put(std::string& s, T v) {
+  char b[sizeof v];
+  std::memcpy(b, &v, sizeof v);
+  s.append(b, sizeof v);
+}
+
+// Quote-like bytes: a run of binary snapshot records (code, market, time, prices walking by a few
+// ticks, cumulative volume and turnover, five bid and ask levels), cut to `size`.
 std::string Body(size_t size) {
-  std::string s(size, '\0');
+  static const char* const kCodes[] = {"IF2506", "IC2506", "IH2506", "IM2506", "rb2510", "hc2510", "i2509",
+                                       "cu2507", "al2507", "zn2507", "au2508", "ag2508", "sc2507", "m2509",
+                                       "y2509",  "p2509",  "c2509",  "SR509",  "CF509",  "TA509"};
   uint32_t x = 12345;
-  for (size_t i = 0; i < size; ++i) {
+  auto rnd = [&] {
     x = x * 1103515245u + 12345u;
-    s[i] = static_cast<char>('0' + (x >> 16) % 10);
+    return static_cast<int32_t>((x >> 16) & 0x7FFF);
+  };
+  std::string s;
+  int32_t price = 38000;
+  int64_t volume = 100000;
+  uint32_t time = 93000000;
+  for (size_t i = 0; s.size() < size; ++i) {
+    char code[8] = {};
+    std::strncpy(code, kCodes[i % 20], sizeof code - 1);
+    s.append(code, sizeof code);
+    Put<uint16_t>(s, static_cast<uint16_t>(i % 4));
+    time += static_cast<uint32_t>(rnd() % 500);
+    Put(s, time);
+    price += rnd() % 11 - 5;
+    Put(s, price);
+    Put(s, price - rnd() % 20);
+    Put(s, price + rnd() % 30);
+    Put(s, price - rnd() % 30);
+    volume += rnd() % 50;
+    Put(s, volume);
+    Put(s, static_cast<double>(volume) * price * 0.2);
+    for (int level = 0; level < 5; ++level) {
+      Put(s, price - level * 2);
+      Put(s, rnd() % 200);
+      Put(s, price + (level + 1) * 2);
+      Put(s, rnd() % 200);
+    }
   }
+  s.resize(size);
   return s;
 }
 
