@@ -133,7 +133,9 @@ TEST(ProxyBytes, RepliesAreReadWhole) {
     Prepare(h, c.type, "h", 1, c.state);
     size_t used = 0;
     EXPECT_EQ(h.ParseProxyReply(c.reply, &used), c.next) << c.reply;
-    if (c.next > 0 && c.next != kProxyFailed) EXPECT_EQ(used, c.used) << c.reply;
+    if (c.next > 0 && c.next != kProxyFailed) {
+      EXPECT_EQ(used, c.used) << c.reply;
+    }
   }
 }
 
