@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--port") == 0) port = std::atoi(argv[i + 1]);
   }
   peers::HttpPeer peer;
-  peer.Script("/api/appconfig/commonData", {200, R"({"status":1,"msg":"","data":{}})", "application/json", {}});
+  peer.Script("/api/appconfig/commonData/", {200, R"({"status":1,"msg":"","data":{}})", "application/json", {}});
   peer.Script("/agreementSvc/useragreement/queryStatus",
               {200, R"({"code":0,"message":"ok","data":{"uid":"demo","status":1}})", "application/json", {}});
   peer.Script("/agreementSvc/useragreement/sign", {200, R"({"code":0,"message":"ok","data":{}})", "application/json", {}});
