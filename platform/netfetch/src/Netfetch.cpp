@@ -93,6 +93,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     s->receivedCookies.clear();
   }
   s->header.append(data, n);
+  if (line == "\r\n" || line == "\n") {
+    // End of a header block: room for the announced body at once rather than growing by doubling.
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(s->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
+        static_cast<uint64_t>(length) <= s->maxBody) {
+      s->body.reserve(static_cast<size_t>(length));
+    }
+  }
   if (s->collectCookies && line.size() > 11 && strncasecmp(line.data(), "Set-Cookie:", 11) == 0) {
     std::string_view value = line.substr(11);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
