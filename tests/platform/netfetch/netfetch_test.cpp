@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "HttpPeer.h"
+#include "ProxyPeer.h"
 #include "TestCa.h"
 #include "win/message.h"
 #include "win/thread.h"
@@ -293,6 +295,49 @@ TEST_F(NetfetchTest, TlsVerifiesTheServerAgainstTheConfiguredCa) {
   p.Await();
   EXPECT_EQ(p.failed, 0) << p.transfer->GetFailureText();
   EXPECT_EQ(p.bodyAtEnd, "hello, loopback");
+}
+
+TRANS_PROXY_INFO Proxy(int type, int port, const wchar_t* user, const wchar_t* password) {
+  TRANS_PROXY_INFO p;
+  p.nProxyType = type;
+  p.nPort = port;
+  std::wcscpy(p.szHost, L"127.0.0.1");
+  std::wcscpy(p.szUser, user);
+  std::wcscpy(p.szPassword, password);
+  return p;
+}
+
+TEST_F(NetfetchTest, ProxiesCarryTheTransferWithCredentials) {
+  struct Case {
+    int type;
+    const char* kind;
+    const wchar_t* password;
+    bool ok;
+  };
+  const Case cases[] = {
+      {1, "http", L"s3cret", true},   {2, "socks4", L"", true},      {3, "socks5", L"s3cret", true},
+      {1, "http", L"wrong", false},   {3, "socks5", L"wrong", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.kind) + (k.ok ? "" : " refused"));
+    peers::ProxyPeer proxy;
+    ASSERT_TRUE(proxy.Start("quote", k.type == 2 ? "" : "s3cret"));
+    Probe p;
+    const TRANS_PROXY_INFO info = Proxy(k.type, proxy.Port(), L"quote", k.password);
+    p.transfer->SetProxy(&info);
+    ASSERT_NE(p.transfer->StartGet(Url("/plain").c_str()), 0);
+    p.Await();
+    EXPECT_EQ(p.failed, k.ok ? 0 : 1);
+    if (k.ok) EXPECT_EQ(p.bodyAtEnd, "hello, loopback");
+    const auto visits = proxy.Visits();
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_EQ(visits[0].kind, k.kind);
+    EXPECT_EQ(visits[0].accepted, k.ok);
+    if (k.ok) {
+      EXPECT_EQ(visits[0].user, "quote");
+      EXPECT_EQ(visits[0].target, "127.0.0.1:" + std::to_string(peer->Port()));
+    }
+  }
 }
 
 TEST_F(NetfetchTest, ConnectionRefusedFails) {
