@@ -220,6 +220,17 @@ TEST_F(CommonConfigTest, DiyPageStatusFollowsOnlyWhenAsked) {
   EXPECT_FALSE(c->IsSupportDIYPageStatus());
 }
 
+TEST_F(CommonConfigTest, TradeNoticeRequestHandsOnlyItsPart) {
+  Answer(R"({"status":1,"data":{"tradeNoticeConfigs":{},"switchConfigs":{"status":1,"data":{"expire":1,
+      "entity":{"ctp_is_open":1}}}}})");
+  CommonConfigInterface::GetInstance()->RequestTradeNotice();
+  PumpUntil([&] { return !handed_.empty(); });
+  EXPECT_EQ(LastQuery(), "tradeNoticeMd5=tn");
+  EXPECT_EQ(peer->Recorded(kPath).back().body, "tradeNoticeMd5=tn");
+  EXPECT_EQ(handed_, std::vector<std::string>{"tradeNoticeConfigs"});
+  EXPECT_FALSE(CommonConfigInterface::GetInstance()->IsOpenTradeCTP());
+}
+
 TEST_F(CommonConfigTest, BundleReplacesCodeConfiguration) {
   Answer(R"({"status":1,"data":{"codeConfigs":{"status":1,"data":{"md5":"cc-9","expire":1,"entity":{
       "qiHuoCods":[{"code":"rb","market":"113","type":"5","precision":"0"}]}}},"waipanCodeConfigs":{}}})");
