@@ -249,36 +249,48 @@ void CodeConfigDataMgr::GetOptionProductID(std::string& code, std::string& codeC
   }
 }
 
-bool CodeConfigDataMgr::GetDecimal(int market, const std::string& code, int& decimals) const {
+// The first futures product of the market with that code, else the first option product with it as
+// call or put code: its decimals and tick.
+bool CodeConfigDataMgr::FindByCode(int market, const std::string& code, int32_t& precision, double& tick) const {
   for (const CCFutureCode& f : m_vecFutureCodes) {
     if (f.market == market && f.code == code) {
-      decimals = f.precision;
-      return true;
-    }
-  }
-  for (const CCOptionCode& o : m_vecOptionCodes) {
-    if (o.market == market && (o.codeC == code || o.codeP == code)) {
-      decimals = o.precision;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool CodeConfigDataMgr::GetPriceTick(int market, const std::string& code, double& tick) const {
-  for (const CCFutureCode& f : m_vecFutureCodes) {
-    if (f.market == market && f.code == code) {
+      precision = f.precision;
       tick = f.priceTick;
       return true;
     }
   }
   for (const CCOptionCode& o : m_vecOptionCodes) {
     if (o.market == market && (o.codeC == code || o.codeP == code)) {
+      precision = o.precision;
       tick = o.priceTick;
       return true;
     }
   }
   return false;
+}
+
+bool CodeConfigDataMgr::GetDecimal(int market, const std::string& code, int& decimals) const {
+  int32_t precision = 0;
+  double tick = 0;
+  if (!FindByCode(market, code, precision, tick)) return false;
+  decimals = precision;
+  return true;
+}
+
+bool CodeConfigDataMgr::GetPriceTick(int market, const std::string& code, double& tick) const {
+  int32_t precision = 0;
+  double found = 0;
+  if (!FindByCode(market, code, precision, found)) return false;
+  tick = found;
+  return true;
+}
+
+const CCOptionCode* CodeConfigDataMgr::OptionByCode(const CString& code) const {
+  const std::string key = WideToGbk(code.GetString());
+  for (const CCOptionCode& o : m_vecOptionCodes) {
+    if (o.code == key) return &o;
+  }
+  return nullptr;
 }
 
 CString CodeConfigDataMgr::GetFutureProductNameByID(const CString& id) const {
@@ -290,27 +302,18 @@ CString CodeConfigDataMgr::GetFutureProductNameByID(const CString& id) const {
 }
 
 CString CodeConfigDataMgr::GetOptionProductNameByID(const CString& id) const {
-  const std::string key = WideToGbk(id.GetString());
-  for (const CCOptionCode& o : m_vecOptionCodes) {
-    if (o.code == key) return Wide(o.name);
-  }
-  return CString();
+  const CCOptionCode* o = OptionByCode(id);
+  return o != nullptr ? Wide(o->name) : CString();
 }
 
 CString CodeConfigDataMgr::GetOptionCodeCByCode(const CString& code) const {
-  const std::string key = WideToGbk(code.GetString());
-  for (const CCOptionCode& o : m_vecOptionCodes) {
-    if (o.code == key) return Wide(o.codeC);
-  }
-  return CString();
+  const CCOptionCode* o = OptionByCode(code);
+  return o != nullptr ? Wide(o->codeC) : CString();
 }
 
 CString CodeConfigDataMgr::GetOptionCodePByCode(const CString& code) const {
-  const std::string key = WideToGbk(code.GetString());
-  for (const CCOptionCode& o : m_vecOptionCodes) {
-    if (o.code == key) return Wide(o.codeP);
-  }
-  return CString();
+  const CCOptionCode* o = OptionByCode(code);
+  return o != nullptr ? Wide(o->codeP) : CString();
 }
 
 CString CodeConfigDataMgr::GetQuoteUnit(const CString& code) const {

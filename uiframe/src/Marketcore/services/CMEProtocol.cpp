@@ -32,12 +32,6 @@ void Member(JsonWriter& w, const char* key, const std::string& value) {
   w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-void WriteTokens(JsonWriter& w, const PassportUserInfo& user) {
-  Member(w, "source", "futurepc");
-  Member(w, "ctoken", WideToGbk(user.ctoken.c_str()));
-  Member(w, "utoken", WideToGbk(user.utoken.c_str()));
-}
-
 }  // namespace
 
 CCMEProtocol* CCMEProtocol::m_pInstance = nullptr;
@@ -114,29 +108,33 @@ int CCMEProtocol::Send(int kind, const wchar_t* path, const std::string& body, b
   return id;
 }
 
-int CCMEProtocol::QueryStatus(bool announce) {
-  PassportUserInfo user;
-  if (!CurrentUser(user)) return 0;
+namespace {
+
+// The compact JSON body: the passport tokens, then the given members in order.
+std::string RequestBody(const PassportUserInfo& user, std::initializer_list<std::pair<const char*, std::string>> more) {
   rapidjson::StringBuffer buffer;
   JsonWriter w(buffer);
   w.StartObject();
-  WriteTokens(w, user);
+  Member(w, "source", "futurepc");
+  Member(w, "ctoken", WideToGbk(user.ctoken.c_str()));
+  Member(w, "utoken", WideToGbk(user.utoken.c_str()));
+  for (const auto& [key, value] : more) Member(w, key, value);
   w.EndObject();
-  return Send(kQueryStatus, kQueryPath, std::string(buffer.GetString(), buffer.GetSize()), announce);
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace
+
+int CCMEProtocol::QueryStatus(bool announce) {
+  PassportUserInfo user;
+  if (!CurrentUser(user)) return 0;
+  return Send(kQueryStatus, kQueryPath, RequestBody(user, {}), announce);
 }
 
 int CCMEProtocol::SignCME(const std::string& name, const std::string& career, const std::string& area) {
   PassportUserInfo user;
   if (!CurrentUser(user)) return 0;
-  rapidjson::StringBuffer buffer;
-  JsonWriter w(buffer);
-  w.StartObject();
-  WriteTokens(w, user);
-  Member(w, "name", name);
-  Member(w, "career", career);
-  Member(w, "area", area);
-  w.EndObject();
-  return Send(kSignCME, kSignPath, std::string(buffer.GetString(), buffer.GetSize()), false);
+  return Send(kSignCME, kSignPath, RequestBody(user, {{"name", name}, {"career", career}, {"area", area}}), false);
 }
 
 bool CCMEProtocol::IsSignedUser(const std::string& uid) const {

@@ -110,6 +110,8 @@ class CodeConfigDataMgr {
   std::wstring CachePath() const;
   const CCFutureCode* FindFuture(int market, int type) const;
   const CCOptionCode* FindOption(int market, int type) const;
+  bool FindByCode(int market, const std::string& code, int32_t& precision, double& tick) const;
+  const CCOptionCode* OptionByCode(const CString& code) const;
 
   std::string m_strCodeMd5 = "codeMd5";
   std::vector<CCOptionCode> m_vecOptionCodes;
