@@ -257,31 +257,6 @@ const CodeEntry* CBitStream::ReadCodeSlow(int32_t& value, int& bits, const CodeE
     return e;
 }
 
-const CodeEntry* CBitStream::ReadCodeRel(int32_t& value, const CodeEntry* table, int count, const int32_t* base,
-                                         bool reverse) {
-    int bits;
-    const CodeEntry* e = ReadCode(value, bits, table, count);
-    if (e && e->kind != 'O' && base)
-        value = static_cast<int32_t>(reverse ? uint32_t(*base) - uint32_t(value) : uint32_t(*base) + uint32_t(value));
-    return e;
-}
-
-int CBitStream::ReadPacked(PackedInt64& packed, const CodeEntry* table, int count, const PackedInt64* basePacked) {
-    packed = 0;
-    int32_t y;
-    int bits;
-    const CodeEntry* e = ReadCode(y, bits, table, count);
-    if (!e) return 0;
-    if (e->kind == 'O') {
-        packed = static_cast<uint32_t>(y);
-    } else {
-        int64_t v = y;
-        if (basePacked) v += UnpackInt64(*basePacked);
-        PackInt64(packed, v);
-    }
-    return bits;
-}
-
 int CBitStream::ReadPacked64(int64_t& value, const CodeEntry* table, int count, const int64_t* base) {
     PackedInt64 b = base ? PackInt64(*base) : 0, p;
     int bits = ReadPacked(p, table, count, base ? &b : nullptr);

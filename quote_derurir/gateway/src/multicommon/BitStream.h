@@ -61,7 +61,7 @@ public:
 
     // Read inline, taking the next group when needed; a look-ahead past the
     // taken groups and a short read go through the out-of-line path.
-    uint32_t GetBits(int n, bool consume = true) {
+    [[gnu::always_inline]] uint32_t GetBits(int n, bool consume = true) {
         if (n < 1 || n > 32) return 0;
         if (taken_ < n) {
             if (!consume || !source_->TrySkipWord()) return GetBitsSlow(n, consume);
@@ -74,17 +74,52 @@ public:
         }
         return v;
     }
+    // 64 raw bits, high half first.
+    uint64_t GetBits64() {
+        if (Claim(64)) return Take64();
+        const uint64_t hi = GetBits(32);
+        return (hi << 32) | GetBits(32);
+    }
+    // Takes the groups the next `bits` bits run into, exactly as reading them
+    // field by field would, so a run of fixed-width fields is bounds-checked
+    // once. False, with nothing changed, when the data ends sooner: the
+    // caller then reads field by field and fails where that would.
+    bool Claim(uint32_t bits) {
+        if (uint32_t(taken_) >= bits) return true;
+        const uint32_t words = (bits - uint32_t(taken_) + 31) / 32;
+        if (bits > (1u << 24) || !source_->TrySkipWords(words)) return false;
+        taken_ += int32_t(32 * words);
+        return true;
+    }
+    // Unchecked reads of bits already claimed (1 <= n <= 32).
+    [[gnu::always_inline]] uint32_t Take(int n) {
+        const uint32_t v = Peek(n);
+        position_ += n;
+        taken_ -= n;
+        return v;
+    }
+    uint64_t Take64() {
+        const uint64_t hi = Take(32);
+        return (hi << 32) | Take(32);
+    }
     uint32_t ReadBits(int n, bool consume) { return GetBits(n, consume); }
     bool GetBit() { return GetBits(1, true) != 0; }
 
     // With 16 bits already taken the prefix is looked up inline; near a
     // group boundary or the end the out-of-line path takes over.
     const CodeEntry* ReadCode(int32_t& value, int& bits, const CodeEntry* table, int count) {
-        if (taken_ < 16 || !table) return ReadCodeSlow(value, bits, table, count);
+        if (!table) return ReadCodeSlow(value, bits, table, count);
+        // Fewer than 16 bits taken: a whole group more still gives 16 bits
+        // to look at, and it is taken only when the prefix runs into it.
+        if (taken_ < 16 && source_->Remaining() < 4) return ReadCodeSlow(value, bits, table, count);
         const uint32_t look = Peek(16);
         for (int i = 0; i < count; ++i) {
             const CodeEntry& e = table[i];
             if (e.code != (look >> (16 - e.length))) continue;
+            if (taken_ < e.length) {
+                source_->TrySkipWord();
+                taken_ += 32;
+            }
             position_ += e.length;
             taken_ -= e.length;
             const uint32_t f = e.dataBits > 0 ? GetBits(e.dataBits, true) : 0;
@@ -114,14 +149,35 @@ public:
     }
     // Relative form: base + value (base - value when reverse) unless escaped.
     const CodeEntry* ReadCodeRel(int32_t& value, const CodeEntry* table, int count,
-                                 const int32_t* base = nullptr, bool reverse = false);
+                                 const int32_t* base = nullptr, bool reverse = false) {
+        int bits;
+        const CodeEntry* e = ReadCode(value, bits, table, count);
+        if (e && e->kind != 'O' && base)
+            value = static_cast<int32_t>(reverse ? uint32_t(*base) - uint32_t(value)
+                                                 : uint32_t(*base) + uint32_t(value));
+        return e;
+    }
     int32_t ReadValue(CodeTable t, const int32_t* base = nullptr, bool reverse = false) {
         int32_t v;
         ReadCodeRel(v, t.entries, t.count, base, reverse);
         return v;
     }
     int ReadPacked(PackedInt64& packed, const CodeEntry* table, int count,
-                   const PackedInt64* basePacked = nullptr);
+                   const PackedInt64* basePacked = nullptr) {
+        packed = 0;
+        int32_t y;
+        int bits;
+        const CodeEntry* e = ReadCode(y, bits, table, count);
+        if (!e) return 0;
+        if (e->kind == 'O') {
+            packed = static_cast<uint32_t>(y);
+        } else {
+            int64_t v = y;
+            if (basePacked) v += UnpackInt64(*basePacked);
+            PackInt64(packed, v);
+        }
+        return bits;
+    }
     int ReadPacked64(int64_t& value, const CodeEntry* table, int count, const int64_t* base = nullptr);
     int64_t ReadPacked64(CodeTable t, const int64_t* base = nullptr) {
         int64_t v;
@@ -153,7 +209,7 @@ private:
     }
     const CodeEntry* ReadCodeSlow(int32_t& value, int& bits, const CodeEntry* table, int count);
     uint32_t GetBitsSlow(int n, bool consume);
-    uint32_t Peek(int n) const {
+    [[gnu::always_inline]] uint32_t Peek(int n) const {
         const uint8_t* data = source_->Data();
         const uint64_t len = source_->Length();
         const uint64_t at = uint64_t(start_) + uint32_t(position_) / 8;

@@ -44,7 +44,7 @@ void CPackBuffer::Write(const void* bytes, uint32_t n) {
     length_ += n;
 }
 
-void CPackBuffer::Read(void* dst, uint32_t n) {
+void CPackBuffer::ReadSlow(void* dst, uint32_t n) {
     if (readMode_) {
         if (uint64_t(cursor_) + n > length_) throw kShortRead;
         if (n) std::memcpy(dst, data_ + cursor_, n);

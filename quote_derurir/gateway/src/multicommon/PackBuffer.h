@@ -6,6 +6,7 @@
 // exists per process.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace multicommon {
 
@@ -33,7 +34,16 @@ public:
     // Read mode: copies n bytes at the cursor and advances it. Otherwise
     // copies them from the front and removes them. Throws kShortRead and
     // changes nothing when fewer than n bytes are left.
-    void Read(void* dst, uint32_t n);
+    void Read(void* dst, uint32_t n) {
+        // Inline when nothing but a copy is due (no short read, no shrink).
+        if (readMode_ && uint64_t(cursor_) + n <= length_ &&
+            (external_ || noShrink_ || capacity_ < 2ull * length_)) {
+            if (n) std::memcpy(dst, data_ + cursor_, n);
+            cursor_ += n;
+            return;
+        }
+        ReadSlow(dst, n);
+    }
     // Gives back storage while it is at least twice `n`.
     void Shrink(uint32_t n);
     uint32_t Remaining() const {
@@ -50,6 +60,14 @@ public:
         if (!readMode_) return true;
         if (length_ - cursor_ < 4 || cursor_ > length_) return false;
         cursor_ += 4;
+        return true;
+    }
+
+    // TrySkipWord k times at once: all k groups or none.
+    bool TrySkipWords(uint32_t k) noexcept {
+        if (!readMode_) return true;
+        if (cursor_ > length_ || uint64_t(length_ - cursor_) < 4ull * k) return false;
+        cursor_ += 4 * k;
         return true;
     }
 
@@ -74,6 +92,7 @@ public:
     uint32_t Cursor() const { return cursor_; }
 
 private:
+    void ReadSlow(void* dst, uint32_t n);
     void MoveTo(uint32_t capacity);
 
     uint8_t* data_ = nullptr;

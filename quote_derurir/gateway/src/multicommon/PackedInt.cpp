@@ -2,26 +2,6 @@
 
 namespace multicommon {
 
-void PackInt64(PackedInt64& packed, int64_t v) {
-    uint32_t e = 0;
-    while ((v < kPackedMinExact || v > kPackedMaxExact) && e < 7) {
-        int64_t r = v % 16;
-        v /= 16;
-        if (r >= 8) ++v;
-        else if (r <= -8) --v;
-        ++e;
-    }
-    packed = (e << 29) | (static_cast<uint32_t>(v) & 0x1FFFFFFFu);
-}
-
-int64_t UnpackInt64(PackedInt64 packed) {
-    uint32_t e = packed >> 29;
-    int64_t m = static_cast<int32_t>(packed << 3) >> 3;
-    // Multiply rather than shift: the mantissa may be negative.
-    for (uint32_t i = 0; i < e; ++i) m *= 16;
-    return m;
-}
-
 uint32_t HhmmssToSeconds(uint32_t t) {
     if (t > 235959) return 0;
     return t / 10000 * 3600 + t % 10000 / 100 * 60 + t % 100;

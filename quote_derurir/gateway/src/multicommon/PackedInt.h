@@ -10,13 +10,30 @@ using PackedInt64 = uint32_t;
 inline constexpr int64_t kPackedMinExact = -(int64_t(1) << 28);
 inline constexpr int64_t kPackedMaxExact = (int64_t(1) << 28) - 1;
 
-void PackInt64(PackedInt64& packed, int64_t value);
+// Inline: the decoders pack and unpack every volume they read.
+inline void PackInt64(PackedInt64& packed, int64_t v) {
+    uint32_t e = 0;
+    while ((v < kPackedMinExact || v > kPackedMaxExact) && e < 7) {
+        int64_t r = v % 16;
+        v /= 16;
+        if (r >= 8) ++v;
+        else if (r <= -8) --v;
+        ++e;
+    }
+    packed = (e << 29) | (static_cast<uint32_t>(v) & 0x1FFFFFFFu);
+}
 inline PackedInt64 PackInt64(int64_t value) {
     PackedInt64 p;
     PackInt64(p, value);
     return p;
 }
-int64_t UnpackInt64(PackedInt64 packed);
+inline int64_t UnpackInt64(PackedInt64 packed) {
+    uint32_t e = packed >> 29;
+    int64_t m = static_cast<int32_t>(packed << 3) >> 3;
+    // Multiply rather than shift: the mantissa may be negative.
+    for (uint32_t i = 0; i < e; ++i) m *= 16;
+    return m;
+}
 inline bool PackedEquals(PackedInt64 a, PackedInt64 b) { return UnpackInt64(a) == UnpackInt64(b); }
 
 // HHMMSS <-> seconds of the day; out-of-range arguments give 0.

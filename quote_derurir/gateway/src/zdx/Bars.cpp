@@ -13,11 +13,7 @@ void WriteRaw64(COutputBitStream& s, int64_t v) {
     s.PutBits(uint32_t(uint64_t(v) >> 32), 32);
     s.PutBits(uint32_t(v), 32);
 }
-int64_t ReadRaw64(CBitStream& s) {
-    uint64_t hi = s.GetBits(32);
-    uint64_t lo = s.GetBits(32);
-    return int64_t((hi << 32) | lo);
-}
+int64_t ReadRaw64(CBitStream& s) { return int64_t(s.GetBits64()); }
 void WriteRaw64Flagged(COutputBitStream& s, int64_t v) {
     s.PutBit(v != 0);
     if (v != 0) WriteRaw64(s, v);

@@ -115,11 +115,16 @@ bool ReadIndexedList(multicommon::CPackBuffer& buf, std::vector<Rec>& list, std:
         const uint32_t n = buf.ReadLE<uint32_t>();
         list.clear();
         for (uint32_t i = 0; i < n; ++i) {
-            Rec r{};
-            r.wMarket = GetByte(buf);
-            readNew(r);
             if (list.size() >= kMaxListRecords) return false;
-            list.push_back(r);
+            // Decoded in place; a record that fails to read is dropped.
+            Rec& r = list.emplace_back();
+            try {
+                r.wMarket = GetByte(buf);
+                readNew(r);
+            } catch (...) {
+                list.pop_back();
+                throw;
+            }
             index.push_back(int(i));
         }
         isFull = true;

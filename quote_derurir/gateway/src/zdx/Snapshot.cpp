@@ -21,10 +21,7 @@ void Raw64(COutputBitStream& s, int64_t v) {
     s.PutBits(uint32_t(uint64_t(v) >> 32), 32);
     s.PutBits(uint32_t(v), 32);
 }
-int64_t Raw64(CBitStream& s) {
-    const uint64_t hi = s.GetBits(32);
-    return int64_t((hi << 32) | s.GetBits(32));
-}
+int64_t Raw64(CBitStream& s) { return int64_t(s.GetBits64()); }
 void RawDouble(COutputBitStream& s, double d) { Raw64(s, std::bit_cast<int64_t>(d)); }
 double RawDouble(CBitStream& s) { return std::bit_cast<double>(Raw64(s)); }
 
@@ -90,15 +87,26 @@ void WriteInfo(COutputBitStream& s, const CStdCacheQt& r, uint16_t v) {
     }
     if (v >= 513) s.PutBits(r.byInfo3, 8);
 }
-void ReadInfo(CBitStream& s, CStdCacheQt& r, uint16_t v) {
-    if (v < 501) {
-        r.byInfo2 = uint8_t(s.GetBits(2));
-    } else {
-        r.byInfo2 = uint8_t(s.GetBits(8));
-        r.wInfo1 = uint16_t(s.GetBits(16));
-    }
-    if (v >= 513) r.byInfo3 = uint8_t(s.GetBits(8));
+// `get(n)` reads n <= 32 raw bits: checked, or unchecked after a Claim.
+template <class Get>
+[[gnu::always_inline]] inline uint64_t Raw64With(Get& get) {
+    const uint64_t hi = get(32);
+    return (hi << 32) | get(32);
 }
+template <class Get>
+void ReadInfoWith(Get&& get, CStdCacheQt& r, uint16_t v) {
+    if (v < 501) {
+        r.byInfo2 = uint8_t(get(2));
+    } else {
+        r.byInfo2 = uint8_t(get(8));
+        r.wInfo1 = uint16_t(get(16));
+    }
+    if (v >= 513) r.byInfo3 = uint8_t(get(8));
+}
+void ReadInfo(CBitStream& s, CStdCacheQt& r, uint16_t v) {
+    ReadInfoWith([&](int n) { return s.GetBits(n); }, r, v);
+}
+uint32_t InfoBits(uint16_t v) { return (v < 501 ? 2 : 24) + (v >= 513 ? 8 : 0); }
 
 void WriteLate(COutputBitStream& s, const CStdCacheQt& r, uint16_t v) {
     if (v >= 507) s.PutBits(r.byKind, 8);
@@ -112,17 +120,30 @@ void WriteLate(COutputBitStream& s, const CStdCacheQt& r, uint16_t v) {
         s.PutBits(r.wInfo4, 16);
     }
 }
-void ReadLate(CBitStream& s, CStdCacheQt& r, uint16_t v) {
-    if (v >= 507) r.byKind = uint8_t(s.GetBits(8));
-    if (v >= 510) r.byInfo5 = uint8_t(s.GetBits(8));
+template <class Get>
+void ReadLateWith(Get&& get, CStdCacheQt& r, uint16_t v) {
+    if (v >= 507) r.byKind = uint8_t(get(8));
+    if (v >= 510) r.byInfo5 = uint8_t(get(8));
     if (v >= 511) {
-        r.wInfo6 = uint16_t(s.GetBits(16));
-        r.wInfo7 = uint16_t(s.GetBits(16));
-        r.wInfo8 = uint16_t(s.GetBits(16));
-        for (int64_t& x : r.llRawE) x = Raw64(s);
-        for (double& d : r.llRawC) d = RawDouble(s);
-        r.wInfo4 = uint16_t(s.GetBits(16));
+        r.wInfo6 = uint16_t(get(16));
+        r.wInfo7 = uint16_t(get(16));
+        r.wInfo8 = uint16_t(get(16));
+        for (int64_t& x : r.llRawE) x = int64_t(Raw64With(get));
+        for (double& d : r.llRawC) d = std::bit_cast<double>(Raw64With(get));
+        r.wInfo4 = uint16_t(get(16));
     }
+}
+uint32_t LateBits(uint16_t v) {
+    uint32_t n = 0;
+    if (v >= 507) n += 8;
+    if (v >= 510) n += 8;
+    if (v >= 511) n += 64 + 64 * uint32_t(std::size(CStdCacheQt{}.llRawE) + std::size(CStdCacheQt{}.llRawC));
+    return n;
+}
+// The late fields are all fixed-width: one bounds check for the run.
+void ReadLate(CBitStream& s, CStdCacheQt& r, uint16_t v) {
+    if (s.Claim(LateBits(v))) ReadLateWith([&](int n) { return s.Take(n); }, r, v);
+    else ReadLateWith([&](int n) { return s.GetBits(n); }, r, v);
 }
 
 void WriteStateAndNum6(COutputBitStream& s, const CStdCacheQt& r, bool wide) {
@@ -189,23 +210,41 @@ void WriteQuoteFull(COutputBitStream& s, const CStdCacheQt& r, int levels, uint1
     }
 }
 
-void ReadQuoteFull(CBitStream& s, CStdCacheQt& r, int levels, uint16_t v) {
-    r.nDate = int32_t(s.GetBits(26));
-    r.nDate2 = int32_t(s.GetBits(26));
-    r.nTime = int32_t(s.GetBits(18));
-    ReadInfo(s, r, v);
+namespace {
+
+template <class Get>
+void ReadFullHeadWith(Get&& get, CStdCacheQt& r, uint16_t v) {
+    r.nDate = int32_t(get(26));
+    r.nDate2 = int32_t(get(26));
+    r.nTime = int32_t(get(18));
+    ReadInfoWith(get, r, v);
     if (v >= 503) {
-        r.wMarket = uint16_t(s.GetBits(16));
-        r.nNum11 = int32_t(s.GetBits(16));
+        r.wMarket = uint16_t(get(16));
+        r.nNum11 = int32_t(get(16));
     }
-    r.byWide = v >= 504 && s.GetBit();
-    const bool wide = r.byWide;
+    r.byWide = v >= 504 && get(1) != 0;
     if (v >= 505) {
-        for (int64_t& x : r.llRawD) x = Raw64(s);
-        for (int64_t& x : r.llRawA) x = Raw64(s);
+        for (int64_t& x : r.llRawD) x = int64_t(Raw64With(get));
+        for (int64_t& x : r.llRawA) x = int64_t(Raw64With(get));
     }
+    if (v >= 506)
+        for (int i = 0; i < 6; ++i) *RawB(r, i) = std::bit_cast<double>(Raw64With(get));
+}
+uint32_t FullHeadBits(uint16_t v) {
+    uint32_t n = 26 + 26 + 18 + InfoBits(v) + (v >= 503 ? 32 : 0) + (v >= 504 ? 1 : 0);
+    if (v >= 505) n += 64 * uint32_t(std::size(CStdCacheQt{}.llRawD) + std::size(CStdCacheQt{}.llRawA));
+    if (v >= 506) n += 64 * 6;
+    return n;
+}
+
+} // namespace
+
+void ReadQuoteFull(CBitStream& s, CStdCacheQt& r, int levels, uint16_t v) {
+    // The head up to the raw blocks is fixed-width: one bounds check for it.
+    if (s.Claim(FullHeadBits(v))) ReadFullHeadWith([&](int n) { return s.Take(n); }, r, v);
+    else ReadFullHeadWith([&](int n) { return s.GetBits(n); }, r, v);
+    const bool wide = r.byWide;
     if (v >= 506) {
-        for (int i = 0; i < 6; ++i) *RawB(r, i) = RawDouble(s);
         r.nPriceC[0] = s.ReadValue(kCodeTable30);
         for (int i = 1; i < 5; ++i) r.nPriceC[i] = s.ReadValue(kCodeTable11, &r.nPriceC[0]);
     }
@@ -512,9 +551,16 @@ void ReadExtensionFields(CPackBuffer& in, CStdCacheQt& r) {
     in.Read(&present, 1);
     if (present == 0) return;
     const uint16_t n = in.ReadLE<uint16_t>();
-    std::vector<uint16_t> ids(n);
-    for (uint16_t& id : ids) id = in.ReadLE<uint16_t>();
-    for (uint16_t id : ids) ReadExtField(in, id, r);
+    // Usual id lists fit on the stack: no allocation per record.
+    uint16_t local[64];
+    std::vector<uint16_t> heap;
+    uint16_t* ids = local;
+    if (n > std::size(local)) {
+        heap.resize(n);
+        ids = heap.data();
+    }
+    for (uint16_t k = 0; k < n; ++k) ids[k] = in.ReadLE<uint16_t>();
+    for (uint16_t k = 0; k < n; ++k) ReadExtField(in, ids[k], r);
 }
 
 } // namespace domestic_derurir
