@@ -180,6 +180,73 @@ TEST(BitStream, ShortReadsZeroFillOrThrowByMode) {
     }
 }
 
+// A claimed run must take the same groups and give the same bits as reading
+// field by field, and a claim the data cannot cover must change nothing.
+TEST(BitStream, ClaimedRunsMatchFieldByFieldReads) {
+    uint8_t bytes[16];
+    for (int i = 0; i < 16; ++i) bytes[i] = uint8_t(0x9D * (i + 1) ^ 0x5A);
+    for (uint32_t len : {12u, 14u, 16u}) {
+        for (int lead = 0; lead <= 40; lead += 3) {
+            for (uint32_t run : {1u, 31u, 32u, 33u, 64u, 65u, 96u}) {
+                SCOPED_TRACE(testing::Message() << "len " << len << " lead " << lead << " run " << run);
+                CPackBuffer a(bytes, len), b(bytes, len);
+                CBitStream fast(a, CBitStream::Mode::Strict), slow(b, CBitStream::Mode::Strict);
+                for (int k = lead; k > 0; k -= 32) {
+                    fast.GetBits(k > 32 ? 32 : k);
+                    slow.GetBits(k > 32 ? 32 : k);
+                }
+                const uint64_t left = fast.BitsLeft();
+                const uint32_t cursor = a.Cursor();
+                if (!fast.Claim(run)) {
+                    EXPECT_EQ(a.Cursor(), cursor);
+                    EXPECT_EQ(fast.BitsLeft(), left);
+                    EXPECT_THROW(for (uint32_t n = run; n > 0; n -= n > 32 ? 32 : n) slow.GetBits(n > 32 ? 32 : int(n)),
+                                 int);
+                    continue;
+                }
+                for (uint32_t n = run; n > 0; n -= n > 32 ? 32 : n) {
+                    const int w = n > 32 ? 32 : int(n);
+                    ASSERT_EQ(fast.Take(w), slow.GetBits(w));
+                }
+                EXPECT_EQ(a.Cursor(), b.Cursor());
+                EXPECT_EQ(fast.Position(), slow.Position());
+                EXPECT_EQ(fast.BitsLeft(), slow.BitsLeft());
+            }
+        }
+    }
+    // 64-bit reads: high half first, and a zero-filling stream that runs out
+    // halfway keeps the half it had.
+    const uint8_t six[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    CPackBuffer in(six, 8);
+    CBitStream r(in);
+    EXPECT_EQ(r.GetBits64(), 0x0102030405060708ull);
+    CPackBuffer half(six, 4);
+    CBitStream h(half);
+    EXPECT_EQ(h.GetBits64(), 0x0102030400000000ull);
+    CPackBuffer shortIn(six, 4);
+    CBitStream st(shortIn, CBitStream::Mode::Strict);
+    EXPECT_THROW(st.GetBits64(), int);
+}
+
+// Codes are read alike wherever they sit against the 4-byte groups,
+// including prefixes that start in one group and end in the next.
+TEST(CodeTables, CodesReadAtEveryGroupOffset) {
+    const int32_t values[] = {0, 5, 255, 300, 4352, 70000, 0x7FFFFFFF};
+    for (int lead = 0; lead < 48; ++lead) {
+        StackOutputBuffer<128> out;
+        {
+            COutputBitStream w(out);
+            for (int k = lead; k > 0; k -= 32) w.PutBits(0x55555555u, k > 32 ? 32 : k);
+            for (int32_t v : values) w.WriteCode(uint32_t(v), kCodeTable18);
+        }
+        CPackBuffer in(out.At(0), out.Length());
+        CBitStream r(in, CBitStream::Mode::Strict);
+        for (int k = lead; k > 0; k -= 32) r.GetBits(k > 32 ? 32 : k);
+        for (int32_t v : values) EXPECT_EQ(r.ReadValue(kCodeTable18), v) << "lead " << lead;
+        EXPECT_EQ(in.Cursor(), out.Length());
+    }
+}
+
 TEST(PackedInt, PacksAtTheExponentBoundaries) {
     struct Case { int64_t v; uint32_t e; int32_t m; int64_t back; };
     const Case cases[] = {
