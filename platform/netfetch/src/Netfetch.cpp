@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "ThreadPoster.h"
 #include "win/codepage.h"
@@ -138,6 +139,29 @@ class Worker {
 
   bool IsWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
+  // Finished easy handles are reset and kept: a fresh handle per transfer costs a good part of a
+  // small request's time on loopback.
+  CURL* TakeEasy() {
+    {
+      std::lock_guard<std::mutex> lock(m_poolMutex);
+      if (!m_pool.empty()) {
+        CURL* e = m_pool.back();
+        m_pool.pop_back();
+        return e;
+      }
+    }
+    return curl_easy_init();
+  }
+  void PutEasy(CURL* easy) {
+    curl_easy_reset(easy);
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    if (m_pool.size() < kPoolSize) {
+      m_pool.push_back(easy);
+      return;
+    }
+    curl_easy_cleanup(easy);
+  }
+
   ~Worker() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -146,6 +170,7 @@ class Worker {
     }
     if (m_thread.joinable()) m_thread.join();
     if (m_multi != nullptr) curl_multi_cleanup(m_multi);
+    for (CURL* e : m_pool) curl_easy_cleanup(e);
     curl_global_cleanup();
   }
 
@@ -258,6 +283,9 @@ class Worker {
   bool m_quit = false;
   CURLM* m_multi = nullptr;
   std::unordered_map<CURL*, std::shared_ptr<TransferState>> m_active;  // worker thread only
+  static constexpr size_t kPoolSize = 16;
+  std::mutex m_poolMutex;
+  std::vector<CURL*> m_pool;
   std::thread m_thread;
 };
 
@@ -381,7 +409,7 @@ class HttpTransfer final : public IHttpAsyncTransfer {
 
  private:
   static void Release(TransferState& s) {
-    if (s.easy != nullptr) curl_easy_cleanup(s.easy);
+    if (s.easy != nullptr) Worker::Instance().PutEasy(s.easy);
     s.easy = nullptr;
     if (s.headerList != nullptr) curl_slist_free_all(s.headerList);
     s.headerList = nullptr;
@@ -397,7 +425,7 @@ class HttpTransfer final : public IHttpAsyncTransfer {
     }
     const netfetch::Settings settings = CurrentSettings();
     s.maxBody = settings.maxBodyBytes;
-    s.easy = curl_easy_init();
+    s.easy = Worker::Instance().TakeEasy();
     if (s.easy == nullptr) return 0;
     CURL* e = s.easy;
     const std::string u = ToUtf8(url);
