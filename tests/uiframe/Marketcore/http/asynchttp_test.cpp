@@ -304,7 +304,9 @@ TEST_F(DownloadTest, FileIsReplacedOnlyBySuccessfulDownloads) {
   ASSERT_TRUE(d.Start(Url("/plain").c_str(), 4));  // reused: a fresh temporary file
   AwaitEnd(c);
   EXPECT_EQ(read(), "hello, loopback");
-  EXPECT_FALSE(std::filesystem::exists(target.string() + ".part"));
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);  // no temporary file left beside the target
 }
 
 TEST_F(DownloadTest, UnopenableAndEmptyPaths) {

@@ -1,5 +1,8 @@
 #include "Marketcore/Download.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 
 #include "Marketcore/TextConv.h"
@@ -38,8 +41,10 @@ DownloadToFile::~DownloadToFile() {
 }
 
 bool DownloadToFile::OpenTemporary() {
+  // Unique per object, so two downloads of one target never share a half-written file.
+  static std::atomic<unsigned> serial{0};
   const std::string native = win::ToNativePath(m_strFilePath);
-  m_strTempPath = native + ".part";
+  m_strTempPath = native + "." + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".part";
   m_pFile = std::fopen(m_strTempPath.c_str(), "wb");
   if (m_pFile == nullptr) {
     m_strError = "file '" + WideToGbk(m_strFilePath.c_str()) + "' 创建失败！";

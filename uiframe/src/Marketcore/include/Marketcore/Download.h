@@ -7,7 +7,7 @@
 
 #include "Marketcore/AsyncHttpBase.h"
 
-// Writes the body to a temporary file beside the target ("<target>.part") and renames it over the
+// Writes the body to a temporary file beside the target ("<target>.<unique>.part") and renames it over the
 // target only when the whole body was written, so a failed download keeps the last good file.
 class DownloadToFile : public AsyncHttpBase {
  public:
