@@ -62,6 +62,10 @@ struct MarketcoreHooks {
   // (false when the instrument is unknown).
   std::function<int()> serverYear;
   std::function<bool(const MarketCode& code, int& market, int& type)> instrumentMarketType;
+  // Quote center: quote-list request 8546 with a list kind and its code texts; the request id or 0.
+  std::function<int(char operation, int requestKey, int listKind, const std::vector<std::string>& codes,
+                    const std::vector<uint16_t>& fieldIds, int reserved)>
+      requestQuote8546;
   // Code dictionary: the supported markets, in its order.
   std::function<std::vector<uint16_t>()> allSupportMarkets;
 };
