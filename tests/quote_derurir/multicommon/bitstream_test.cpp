@@ -204,9 +204,16 @@ TEST(BitStream, ClaimedRunsMatchFieldByFieldReads) {
                                  int);
                     continue;
                 }
-                for (uint32_t n = run; n > 0; n -= n > 32 ? 32 : n) {
+                for (uint32_t n = run; n > 0;) {
+                    if (n >= 64) {
+                        const uint64_t hi = slow.GetBits(32);
+                        ASSERT_EQ(fast.Take64(), (hi << 32) | slow.GetBits(32));
+                        n -= 64;
+                        continue;
+                    }
                     const int w = n > 32 ? 32 : int(n);
                     ASSERT_EQ(fast.Take(w), slow.GetBits(w));
+                    n -= uint32_t(w);
                 }
                 EXPECT_EQ(a.Cursor(), b.Cursor());
                 EXPECT_EQ(fast.Position(), slow.Position());

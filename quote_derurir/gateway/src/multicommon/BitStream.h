@@ -99,8 +99,21 @@ public:
         return v;
     }
     uint64_t Take64() {
-        const uint64_t hi = Take(32);
-        return (hi << 32) | Take(32);
+        const uint64_t at = uint64_t(start_) + uint32_t(position_) / 8;
+        if (at + 9 > source_->Length()) {
+            const uint64_t hi = Take(32);
+            return (hi << 32) | Take(32);
+        }
+        // Nine bytes hold any 64 bits: one load and the ninth byte.
+        const uint8_t* p = source_->Data() + at;
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const int sh = position_ % 8;
+        word = __builtin_bswap64(word) << sh;
+        if (sh) word |= uint64_t(p[8]) >> (8 - sh);
+        position_ += 64;
+        taken_ -= 64;
+        return word;
     }
     uint32_t ReadBits(int n, bool consume) { return GetBits(n, consume); }
     bool GetBit() { return GetBits(1, true) != 0; }

@@ -87,12 +87,16 @@ void WriteInfo(COutputBitStream& s, const CStdCacheQt& r, uint16_t v) {
     }
     if (v >= 513) s.PutBits(r.byInfo3, 8);
 }
-// `get(n)` reads n <= 32 raw bits: checked, or unchecked after a Claim.
-template <class Get>
-[[gnu::always_inline]] inline uint64_t Raw64With(Get& get) {
-    const uint64_t hi = get(32);
-    return (hi << 32) | get(32);
-}
+// Raw field readers for the fixed-width runs, n up to 32 bits or 64.
+struct Checked {
+    CBitStream& s;
+    uint64_t operator()(int n) const { return n == 64 ? s.GetBits64() : s.GetBits(n); }
+};
+// Only after a Claim of the whole run.
+struct Claimed {
+    CBitStream& s;
+    uint64_t operator()(int n) const { return n == 64 ? s.Take64() : s.Take(n); }
+};
 template <class Get>
 void ReadInfoWith(Get&& get, CStdCacheQt& r, uint16_t v) {
     if (v < 501) {
@@ -104,7 +108,7 @@ void ReadInfoWith(Get&& get, CStdCacheQt& r, uint16_t v) {
     if (v >= 513) r.byInfo3 = uint8_t(get(8));
 }
 void ReadInfo(CBitStream& s, CStdCacheQt& r, uint16_t v) {
-    ReadInfoWith([&](int n) { return s.GetBits(n); }, r, v);
+    ReadInfoWith(Checked{s}, r, v);
 }
 uint32_t InfoBits(uint16_t v) { return (v < 501 ? 2 : 24) + (v >= 513 ? 8 : 0); }
 
@@ -128,8 +132,8 @@ void ReadLateWith(Get&& get, CStdCacheQt& r, uint16_t v) {
         r.wInfo6 = uint16_t(get(16));
         r.wInfo7 = uint16_t(get(16));
         r.wInfo8 = uint16_t(get(16));
-        for (int64_t& x : r.llRawE) x = int64_t(Raw64With(get));
-        for (double& d : r.llRawC) d = std::bit_cast<double>(Raw64With(get));
+        for (int64_t& x : r.llRawE) x = int64_t(get(64));
+        for (double& d : r.llRawC) d = std::bit_cast<double>(get(64));
         r.wInfo4 = uint16_t(get(16));
     }
 }
@@ -142,8 +146,8 @@ uint32_t LateBits(uint16_t v) {
 }
 // The late fields are all fixed-width: one bounds check for the run.
 void ReadLate(CBitStream& s, CStdCacheQt& r, uint16_t v) {
-    if (s.Claim(LateBits(v))) ReadLateWith([&](int n) { return s.Take(n); }, r, v);
-    else ReadLateWith([&](int n) { return s.GetBits(n); }, r, v);
+    if (s.Claim(LateBits(v))) ReadLateWith(Claimed{s}, r, v);
+    else ReadLateWith(Checked{s}, r, v);
 }
 
 void WriteStateAndNum6(COutputBitStream& s, const CStdCacheQt& r, bool wide) {
@@ -224,11 +228,11 @@ void ReadFullHeadWith(Get&& get, CStdCacheQt& r, uint16_t v) {
     }
     r.byWide = v >= 504 && get(1) != 0;
     if (v >= 505) {
-        for (int64_t& x : r.llRawD) x = int64_t(Raw64With(get));
-        for (int64_t& x : r.llRawA) x = int64_t(Raw64With(get));
+        for (int64_t& x : r.llRawD) x = int64_t(get(64));
+        for (int64_t& x : r.llRawA) x = int64_t(get(64));
     }
     if (v >= 506)
-        for (int i = 0; i < 6; ++i) *RawB(r, i) = std::bit_cast<double>(Raw64With(get));
+        for (int i = 0; i < 6; ++i) *RawB(r, i) = std::bit_cast<double>(get(64));
 }
 uint32_t FullHeadBits(uint16_t v) {
     uint32_t n = 26 + 26 + 18 + InfoBits(v) + (v >= 503 ? 32 : 0) + (v >= 504 ? 1 : 0);
@@ -241,8 +245,8 @@ uint32_t FullHeadBits(uint16_t v) {
 
 void ReadQuoteFull(CBitStream& s, CStdCacheQt& r, int levels, uint16_t v) {
     // The head up to the raw blocks is fixed-width: one bounds check for it.
-    if (s.Claim(FullHeadBits(v))) ReadFullHeadWith([&](int n) { return s.Take(n); }, r, v);
-    else ReadFullHeadWith([&](int n) { return s.GetBits(n); }, r, v);
+    if (s.Claim(FullHeadBits(v))) ReadFullHeadWith(Claimed{s}, r, v);
+    else ReadFullHeadWith(Checked{s}, r, v);
     const bool wide = r.byWide;
     if (v >= 506) {
         r.nPriceC[0] = s.ReadValue(kCodeTable30);
