@@ -97,15 +97,18 @@ bool StorePacked(multicommon::OutputBuffer& body, multicommon::OutputBuffer& out
     return LzmaAppend(out, body.At(0), n);
 }
 
-bool OpenListMessage(const char* data, int32_t len, multicommon::CPackBuffer& buf, std::vector<uint8_t>& scratch) {
+bool OpenListMessage(const char* data, int32_t len, std::vector<uint8_t>& scratch, const uint8_t*& body,
+                     uint32_t& size) {
     if (!data || len <= 0) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data);
     if (bytes[0] == 1) {
         LzmaExpand(scratch, bytes + 1, uint32_t(len - 1), CMultiCompress::kMaxExpanded);
         if (scratch.empty()) return false;
-        buf.Write(scratch.data(), uint32_t(scratch.size()));
-    } else if (len > 1) {
-        buf.Write(bytes + 1, uint32_t(len - 1));
+        body = scratch.data();
+        size = uint32_t(scratch.size());
+    } else {
+        body = bytes + 1;
+        size = uint32_t(len - 1);
     }
     return true;
 }

@@ -13,7 +13,9 @@ bool LzmaAppend(multicommon::OutputBuffer& out, const uint8_t* bytes, uint32_t n
 bool LzmaExpand(std::vector<uint8_t>& out, const uint8_t* bytes, uint32_t n, uint32_t cap);
 // Appends a list body as a list message (LZMA above 2048 bytes).
 bool StorePacked(multicommon::OutputBuffer& body, multicommon::OutputBuffer& out);
-// Opens a list message: fills `buf` with the body. False when there is none.
-bool OpenListMessage(const char* data, int32_t len, multicommon::CPackBuffer& buf, std::vector<uint8_t>& scratch);
+// Opens a list message: `body` points into the message, or into `scratch`
+// when it was LZMA-packed. False when there is none.
+bool OpenListMessage(const char* data, int32_t len, std::vector<uint8_t>& scratch, const uint8_t*& body,
+                     uint32_t& size);
 
 } // namespace domestic_derurir

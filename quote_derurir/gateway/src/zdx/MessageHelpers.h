@@ -47,9 +47,11 @@ template <class Fn>
 bool ReadList(const char* data, int32_t len, Fn&& readBody) {
     try {
         std::vector<uint8_t> scratch;
-        multicommon::CPackBuffer buf;
-        buf.SetLimit(CMultiCompress::kMaxExpanded);
-        if (!OpenListMessage(data, len, buf, scratch)) return false;
+        const uint8_t* body = nullptr;
+        uint32_t size = 0;
+        if (!OpenListMessage(data, len, scratch, body, size)) return false;
+        // Read in place: the body is not copied.
+        multicommon::CPackBuffer buf(body, size);
         return readBody(buf);
     } catch (...) {
         return false;
