@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Unknown.h"
+#include "netfetch/ProxyInfo.h"
 #include "win/types.h"
 
 #define TICKWIRE_API __attribute__((visibility("default")))
@@ -29,14 +30,6 @@ enum QuoteTransErrorKind : int32_t {
   kQuoteSwitchServer = 4,
 };
 
-// The proxy settings of the caller. Proxy type 1 HTTP, 2 SOCKS4 (sent as SOCKS4a), 3 SOCKS5, else none.
-struct TRANS_PROXY_INFO {
-  int32_t nProxyType = 0;
-  wchar_t szUser[256] = {};
-  wchar_t szPassword[256] = {};
-  wchar_t szHost[256] = {};
-  int32_t nPort = 0;
-};
 
 // A sent request as the caller sees it: a handle for Cancel, never dereferenced.
 struct QuoteReqPack;
