@@ -78,7 +78,7 @@ bool PlausiblePointer(const void* p) {
   return v >= 0x10000 && v <= 0x00007FFFFFFFFFFFull;
 }
 
-struct Spec {
+struct Conv {
   std::string flags;
   int width = -1;
   int precision = -1;
@@ -86,7 +86,7 @@ struct Spec {
   char conv = 0;
 };
 
-std::string NumberSpec(const Spec& s, const char* lengthAndConv) {
+std::string NumberConv(const Conv& s, const char* lengthAndConv) {
   std::string f = "%" + s.flags;
   if (s.width >= 0) f += std::to_string(s.width);
   if (s.precision >= 0) f += "." + std::to_string(s.precision);
@@ -95,13 +95,13 @@ std::string NumberSpec(const Spec& s, const char* lengthAndConv) {
 }
 
 template <class T>
-std::string Snprintf(const std::string& spec, T value) {
+std::string Snprintf(const std::string& fmt, T value) {
   char small[128];
-  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  const int n = std::snprintf(small, sizeof small, fmt.c_str(), value);
   if (n < 0) return {};
   if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), fmt.c_str(), value);
   big.resize(static_cast<size_t>(n));
   return big;
 }
@@ -112,7 +112,7 @@ void AppendAscii(std::basic_string<C>& out, const std::string& s) {
 }
 
 template <class C>
-void AppendPadded(std::basic_string<C>& out, const std::basic_string<C>& text, const Spec& s) {
+void AppendPadded(std::basic_string<C>& out, const std::basic_string<C>& text, const Conv& s) {
   const bool left = s.flags.find('-') != std::string::npos;
   const size_t pad = s.width > 0 && static_cast<size_t>(s.width) > text.size() ? s.width - text.size() : 0;
   if (!left) out.append(pad, static_cast<C>(' '));
@@ -157,7 +157,7 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       out.push_back(*p++);
       continue;
     }
-    Spec s;
+    Conv s;
     while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') s.flags.push_back(static_cast<char>(*p++));
     if (*p == '*') {
       s.width = va_arg(ap, int);
@@ -180,30 +180,30 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       }
     }
     if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
-      s.length = Spec::Wide64;
+      s.length = Conv::Wide64;
       p += 3;
     } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
       p += 3;
     } else if (*p == 'I' || *p == 'j' || *p == 'z' || *p == 't') {
-      s.length = Spec::Wide64;
+      s.length = Conv::Wide64;
       ++p;
     } else if (p[0] == 'l' && p[1] == 'l') {
-      s.length = Spec::Wide64;
+      s.length = Conv::Wide64;
       p += 2;
     } else if (p[0] == 'h' && p[1] == 'h') {
-      s.length = Spec::Char;
+      s.length = Conv::Char;
       p += 2;
     } else if (*p == 'h') {
-      s.length = Spec::Short;
+      s.length = Conv::Short;
       ++p;
     } else if (*p == 'l') {
-      s.length = Spec::Long;
+      s.length = Conv::Long;
       ++p;
     } else if (*p == 'w') {
-      s.length = Spec::WideChar;
+      s.length = Conv::WideChar;
       ++p;
     } else if (*p == 'L') {
-      s.length = Spec::LongDouble;
+      s.length = Conv::LongDouble;
       ++p;
     }
     const C conv = *p;
@@ -216,13 +216,13 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       case 'd':
       case 'i': {
         int64_t v;
-        if (s.length == Spec::Wide64) {
+        if (s.length == Conv::Wide64) {
           v = va_arg(ap, long long);
         } else {
           const int i = va_arg(ap, int);
-          v = s.length == Spec::Short ? static_cast<short>(i) : s.length == Spec::Char ? static_cast<signed char>(i) : i;
+          v = s.length == Conv::Short ? static_cast<short>(i) : s.length == Conv::Char ? static_cast<signed char>(i) : i;
         }
-        AppendAscii(out, Snprintf(NumberSpec(s, "lld"), static_cast<long long>(v)));
+        AppendAscii(out, Snprintf(NumberConv(s, "lld"), static_cast<long long>(v)));
         break;
       }
       case 'u':
@@ -230,16 +230,16 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       case 'x':
       case 'X': {
         uint64_t v;
-        if (s.length == Spec::Wide64) {
+        if (s.length == Conv::Wide64) {
           v = va_arg(ap, unsigned long long);
         } else {
           const unsigned u = va_arg(ap, unsigned);
-          v = s.length == Spec::Short ? static_cast<unsigned short>(u)
-              : s.length == Spec::Char ? static_cast<unsigned char>(u)
+          v = s.length == Conv::Short ? static_cast<unsigned short>(u)
+              : s.length == Conv::Char ? static_cast<unsigned char>(u)
                                        : u;
         }
         const char lc[4] = {'l', 'l', static_cast<char>(conv), 0};
-        AppendAscii(out, Snprintf(NumberSpec(s, lc), static_cast<unsigned long long>(v)));
+        AppendAscii(out, Snprintf(NumberConv(s, lc), static_cast<unsigned long long>(v)));
         break;
       }
       case 'f':
@@ -252,16 +252,16 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       case 'A': {
         const double v = va_arg(ap, double);
         const char c[2] = {static_cast<char>(conv), 0};
-        AppendAscii(out, Snprintf(NumberSpec(s, c), v));
+        AppendAscii(out, Snprintf(NumberConv(s, c), v));
         break;
       }
       case 'p': {
         const void* v = va_arg(ap, void*);
-        Spec ps;
+        Conv ps;
         ps.flags = s.flags;
         ps.width = s.width;
         ps.precision = 16;
-        AppendAscii(out, Snprintf(NumberSpec(ps, "llX"), static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(v))));
+        AppendAscii(out, Snprintf(NumberConv(ps, "llX"), static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(v))));
         break;
       }
       case 'n':
@@ -271,8 +271,8 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       case 'C': {
         const int v = va_arg(ap, int);
         bool wideArg = (conv == 'c') == kWide;
-        if (s.length == Spec::Short) wideArg = false;
-        if (s.length == Spec::Long || s.length == Spec::WideChar) wideArg = true;
+        if (s.length == Conv::Short) wideArg = false;
+        if (s.length == Conv::Long || s.length == Conv::WideChar) wideArg = true;
         std::basic_string<C> text;
         if (wideArg) {
           const wchar_t wc = static_cast<wchar_t>(v);
@@ -289,8 +289,8 @@ std::basic_string<C> FormatImpl(const C* fmt, va_list ap) {
       case 'Z': {
         const void* v = va_arg(ap, const void*);
         bool wideArg = (conv == 's') == kWide;
-        if (s.length == Spec::Short) wideArg = false;
-        if (s.length == Spec::Long || s.length == Spec::WideChar) wideArg = true;
+        if (s.length == Conv::Short) wideArg = false;
+        if (s.length == Conv::Long || s.length == Conv::WideChar) wideArg = true;
         std::basic_string<C> text;
         if (!PlausiblePointer(v)) {
           text = FromNarrow<C>("(null)", s.precision >= 0 && s.precision < 6 ? s.precision : 6);

@@ -89,7 +89,7 @@ TEST(PathFunctions, ShellPathOperations) {
     ASSERT_NE(PathCombineW(buf, c.dir, c.file), nullptr);
     EXPECT_STREQ(buf, c.combined);
   }
-  struct Spec {
+  struct RemoveCase {
     const wchar_t* in;
     const wchar_t* out;
     BOOL result;
