@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 #include "FrameHelpers.h"
+#include "TestScrambler.h"
 #include "Lumberly/Logger.h"
 #include "WorkspaceConfig.h"
 
@@ -11,30 +12,7 @@ namespace {
 
 using frametest::fs::exists;
 
-// The writer side of the configuration scrambler, which the program itself never needs.
-std::string Scramble(const std::string& text) {
-  const ScrambleSettings s = GetScrambleSettings();
-  const int32_t n = 7;
-  const std::string key = s.keyText + "(7)";
-  unsigned char S[256];
-  for (int i = 0; i < 256; ++i) S[i] = static_cast<unsigned char>(i);
-  for (int i = 0, j = 0; i < 256; ++i) {
-    j = (j + S[i] + static_cast<unsigned char>(key[static_cast<size_t>(i) % key.size()])) & 255;
-    std::swap(S[i], S[j]);
-  }
-  std::string plain(4, '\0');
-  for (int k = 0; k < 4; ++k) plain[static_cast<size_t>(k)] = static_cast<char>(s.checkValue >> (8 * k));
-  plain += text;
-  std::string out(4, '\0');
-  for (int k = 0; k < 4; ++k) out[static_cast<size_t>(k)] = static_cast<char>(static_cast<uint32_t>(n) >> (8 * k));
-  for (size_t k = 0, i = 0, j = 0; k < plain.size(); ++k) {
-    i = (i + 1) & 255;
-    j = (j + S[i]) & 255;
-    std::swap(S[i], S[j]);
-    out.push_back(static_cast<char>(plain[k] ^ S[(S[i] + S[j]) & 255]));
-  }
-  return out;
-}
+std::string Scramble(const std::string& text) { return testsupport::Scramble(7, text, GetScrambleSettings()); }
 
 class ConfigTest : public ::testing::Test {
  protected:

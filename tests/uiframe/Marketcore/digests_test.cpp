@@ -6,6 +6,7 @@
 
 #include "Marketcore/Digests.h"
 #include "TempTree.h"
+#include "TestScrambler.h"
 
 namespace {
 
@@ -125,31 +126,7 @@ TEST(AesEncrypt, RequestBodyWrappingRoundTrips) {
   EXPECT_EQ(AESEncrypt::EncryptJsonData("x", "short"), "{\"RequestBody\":\"\"}");
 }
 
-// The writer side of scrambled files, which the product never needs.
-std::string Scramble(int32_t n, const std::string& text, const ScrambleSettings& s) {
-  std::string key = s.keyText;
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "(%d)", n);
-  key += suffix;
-  unsigned char S[256];
-  for (int i = 0; i < 256; ++i) S[i] = static_cast<unsigned char>(i);
-  for (int i = 0, j = 0; i < 256; ++i) {
-    j = (j + S[i] + static_cast<unsigned char>(key[static_cast<size_t>(i) % key.size()])) & 255;
-    std::swap(S[i], S[j]);
-  }
-  std::string plain(4, '\0');
-  for (int k = 0; k < 4; ++k) plain[static_cast<size_t>(k)] = static_cast<char>(s.checkValue >> (8 * k));
-  plain += text;
-  std::string out(4, '\0');
-  for (int k = 0; k < 4; ++k) out[static_cast<size_t>(k)] = static_cast<char>(static_cast<uint32_t>(n) >> (8 * k));
-  for (int k = 0, i = 0, j = 0; k < static_cast<int>(plain.size()); ++k) {
-    i = (i + 1) & 255;
-    j = (j + S[i]) & 255;
-    std::swap(S[i], S[j]);
-    out.push_back(static_cast<char>(plain[static_cast<size_t>(k)] ^ S[(S[i] + S[j]) & 255]));
-  }
-  return out;
-}
+using testsupport::Scramble;
 
 TEST(Scrambled, ReadsTheShippedFixture) {
   const std::string fixture = mctest::Fixture("scrambled/palette.dat").string();
