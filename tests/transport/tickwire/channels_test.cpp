@@ -245,6 +245,10 @@ TEST_F(TickwireTest, LogLinesGoToTheTransportLog) {
   ConnectAndWait(L"127.0.0.1", server.Port(), 4);
   trans->Send(qpeer::Request14(82, 0, 1, "log").data(), 17, 82, 0, 4);
   ASSERT_TRUE(WaitData(1));
+  // A line longer than the engines' short-line buffer is written whole all the same.
+  const std::string longText = "long:" + std::string(3000, 'q') + ":end";
+  server.LastSession()->Send(qpeer::ErrorPacket(91, 7, longText));
+  ASSERT_TRUE(WaitError(kQuoteServerError));
   IQuoteTransOper::DestroyQuoteTransOper(trans);
   trans = nullptr;
   std::ifstream in(std::string(VZ_BIN_DIR) + "/log/QuoteTransOper.log", std::ios::binary);
@@ -257,6 +261,7 @@ TEST_F(TickwireTest, LogLinesGoToTheTransportLog) {
   EXPECT_NE(text.find("):connect 127.0.0.1:" + port + " success\r\n"), std::string::npos);
   EXPECT_NE(text.find("):begin connect 127.0.0.1:" + port + "\r\n"), std::string::npos);
   EXPECT_NE(text.find("-CQuoteMsgDatas](") , std::string::npos);
+  EXPECT_NE(text.find("error id:7, error msg:" + longText + "\r\n"), std::string::npos);
   trans = IQuoteTransOper::CreateQuoteTransOper();
 }
 

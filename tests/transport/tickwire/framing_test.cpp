@@ -4,7 +4,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -200,6 +206,44 @@ TEST_F(LogTest, LineFormatFolderAndCodePage) {
   const size_t open = text.find('('), close = text.find(')');
   EXPECT_GE(close - open - 1, 19u);
   EXPECT_EQ(text[open + 3], '-');
+}
+
+// The time stamp is the local time of the line, also when lines follow each other across seconds.
+TEST_F(LogTest, TimeStampIsTheLocalTimeOfEachLine) {
+  TransLogWriter w = Writer();
+  auto stampNow = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    localtime_r(&ts.tv_sec, &t);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%02d %02d:%02d:%02d:", t.tm_year % 100, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec > 59 ? 59 : t.tm_sec);
+    return std::string(buf);
+  };
+  std::vector<std::pair<std::string, std::string>> around;  // local time before and after each line
+  const auto start = std::chrono::steady_clock::now();
+  // Lines until two second boundaries have passed (at most a few seconds of lines).
+  std::set<std::string> seconds;
+  while (seconds.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    const std::string before = stampNow();
+    w.Write(L"1-", L"tick");
+    around.emplace_back(before, stampNow());
+    seconds.insert(before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // paces the lines, waits for nothing
+  }
+  std::istringstream lines(Read("Q.log"));
+  std::string line;
+  size_t i = 0;
+  while (std::getline(lines, line) && i < around.size()) {
+    const std::string stamp = line.substr(line.find('(') + 1, 18);
+    EXPECT_TRUE(around[i].first <= stamp && stamp <= around[i].second) << line;  // the format sorts by time
+    const std::string ms = line.substr(line.find('(') + 19, line.find(')') - line.find('(') - 19);
+    EXPECT_TRUE(!ms.empty() && ms.size() <= 3 && std::stoi(ms) < 1000) << line;
+    ++i;
+  }
+  EXPECT_EQ(i, around.size());
+  CLogFileManager::GetInstance()->RemoveLogFile(w.LogPath());
 }
 
 TEST_F(LogTest, StartupRotationAtSixteenMiB) {

@@ -130,6 +130,9 @@ struct Inflater {
   }
   z_stream zs{};
   bool ok = false;
+  // Most packets inflate into this at once: inflate's fast loop needs room, and the answer then
+  // gets a buffer of exactly its size instead of a guessed one that is zero-filled and grown.
+  std::vector<char> scratch = std::vector<char>(kInflateScratch);
 };
 
 }  // namespace
@@ -137,10 +140,8 @@ struct Inflater {
 bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut) {
   if (maxOut == 0) maxOut = g_maxInflated.load();
   if (src == nullptr || srcLen <= 0) return false;
-  thread_local Inflater inflater;
-  // Most packets inflate into this at once: inflate's fast loop needs room, and the answer then
-  // gets a buffer of exactly its size instead of a guessed one that is zero-filled and grown.
-  thread_local std::vector<char> scratch(kInflateScratch);
+  thread_local Inflater inflater;  // one per thread, found with one look-up per packet
+  std::vector<char>& scratch = inflater.scratch;
   if (!inflater.ok || inflateReset(&inflater.zs) != Z_OK) return false;
   z_stream& zs = inflater.zs;
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(src));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 
 #include "Marketcore/ConfigRoot.h"
@@ -13,7 +14,6 @@
 #include "win/crt.h"
 #include "win/path.h"
 #include "win/thread.h"
-#include "win/wintime.h"
 
 namespace {
 
@@ -107,27 +107,35 @@ bool CCommonLogFile::Write(const wchar_t* prefix, const wchar_t* text) {
   lock_.Lock();
   bool ok = false;
   if (fd_ >= 0 && EmptyIfPastLimit()) {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // The date and time up to the seconds change once a second: formatted then, copied otherwise.
+    if (now.tv_sec != stampSecond_ || stamp_.empty()) {
+      tm local{};
+      localtime_r(&now.tv_sec, &local);
+      stampSecond_ = now.tv_sec;
+      stamp_.clear();
+      AppendDigits(stamp_, static_cast<unsigned>(local.tm_year + 1900) % 100, 2);
+      stamp_.push_back('-');
+      AppendDigits(stamp_, static_cast<unsigned>(local.tm_mon + 1), 2);
+      stamp_.push_back('-');
+      AppendDigits(stamp_, static_cast<unsigned>(local.tm_mday), 2);
+      stamp_.push_back(' ');
+      AppendDigits(stamp_, static_cast<unsigned>(local.tm_hour), 2);
+      stamp_.push_back(':');
+      AppendDigits(stamp_, static_cast<unsigned>(local.tm_min), 2);
+      stamp_.push_back(':');
+      AppendDigits(stamp_, static_cast<unsigned>(local.tm_sec > 59 ? 59 : local.tm_sec), 2);
+      stamp_.push_back(':');
+    }
     // "[prefix](yy-mm-dd HH:MM:SS:ms):text" CR LF, built whole and handed to the system in one write.
     std::string& line = line_;
     line.clear();
     line.push_back('[');
     AppendGbk(line, prefix);
     line += "](";
-    AppendDigits(line, t.wYear % 100, 2);
-    line.push_back('-');
-    AppendDigits(line, t.wMonth, 2);
-    line.push_back('-');
-    AppendDigits(line, t.wDay, 2);
-    line.push_back(' ');
-    AppendDigits(line, t.wHour, 2);
-    line.push_back(':');
-    AppendDigits(line, t.wMinute, 2);
-    line.push_back(':');
-    AppendDigits(line, t.wSecond, 2);
-    line.push_back(':');
-    AppendDigits(line, t.wMilliseconds, 1);
+    line += stamp_;
+    AppendDigits(line, static_cast<unsigned>(now.tv_nsec / 1000000), 1);
     line += "):";
     AppendGbk(line, text);
     line += "\r\n";
@@ -241,20 +249,23 @@ void TransLogWriter::RotateAtStartup(CLogFileManager* manager) {
 
 void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text) {
   std::lock_guard lock(mutex_);
-  CLogFileManager* manager = CLogFileManager::GetInstance();
-  if (manager == nullptr) return;
-  std::wstring custom;
-  const std::wstring& root = defaultRoot_ ? TransConfigRoot() : (custom = setup_.root());
-  if (folder_.empty() || root != root_) {
-    root_ = root;
-    folder_ = root_ + L"\\log";
-    logPath_ = folder_ + setup_.logName;
-    oldLogPath_ = folder_ + setup_.oldLogName;
-    file_ = nullptr;
+  // The default root is decided once, so only a custom root is looked at again on every line.
+  if (folder_.empty() || !defaultRoot_) {
+    std::wstring custom;
+    const std::wstring& root = defaultRoot_ ? TransConfigRoot() : (custom = setup_.root());
+    if (folder_.empty() || root != root_) {
+      root_ = root;
+      folder_ = root_ + L"\\log";
+      logPath_ = folder_ + setup_.logName;
+      oldLogPath_ = folder_ + setup_.oldLogName;
+      file_ = nullptr;
+    }
   }
   // The file got last time serves as long as the manager has removed nothing since.
   CCommonLogFile* file = file_ && fileRemovals_ == CLogFileManager::Removals() ? file_ : nullptr;
   if (file == nullptr) {
+    CLogFileManager* manager = CLogFileManager::GetInstance();
+    if (manager == nullptr) return;
     // The folder is looked at only while the file is not open: an open file needs no folder check.
     if (!rotated_ || !manager->IsOpen(logPath_)) {
       if (!PathIsDirectoryW(folder_.c_str())) CreateDirectoryW(folder_.c_str(), nullptr);

@@ -13,7 +13,19 @@ namespace {
 
 constexpr size_t kLogChars = 20480;
 
-void AppendDecimal(std::wstring& out, long long value) {
+// A line on the stack: the engines' lines are short, and one is written per packet.
+struct LineBuf {
+  static constexpr size_t kCap = 512;
+  wchar_t text[kCap];
+  size_t size = 0;
+  bool Put(wchar_t c) {
+    if (size + 1 >= kCap) return false;
+    text[size++] = c;
+    return true;
+  }
+};
+
+bool AppendDecimal(LineBuf& out, long long value) {
   wchar_t buf[24];
   int n = 0;
   unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -22,40 +34,46 @@ void AppendDecimal(std::wstring& out, long long value) {
     v /= 10;
   } while (v != 0);
   if (value < 0) buf[n++] = L'-';
-  while (n > 0) out.push_back(buf[--n]);
+  while (n > 0)
+    if (!out.Put(buf[--n])) return false;
+  return true;
 }
 
 // The engines' lines use only %d, %u, %s, an ASCII %S and %%; those are formatted here, a line per
-// packet being the common case. False for anything else, which the general formatter then does.
-bool FormatPlain(std::wstring& out, const wchar_t* f, va_list ap) {
-  out.clear();
+// packet being the common case. False for anything else or a longer line, which the general
+// formatter then does.
+bool FormatPlain(LineBuf& out, const wchar_t* f, va_list ap) {
+  out.size = 0;
   for (; *f; ++f) {
+    bool ok = true;
     if (*f != L'%') {
-      out.push_back(*f);
-      continue;
-    }
-    switch (*++f) {
-      case L'd': AppendDecimal(out, va_arg(ap, int)); break;
-      case L'u': AppendDecimal(out, va_arg(ap, unsigned)); break;
-      case L'%': out.push_back(L'%'); break;
-      case L's': {
-        const wchar_t* s = va_arg(ap, const wchar_t*);
-        if (s == nullptr) return false;
-        out += s;
-        break;
-      }
-      case L'S': {
-        const char* s = va_arg(ap, const char*);
-        if (s == nullptr) return false;
-        for (; *s; ++s) {
-          if (static_cast<unsigned char>(*s) >= 0x80) return false;
-          out.push_back(static_cast<wchar_t>(*s));
+      ok = out.Put(*f);
+    } else {
+      switch (*++f) {
+        case L'd': ok = AppendDecimal(out, va_arg(ap, int)); break;
+        case L'u': ok = AppendDecimal(out, va_arg(ap, unsigned)); break;
+        case L'%': ok = out.Put(L'%'); break;
+        case L's': {
+          const wchar_t* s = va_arg(ap, const wchar_t*);
+          if (s == nullptr) return false;
+          for (; *s && ok; ++s) ok = out.Put(*s);
+          break;
         }
-        break;
+        case L'S': {
+          const char* s = va_arg(ap, const char*);
+          if (s == nullptr) return false;
+          for (; *s && ok; ++s) {
+            if (static_cast<unsigned char>(*s) >= 0x80) return false;
+            ok = out.Put(static_cast<wchar_t>(*s));
+          }
+          break;
+        }
+        default: return false;
       }
-      default: return false;
     }
+    if (!ok) return false;
   }
+  out.text[out.size] = L'\0';
   return true;
 }
 
@@ -350,13 +368,18 @@ void CQuoteEngineBase::PublishData(std::vector<char>&& body, int packId, int res
 }
 
 void CQuoteEngineBase::Log(const wchar_t* format, ...) {
-  std::wstring text;
-  text.reserve(256);
+  LineBuf line;
   va_list ap, copy;
   va_start(ap, format);
   va_copy(copy, ap);
-  if (!FormatPlain(text, format, copy)) text = win::FormatV(format, ap);
+  const bool plain = FormatPlain(line, format, copy);
   va_end(copy);
+  if (plain) {
+    va_end(ap);
+    if (line.size != 0) WriteTransLog(LogTag(), line.text);
+    return;
+  }
+  std::wstring text = win::FormatV(format, ap);
   va_end(ap);
   if (text.size() > kLogChars - 1) text.resize(kLogChars - 1);
   if (!text.empty()) WriteTransLog(LogTag(), text.c_str());

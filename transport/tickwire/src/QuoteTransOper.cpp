@@ -45,7 +45,14 @@ int WriteTransLog(const wchar_t* tag, const wchar_t* text) {
   static TransLogWriter writer({L"\\QuoteTransOper.log", L"\\QuoteTransOperOld.log", 16777216ull, {}});
   // Thread id, "-", tag; on the stack for the tags in use (this also runs in static destruction).
   wchar_t prefix[96];
-  const int n = std::swprintf(prefix, 32, L"%lu-", static_cast<unsigned long>(GetCurrentThreadId()));
+  int n = 0;
+  {
+    wchar_t digits[12];
+    int d = 0;
+    for (unsigned long id = GetCurrentThreadId(); d == 0 || id != 0; id /= 10) digits[d++] = static_cast<wchar_t>(L'0' + id % 10);
+    while (d > 0) prefix[n++] = digits[--d];
+    prefix[n++] = L'-';
+  }
   const size_t tagLen = tag ? std::wcslen(tag) : 0;
   if (n > 0 && tagLen < std::size(prefix) - static_cast<size_t>(n)) {
     std::wmemcpy(prefix + n, tag ? tag : L"", tagLen);
@@ -65,6 +72,7 @@ void SetQuotePacketLimits(uint32_t maxPacket, uint32_t maxInflated) {
 
 CQuoteMsgDatas::CQuoteMsgDatas() {
   spare_.reserve(kSpareNodes);
+  entries_.reserve(kSpareNodes);  // answers waiting for the owner are few: no rehash on the way
   WriteTransLog(L"CQuoteMsgDatas", L"Init");
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -27,6 +28,8 @@ class CCommonLogFile {
   int fd_ = -1;
   uint64_t size_ = 0;  // bytes in the file, counted as written
   std::string line_;   // the line being written, kept for its capacity
+  std::string stamp_;  // "yy-mm-dd HH:MM:SS:" of stampSecond_
+  time_t stampSecond_ = 0;
   std::wstring path_;
   CCriticalSection lock_;
 };
