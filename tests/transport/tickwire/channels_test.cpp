@@ -249,6 +249,9 @@ TEST_F(TickwireTest, LogLinesGoToTheTransportLog) {
   const std::string longText = "long:" + std::string(3000, 'q') + ":end";
   server.LastSession()->Send(qpeer::ErrorPacket(91, 7, longText));
   ASSERT_TRUE(WaitError(kQuoteServerError));
+  // Lines that are not plain ASCII are written in code page 936.
+  server.LastSession()->Send(qpeer::ErrorPacket(92, 8, "\xd0\xd0\xc7\xe9"));  // 行情
+  ASSERT_TRUE(WaitError(kQuoteServerError, 2));
   IQuoteTransOper::DestroyQuoteTransOper(trans);
   trans = nullptr;
   std::ifstream in(std::string(VZ_BIN_DIR) + "/log/QuoteTransOper.log", std::ios::binary);
@@ -262,6 +265,7 @@ TEST_F(TickwireTest, LogLinesGoToTheTransportLog) {
   EXPECT_NE(text.find("):begin connect 127.0.0.1:" + port + "\r\n"), std::string::npos);
   EXPECT_NE(text.find("-CQuoteMsgDatas](") , std::string::npos);
   EXPECT_NE(text.find("error id:7, error msg:" + longText + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("error id:8, error msg:\xd0\xd0\xc7\xe9\r\n"), std::string::npos);
   trans = IQuoteTransOper::CreateQuoteTransOper();
 }
 

@@ -103,46 +103,69 @@ bool CCommonLogFile::EmptyIfPastLimit() {
   return fd_ >= 0;
 }
 
+// "[prefix](yy-mm-dd HH:MM:SS:ms):text" CR LF, built whole and handed to the system in one write.
 bool CCommonLogFile::Write(const wchar_t* prefix, const wchar_t* text) {
   lock_.Lock();
   bool ok = false;
   if (fd_ >= 0 && EmptyIfPastLimit()) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    // The date and time up to the seconds change once a second: formatted then, copied otherwise.
-    if (now.tv_sec != stampSecond_ || stamp_.empty()) {
-      tm local{};
-      localtime_r(&now.tv_sec, &local);
-      stampSecond_ = now.tv_sec;
-      stamp_.clear();
-      AppendDigits(stamp_, static_cast<unsigned>(local.tm_year + 1900) % 100, 2);
-      stamp_.push_back('-');
-      AppendDigits(stamp_, static_cast<unsigned>(local.tm_mon + 1), 2);
-      stamp_.push_back('-');
-      AppendDigits(stamp_, static_cast<unsigned>(local.tm_mday), 2);
-      stamp_.push_back(' ');
-      AppendDigits(stamp_, static_cast<unsigned>(local.tm_hour), 2);
-      stamp_.push_back(':');
-      AppendDigits(stamp_, static_cast<unsigned>(local.tm_min), 2);
-      stamp_.push_back(':');
-      AppendDigits(stamp_, static_cast<unsigned>(local.tm_sec > 59 ? 59 : local.tm_sec), 2);
-      stamp_.push_back(':');
-    }
-    // "[prefix](yy-mm-dd HH:MM:SS:ms):text" CR LF, built whole and handed to the system in one write.
-    std::string& line = line_;
-    line.clear();
-    line.push_back('[');
-    AppendGbk(line, prefix);
-    line += "](";
-    line += stamp_;
-    AppendDigits(line, static_cast<unsigned>(now.tv_nsec / 1000000), 1);
-    line += "):";
-    AppendGbk(line, text);
-    line += "\r\n";
-    ok = WriteAll(fd_, line.data(), line.size());
-    size_ += line.size();
+    line_.clear();
+    line_.push_back('[');
+    AppendGbk(line_, prefix);
+    AppendStamp();
+    AppendGbk(line_, text);
+    ok = FinishLine();
   }
   lock_.Unlock();
+  return ok;
+}
+
+bool CCommonLogFile::Write(std::string_view prefix, std::string_view text) {
+  lock_.Lock();
+  bool ok = false;
+  if (fd_ >= 0 && EmptyIfPastLimit()) {
+    line_.clear();
+    line_.push_back('[');
+    line_ += prefix;
+    AppendStamp();
+    line_ += text;
+    ok = FinishLine();
+  }
+  lock_.Unlock();
+  return ok;
+}
+
+void CCommonLogFile::AppendStamp() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // The date and time up to the seconds change once a second: formatted then, copied otherwise.
+  if (now.tv_sec != stampSecond_ || stamp_.empty()) {
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    stampSecond_ = now.tv_sec;
+    stamp_.clear();
+    AppendDigits(stamp_, static_cast<unsigned>(local.tm_year + 1900) % 100, 2);
+    stamp_.push_back('-');
+    AppendDigits(stamp_, static_cast<unsigned>(local.tm_mon + 1), 2);
+    stamp_.push_back('-');
+    AppendDigits(stamp_, static_cast<unsigned>(local.tm_mday), 2);
+    stamp_.push_back(' ');
+    AppendDigits(stamp_, static_cast<unsigned>(local.tm_hour), 2);
+    stamp_.push_back(':');
+    AppendDigits(stamp_, static_cast<unsigned>(local.tm_min), 2);
+    stamp_.push_back(':');
+    AppendDigits(stamp_, static_cast<unsigned>(local.tm_sec > 59 ? 59 : local.tm_sec), 2);
+    stamp_.push_back(':');
+  }
+  line_ += "](";
+  line_ += stamp_;
+  AppendDigits(line_, static_cast<unsigned>(now.tv_nsec / 1000000), 1);
+  line_ += "):";
+}
+
+bool CCommonLogFile::FinishLine() {
+  line_ += "\r\n";
+  const bool ok = WriteAll(fd_, line_.data(), line_.size());
+  size_ += line_.size();
   return ok;
 }
 
@@ -249,6 +272,15 @@ void TransLogWriter::RotateAtStartup(CLogFileManager* manager) {
 
 void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text) {
   std::lock_guard lock(mutex_);
+  if (CCommonLogFile* file = File()) file->Write(prefix, text);
+}
+
+void TransLogWriter::Write(std::string_view prefix, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  if (CCommonLogFile* file = File()) file->Write(prefix, text);
+}
+
+CCommonLogFile* TransLogWriter::File() {
   // The default root is decided once, so only a custom root is looked at again on every line.
   if (folder_.empty() || !defaultRoot_) {
     std::wstring custom;
@@ -265,7 +297,7 @@ void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text) {
   CCommonLogFile* file = file_ && fileRemovals_ == CLogFileManager::Removals() ? file_ : nullptr;
   if (file == nullptr) {
     CLogFileManager* manager = CLogFileManager::GetInstance();
-    if (manager == nullptr) return;
+    if (manager == nullptr) return nullptr;
     // The folder is looked at only while the file is not open: an open file needs no folder check.
     if (!rotated_ || !manager->IsOpen(logPath_)) {
       if (!PathIsDirectoryW(folder_.c_str())) CreateDirectoryW(folder_.c_str(), nullptr);
@@ -278,7 +310,7 @@ void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text) {
     file = manager->GetLogFile(logPath_);
     file_ = file;
   }
-  if (file) file->Write(prefix, text);
+  return file;
 }
 
 std::wstring TransLogWriter::LogPath() {

@@ -13,59 +13,56 @@ namespace {
 
 constexpr size_t kLogChars = 20480;
 
-// A line on the stack: the engines' lines are short, and one is written per packet.
+// A line on the stack: the engines' lines are short plain ASCII, and one is written per packet.
 struct LineBuf {
   static constexpr size_t kCap = 512;
-  wchar_t text[kCap];
+  char text[kCap];
   size_t size = 0;
-  bool Put(wchar_t c) {
-    if (size + 1 >= kCap) return false;
-    text[size++] = c;
+  bool Put(uint32_t c) {
+    if (c >= 0x80 || size == kCap) return false;
+    text[size++] = static_cast<char>(c);
     return true;
   }
 };
 
 bool AppendDecimal(LineBuf& out, long long value) {
-  wchar_t buf[24];
+  char buf[24];
   int n = 0;
   unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   do {
-    buf[n++] = static_cast<wchar_t>(L'0' + v % 10);
+    buf[n++] = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  if (value < 0) buf[n++] = L'-';
+  if (value < 0) buf[n++] = '-';
   while (n > 0)
-    if (!out.Put(buf[--n])) return false;
+    if (!out.Put(static_cast<unsigned char>(buf[--n]))) return false;
   return true;
 }
 
-// The engines' lines use only %d, %u, %s, an ASCII %S and %%; those are formatted here, a line per
-// packet being the common case. False for anything else or a longer line, which the general
-// formatter then does.
+// The engines' lines use only %d, %u, %s, %S and %%; those are formatted here when the line is
+// short plain ASCII, a line per packet being the common case. False for anything else, which the
+// general formatter then does.
 bool FormatPlain(LineBuf& out, const wchar_t* f, va_list ap) {
   out.size = 0;
   for (; *f; ++f) {
     bool ok = true;
     if (*f != L'%') {
-      ok = out.Put(*f);
+      ok = out.Put(static_cast<uint32_t>(*f));
     } else {
       switch (*++f) {
         case L'd': ok = AppendDecimal(out, va_arg(ap, int)); break;
         case L'u': ok = AppendDecimal(out, va_arg(ap, unsigned)); break;
-        case L'%': ok = out.Put(L'%'); break;
+        case L'%': ok = out.Put('%'); break;
         case L's': {
           const wchar_t* s = va_arg(ap, const wchar_t*);
           if (s == nullptr) return false;
-          for (; *s && ok; ++s) ok = out.Put(*s);
+          for (; *s && ok; ++s) ok = out.Put(static_cast<uint32_t>(*s));
           break;
         }
         case L'S': {
           const char* s = va_arg(ap, const char*);
           if (s == nullptr) return false;
-          for (; *s && ok; ++s) {
-            if (static_cast<unsigned char>(*s) >= 0x80) return false;
-            ok = out.Put(static_cast<wchar_t>(*s));
-          }
+          for (; *s && ok; ++s) ok = out.Put(static_cast<unsigned char>(*s));
           break;
         }
         default: return false;
@@ -73,7 +70,6 @@ bool FormatPlain(LineBuf& out, const wchar_t* f, va_list ap) {
     }
     if (!ok) return false;
   }
-  out.text[out.size] = L'\0';
   return true;
 }
 
@@ -376,7 +372,7 @@ void CQuoteEngineBase::Log(const wchar_t* format, ...) {
   va_end(copy);
   if (plain) {
     va_end(ap);
-    if (line.size != 0) WriteTransLog(LogTag(), line.text);
+    if (line.size != 0) WriteTransLog(LogTag(), std::string_view(line.text, line.size));
     return;
   }
   std::wstring text = win::FormatV(format, ap);

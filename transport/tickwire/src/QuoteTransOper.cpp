@@ -41,26 +41,43 @@ void PutU16(std::vector<char>& v, uint16_t x) {
 
 CQuoteTransOper* TheQuoteTransOper() { return g_facade.load(); }
 
-int WriteTransLog(const wchar_t* tag, const wchar_t* text) {
+namespace {
+
+TransLogWriter& TheTransLog() {
   static TransLogWriter writer({L"\\QuoteTransOper.log", L"\\QuoteTransOperOld.log", 16777216ull, {}});
-  // Thread id, "-", tag; on the stack for the tags in use (this also runs in static destruction).
-  wchar_t prefix[96];
-  int n = 0;
-  {
-    wchar_t digits[12];
-    int d = 0;
-    for (unsigned long id = GetCurrentThreadId(); d == 0 || id != 0; id /= 10) digits[d++] = static_cast<wchar_t>(L'0' + id % 10);
-    while (d > 0) prefix[n++] = digits[--d];
-    prefix[n++] = L'-';
+  return writer;
+}
+
+// "thread id-tag" in ASCII on the stack; false for a tag that is not short plain ASCII.
+bool AsciiPrefix(const wchar_t* tag, char (&out)[96], size_t* len) {
+  char digits[12];
+  int d = 0;
+  for (unsigned long id = GetCurrentThreadId(); d == 0 || id != 0; id /= 10) digits[d++] = static_cast<char>('0' + id % 10);
+  size_t n = 0;
+  while (d > 0) out[n++] = digits[--d];
+  out[n++] = '-';
+  for (const wchar_t* t = tag ? tag : L""; *t; ++t) {
+    if (n == sizeof out || static_cast<uint32_t>(*t) >= 0x80) return false;
+    out[n++] = static_cast<char>(*t);
   }
-  const size_t tagLen = tag ? std::wcslen(tag) : 0;
-  if (n > 0 && tagLen < std::size(prefix) - static_cast<size_t>(n)) {
-    std::wmemcpy(prefix + n, tag ? tag : L"", tagLen);
-    prefix[n + tagLen] = L'\0';
-    writer.Write(prefix, text);
-  } else {
-    writer.Write((std::to_wstring(GetCurrentThreadId()) + L"-" + (tag ? tag : L"")).c_str(), text);
-  }
+  *len = n;
+  return true;
+}
+
+}  // namespace
+
+int WriteTransLog(const wchar_t* tag, const wchar_t* text) {
+  TheTransLog().Write((std::to_wstring(GetCurrentThreadId()) + L"-" + (tag ? tag : L"")).c_str(), text);
+  return 0;
+}
+
+int WriteTransLog(const wchar_t* tag, std::string_view asciiText) {
+  char prefix[96];
+  size_t n = 0;
+  if (AsciiPrefix(tag, prefix, &n))
+    TheTransLog().Write(std::string_view(prefix, n), asciiText);
+  else
+    WriteTransLog(tag, std::wstring(asciiText.begin(), asciiText.end()).c_str());
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -127,3 +128,5 @@ CQuoteTransOper* TheQuoteTransOper();
 
 // One line of the transport log.
 int WriteTransLog(const wchar_t* tag, const wchar_t* text);
+// The same for a line of plain ASCII (the common case: no conversion).
+int WriteTransLog(const wchar_t* tag, std::string_view asciiText);

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "Unknown.h"
 #include "win/sync.h"
@@ -18,12 +19,16 @@ class CCommonLogFile {
   bool Open(const std::wstring& path);
   // Appends "[prefix](yy-mm-dd HH:MM:SS:ms):text" and CR LF, in code page 936.
   bool Write(const wchar_t* prefix, const wchar_t* text);
+  // The same with prefix and text already in code page 936 (plain ASCII lines need no conversion).
+  bool Write(std::string_view prefix, std::string_view text);
   void Close();
 
   static constexpr uint64_t kTruncateAbove = 10485760;  // 10 MiB
 
  private:
   bool EmptyIfPastLimit();
+  void AppendStamp();   // "](yy-mm-dd HH:MM:SS:ms):" to line_
+  bool FinishLine();    // CR LF, and line_ written in one write
 
   int fd_ = -1;
   uint64_t size_ = 0;  // bytes in the file, counted as written
@@ -63,11 +68,13 @@ class TransLogWriter {
   explicit TransLogWriter(TransLogSetup setup);
   // Writes one line under the log mutex. Never fails loudly: a line that cannot be written is lost.
   void Write(const wchar_t* prefix, const wchar_t* text);
+  void Write(std::string_view prefix, std::string_view text);  // both in code page 936
   // The log path of the last write (for tests and diagnostics).
   std::wstring LogPath();
 
  private:
   void RotateAtStartup(CLogFileManager* manager);
+  CCommonLogFile* File();  // under mutex_
 
   TransLogSetup setup_;
   bool defaultRoot_ = false;
