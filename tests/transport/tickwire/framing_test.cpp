@@ -145,6 +145,36 @@ TEST(ProxyBytes, RepliesAreReadWhole) {
   }
 }
 
+// Many answers left waiting (more than the store keeps in place) still come back each under its own id.
+TEST(MessageStore, ManyWaitingAnswersKeepTheirIds) {
+  CQuoteMsgDatas* store = CQuoteMsgDatas::GetInstance();
+  std::vector<std::pair<int, RET_QUOTE_CONNECT_INFO*>> held;
+  for (int i = 0; i < 10000; ++i) {
+    auto* a = new RET_QUOTE_CONNECT_INFO;
+    a->linkId = i;
+    a->AddRef();
+    held.emplace_back(store->Push(a), a);
+    a->Release();  // the store holds it now
+    if (i % 3 == 0) {  // some are fetched at once, freeing their places out of order
+      CUnknown* out = nullptr;
+      store->Pop(&out, held.back().first);
+      ASSERT_EQ(out, a);
+      out->Release();
+      held.pop_back();
+    }
+  }
+  std::set<int> ids;
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    EXPECT_TRUE(ids.insert(it->first).second);
+    CUnknown* out = nullptr;
+    store->Pop(&out, it->first);
+    ASSERT_EQ(out, it->second) << it->first;
+    out->Release();
+    store->Pop(&out, it->first);
+    EXPECT_EQ(out, nullptr);
+  }
+}
+
 TEST(MessageStore, IdsAreFetchedOnce) {
   CQuoteMsgDatas* store = CQuoteMsgDatas::GetInstance();
   auto* a = new RET_QUOTE_CONNECT_INFO;

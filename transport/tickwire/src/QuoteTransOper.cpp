@@ -94,6 +94,8 @@ CQuoteMsgDatas::CQuoteMsgDatas() {
 }
 
 CQuoteMsgDatas::~CQuoteMsgDatas() {
+  for (Slot& slot : slots_)
+    if (slot.id != 0 && slot.answer) slot.answer->Release();
   for (auto& [id, answer] : entries_)
     if (answer) answer->Release();
   entries_.clear();
@@ -105,6 +107,10 @@ CQuoteMsgDatas* CQuoteMsgDatas::GetInstance() {
   return &store;
 }
 
+bool CQuoteMsgDatas::Held(int32_t id) const {
+  return slots_[static_cast<uint32_t>(id) % kSlots].id == id || (!entries_.empty() && entries_.count(id) != 0);
+}
+
 int CQuoteMsgDatas::Push(CUnknown* answer) {
   std::lock_guard lock(mutex_);
   // After the counter wraps, ids still held are skipped rather than reused.
@@ -112,9 +118,13 @@ int CQuoteMsgDatas::Push(CUnknown* answer) {
   do {
     counter_ = static_cast<int32_t>(static_cast<uint32_t>(counter_) + 1);
     id = counter_;
-  } while (id == 0 || entries_.count(id));
+  } while (id == 0 || Held(id));
   if (answer) answer->AddRef();
-  if (spare_.empty()) {
+  Slot& slot = slots_[static_cast<uint32_t>(id) % kSlots];
+  if (slot.id == 0) {
+    slot.id = id;
+    slot.answer = answer;
+  } else if (spare_.empty()) {
     entries_.emplace(id, answer);
   } else {
     Map::node_type node = std::move(spare_.back());
@@ -129,12 +139,21 @@ int CQuoteMsgDatas::Push(CUnknown* answer) {
 void CQuoteMsgDatas::Pop(CUnknown** out, int id) {
   if (out) *out = nullptr;
   if (id == 0) return;
-  std::lock_guard lock(mutex_);
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  CUnknown* answer = it->second;
-  Map::node_type node = entries_.extract(it);
-  if (spare_.size() < kSpareNodes) spare_.push_back(std::move(node));
+  CUnknown* answer = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    Slot& slot = slots_[static_cast<uint32_t>(id) % kSlots];
+    if (slot.id == id) {
+      answer = slot.answer;
+      slot = Slot{};
+    } else {
+      auto it = entries_.find(id);
+      if (it == entries_.end()) return;
+      answer = it->second;
+      Map::node_type node = entries_.extract(it);
+      if (spare_.size() < kSpareNodes) spare_.push_back(std::move(node));
+    }
+  }
   if (out)
     *out = answer;  // the store's reference passes to the caller
   else if (answer)

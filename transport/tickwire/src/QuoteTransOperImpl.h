@@ -79,8 +79,18 @@ class CQuoteMsgDatas {
 
  private:
   CQuoteMsgDatas();
+  bool Held(int32_t id) const;
+
   using Map = std::unordered_map<int32_t, CUnknown*>;
   BriefLock mutex_;
+  // Ids are handed out in order and most are fetched soon: an answer sits in the slot of its id
+  // (id 0: free) and goes to the map only when that slot is still taken.
+  struct Slot {
+    int32_t id = 0;
+    CUnknown* answer = nullptr;
+  };
+  static constexpr size_t kSlots = 4096;
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
   Map entries_;
   // Map nodes of fetched answers, reused for the next ones: no allocation under the lock.
   std::vector<Map::node_type> spare_;
