@@ -94,7 +94,7 @@ TEST_F(EnvelopeTest, HeartbeatAnswersAndCancelledRequestsPublishNothing) {
 }
 
 TEST_F(EnvelopeTest, BrokenEnvelopeClosesTheLinkOnce) {
-  for (const std::string bad : {std::string("garbage!"), qpeer::Envelope(5, 0, "abc").replace(10, 1, "X")}) {
+  for (const std::string& bad : {std::string("garbage!"), qpeer::Envelope(5, 0, "abc").replace(10, 1, "X")}) {
     QuoteServer server(Framing::Envelope);
     const size_t before = owner->Errors(kQuoteConnectionLost);
     ConnectAndWait(L"127.0.0.1", server.Port(), 2);
