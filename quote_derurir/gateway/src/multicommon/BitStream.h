@@ -126,26 +126,21 @@ public:
         // to look at, and it is taken only when the prefix runs into it.
         if (taken_ < 16 && source_->Remaining() < 4) return ReadCodeSlow(value, bits, table, count);
         const uint32_t look = Peek(16);
-        if (InCodePool(table)) {
-            const int hit = PrefixEntry(table, count, look);
-            if (hit >= 0) return TakeCode(table[hit], value, bits);
+        for (int i = 0; i < count; ++i) {
+            const CodeEntry& e = table[i];
+            if (e.code != (look >> (16 - e.length))) continue;
+            if (taken_ < e.length) {
+                source_->TrySkipWord();
+                taken_ += 32;
+            }
+            position_ += e.length;
+            taken_ -= e.length;
+            const uint32_t f = e.dataBits > 0 ? GetBits(e.dataBits, true) : 0;
+            value = static_cast<int32_t>(DecodeKind(e, f));
+            bits = e.length + e.dataBits;
+            return &e;
         }
-        // No entry, a prefix the lookup cannot tell, or a table outside the
-        // pool: the search decides, on the same 16 bits.
         return ReadCodeSlow(value, bits, table, count);
-    }
-    // Consumes the prefix of `e`, found in the 16 bits at hand, and its data.
-    [[gnu::always_inline]] const CodeEntry* TakeCode(const CodeEntry& e, int32_t& value, int& bits) {
-        if (taken_ < e.length) {
-            source_->TrySkipWord();
-            taken_ += 32;
-        }
-        position_ += e.length;
-        taken_ -= e.length;
-        const uint32_t f = e.dataBits > 0 ? GetBits(e.dataBits, true) : 0;
-        value = static_cast<int32_t>(DecodeKind(e, f));
-        bits = e.length + e.dataBits;
-        return &e;
     }
     // Value of data field f under entry e.
     static uint32_t DecodeKind(const CodeEntry& e, uint32_t f) {
