@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Extra arguments go to ctest
+# UndefinedBehaviorSanitizer, and runs every test; then the threaded libraries' tests again under
+# ThreadSanitizer. Extra arguments go to ctest
 # (for example: -L platform_win, or -R test_platform_win_types_test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,23 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}
 
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$JOBS" "$@"
+
+# ThreadSanitizer over the threaded libraries (a build folder of its own; only their tests are built,
+# to keep a whole run short). Any report fails the test that made it. Skipped when ctest was asked for
+# a subset, or with VZ_SKIP_TSAN=1.
+TSAN_LABELS='^(platform_win|platform_mfc|platform_netfetch|tickwire|contextor)$'
+if [ $# -eq 0 ] && [ "${VZ_SKIP_TSAN:-0}" != 1 ]; then
+  TSAN_BUILD=${VZ_TSAN_BUILD_DIR:-build/tsan}
+  cmake -S . -B "$TSAN_BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+    -DVZ_TSAN=ON -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=OFF
+  mapfile -t tsan_targets < <(ctest --test-dir "$TSAN_BUILD" -N -L "$TSAN_LABELS" | awk '/Test +#/ {print $3}')
+  [ ${#tsan_targets[@]} -gt 0 ] || { echo "test.sh: no tests for the ThreadSanitizer stage" >&2; exit 1; }
+  cmake --build "$TSAN_BUILD" -j "$JOBS" -t "${tsan_targets[@]}"
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp} \
+    ctest --test-dir "$TSAN_BUILD" --output-on-failure --no-tests=error -j "$JOBS" -L "$TSAN_LABELS"
+fi
 
 # A short libFuzzer run over every decoder of network bytes (clang build of its own).
 # Skipped when ctest was asked for a subset.

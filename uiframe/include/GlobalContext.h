@@ -49,11 +49,15 @@ static_assert(sizeof(double) == 8);
 // stored value is of another type.
 inline ContextLaunchTime* FetchContextLaunchTime(CGlobalEnv* env) {
   if (!env) return nullptr;
-  if (!env->AccessContext(CONTEXT_LAUNCH_TIME, CONTEXT_LAUNCH_TIME, nullptr, 0, nullptr)) {
-    CComPtr<CPackager<ContextLaunchTime>> fresh(new CPackager<ContextLaunchTime>);
-    env->AccessContext(CONTEXT_LAUNCH_TIME, CONTEXT_LAUNCH_TIME, __FILE__, __LINE__, fresh);
-  }
+  // Looked for and made under the context lock (it is recursive): two first callers must not each
+  // store a record and free the other's.
+  env->LockContextMap();
   CComPtr<IUnknown> value = env->AccessContext(CONTEXT_LAUNCH_TIME, CONTEXT_LAUNCH_TIME, nullptr, 0, nullptr);
+  if (!value) {
+    value = new CPackager<ContextLaunchTime>;
+    env->AccessContext(CONTEXT_LAUNCH_TIME, CONTEXT_LAUNCH_TIME, __FILE__, __LINE__, value);
+  }
+  env->UnlockContextMap();
   auto* package = dynamic_cast<CPackager<ContextLaunchTime>*>(value.p);
   // The map keeps its own reference, so the record outlives this holder.
   return package ? &package->m_data : nullptr;

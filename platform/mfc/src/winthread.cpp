@@ -4,13 +4,18 @@
 
 CWinThread::~CWinThread() {
   if (!thread_.joinable()) return;
-  bool running;
   {
+    // Decided under the lock the thread starts its body under: a thread that has not started it
+    // never will (it may be resumed but not yet scheduled), one that has is asked to quit.
     std::lock_guard lock(m_);
-    running = running_;
+    if (running_) {
+      ::PostThreadMessage(m_nThreadID, WM_QUIT, 0, 0);
+    } else {
+      abandoned_ = true;
+      cv_.notify_all();
+    }
   }
-  if (running) ::PostThreadMessage(m_nThreadID, WM_QUIT, 0, 0);
-  WaitForExit();
+  thread_.join();
 }
 
 BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT) {

@@ -45,6 +45,9 @@ struct TransferState {
   std::condition_variable ended;
   Phase phase = kIdle;
   bool abandoned = false;  // the object is being deleted: no end procedure, no completion
+  bool completed = false;  // the completion was taken for delivery (it runs once at most)
+  // The thread running the completion procedure now (0: none); a delete elsewhere waits for it.
+  DWORD deliveringOn = 0;
 
   // Set before the start, read by the worker.
   uint64_t serial = 0;
@@ -291,9 +294,10 @@ class Worker {
 
 class HttpTransfer;
 
-// Live transfer objects by serial, so a completion for a deleted object finds nothing.
+// Live transfers by serial, so a completion for a deleted object finds nothing. Lock order: the
+// registry, then a transfer's state.
 std::mutex g_registryMutex;
-std::map<uint64_t, HttpTransfer*> g_registry;
+std::map<uint64_t, std::shared_ptr<TransferState>> g_registry;
 std::atomic<uint64_t> g_nextSerial{1};
 
 class HttpTransfer final : public IHttpAsyncTransfer {
@@ -301,7 +305,7 @@ class HttpTransfer final : public IHttpAsyncTransfer {
   HttpTransfer() : m_state(std::make_shared<TransferState>()) {
     m_state->serial = g_nextSerial++;
     std::lock_guard<std::mutex> lock(g_registryMutex);
-    g_registry.emplace(m_state->serial, this);
+    g_registry.emplace(m_state->serial, m_state);
   }
 
   ~HttpTransfer() override {
@@ -311,8 +315,12 @@ class HttpTransfer final : public IHttpAsyncTransfer {
     }
     bool running;
     {
-      std::lock_guard<std::mutex> lock(m_state->mutex);
+      std::unique_lock<std::mutex> lock(m_state->mutex);
       m_state->abandoned = true;
+      // A completion running on another thread ends before the object goes; one running on this
+      // thread is the caller of this delete.
+      const DWORD self = GetCurrentThreadId();
+      m_state->ended.wait(lock, [&] { return m_state->deliveringOn == 0 || m_state->deliveringOn == self; });
       running = m_state->phase == TransferState::kRunning;
     }
     if (running && !Worker::Instance().IsWorkerThread()) {
@@ -393,18 +401,6 @@ class HttpTransfer final : public IHttpAsyncTransfer {
   unsigned GetEndResult() override { return m_state->endResult; }
   std::string GetFailureText() override {
     return m_state->endReason == kNetfetchEndNormal ? std::string() : m_state->failure;
-  }
-
-  // On the starting thread, from its message loop.
-  void Complete() {
-    HttpTransferSyncProc proc;
-    {
-      std::lock_guard<std::mutex> lock(m_state->mutex);
-      if (m_state->phase != TransferState::kEnded || m_completed) return;
-      m_completed = true;
-      proc = m_state->completion;
-    }
-    if (proc != nullptr) proc(m_state->user, 0, m_state->requestId);  // may delete this
   }
 
  private:
@@ -498,21 +494,38 @@ class HttpTransfer final : public IHttpAsyncTransfer {
   }
 
   std::shared_ptr<TransferState> m_state;
-  bool m_completed = false;  // guarded by m_state->mutex
 };
 
 }  // namespace
 
 namespace netfetch::detail {
 
+// On the starting thread, from its message loop. The completion is claimed under the registry lock,
+// so a delete on another thread either comes first (nothing runs) or waits until it has returned.
 void DeliverCompletion(uint64_t serial) {
-  HttpTransfer* transfer = nullptr;
+  std::shared_ptr<TransferState> state;
+  HttpTransferSyncProc proc = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_registryMutex);
     auto it = g_registry.find(serial);
-    if (it != g_registry.end()) transfer = it->second;
+    if (it == g_registry.end()) return;
+    state = it->second;
+    std::lock_guard<std::mutex> stateLock(state->mutex);
+    if (state->phase != TransferState::kEnded || state->completed || state->abandoned) return;
+    state->completed = true;
+    proc = state->completion;
+    if (proc != nullptr) state->deliveringOn = GetCurrentThreadId();
   }
-  if (transfer != nullptr) transfer->Complete();
+  if (proc == nullptr) return;
+  struct Done {  // also when the procedure throws
+    TransferState& s;
+    ~Done() {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.deliveringOn = 0;
+      s.ended.notify_all();
+    }
+  } done{*state};
+  proc(state->user, 0, state->requestId);  // may delete the transfer
 }
 
 }  // namespace netfetch::detail

@@ -99,12 +99,18 @@ bool ValidRetrieval(const MSG* msg, HWND filter) {
   return true;
 }
 
+std::atomic<size_t> g_postedLimit{1000000};
+
 BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
   const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, GetTickCount(), {0, 0}};
   {
     std::lock_guard lock(q.m);
     if (!q.alive || (w && !w->alive)) {
       SetLastError(error);
+      return FALSE;
+    }
+    if (q.posted.size() >= g_postedLimit.load(std::memory_order_relaxed)) {
+      SetLastError(ERROR_NOT_ENOUGH_QUOTA);
       return FALSE;
     }
     q.posted.push_back(m);
@@ -328,6 +334,9 @@ UINT RegisterWindowMessage(LPCWSTR name) {
 }
 
 namespace pf {
+
+size_t SetPostedMessageLimit(size_t limit) { return g_postedLimit.exchange(limit); }
+size_t PostedMessageLimit() { return g_postedLimit.load(); }
 
 void SetThreadWakeHook(std::function<void()> hook) {
   const auto& q = CurrentQueue();

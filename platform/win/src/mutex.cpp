@@ -1,8 +1,11 @@
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "sync_shm.h"
 #include "win/sync.h"
+#include "win/thread.h"
 
 namespace pf::detail {
 
@@ -111,29 +114,54 @@ class SharedMutex final : public MutexObject {
 
   DWORD WaitAlone(const Deadline& deadline) override {
     if (!deadline) return Taken(pthread_mutex_lock(m_));
-    const timespec ts = ToTimespec(*deadline);
-    const int rc = pthread_mutex_clocklock(m_, CLOCK_MONOTONIC, &ts);
-    return rc == ETIMEDOUT ? WAIT_TIMEOUT : Taken(rc);
+    // Polled with trylock in short sleeps rather than a timed lock: thread sanitizers do not take
+    // pthread_mutex_clocklock for a lock, nor a timed lock that finds the owner dead. A named mutex
+    // is waited on rarely and briefly, so the few milliseconds of polling do not matter.
+    auto pause = std::chrono::microseconds(100);
+    for (;;) {
+      const int rc = pthread_mutex_trylock(m_);
+      if (rc != EBUSY) return Taken(rc);
+      const auto left = *deadline - SteadyClock::now();
+      if (left <= SteadyClock::duration::zero()) return WAIT_TIMEOUT;
+      std::this_thread::sleep_for(std::min<SteadyClock::duration>(left, pause));
+      pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
+    }
   }
 
   DWORD Release(ThreadState*) override {
+    // Refused here for a thread that does not hold it, rather than by the unlock's error, which
+    // thread sanitizers report as a fault.
+    if (owner_.load() != GetCurrentThreadId()) return ERROR_NOT_OWNER;
+    if (--depth_ == 0) owner_ = 0;
     if (pthread_mutex_unlock(m_) != 0) return ERROR_NOT_OWNER;
     --held_;
     return 0;
   }
 
   // Its creator took it while making it.
-  void NoteInitialOwner() { ++held_; }
+  void NoteInitialOwner() {
+    ++held_;
+    owner_ = GetCurrentThreadId();
+    depth_ = 1;
+  }
 
  private:
   DWORD Taken(int rc) {
     if (rc == EOWNERDEAD) {
       pthread_mutex_consistent(m_);
       ++held_;
+      owner_ = GetCurrentThreadId();
+      depth_ = 1;
       return WAIT_ABANDONED_0;
     }
     if (rc == 0) {
       ++held_;
+      if (owner_.load() == GetCurrentThreadId()) {
+        ++depth_;
+      } else {
+        owner_ = GetCurrentThreadId();
+        depth_ = 1;
+      }
       return WAIT_OBJECT_0;
     }
     if (rc == EBUSY) return WAIT_TIMEOUT;
@@ -144,6 +172,9 @@ class SharedMutex final : public MutexObject {
   std::shared_ptr<ShmBlock> block_;
   pthread_mutex_t* m_;
   std::atomic<int> held_{0};  // takes by threads of this process not yet released
+  // The thread of this process holding it (0: none here) and how often; depth_ only by that thread.
+  std::atomic<DWORD> owner_{0};
+  int depth_ = 0;
 };
 
 std::shared_ptr<KernelObject> MakeSharedMutex(std::shared_ptr<ShmBlock> block) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -293,6 +295,21 @@ bool ReadWholeFile(const std::string& native, std::string& bytes) {
   return true;
 }
 
+// A temporary file beside `target`, made as open(0666) makes a file there, so the umask and the
+// folder's default ACL apply to it as to any new file; the process umask is never changed.
+int CreateTempBeside(const std::string& target, std::string& tmp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%d.%u.%x", static_cast<int>(::getpid()), counter.fetch_add(1),
+                  static_cast<unsigned>(std::rand()));
+    tmp = target + suffix;
+    const int fd = ::open(tmp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 bool WriteFileAtomic(const std::string& native, std::string_view bytes) {
   // Write through a symbolic link to its target instead of replacing the link.
   std::string target = native;
@@ -303,22 +320,15 @@ bool WriteFileAtomic(const std::string& native, std::string_view bytes) {
       std::free(real);
     }
   }
-  std::string tmp = target + ".XXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  std::string tmp;
+  const int fd = CreateTempBeside(target, tmp);
   if (fd < 0) {
     SetLastError(errno == ENOENT ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : ErrorFromErrno(errno));
     return false;
   }
+  // A file that is replaced keeps its mode.
   struct stat st;
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

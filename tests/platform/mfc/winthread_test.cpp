@@ -158,4 +158,14 @@ TEST(WinThread, NeverResumedEndsWithoutRunning) {
   EXPECT_FALSE(none.PostThreadMessage(WM_APP, 0, 0));
 }
 
+// Destroyed at once after ResumeThread, before the new thread got to its body: the destructor returns
+// and the body does not start on an object being destroyed.
+TEST(WinThread, DestroyedRightAfterResumeEnds) {
+  for (int i = 0; i < 200; ++i) {
+    CWinThread thread;
+    ASSERT_TRUE(thread.CreateThread(CREATE_SUSPENDED));
+    EXPECT_EQ(thread.ResumeThread(), 1u);
+  }
+}
+
 }  // namespace

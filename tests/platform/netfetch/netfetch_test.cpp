@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <unistd.h>
 
 #include "HttpPeer.h"
@@ -211,6 +213,33 @@ TEST_F(NetfetchTest, CompletionMayDeleteTheTransfer) {
   ASSERT_NE(s.t->StartGet(Url("/plain").c_str()), 0);
   PumpUntil([&] { return s.done; });
   EXPECT_EQ(s.t, nullptr);
+}
+
+// Deleted on another thread while its completion runs on the starting thread: the delete returns
+// only after the completion has, never in the middle of it.
+TEST_F(NetfetchTest, DeleteOnAnotherThreadWaitsForARunningCompletion) {
+  struct Slow {
+    IHttpAsyncTransfer* t = CreateHttpAsyncTransfer(1);
+    std::atomic<bool> started{false}, finished{false};
+    static unsigned End(void*, int, int) { return 0; }
+    static void Done(void* user, int, int) {
+      auto* self = static_cast<Slow*>(user);
+      self->started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      self->finished = true;
+    }
+  } s;
+  s.t->SetCallbacks(&Slow::Done, &s, 1, &Slow::End);
+  ASSERT_NE(s.t->StartGet(Url("/plain").c_str()), 0);
+  std::atomic<bool> finishedAtDelete{false};
+  std::thread deleter([&] {
+    while (!s.started) std::this_thread::yield();
+    delete s.t;
+    finishedAtDelete = s.finished.load();
+  });
+  PumpUntil([&] { return s.finished.load(); });
+  deleter.join();
+  EXPECT_TRUE(finishedAtDelete);
 }
 
 TEST_F(NetfetchTest, ManyTransfersCompleteOnceEach) {

@@ -213,6 +213,23 @@ TEST_F(MessageTest, PostThreadMessageNeedsALiveQueue) {
   EXPECT_FALSE(PostThreadMessage(0, WM_APP, 0, 0));
 }
 
+// A queue nobody empties stops taking posts at its cap, with a clear error, and takes them again
+// once drained. The default cap is generous.
+TEST_F(MessageTest, PostsFailAtTheQueueCap) {
+  EXPECT_GE(pf::PostedMessageLimit(), 100000u);
+  const size_t before = pf::SetPostedMessageLimit(3);
+  MSG m;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_APP, i, 0));
+  EXPECT_FALSE(PostThreadMessage(GetCurrentThreadId(), WM_APP, 3, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+  EXPECT_FALSE(PostMessage(nullptr, WM_APP, 3, 0));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(PostMessage(nullptr, WM_APP, 4, 0));
+  pf::SetPostedMessageLimit(before);
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 TEST_F(MessageTest, SentMessagesAreHandledBeforePostedOnes) {
   Recorder r;
   HWND h = pf::CreateTargetWindow(&r);

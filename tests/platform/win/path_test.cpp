@@ -1,12 +1,16 @@
 #include "win/path.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -181,6 +185,41 @@ TEST(PathFunctions, CurrentAndTemporaryFolders) {
   EXPECT_EQ(GetCurrentDirectoryW(1, buf), n + 1);  // too small: the size needed
   ASSERT_GT(GetTempPathW(MAX_PATH, buf), 0u);
   EXPECT_EQ(buf[wcslen(buf) - 1], L'/');
+}
+
+// Replacing keeps the mode; a new file gets the umask like any other; and files other threads create
+// meanwhile keep getting the umask too (the process umask is never changed on the way).
+TEST_F(PathTest, AtomicWriteModesLeaveTheUmaskAlone) {
+  const mode_t mask = ::umask(027);
+  const std::string fresh = root_ + "/fresh.ini";
+  ASSERT_TRUE(win::WriteFileAtomic(fresh, "a=1"));
+  struct stat st;
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(::chmod(fresh.c_str(), 0604), 0);
+  ASSERT_TRUE(win::WriteFileAtomic(fresh, "a=2"));
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 0; !stop; ++i) win::WriteFileAtomic(root_ + "/w" + std::to_string(i % 8), "x");
+  });
+  int wrong = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string other = root_ + "/other";
+    const int fd = ::open(other.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    struct stat os;
+    ::fstat(fd, &os);
+    ::close(fd);
+    ::unlink(other.c_str());
+    wrong += (os.st_mode & 0777) != 0640;
+  }
+  stop = true;
+  writer.join();
+  ::umask(mask);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

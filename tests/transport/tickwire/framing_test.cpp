@@ -103,6 +103,7 @@ TEST(ProxyBytes, Requests) {
   Prepare(h, kProxyHttp, std::string(254, 'h').c_str(), 80, 1);
   h.settings.useCredentials = 1;
   std::memset(h.settings.user, 'u', 255);
+  std::memset(h.settings.password, 'p', 255);
   EXPECT_FALSE(h.BuildProxyRequest(out));  // over the request limit
   EXPECT_EQ(h.state, kProxyFailed);
   EXPECT_FALSE(h.SetTarget(std::string(255, 'h').c_str(), 80));

@@ -75,7 +75,7 @@ TEST_F(ProxyTest, SplitHttpReplyIsReadToTheEnd) {
   ASSERT_EQ(owner->Errors(kQuoteConnectFailed), 0u);
   const std::string target = "127.0.0.1:" + std::to_string(server.Port());
   EXPECT_EQ(request, "CONNECT " + target + " HTTP/1.1\r\nHost: " + target +
-                         "\r\nAuthorization: Basic dXNlcjpwYXNz\r\nProxy-Authorization: Basic dXNlcjpwYXNz\r\n\r\n");
+                         "\r\nProxy-Authorization: Basic dXNlcjpwYXNz\r\n\r\n");
   ExpectRequestAnswered(4);
 }
 

@@ -2,7 +2,12 @@
 // contexts, also under concurrent use.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "GlobalContext.h"
 #include "Unknown.h"
@@ -193,6 +198,66 @@ TEST(Environment, LaunchTimeRecordWakesWaiters) {
   // Another value type under the key gives no record.
   env->AccessContext(CONTEXT_LAUNCH_TIME, CONTEXT_LAUNCH_TIME, __FILE__, __LINE__, new CPackager<int>);
   EXPECT_EQ(FetchContextLaunchTime(env), nullptr);
+}
+
+// An environment whose context map is a plain map behind a recursive lock, with a pause in every
+// access, so callers that look and store without one lock across both overlap every time.
+class SlowContextEnv : public CGlobalEnv {
+ public:
+  int InitObject() override { return 0; }
+  int InitObjectCTP() override { return 0; }
+  int ReleaseObject() override { return 0; }
+  int ReleaseObjectCTP() override { return 0; }
+  int DepositObject(IUnknown*) override { return 0; }
+  CComPtr<IUnknown> TakeObject(int) override { return {}; }
+  int DepositObjectEx(IUnknown*) override { return 0; }
+  CComPtr<IUnknown> TakeObjectEx(int) override { return {}; }
+  BOOL PostMainMessage(UINT, WPARAM, LPARAM) override { return FALSE; }
+  CComPtr<IUnknown> AccessContext(const wchar_t* group, const wchar_t*, const char*, int, IUnknown* value) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    CComPtr<IUnknown> replaced;
+    std::lock_guard lock(m_);
+    CComPtr<IUnknown>& slot = values_[group];
+    CComPtr<IUnknown> before = slot;
+    if (value) {
+      replaced = slot;
+      slot = value;
+    }
+    return before;
+  }
+  CComPtr<CPackager<GlobalContextMap>> LockContextMap() override {
+    m_.lock();
+    return CComPtr<CPackager<GlobalContextMap>>(new CPackager<GlobalContextMap>);
+  }
+  BOOL UnlockContextMap() override {
+    m_.unlock();
+    return TRUE;
+  }
+
+ private:
+  std::recursive_mutex m_;
+  std::map<std::wstring, CComPtr<IUnknown>> values_;
+};
+
+// First callers on several threads at once all get the one record, and it stays alive.
+TEST(Environment, LaunchTimeRecordIsMadeOnceUnderRace) {
+  constexpr int kThreads = 6;
+  CComPtr<SlowContextEnv> env(new SlowContextEnv);
+  std::atomic<int> arrived{0};
+  ContextLaunchTime* seen[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ++arrived;
+      while (arrived.load() < kThreads) std::this_thread::yield();
+      seen[t] = FetchContextLaunchTime(env);
+      if (seen[t]) seen[t]->m_nStage.fetch_add(1);  // a freed record shows here under the sanitizers
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  ASSERT_NE(seen[0], nullptr);
+  for (ContextLaunchTime* launch : seen) EXPECT_EQ(launch, seen[0]);
+  EXPECT_EQ(seen[0]->m_nStage.load(), 1 + kThreads);
 }
 
 }  // namespace

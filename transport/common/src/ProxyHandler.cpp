@@ -132,7 +132,7 @@ bool ProxyHandlerT::BuildProxyRequest(std::string& out) {
       const std::string token =
           Base64Encode(std::string(settings.user, strnlen(settings.user, sizeof settings.user)) + ":" +
                        std::string(settings.password, strnlen(settings.password, sizeof settings.password)));
-      out += "Authorization: Basic " + token + "\r\n";
+      // Only for the proxy: an Authorization header would be the target's.
       out += "Proxy-Authorization: Basic " + token + "\r\n";
     }
     out += "\r\n";

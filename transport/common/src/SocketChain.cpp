@@ -191,6 +191,7 @@ void SampleSocketArchitectureImpl::OnReceive(int err) {
     if (now == kProxyDone) {
       MarkConnected();
       if (!surplus.empty()) OnData(surplus.data(), static_cast<int>(surplus.size()), 0);
+      if (TakeRecvOverflow()) OnClose(WSAENOBUFS);
     } else if (now == kProxyFailed) {
       OnClose(WSAECONNABORTED);
     }
@@ -211,6 +212,10 @@ void SampleSocketArchitectureImpl::OnReceive(int err) {
     const ssize_t n = ::recv(s, buf.data(), buf.size(), 0);
     if (n > 0) {
       OnData(buf.data(), static_cast<int>(n), 0);
+      if (TakeRecvOverflow()) {
+        OnClose(WSAENOBUFS);
+        return;
+      }
       if (static_cast<size_t>(n) < buf.size()) return;  // drained; poll tells of more
       continue;
     }
@@ -225,9 +230,22 @@ void SampleSocketArchitectureImpl::OnReceive(int err) {
   }
 }
 
+size_t ReceiveBufferCap() { return 2 * static_cast<size_t>(GetTransportLimits().maxPacket) + kReadChunk; }
+
 void SampleSocketArchitectureImpl::OnData(const char* data, int len, int) {
   Locker<CriticalSection> lock(&recvLock_);
+  if (RecvSize() + static_cast<size_t>(len) > ReceiveBufferCap()) {
+    recvOverflow_ = true;
+    return;
+  }
   recvBuf_.append(data, static_cast<size_t>(len));
+}
+
+bool SampleSocketArchitectureImpl::TakeRecvOverflow() {
+  Locker<CriticalSection> lock(&recvLock_);
+  const bool over = recvOverflow_;
+  recvOverflow_ = false;
+  return over;
 }
 
 void SampleSocketArchitectureImpl::RecvErase(size_t n) {
@@ -264,15 +282,26 @@ void SampleSocketArchitectureImpl::QueueSend(const char* data, size_t len) {
 
 // --- SelectSocket
 
-SelectSocket::SelectSocket() {
-  AcquireTaskPool();
+SelectSocket::SelectSocket() { AcquireTaskPool(); }
+
+SelectSocket::~SelectSocket() {
+  LeaveReactor();
+  Close();
+  ReleaseTaskPool();
+}
+
+void SelectSocket::JoinReactor() {
+  std::lock_guard lock(joinMutex_);
+  if (joined_) return;
+  joined_ = true;
   ReactorAdd(this);
 }
 
-SelectSocket::~SelectSocket() {
-  Close();
+void SelectSocket::LeaveReactor() {
+  std::lock_guard lock(joinMutex_);
+  if (!joined_) return;
+  joined_ = false;
   ReactorRemove(this);
-  ReleaseTaskPool();
 }
 
 int SelectSocket::Close() {
@@ -300,10 +329,15 @@ int SelectSocket::Close() {
 void SelectSocket::OnClose(int) { Close(); }
 
 int SelectSocket::PollSpec(short* events, uint64_t* generation, bool* wantsIdle) {
-  const SOCKET s = socket_;
-  *generation = generation_;
   *events = 0;
   *wantsIdle = false;
+  // One consistent view of the socket, under the lock its changes are made under. Whoever holds it
+  // on another thread (a connect or a close under way) wakes the reactor after letting go, so a
+  // socket skipped here is looked at again in the next round.
+  std::unique_lock lock(ioLock_, std::try_to_lock);
+  if (!lock.owns_lock()) return -1;
+  const SOCKET s = socket_;
+  *generation = generation_;
   if (!IsValidSocket(s) || mode_ == kSockModeNone) return -1;
   if (flags_ & kSockFlagConnecting) {
     *events = POLLOUT;
@@ -349,6 +383,12 @@ void SelectSocket::Dispatch(short revents, uint64_t generation) {
 }
 
 bool SelectSocket::StartConnect(const char* host, uint16_t port, const ProxySettings* proxy) {
+  const bool started = StartConnectLocked(host, port, proxy);
+  ReactorWake();  // after ioLock_ is given back: PollSpec skips a socket whose lock is held
+  return started;
+}
+
+bool SelectSocket::StartConnectLocked(const char* host, uint16_t port, const ProxySettings* proxy) {
   const bool viaProxy = proxy && proxy->type != kProxyNone;
   std::lock_guard lock(ioLock_);
   if (!CreateSocket(std::strchr(host ? host : "", ':') ? AF_INET6 : AF_INET, SOCK_STREAM)) return false;
@@ -366,9 +406,7 @@ bool SelectSocket::StartConnect(const char* host, uint16_t port, const ProxySett
   if (rc == 0) {
     // Connected at once (loopback): the reactor sees the socket writable and completes as usual.
     flags_ = kSockFlagConnecting;
-    ReactorWake();
     return true;
   }
-  ReactorWake();
   return WSAGetLastError() == WSAEWOULDBLOCK;
 }

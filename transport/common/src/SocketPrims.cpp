@@ -33,6 +33,9 @@ const ErrorText kErrorTexts[] = {
     {WSAENETDOWN, L"A socket operation encountered a dead network."},
     {WSAENETUNREACH, L"A socket operation was attempted to an unreachable network."},
     {WSAECONNABORTED, L"An established connection was aborted by the software in your host machine."},
+    {WSAENOBUFS,
+     L"An operation on a socket could not be performed because the system lacked sufficient buffer space or "
+     L"because a queue was full."},
     {WSAECONNRESET, L"An existing connection was forcibly closed by the remote host."},
     {WSAETIMEDOUT,
      L"A connection attempt failed because the connected party did not properly respond after a period of "
@@ -52,6 +55,7 @@ int SocketErrorFromErrno(int err) {
     case ENETDOWN: return WSAENETDOWN;
     case ENETUNREACH: return WSAENETUNREACH;
     case ECONNABORTED: return WSAECONNABORTED;
+    case ENOBUFS: return WSAENOBUFS;
     case ECONNRESET: return WSAECONNRESET;
     case EPIPE: return WSAECONNRESET;
     case ETIMEDOUT: return WSAETIMEDOUT;

@@ -73,10 +73,18 @@ bool FormatPlain(LineBuf& out, const wchar_t* f, va_list ap) {
   return true;
 }
 
+// An answer no live window can fetch is taken back out of the store at once; that it happened is
+// logged once per process.
 void Publish(CUnknown* answer, UINT msg) {
   answer->AddRef();
-  const int id = CQuoteMsgDatas::GetInstance()->Push(answer);
-  if (CQuoteTransOper* facade = TheQuoteTransOper()) facade->PostToWindow(msg, 0, id);
+  CQuoteMsgDatas* store = CQuoteMsgDatas::GetInstance();
+  const int id = store->Push(answer);
+  CQuoteTransOper* facade = TheQuoteTransOper();
+  if (facade == nullptr || !facade->PostToWindow(msg, 0, id)) {
+    store->Pop(nullptr, id);
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true)) WriteTransLog(L"CQuoteMsgDatas", L"no live window takes answers: dropped");
+  }
   answer->Release();
 }
 
@@ -92,9 +100,9 @@ CQuoteEngineBase::CQuoteEngineBase(int channel)
     : channel_(channel), loopEvent_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 CQuoteEngineBase::~CQuoteEngineBase() {
-  // No reactor callback may reach this object once its members start going.
+  // The owner took it out of the reactor before deleting it (a derived destructor has run by now).
+  LeaveReactor();
   Close();
-  ReactorRemove(this);
   for (QuoteReqPack* r : pendingReqs_) delete r;
   pendingReqs_.clear();
   delete link_;
@@ -148,6 +156,7 @@ int CQuoteEngineBase::Run() {
   KillTimers(true);
   Close();
   ResetLink();
+  DrainPosted();
   return ExitInstance();
 }
 
@@ -185,7 +194,26 @@ void CQuoteEngineBase::OnConnected() { ::PostThreadMessage(m_nThreadID, WM_NULL,
 
 // --- engine thread
 
-void CQuoteEngineBase::FreeReq(QuoteReqPack* req) { delete req; }
+void CQuoteEngineBase::FreeReq(QuoteReqPack* req) {
+  delete req;
+  --queuedReqs_;
+}
+
+bool CQuoteEngineBase::AdmitReq() {
+  if (queuedReqs_.fetch_add(1) < kMaxQueuedReqs) return true;
+  --queuedReqs_;
+  if (!capLogged_.exchange(true)) Log(L"request refused: %d requests are waiting already", kMaxQueuedReqs);
+  return false;
+}
+
+void CQuoteEngineBase::DrainPosted() {
+  MSG msg;
+  while (PeekMessage(&msg, reinterpret_cast<HWND>(static_cast<intptr_t>(-1)), 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;
+    if (msg.message == WM_QUOTE_ENGINE_SEND) FreeReq(reinterpret_cast<QuoteReqPack*>(msg.lParam));
+    if (msg.message == WM_QUOTE_ENGINE_CONNECT) delete reinterpret_cast<QuoteLinkRequest*>(msg.lParam);
+  }
+}
 
 void CQuoteEngineBase::OnQueueReq(QuoteReqPack* req) {
   if (req) pendingReqs_.push_back(req);

@@ -23,6 +23,10 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   int GetLinkSerial() const { return linkSerial_; }
   // Waits (bounded) until the thread's loop runs.
   void WaitMsgLoop();
+  // Send's side of the request cap: counts a request about to be handed over, false (logged once)
+  // when kMaxQueuedReqs are waiting already. ForgetReq takes back one that was not handed over.
+  bool AdmitReq();
+  void ForgetReq() { --queuedReqs_; }
   // Called by the shared timer procedure on this engine's thread.
   virtual void OnTimer(UINT_PTR id);
   // The timer procedure of both timers: finds the engine of the calling thread through the facade.
@@ -81,6 +85,13 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   HANDLE loopEvent_ = nullptr;
   // Changes with every connect request; close notices carry it so a stale one is recognised.
   std::atomic<LPARAM> linkEpoch_{0};
+  // Requests admitted by Send and not yet freed on this thread.
+  std::atomic<int> queuedReqs_{0};
+  std::atomic<bool> capLogged_{false};
+
+ private:
+  // After the loop: frees what was posted to this thread and not taken.
+  void DrainPosted();
 };
 
 // Channels 4-14: the 17-byte packet header.

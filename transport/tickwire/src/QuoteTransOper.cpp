@@ -210,13 +210,28 @@ CQuoteEngineBase* CQuoteTransOper::CreateEngine(int channel) {
   engine->SetChannel(channel);
   engine->SetParam(param_);
   if (IsMdsWpChannel(channel)) engine->SetLinkSerial(++g_linkSerial);
+  engine->JoinReactor();  // built to the last derived class: the reactor may call it now
   if (!engine->CreateThread(CREATE_SUSPENDED)) {
+    engine->LeaveReactor();
     delete engine;
     return nullptr;
   }
   engine->ResumeThread();
   engine->WaitMsgLoop();
   return engine;
+}
+
+void CQuoteTransOper::RetireEngine(int slot, CQuoteEngineBase* engine) {
+  std::lock_guard lock(postMutex_);
+  engines_[slot] = nullptr;
+  threadIds_[slot] = 0;
+  engine->PostThreadMessage(WM_QUIT, 0, 0);
+}
+
+void CQuoteTransOper::DestroyEngine(CQuoteEngineBase* engine) {
+  engine->WaitForExit();
+  engine->LeaveReactor();  // before any destructor of the engine runs
+  delete engine;
 }
 
 int CQuoteTransOper::Connect(std::wstring host, int port, const TRANS_PROXY_INFO* proxy, int channel) {
@@ -229,6 +244,7 @@ int CQuoteTransOper::Connect(std::wstring host, int port, const TRANS_PROXY_INFO
   if (engine == nullptr) {
     engine = CreateEngine(channel);
     if (engine == nullptr) return -1;
+    std::lock_guard postLock(postMutex_);
     threadIds_[slot] = engine->m_nThreadID;
     engines_[slot] = engine;
   }
@@ -252,7 +268,12 @@ int CQuoteTransOper::Connect(std::wstring host, int port, const TRANS_PROXY_INFO
       }
     }
   }
-  if (!engine->PostThreadMessage(WM_QUOTE_ENGINE_CONNECT, 0, reinterpret_cast<LPARAM>(link))) delete link;
+  bool posted;
+  {
+    std::lock_guard postLock(postMutex_);
+    posted = engine->PostThreadMessage(WM_QUOTE_ENGINE_CONNECT, 0, reinterpret_cast<LPARAM>(link));
+  }
+  if (!posted) delete link;
   return IsMdsWpChannel(channel) ? engine->GetLinkSerial() : g_linkSerial.load();
 }
 
@@ -303,8 +324,7 @@ std::vector<char> CQuoteTransOper::BuildRequestBytes(const char* data, int lengt
 QuoteReqPack* CQuoteTransOper::Send(const char* data, int length, int packId, int reserveVal, int channel) {
   const int slot = Slot(channel);
   if (slot < 0) return nullptr;
-  const DWORD thread = threadIds_[slot];
-  if (thread == 0 || engines_[slot].load() == nullptr) return nullptr;
+  if (engines_[slot].load() == nullptr) return nullptr;
   if (channel <= 3 && data != nullptr && length > 0xFFFF) return nullptr;
   auto* req = new QuoteReqPack;
   req->packId = static_cast<uint16_t>(packId);
@@ -313,16 +333,24 @@ QuoteReqPack* CQuoteTransOper::Send(const char* data, int length, int packId, in
   req->bytes = BuildRequestBytes(data, length, packId, channel);
   req->handle = ++g_nextHandle;
   const uint64_t handle = req->handle;
-  if (!::PostThreadMessage(thread, WM_QUOTE_ENGINE_SEND, 0, reinterpret_cast<LPARAM>(req))) {
-    delete req;
-    return nullptr;
+  {
+    // Handed over only to an engine still in its slot: its loop takes the request before the WM_QUIT
+    // of a Disconnect or Release, which is posted under the same lock.
+    std::lock_guard lock(postMutex_);
+    CQuoteEngineBase* engine = engines_[slot].load();
+    if (engine != nullptr && engine->AdmitReq() &&
+        ::PostThreadMessage(threadIds_[slot].load(), WM_QUOTE_ENGINE_SEND, 0, reinterpret_cast<LPARAM>(req)))
+      return HandleToPointer(handle);
+    if (engine != nullptr) engine->ForgetReq();
   }
-  return HandleToPointer(handle);
+  delete req;
+  return nullptr;
 }
 
 void CQuoteTransOper::Cancel(QuoteReqPack* handle, int channel) {
   const int slot = Slot(channel);
   if (slot < 0 || handle == nullptr) return;
+  std::lock_guard lock(postMutex_);
   const DWORD thread = threadIds_[slot];
   if (thread == 0 || engines_[slot].load() == nullptr) return;
   ::PostThreadMessage(thread, WM_QUOTE_ENGINE_CANCEL, 0, static_cast<LPARAM>(PointerToHandle(handle)));
@@ -332,20 +360,15 @@ void CQuoteTransOper::Disconnect(int channel) {
   const int slot = Slot(channel);
   if (slot < 0) return;
   std::lock_guard lock(connectMutex_);
-  CQuoteEngineBase* engine = engines_[slot].exchange(nullptr);
-  threadIds_[slot] = 0;
+  CQuoteEngineBase* engine = engines_[slot].load();
   if (engine == nullptr) return;
-  engine->PostThreadMessage(WM_QUIT, 0, 0);
+  RetireEngine(slot, engine);
   if (channel <= 3) {
-    engine->WaitForExit();
-    delete engine;
+    DestroyEngine(engine);
     return;
   }
   std::lock_guard wl(waitersMutex_);
-  waiters_.emplace_back([engine] {
-    engine->WaitForExit();
-    delete engine;
-  });
+  waiters_.emplace_back([engine] { DestroyEngine(engine); });
 }
 
 int CQuoteTransOper::PutAnswer(CUnknown* answer) { return CQuoteMsgDatas::GetInstance()->Push(answer); }
@@ -358,16 +381,11 @@ CUnknown** CQuoteTransOper::GetAnswer(CUnknown** out, int id) {
 void CQuoteTransOper::Release() {
   {
     std::lock_guard lock(connectMutex_);
-    for (auto& e : engines_)
-      if (CQuoteEngineBase* engine = e.load()) engine->PostThreadMessage(WM_QUIT, 0, 0);
-    for (int i = 0; i < 14; ++i) {
-      if (CQuoteEngineBase* engine = engines_[i].load()) {
-        engine->WaitForExit();
-        threadIds_[i] = 0;
-        engines_[i] = nullptr;
-        delete engine;
-      }
-    }
+    CQuoteEngineBase* retired[14] = {};
+    for (int i = 0; i < 14; ++i)
+      if ((retired[i] = engines_[i].load()) != nullptr) RetireEngine(i, retired[i]);
+    for (CQuoteEngineBase* engine : retired)
+      if (engine != nullptr) DestroyEngine(engine);
   }
   // Engines still stopping after a Disconnect are waited for too: nothing of them may outlive us.
   std::vector<std::thread> waiters;
@@ -380,8 +398,9 @@ void CQuoteTransOper::Release() {
   delete this;
 }
 
-void CQuoteTransOper::PostToWindow(UINT msg, WPARAM w, LPARAM l) {
-  if (HWND wnd = wnd_.load()) PostMessage(wnd, msg, w, l);
+bool CQuoteTransOper::PostToWindow(UINT msg, WPARAM w, LPARAM l) {
+  HWND wnd = wnd_.load();
+  return wnd != nullptr && PostMessage(wnd, msg, w, l) != FALSE;
 }
 
 CQuoteEngineBase* CQuoteTransOper::FindEngineByThreadId(DWORD id) {

@@ -70,6 +70,9 @@ class BriefLock {
   pthread_mutex_t m_;
 };
 
+// Requests handed to one engine and not yet done with; Send fails beyond it.
+constexpr int kMaxQueuedReqs = 100000;
+
 class CQuoteMsgDatas {
  public:
   static CQuoteMsgDatas* GetInstance();
@@ -113,7 +116,8 @@ class CQuoteTransOper final : public IQuoteTransOper {
   CUnknown** GetAnswer(CUnknown** out, int id) override;
   void Release() override;
 
-  void PostToWindow(UINT msg, WPARAM w, LPARAM l);
+  // False when no live window is registered to take it.
+  bool PostToWindow(UINT msg, WPARAM w, LPARAM l);
   CQuoteEngineBase* FindEngineByThreadId(DWORD id);
 
   // The request bytes Send puts on the wire for a channel.
@@ -123,12 +127,19 @@ class CQuoteTransOper final : public IQuoteTransOper {
   ~CQuoteTransOper();
   static int Slot(int channel);
   CQuoteEngineBase* CreateEngine(int channel);
+  // Asks the engine's loop to end: out of its slot and WM_QUIT posted, under postMutex_.
+  void RetireEngine(int slot, CQuoteEngineBase* engine);
+  static void DestroyEngine(CQuoteEngineBase* engine);
 
   std::atomic<HWND> wnd_{nullptr};
   std::atomic<int> param_{0};
   std::atomic<CQuoteEngineBase*> engines_[14] = {};
   std::atomic<DWORD> threadIds_[14] = {};
   std::mutex connectMutex_;  // engine creation and removal
+  // Held around every post to an engine and around taking one out of its slot (WM_QUIT posted before
+  // it is let go): whatever Send hands over is ahead of the WM_QUIT in the engine's queue.
+  // Lock order: connectMutex_, then postMutex_.
+  std::mutex postMutex_;
   std::mutex waitersMutex_;
   std::vector<std::thread> waiters_;  // engines being stopped after Disconnect
 };

@@ -1,6 +1,7 @@
 // Per-thread message queues: posting, sending, retrieving and dispatching.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "win/thread.h"
@@ -128,9 +129,10 @@ using PCOPYDATASTRUCT = COPYDATASTRUCT*;
 
 // Queues a message for the window's thread; hWnd NULL queues a thread
 // message for the calling thread. Fails (ERROR_INVALID_WINDOW_HANDLE) for a
-// window that does not exist (any more). Never blocks.
+// window that does not exist (any more), and (ERROR_NOT_ENOUGH_QUOTA) when the
+// thread has pf::PostedMessageLimit() messages waiting. Never blocks.
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Fails (ERROR_INVALID_THREAD_ID) when the thread has no queue.
+// Fails (ERROR_INVALID_THREAD_ID) when the thread has no queue; the cap as PostMessage.
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 // On the window's own thread a direct call. From another thread it waits for
 // the owner to handle it, handling messages sent to the caller meanwhile;
@@ -151,6 +153,11 @@ void PostQuitMessage(int exitCode);
 UINT RegisterWindowMessage(LPCWSTR name);
 
 namespace pf {
+
+// Posted messages one thread may have waiting (default 1,000,000): a thread that stopped taking
+// them makes posts fail instead of growing its queue without end. Returns the previous cap.
+size_t SetPostedMessageLimit(size_t limit);
+size_t PostedMessageLimit();
 
 // For a loop that is not GetMessage (the UI toolkit's): called, under the
 // queue's lock, whenever something arrives for the calling thread or the

@@ -96,7 +96,8 @@ class SampleSocketArchitecture : public ConnectSocket {
   std::atomic<bool> connected_{false};
   std::atomic<DWORD> connectTime_{0};  // start tick until connected, then the duration
   std::atomic<DWORD> connectTimeout_{0};
-  // The buffer being written (reactor thread only).
+  // The buffer being written: written by the reactor's callbacks and by Close, all under ioLock_,
+  // and read by PollSpec under it too.
   size_t sendPos_ = 0;
   const char* sendBuf_ = nullptr;
   int sendLen_ = 0;
@@ -130,19 +131,32 @@ class SampleSocketArchitectureImpl : public SampleSocketArchitecture, public Pro
 
  protected:
   void MarkConnected();
+  // Whether OnData refused bytes since the last call (the caller then closes the link).
+  bool TakeRecvOverflow();
 
   std::string recvBuf_;
   size_t recvHead_ = 0;
+  bool recvOverflow_ = false;  // under recvLock_: bytes were refused, the link is closed
   CriticalSection sendLock_;
   std::string sendQueue_;
   std::string sending_;
   std::atomic<bool> sendWork_{false};
 };
 
+// The receive buffer's cap: twice the largest packet and a read's worth. A peer that sends faster
+// than its owner takes loses the link (WSAENOBUFS) rather than growing the buffer without end.
+size_t ReceiveBufferCap();
+
 class SelectSocket : public SampleSocketArchitectureImpl, public IPollable {
  public:
   SelectSocket();
+  // Leaves the reactor if the owner did not (too late for derived classes: see LeaveReactor).
   ~SelectSocket() override;
+  // The reactor calls virtual functions of this object from its own thread, so the object joins only
+  // once fully built and must leave before the destructor of any derived class starts.
+  void JoinReactor();
+  // Returns once no callback of this object runs any more. Idempotent.
+  void LeaveReactor();
   // Closes the socket and forgets the connection, the proxy settings and the queued bytes; the receive
   // buffer is left as it is. Returns what closing the socket returned.
   int Close();
@@ -154,6 +168,12 @@ class SelectSocket : public SampleSocketArchitectureImpl, public IPollable {
   // Starts a connection: the target into the proxy block, the proxy settings when a type is set, then
   // the connect to the proxy or the target. False when the target does not fit or the connect failed.
   bool StartConnect(const char* host, uint16_t port, const ProxySettings* proxy);
+
+ private:
+  bool StartConnectLocked(const char* host, uint16_t port, const ProxySettings* proxy);
+
+  std::mutex joinMutex_;
+  bool joined_ = false;  // guarded by joinMutex_
 };
 
 class SelectClient : public SelectSocket {};
