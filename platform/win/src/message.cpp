@@ -65,7 +65,8 @@ struct QueueHolder {
     if (q) EndQueue(q);
   }
 };
-thread_local QueueHolder t_queue;
+// Initial-exec, as the thread id (see thread.cpp).
+[[gnu::tls_model("initial-exec")]] thread_local QueueHolder t_queue;
 
 std::shared_ptr<ThreadQueue> FindQueue(DWORD tid) {
   Registry& r = TheRegistry();
@@ -103,6 +104,7 @@ std::atomic<size_t> g_postedLimit{1000000};
 
 BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
   const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, GetTickCount(), {0, 0}};
+  bool wake;
   {
     std::lock_guard lock(q.m);
     if (!q.alive || (w && !w->alive)) {
@@ -114,10 +116,12 @@ BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARA
       return FALSE;
     }
     q.posted.push_back(m);
-    q.posts.fetch_add(1, std::memory_order_release);
+    // Every writer holds the lock: a plain store, not a locked add, on a line the owner may watch.
+    q.posts.store(q.posts.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     q.HookLocked();
+    wake = q.sleepers > 0;
   }
-  q.cv.notify_all();  // outside the lock, so the woken loop does not block on it at once
+  if (wake) q.cv.notify_all();  // outside the lock, so the woken loop does not block on it at once
   return TRUE;
 }
 
@@ -138,21 +142,66 @@ void SpinWhile(Pred pending) {
   }
 }
 
+// The window record of a handle, for the owner thread, remembered for the next message to it: a
+// stream of messages mostly goes to one window. The record is trusted while it is alive, which only
+// the owner thread changes (a window is destroyed on its own thread).
+// The pointer stays valid until the next call on this thread (the record is held here meanwhile).
+const Window* OwnWindowRecord(HWND hwnd) {
+  [[gnu::tls_model("initial-exec")]] thread_local HWND lastHwnd = nullptr;
+  [[gnu::tls_model("initial-exec")]] thread_local std::shared_ptr<Window> last;
+  if (hwnd == lastHwnd && last && last->tid == GetCurrentThreadId() && last->alive) return last.get();
+  last = FindWindowRecord(hwnd);
+  lastHwnd = hwnd;
+  return last.get();
+}
+
+// A message the owner took out earlier, unless its window was destroyed since (the destroy drops
+// only what is still in `posted`).
+bool TakeOwn(ThreadQueue& q, MSG* out) {
+  while (!q.taken.empty()) {
+    const MSG m = q.taken.front();
+    q.taken.pop_front();
+    if (m.hwnd != nullptr) {
+      const Window* w = OwnWindowRecord(m.hwnd);
+      if (!w || w->tid != GetCurrentThreadId() || !w->alive) continue;
+    }
+    *out = m;
+    return true;
+  }
+  return false;
+}
+
 // Sent messages first, then posted ones, then the quit flag, then timers.
 bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags, bool wait) {
   ThreadQueue& q = *CurrentQueue();
   const bool remove = (flags & PM_REMOVE) != 0;
   const bool wantTimers = InRange(WM_TIMER, filterMin, filterMax);
+  // Unfiltered removal, the loop's usual call: posted messages are moved out a batch at a time and
+  // handed out without the lock, so a busy poster and this thread do not meet on it per message.
+  const bool plain = remove && filter == nullptr && filterMin == 0 && filterMax == 0;
+  if (plain && !q.taken.empty() && !q.sentWaiting.load(std::memory_order_acquire) && TakeOwn(q, out)) return true;
   std::unique_lock lock(q.m);
+  if (!q.taken.empty()) {
+    // Anything else looks at every posted message in order: the batch goes back in front.
+    q.posted.insert(q.posted.begin(), q.taken.begin(), q.taken.end());
+    q.taken.clear();
+  }
   bool spun = false;
   for (;;) {
     if (!q.sent.empty()) {
       auto sm = q.sent.front();
       q.sent.pop_front();
+      q.sentWaiting.store(!q.sent.empty(), std::memory_order_release);
       lock.unlock();
       HandleSent(*sm);
       lock.lock();
       continue;
+    }
+    if (plain && !q.posted.empty()) {
+      *out = q.posted.front();
+      q.posted.pop_front();
+      q.taken.swap(q.posted);
+      return true;
     }
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
       if (!Matches(*it, filter, filterMin, filterMax)) continue;
@@ -179,7 +228,9 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
       lock.lock();
       continue;
     }
+    ++q.sleepers;
     clock.WaitUntil(q.cv, lock, wantTimers ? NextTimerDue(q, filter) : kNoDeadline);
+    --q.sleepers;
   }
 }
 
@@ -220,7 +271,18 @@ using namespace pf::detail;
 
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return Enqueue(*CurrentQueue(), nullptr, msg, wParam, lParam, ERROR_INVALID_THREAD_ID);
-  const auto w = WindowOrError(hWnd);
+  // A poster usually posts to the same window again: its record is remembered, and Enqueue checks
+  // under the queue's lock that the window is still alive. A record that is not is looked up afresh
+  // (the handle may name a newer window by now).
+  [[gnu::tls_model("initial-exec")]] thread_local HWND lastHwnd = nullptr;
+  [[gnu::tls_model("initial-exec")]] thread_local std::shared_ptr<Window> last;
+  if (hWnd == lastHwnd && last) {
+    if (Enqueue(*last->queue, last.get(), msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE)) return TRUE;
+    if (GetLastError() == ERROR_NOT_ENOUGH_QUOTA) return FALSE;
+  }
+  auto w = WindowOrError(hWnd);
+  lastHwnd = hWnd;
+  last = w;
   if (!w) return FALSE;
   return Enqueue(*w->queue, w.get(), msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
 }
@@ -249,6 +311,7 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     target.sent.push_back(sm);
+    target.sentWaiting.store(true, std::memory_order_release);
     target.WakeLocked();
   }
   // Wait for the reply, serving what other threads send to us meanwhile.
@@ -257,6 +320,7 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!me->sent.empty()) {
       auto incoming = me->sent.front();
       me->sent.pop_front();
+      me->sentWaiting.store(!me->sent.empty(), std::memory_order_release);
       lock.unlock();
       HandleSent(*incoming);
       lock.lock();
@@ -296,8 +360,13 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd) return 0;
-  const auto w = WindowOrError(msg->hwnd);
-  if (!w) return 0;
+  // CallWindow reads what it needs from the record before the call: a nested loop inside the
+  // procedure may move the remembered record on.
+  const Window* w = OwnWindowRecord(msg->hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
   if (w->tid != GetCurrentThreadId()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;

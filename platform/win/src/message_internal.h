@@ -2,6 +2,8 @@
 // then the window table, then one queue's mutex; never two queue mutexes.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -40,7 +42,15 @@ struct SentMessage {
 };
 
 struct ThreadQueue {
-  explicit ThreadQueue(DWORD tid) : tid(tid) {}
+  explicit ThreadQueue(DWORD tid) : tid(tid) {
+    // Held for a few instructions by the owner and its posters at once: a contender spins briefly
+    // before it sleeps, which spares both a system call per contended message.
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(m.native_handle(), &attr);
+    pthread_mutexattr_destroy(&attr);
+  }
   void WakeLocked() {
     cv.notify_all();
     if (wakeHook) wakeHook();
@@ -51,20 +61,30 @@ struct ThreadQueue {
   }
 
   const DWORD tid;
-  std::mutex m;
+  alignas(64) std::mutex m;
   std::condition_variable cv;
   bool alive = true;
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  // Posted messages the owner took out in one go, oldest first; only the owner thread touches it, so
+  // unfiltered retrievals take them without the lock. Older than everything in `posted`. On a cache
+  // line of its own, away from what posters write.
+  alignas(64) std::deque<MSG> taken;
+  // Whether `sent` may hold something: lets the owner's lock-free path keep sent messages first.
+  alignas(64) std::atomic<bool> sentWaiting{false};
   bool quit = false;
   int quitCode = 0;
   std::vector<Timer> timers;
   std::function<void()> wakeHook;
   // Counts posts, so a loop about to sleep can watch for the next one without the lock.
   std::atomic<uint64_t> posts{0};
+  // Retrievals asleep on cv (guarded by m): a post wakes the condition only when there is one.
+  int sleepers = 0;
 };
 
-struct Window {
+// Aligned so the counts of a shared_ptr made with make_shared, which the owner thread changes, are
+// not on the line posters read the record from.
+struct alignas(64) Window {
   HWND hwnd;
   DWORD tid;
   std::shared_ptr<ThreadQueue> queue;

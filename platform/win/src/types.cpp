@@ -6,7 +6,7 @@ const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
 namespace {
-thread_local DWORD t_lastError = 0;
+[[gnu::tls_model("initial-exec")]] thread_local DWORD t_lastError = 0;
 }
 
 DWORD GetLastError() { return t_lastError; }
