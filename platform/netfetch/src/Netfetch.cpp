@@ -129,7 +129,7 @@ class Worker {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_multi == nullptr) return false;
     m_commands.push_back({Command::kAdd, state});
-    curl_multi_wakeup(m_multi);
+    Wake();
     return true;
   }
 
@@ -137,7 +137,7 @@ class Worker {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_multi == nullptr) return;
     m_commands.push_back({Command::kStop, state});
-    curl_multi_wakeup(m_multi);
+    Wake();
   }
 
   bool IsWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
@@ -189,14 +189,30 @@ class Worker {
     if (m_multi != nullptr) m_thread = std::thread([this] { Run(); });
   }
 
+  // With m_mutex held. A worker that is watching (see Run) sees the command without the wake-up.
+  void Wake() {
+    m_commandCount.fetch_add(1, std::memory_order_release);
+    if (!m_watching.load(std::memory_order_acquire)) curl_multi_wakeup(m_multi);
+  }
+
+  // After any event the worker keeps watching for a while instead of sleeping in poll: the answer
+  // of a small request on a near server, or the next request of a caller that starts one from the
+  // completion of the last, usually comes within it, and a sleeping thread's wake-up would cost
+  // more than the answer itself.
+  static constexpr auto kWatchFor = std::chrono::microseconds(150);
+
   void Run() {
+    auto watchUntil = std::chrono::steady_clock::now();
+    uint64_t seenCommands = 0;
     for (;;) {
       std::deque<Command> commands;
       {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_quit) break;
         commands.swap(m_commands);
+        seenCommands = m_commandCount.load(std::memory_order_relaxed);
       }
+      bool event = !commands.empty();
       for (Command& c : commands) {
         if (c.kind == Command::kAdd) {
           AddNow(c.state);
@@ -209,6 +225,7 @@ class Worker {
       int left = 0;
       while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
+        event = true;
         auto it = m_active.find(msg->easy_handle);
         if (it == m_active.end()) continue;
         std::shared_ptr<TransferState> state = it->second;
@@ -223,6 +240,27 @@ class Worker {
           }
           End(state, kNetfetchEndFailed);
         }
+      }
+      const auto now = std::chrono::steady_clock::now();
+      if (event) watchUntil = now + kWatchFor;
+      if (now < watchUntil) {
+        // Watching: the sockets without waiting, and new commands through their count.
+        m_watching.store(true, std::memory_order_release);
+        int ready = 0;
+        curl_multi_poll(m_multi, nullptr, 0, 0, &ready);
+        if (ready == 0 && m_commandCount.load(std::memory_order_acquire) == seenCommands) {
+#if defined(__x86_64__) || defined(__i386__)
+          __builtin_ia32_pause();
+#endif
+        }
+        continue;
+      }
+      {
+        // A command counted before this store was seen while watching or is seen by the next round;
+        // one counted after it wakes the poll.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_watching.store(false, std::memory_order_release);
+        if (m_quit || !m_commands.empty()) continue;
       }
       curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
     }
@@ -284,6 +322,8 @@ class Worker {
   std::mutex m_mutex;
   std::deque<Command> m_commands;
   bool m_quit = false;
+  std::atomic<uint64_t> m_commandCount{0};  // commands ever queued
+  std::atomic<bool> m_watching{false};      // the worker is watching rather than asleep in poll
   CURLM* m_multi = nullptr;
   std::unordered_map<CURL*, std::shared_ptr<TransferState>> m_active;  // worker thread only
   static constexpr size_t kPoolSize = 16;
