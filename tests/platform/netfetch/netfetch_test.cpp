@@ -358,7 +358,12 @@ TEST_F(NetfetchTest, ProxiesCarryTheTransferWithCredentials) {
     p.Await();
     EXPECT_EQ(p.failed, k.ok ? 0 : 1);
     if (k.ok) EXPECT_EQ(p.bodyAtEnd, "hello, loopback");
-    const auto visits = proxy.Visits();
+    // The proxy notes its visit after it answered, so a fast client may be done first.
+    auto visits = proxy.Visits();
+    for (int i = 0; i < 500 && visits.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      visits = proxy.Visits();
+    }
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].kind, k.kind);
     EXPECT_EQ(visits[0].accepted, k.ok);
