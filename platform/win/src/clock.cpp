@@ -1,5 +1,7 @@
 #include "win/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <map>
 
@@ -57,6 +59,14 @@ void ManualClock::Advance(ULONGLONG ms) {
 void ManualClock::Set(ULONGLONG ms) {
   now_.store(ms);
   if (&GetClock() == this) NotifyClockListeners();
+}
+
+ULONGLONG CoarseNowMs() {
+  if (IClock* c = g_clock.load()) return c->NowMs();
+  // The same clock as steady_clock, read at the kernel's tick: a fraction of the cost here.
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000u;
 }
 
 IClock& GetClock() {

@@ -103,7 +103,7 @@ bool ValidRetrieval(const MSG* msg, HWND filter) {
 std::atomic<size_t> g_postedLimit{1000000};
 
 BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
-  const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, GetTickCount(), {0, 0}};
+  const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, static_cast<DWORD>(pf::CoarseNowMs()), {0, 0}};
   bool wake;
   {
     std::lock_guard lock(q.m);
@@ -119,9 +119,12 @@ BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARA
     // Every writer holds the lock: a plain store, not a locked add, on a line the owner may watch.
     q.posts.store(q.posts.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     q.HookLocked();
-    wake = q.sleepers > 0;
+    // One signal per sleep: posts that follow before the owner is up again need none.
+    wake = q.sleepers > 0 && !q.signalled;
+    q.signalled |= wake;
   }
-  if (wake) q.cv.notify_all();  // outside the lock, so the woken loop does not block on it at once
+  // One thread waits on a queue: its owner. Outside the lock, so it does not block on it at once.
+  if (wake) q.cv.notify_one();
   return TRUE;
 }
 
@@ -231,6 +234,7 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
     ++q.sleepers;
     clock.WaitUntil(q.cv, lock, wantTimers ? NextTimerDue(q, filter) : kNoDeadline);
     --q.sleepers;
+    q.signalled = false;
   }
 }
 

@@ -80,6 +80,7 @@ struct ThreadQueue {
   std::atomic<uint64_t> posts{0};
   // Retrievals asleep on cv (guarded by m): a post wakes the condition only when there is one.
   int sleepers = 0;
+  bool signalled = false;  // a post signalled cv since the owner last woke (guarded by m)
 };
 
 // Aligned so the counts of a shared_ptr made with make_shared, which the owner thread changes, are

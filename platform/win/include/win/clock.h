@@ -53,6 +53,9 @@ class ManualClock final : public IClock {
 // must outlive every use: install it before starting threads that read it,
 // restore the old one after they are joined, with no timers left armed.
 IClock& GetClock();
+// The clock's time to a few milliseconds (the system clock's tick, at most 4 ms behind NowMs; a
+// replaced clock exactly): for stamps taken often, such as the time of each posted message.
+ULONGLONG CoarseNowMs();
 void SetClock(IClock* clock);
 
 // Code that blocks waiting for a clock deadline registers a listener that
