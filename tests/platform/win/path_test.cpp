@@ -203,10 +203,14 @@ TEST_F(PathTest, AtomicWriteModesLeaveTheUmaskAlone) {
 
   std::atomic<bool> stop{false};
   std::thread writer([&] {
-    for (int i = 0; !stop; ++i) win::WriteFileAtomic(root_ + "/w" + std::to_string(i % 8), "x");
+    for (int i = 0; !stop; ++i) {  // new files each time: the path that needs the umask
+      const std::string name = root_ + "/w" + std::to_string(i);
+      win::WriteFileAtomic(name, "x");
+      ::unlink(name.c_str());
+    }
   });
   int wrong = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     const std::string other = root_ + "/other";
     const int fd = ::open(other.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
     ASSERT_GE(fd, 0);
