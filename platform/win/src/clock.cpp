@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 
 namespace pf {
@@ -63,10 +64,24 @@ void ManualClock::Set(ULONGLONG ms) {
 
 ULONGLONG CoarseNowMs() {
   if (IClock* c = g_clock.load()) return c->NowMs();
-  // The same clock as steady_clock, read at the kernel's tick: a fraction of the cost here.
+#if defined(__x86_64__)
+  // A thread that stamps many messages in a row reuses its last reading while the time-stamp
+  // counter says less than a millisecond has passed (a million cycles is at most that for any
+  // counter of 1 GHz or more): reading the clock costs more than handing over a message.
+  [[gnu::tls_model("initial-exec")]] thread_local uint64_t lastCycles = 0;
+  [[gnu::tls_model("initial-exec")]] thread_local ULONGLONG lastMs = 0;
+  const uint64_t cycles = __builtin_ia32_rdtsc();
+  if (lastCycles != 0 && cycles - lastCycles < 1000000u) return lastMs;
+#endif
+  // The same clock as steady_clock, read at the kernel's tick: a fraction of the cost.
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000u;
+  const ULONGLONG ms = static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000u;
+#if defined(__x86_64__)
+  lastCycles = cycles;
+  lastMs = ms;
+#endif
+  return ms;
 }
 
 IClock& GetClock() {
