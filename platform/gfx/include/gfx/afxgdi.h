@@ -9,6 +9,8 @@
 // idle) or the thread's end.
 #pragma once
 
+#include <cwchar>
+
 #include "gfx/gdi.h"
 
 class CGdiObject {
