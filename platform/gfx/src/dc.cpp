@@ -88,6 +88,17 @@ void DcObject::EndPainting() {
   painterFont_ = nullptr;
 }
 
+void EndPaintersOn(const QImage* image) {
+  DcObject* owner = nullptr;
+  {
+    Painters& ps = ThePainters();
+    std::lock_guard lock(ps.lock);
+    auto it = ps.byImage.find(image);
+    if (it != ps.byImage.end()) owner = it->second;
+  }
+  if (owner) owner->EndPainting();
+}
+
 std::optional<QRegion> DcObject::EffectiveClip() const {
   if (systemClip && s.appClip) return *systemClip & *s.appClip;
   if (systemClip) return systemClip;
