@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "gfx/gdi.h"
+#include "gfx/surface.h"
 
 namespace pf::gfx {
 namespace {
@@ -295,7 +296,7 @@ int GetDeviceCaps(HDC dc, int index) {
     case VERTRES: return img ? img->height() : 0;
     case BITSPIXEL: return 32;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return LogicalDpi();
     default: return 0;
   }
 }
