@@ -137,21 +137,28 @@ const QFontMetrics& FontObject::Metrics() {
 }
 
 ShapedText FontObject::Shape(const QString& line) {
-  constexpr qsizetype kMaxLines = 8192;
+  constexpr qsizetype kMaxLines = 4096;
   std::lock_guard guard(lock_);
-  if (auto it = shaped_.constFind(line); it != shaped_.constEnd()) return *it;
+  if (auto it = shaped_.find(line); it != shaped_.end()) {
+    if (!it->runs && it->layout) {
+      it->runs = std::make_shared<const QList<QGlyphRun>>(it->layout->lineAt(0).glyphRuns());
+      it->layout.reset();
+    }
+    return *it;
+  }
   if (shaped_.size() >= kMaxLines) shaped_.clear();
   // One shaping gives both the advance (what GetTextExtentPoint32 reports)
   // and the glyphs drawn, so they cannot disagree.
   ShapedText shaped;
-  QTextLayout layout(line, Font());
-  layout.beginLayout();
-  const QTextLine first = layout.createLine();
-  layout.endLayout();
+  auto layout = std::make_shared<QTextLayout>(line, Font());
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  const QTextLine first = layout->createLine();
+  layout->endLayout();
   if (first.isValid()) {
     shaped.width = qRound(first.horizontalAdvance());
     shaped.top = Metrics().ascent() - first.ascent();
-    shaped.glyphs = first.glyphRuns();
+    shaped.layout = std::move(layout);
   }
   shaped_.insert(line, shaped);
   return shaped;

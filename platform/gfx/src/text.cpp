@@ -124,7 +124,11 @@ QString ExpandTabs(const QString& s) {
 // at the rounded ascent, where measuring put it.
 void DrawLine(QPainter* p, QPoint topLeft, const ShapedText& line) {
   const QPointF at(topLeft.x(), topLeft.y() + line.top);
-  for (const QGlyphRun& run : line.glyphs) p->drawGlyphRun(at, run);
+  if (line.runs) {
+    for (const QGlyphRun& run : *line.runs) p->drawGlyphRun(at, run);
+  } else if (line.layout) {
+    line.layout->draw(p, at);
+  }
 }
 
 int LineHeight(const QFontMetrics& m, UINT format) {
