@@ -132,11 +132,12 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
   COLORREF color;
   const BrushObject* b;
   if (!BrushColorOf(d, brush, &color, &b)) return FALSE;
-  if (b && b->Null()) return TRUE;
+  const QRect r(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top);
+  if ((b && b->Null()) || r.isEmpty()) return TRUE;  // edges the wrong way round fill nothing
   QPainter* p = d->Painter();
   if (!p) return FALSE;
   d->UseComposition(p, QPainter::CompositionMode_SourceOver);
-  FillWith(p, QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top), b, color);
+  FillWith(p, r, b, color);
   return TRUE;
 }
 
