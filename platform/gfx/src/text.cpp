@@ -227,6 +227,8 @@ int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rc, UINT format) {
   p->setPen(ColorOf(d->s.textColor));
   for (int i = 0; i < lines.size(); ++i) {
     const int y = top + i * lineH;
+    // An edit control does not show a partly visible last line.
+    if ((format & DT_EDITCONTROL) && !(format & DT_SINGLELINE) && y + lineH > rc->bottom) break;
     if (opaque) p->fillRect(QRect(xs[i], y, shaped[i].width, lineH), ColorOf(d->s.bkColor));
     if (!lines[i].isEmpty()) DrawLine(p, QPoint(xs[i], y), shaped[i]);
   }

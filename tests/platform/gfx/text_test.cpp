@@ -137,6 +137,13 @@ TEST(Text, EllipsisWordBreakAndClipping) {
   EXPECT_TRUE(Inside(ink, at));
   gfxtest::SaveScreen(canvas.Image(), "text_wrap");
 
+  // An edit control leaves out the partly visible last line.
+  FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RECT twoAndABit{0, 0, 100, tm.tmHeight * 2 + tm.tmHeight / 2};
+  DrawText(canvas.dc, para, -1, &twoAndABit, DT_WORDBREAK | DT_EDITCONTROL);
+  ink = InkBox(canvas.Image(), kWhite);
+  EXPECT_LE(ink.bottom, tm.tmHeight * 2);
+
   // Without DT_NOCLIP the rectangle clips.
   FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   RECT tiny{10, 10, 30, 16};
