@@ -11,6 +11,7 @@
 #include <QtGui/QTextLayout>
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <mutex>
 
 #include <atomic>
@@ -62,8 +63,9 @@ class BrushObject final : public Object {
 };
 
 // A line of text shaped once: its advance width and its glyphs. A line seen
-// once is drawn from its layout; seen again, its glyph runs are kept instead
-// (cheaper to draw, dearer to make).
+// for the first time is drawn from its layout and not kept; seen again, its
+// glyph runs are kept (cheaper to draw, dearer to make), as a grid repaints
+// the same texts while fresh numbers come and go.
 struct ShapedText {
   std::shared_ptr<const QTextLayout> layout;
   std::shared_ptr<const QList<QGlyphRun>> runs;
@@ -93,6 +95,7 @@ class FontObject final : public Object {
   std::optional<QFontMetrics> metrics_;
   std::mutex lock_;
   QHash<QString, ShapedText> shaped_;
+  QSet<size_t> seen_;  // hashes of lines met once
 };
 
 // LOGFONT -> QFont: mapped face, pixel size, weight, style. Needs a
