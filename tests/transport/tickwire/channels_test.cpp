@@ -249,16 +249,20 @@ TEST_F(TickwireTest, LogLinesGoToTheTransportLog) {
   const std::string longText = "long:" + std::string(3000, 'q') + ":end";
   server.LastSession()->Send(qpeer::ErrorPacket(91, 7, longText));
   ASSERT_TRUE(WaitError(kQuoteServerError));
+  auto logText = [] {
+    std::ifstream in(std::string(VZ_BIN_DIR) + "/log/QuoteTransOper.log", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  // Error lines are in the file before the owner hears of the error.
+  EXPECT_NE(logText().find("error id:7, error msg:" + longText + "\r\n"), std::string::npos);
   // Lines that are not plain ASCII are written in code page 936.
   server.LastSession()->Send(qpeer::ErrorPacket(92, 8, "\xd0\xd0\xc7\xe9"));  // 行情
   ASSERT_TRUE(WaitError(kQuoteServerError, 2));
   IQuoteTransOper::DestroyQuoteTransOper(trans);
   trans = nullptr;
-  std::ifstream in(std::string(VZ_BIN_DIR) + "/log/QuoteTransOper.log", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
+  const std::string text = logText();  // the rest is written when the transport is released
   const std::string port = std::to_string(server.Port());
   EXPECT_NE(text.find("-[INNER]]("), std::string::npos);
   EXPECT_NE(text.find("):connect 127.0.0.1:" + port + " success\r\n"), std::string::npos);

@@ -129,7 +129,7 @@ int CQuoteEngineBase::Run() {
           reqTimer_ = SetTimer(nullptr, 0, 3000, TransTimerProc);
           if (HasHeartTimer()) {
             heartTimer_ = SetTimer(nullptr, heartTimer_, HeartIntervalMs(), TransTimerProc);
-            if (heartTimer_ == 0) Log(L"reset heart timer failed.");
+            if (heartTimer_ == 0) LogError(L"reset heart timer failed.");
           }
           auto* info = new RET_QUOTE_CONNECT_INFO;
           info->linkId = link_->linkId;
@@ -273,7 +273,7 @@ void CQuoteEngineBase::OnConnectionClosed(int err, LPARAM epoch) {
   if (epoch != linkEpoch_.load()) return;  // the notice of a socket replaced since
   wchar_t text[1024] = {};
   GetSocketErrorText(err, text, 1024);
-  Log(L"socket connection closed,err=[%d]%s", err, text);
+  LogError(L"socket connection closed,err=[%d]%s", err, text);
   ForceClose();
 }
 
@@ -281,14 +281,14 @@ void CQuoteEngineBase::ForceClose() {
   if (link_ == nullptr) return;
   const bool wasUp = linkUp_;
   if (!wasUp) {
-    Log(L"connect failed and force close");
+    LogError(L"connect failed and force close");
     PostTransError(kQuoteConnectFailed, L"connect failed", 0, link_->linkId, 0);
   } else {
-    Log(L"force disable connection and reconnection");
+    LogError(L"force disable connection and reconnection");
   }
   DisableConnection();
   if (wasUp) {
-    Log(L"send exception error msg");
+    LogError(L"send exception error msg");
     PostTransError(kQuoteConnectionLost, L"", 0, 0, 0);
   }
 }
@@ -332,7 +332,7 @@ void CQuoteEngineBase::OnRequestTimerTick() {
   if (r->state == kReqQueued) return;
   if (r->waited >= 60000) {
     PostTransError(kQuoteResponseTimeout, L"recv response pkg timeout", r->packId, r->reserveVal, 0);
-    Log(L"recv timeout,discard pack.packId=%d ReserveVal=%d", r->packId, r->reserveVal);
+    LogError(L"recv timeout,discard pack.packId=%d ReserveVal=%d", r->packId, r->reserveVal);
     ForceClose();
   } else {
     r->waited += 3000;
@@ -364,19 +364,30 @@ void CQuoteEngineBase::PublishData(std::vector<char>&& body, int packId, int res
 }
 
 void CQuoteEngineBase::Log(const wchar_t* format, ...) {
-  LineBuf line;
-  va_list ap, copy;
+  va_list ap;
   va_start(ap, format);
+  LogV(false, format, ap);
+  va_end(ap);
+}
+
+void CQuoteEngineBase::LogError(const wchar_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  LogV(true, format, ap);
+  va_end(ap);
+}
+
+void CQuoteEngineBase::LogV(bool urgent, const wchar_t* format, va_list ap) {
+  LineBuf line;
+  va_list copy;
   va_copy(copy, ap);
   const bool plain = FormatPlain(line, format, copy);
   va_end(copy);
   if (plain) {
-    va_end(ap);
-    if (line.size != 0) WriteTransLog(LogTag(), std::string_view(line.text, line.size));
+    if (line.size != 0) WriteTransLog(LogTag(), std::string_view(line.text, line.size), urgent);
     return;
   }
   std::wstring text = win::FormatV(format, ap);
-  va_end(ap);
   if (text.size() > kLogChars - 1) text.resize(kLogChars - 1);
-  if (!text.empty()) WriteTransLog(LogTag(), text.c_str());
+  if (!text.empty()) WriteTransLog(LogTag(), text.c_str(), urgent);
 }

@@ -1,6 +1,7 @@
 // The channel engines: one message-loop thread per quote channel owning one socket.
 #pragma once
 
+#include <cstdarg>
 #include <deque>
 #include <string>
 #include <vector>
@@ -66,7 +67,10 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   void PostTransError(int kind, const std::wstring& text, int packId, int reserveVal, int errorId);
   void PublishData(std::vector<char>&& body, int packId, int reserveVal, int elapsed, int headerWord = 0,
                    int linkSerial = 0);
+  // A line of the transport log; an error line reaches the file at once.
   void Log(const wchar_t* format, ...);
+  void LogError(const wchar_t* format, ...);
+  void LogV(bool urgent, const wchar_t* format, va_list ap);
   void FreeReq(QuoteReqPack* req);
 
   std::atomic<int> channel_;

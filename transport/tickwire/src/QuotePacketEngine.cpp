@@ -98,7 +98,7 @@ void CQuotePacketEngine::OnHeartTick() {
   const PacketChannel& c = Chan();
   if (c.heartPackId == 0) return;
   if (kind_.countsHeartbeats && ++missedHeartbeats_ > 4) {
-    Log(L"%s", kind_.missedLine);
+    LogError(L"%s", kind_.missedLine);
     ForceClose();
     return;
   }
@@ -168,7 +168,7 @@ void CQuotePacketEngine::OnRecvPack() {
     const int packSize = static_cast<int>(static_cast<int64_t>(n) + kHeaderSize);
     if (kind_.parseLines) Log(L"recv header packid=%d buf length=%d packSize=%d", packId, bufLen, packSize);
     if (n < 0 || static_cast<uint32_t>(n) > GetTransportLimits().maxPacket) {
-      if (kind_.logNegativeBody) Log(L"recv error pack packid=%d buf bodySize=%d", packId, n);
+      if (kind_.logNegativeBody) LogError(L"recv error pack packid=%d buf bodySize=%d", packId, n);
       readPos_ = writePos_ = kBufOffset;
       ForceClose();
       return;
@@ -189,7 +189,7 @@ void CQuotePacketEngine::OnRecvPack() {
         const size_t tl = strnlen(t, static_cast<size_t>(n) - 2);
         text = win::MultiByteToWide(std::string_view(t, tl), kind_.utf8Errors ? CP_UTF8 : CP_GBK);
       }
-      Log(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen, packSize,
+      LogError(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen, packSize,
           errorId, text.c_str());
       readPos_ = writePos_ = kBufOffset;
       Report(kQuoteServerError, text, packId, word13, errorId);
@@ -202,7 +202,7 @@ void CQuotePacketEngine::OnRecvPack() {
     if (hdr[12] != 0) {
       const int32_t c = n >= 8 ? ReadI32(body + 4) : -1;
       if (c < 0 || c > n - 8 || !InflateToVector(body + 8, c, data)) {
-        Log(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
+        LogError(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
         readPos_ = writePos_ = kBufOffset;
         ForceClose();
         return;
@@ -215,7 +215,7 @@ void CQuotePacketEngine::OnRecvPack() {
     if (heart) {
       if (!kind_.countAtLog && kind_.countsHeartbeats) --missedHeartbeats_;
       if (kind_.switchTest && data.size() >= 9 && (data[8] & 1)) {
-        Log(L"error for switch server from heartpack");
+        LogError(L"error for switch server from heartpack");
         Report(kQuoteSwitchServer, L"error for switch server from heartpack", packId, word13, 0);
         continue;
       }

@@ -136,7 +136,10 @@ class CQuoteTransOper final : public IQuoteTransOper {
 // The process-wide facade (null once destroyed).
 CQuoteTransOper* TheQuoteTransOper();
 
-// One line of the transport log.
-int WriteTransLog(const wchar_t* tag, const wchar_t* text);
+// One line of the transport log; an urgent one (an error) reaches the file at once, the others within
+// a tenth of a second.
+int WriteTransLog(const wchar_t* tag, const wchar_t* text, bool urgent = false);
 // The same for a line of plain ASCII (the common case: no conversion).
-int WriteTransLog(const wchar_t* tag, std::string_view asciiText);
+int WriteTransLog(const wchar_t* tag, std::string_view asciiText, bool urgent = false);
+// Writes out the lines still waiting.
+void FlushTransLog();
