@@ -236,6 +236,25 @@ void CQuoteEngineBase::OnCancelReq(uint64_t handle) {
   }
 }
 
+void CQuoteEngineBase::TakeReceived() {
+  // Only the unread tail moves to the front, once after the packets before it were read.
+  if (inboxHead_ == inbox_.size()) {
+    inbox_.clear();
+  } else if (inboxHead_ > 0) {
+    inbox_.erase(0, inboxHead_);
+  }
+  inboxHead_ = 0;
+  {
+    Locker<CriticalSection> lock(&recvLock_);
+    RecvTakeAll(taken_);
+  }
+  if (inbox_.empty())
+    inbox_.swap(taken_);
+  else
+    inbox_.append(taken_);
+  taken_.clear();
+}
+
 void CQuoteEngineBase::OnConnectServer(QuoteLinkRequest* link) {
   if (link == nullptr || link->host.empty() || link->port < 1) {
     delete link;
@@ -254,6 +273,8 @@ void CQuoteEngineBase::OnConnectServer(QuoteLinkRequest* link) {
     Locker<CriticalSection> lock(&recvLock_);
     RecvClear();
   }
+  inbox_.clear();
+  inboxHead_ = 0;
   link_ = link;
   if (link->proxy.type != kProxyNone)
     Log(L"begin proxy type=%d server=%S:%d", link->proxy.type, link->proxy.host, link->proxy.port);

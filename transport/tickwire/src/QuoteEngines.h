@@ -85,6 +85,12 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   HANDLE loopEvent_ = nullptr;
   // Changes with every connect request; close notices carry it so a stale one is recognised.
   std::atomic<LPARAM> linkEpoch_{0};
+  // Received bytes taken over from the socket in one go and cut into packets here without a lock:
+  // inbox_ from inboxHead_ on is still to be read; taken_ trades buffers with the socket's.
+  std::string inbox_;
+  size_t inboxHead_ = 0;
+  std::string taken_;
+  void TakeReceived();
 };
 
 // Channels 4-14: the 17-byte packet header.
@@ -108,7 +114,7 @@ struct PacketKind {
   bool logNegativeBody;
   bool mdsWp;                 // publishes linkSerial and headerWord
   bool quietReconnect;        // a connect over an open socket is not logged
-  uint32_t packetBufSize;     // the packet buffer's first size
+  uint32_t packetBufSize;     // the room first reserved for received bytes
 };
 
 struct PacketChannel {
@@ -143,8 +149,6 @@ class CQuotePacketEngine : public CQuoteEngineBase {
   const PacketChannel& Chan() const;
 
   const PacketKind& kind_;
-  std::vector<char> packetBuf_;
-  int32_t readPos_ = 8, writePos_ = 8;
   int32_t missedHeartbeats_ = 0;
 };
 

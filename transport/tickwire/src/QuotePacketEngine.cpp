@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kHeaderSize = 17;
-constexpr int kBufOffset = 8;  // the first bytes of the packet buffer are never used
 
 int32_t ReadI32(const char* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
@@ -53,7 +52,7 @@ const PacketChannel kNoChannel = {0, L"", 0, 0, 60000, 0};
 
 CQuotePacketEngine::CQuotePacketEngine(const PacketKind& kind, int channel)
     : CQuoteEngineBase(channel), kind_(kind) {
-  packetBuf_.assign(kind.packetBufSize, 0);
+  inbox_.reserve(kind.packetBufSize);
 }
 
 CQuotePcEngine::CQuotePcEngine() : CQuotePacketEngine(kPc, 4) {}
@@ -128,56 +127,36 @@ int CQuotePacketEngine::CheckPacket(const char* buf, int* len) {
 
 void CQuotePacketEngine::OnRecvPack() {
   const PacketChannel& chan = Chan();
+  bool took = false;
   for (;;) {
-    int bufLen = 0;
-    int32_t n = 0;
-    {
-      Locker<CriticalSection> lock(&recvLock_);
-      if (RecvSize() == 0) return;
-      bufLen = RecvSize() > INT_MAX ? INT_MAX : static_cast<int>(RecvSize());
-      int len = bufLen;
-      if (!(CheckPacket(RecvData(), &len) & kPacketTake)) return;
-      readPos_ = writePos_ = kBufOffset;
-      // Header.
-      if (RecvSize() < static_cast<size_t>(kHeaderSize)) {
-        lock.Unlock();
-        ForceClose();
-        return;
-      }
-      if (packetBuf_.size() < static_cast<size_t>(writePos_ + kHeaderSize)) packetBuf_.resize(writePos_ + kHeaderSize);
-      std::memcpy(packetBuf_.data() + writePos_, RecvData(), kHeaderSize);
-      RecvErase(kHeaderSize);
-      writePos_ += kHeaderSize;
-      n = ReadI32(packetBuf_.data() + readPos_);
-      if (n >= 0 && static_cast<uint32_t>(n) <= GetTransportLimits().maxPacket) {
-        // Body.
-        if (RecvSize() < static_cast<size_t>(n)) {
-          lock.Unlock();
-          readPos_ = writePos_ = kBufOffset;
-          ForceClose();
-          return;
-        }
-        if (packetBuf_.size() < static_cast<size_t>(writePos_) + n) packetBuf_.resize(static_cast<size_t>(writePos_) + n);
-        std::memcpy(packetBuf_.data() + writePos_, RecvData(), static_cast<size_t>(n));
-        RecvErase(static_cast<size_t>(n));
-        writePos_ += n;
-      }
+    // Packets already taken over are read first; the socket's buffer is taken once per notice.
+    const char* hdr = inbox_.data() + inboxHead_;
+    const size_t waiting = inbox_.size() - inboxHead_;
+    const int bufLen = waiting > INT_MAX ? INT_MAX : static_cast<int>(waiting);
+    int len = bufLen;
+    if (bufLen == 0 || !(CheckPacket(hdr, &len) & kPacketTake)) {
+      if (took) return;
+      TakeReceived();
+      took = true;
+      continue;
     }
-    const char* hdr = packetBuf_.data() + readPos_;
+    const int32_t n = ReadI32(hdr);
     const int packId = kind_.unsignedPackId ? ReadU16(hdr + 4) : static_cast<int16_t>(ReadU16(hdr + 4));
     const int packSize = static_cast<int>(static_cast<int64_t>(n) + kHeaderSize);
     if (kind_.parseLines) Log(L"recv header packid=%d buf length=%d packSize=%d", packId, bufLen, packSize);
     if (n < 0 || static_cast<uint32_t>(n) > GetTransportLimits().maxPacket) {
       if (kind_.logNegativeBody) LogError(L"recv error pack packid=%d buf bodySize=%d", packId, n);
-      readPos_ = writePos_ = kBufOffset;
+      inboxHead_ += kHeaderSize;
       ForceClose();
       return;
     }
-    if (writePos_ - readPos_ != n + kHeaderSize) {
-      readPos_ = writePos_ = kBufOffset;
+    if (waiting < static_cast<size_t>(n) + kHeaderSize) {  // a kind whose check took less than a packet
+      inboxHead_ = inbox_.size();
       ForceClose();
       return;
     }
+    // The packet stays where it is until the next take: hdr and body remain valid below.
+    inboxHead_ += static_cast<size_t>(n) + kHeaderSize;
     const char* body = hdr + kHeaderSize;
     const int32_t word6 = ReadI32(hdr + 6);
     const int32_t word13 = ReadI32(hdr + 13);
@@ -189,9 +168,8 @@ void CQuotePacketEngine::OnRecvPack() {
         const size_t tl = strnlen(t, static_cast<size_t>(n) - 2);
         text = win::MultiByteToWide(std::string_view(t, tl), kind_.utf8Errors ? CP_UTF8 : CP_GBK);
       }
-      LogError(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen, packSize,
-          errorId, text.c_str());
-      readPos_ = writePos_ = kBufOffset;
+      LogError(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen,
+               packSize, errorId, text.c_str());
       Report(kQuoteServerError, text, packId, word13, errorId);
       continue;  // packets behind it are not left waiting for more bytes
     }
@@ -203,14 +181,12 @@ void CQuotePacketEngine::OnRecvPack() {
       const int32_t c = n >= 8 ? ReadI32(body + 4) : -1;
       if (c < 0 || c > n - 8 || !InflateToVector(body + 8, c, data)) {
         LogError(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
-        readPos_ = writePos_ = kBufOffset;
         ForceClose();
         return;
       }
     } else {
       data.assign(body, body + n);
     }
-    readPos_ = writePos_ = kBufOffset;
     if (data.empty()) continue;
     if (heart) {
       if (!kind_.countAtLog && kind_.countsHeartbeats) --missedHeartbeats_;
