@@ -80,6 +80,11 @@ void Publish(CUnknown* answer, UINT msg) {
   answer->Release();
 }
 
+// Data answers of one receive pass go out together, at most this many at a time (or this many body
+// bytes), so the first of a long run is not held back for long.
+constexpr size_t kOutboxAnswers = 64;
+constexpr size_t kOutboxBytes = 256 * 1024;
+
 }  // namespace
 
 void CQuoteEngineBase::TransTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
@@ -97,6 +102,8 @@ CQuoteEngineBase::~CQuoteEngineBase() {
   ReactorRemove(this);
   for (QuoteReqPack* r : pendingReqs_) delete r;
   pendingReqs_.clear();
+  for (CUnknown* answer : outbox_) answer->Release();
+  outbox_.clear();
   delete link_;
   link_ = nullptr;
   if (loopEvent_) CloseHandle(loopEvent_);
@@ -135,6 +142,7 @@ int CQuoteEngineBase::Run() {
           info->linkId = link_->linkId;
           info->channel = channel_;
           info->connectMs = static_cast<int32_t>(GetConnectTime());
+          Deliver();
           Publish(info, WM_QUOTE_TRANS_CONNECTED);
         }
       }
@@ -154,7 +162,10 @@ int CQuoteEngineBase::Run() {
 BOOL CQuoteEngineBase::PreTranslateMessage(MSG* msg) {
   if (msg->hwnd != nullptr) return FALSE;
   switch (msg->message) {
-    case WM_QUOTE_ENGINE_RECV: OnRecvPack(); return TRUE;
+    case WM_QUOTE_ENGINE_RECV:
+      OnRecvPack();
+      Deliver();
+      return TRUE;
     case WM_QUOTE_ENGINE_SEND: OnQueueReq(reinterpret_cast<QuoteReqPack*>(msg->lParam)); return TRUE;
     case WM_QUOTE_ENGINE_CONNECT: OnConnectServer(reinterpret_cast<QuoteLinkRequest*>(msg->lParam)); return TRUE;
     case WM_QUOTE_ENGINE_CLOSED: OnConnectionClosed(static_cast<int>(msg->wParam), msg->lParam); return TRUE;
@@ -236,25 +247,6 @@ void CQuoteEngineBase::OnCancelReq(uint64_t handle) {
   }
 }
 
-void CQuoteEngineBase::TakeReceived() {
-  // Only the unread tail moves to the front, once after the packets before it were read.
-  if (inboxHead_ == inbox_.size()) {
-    inbox_.clear();
-  } else if (inboxHead_ > 0) {
-    inbox_.erase(0, inboxHead_);
-  }
-  inboxHead_ = 0;
-  {
-    Locker<CriticalSection> lock(&recvLock_);
-    RecvTakeAll(taken_);
-  }
-  if (inbox_.empty())
-    inbox_.swap(taken_);
-  else
-    inbox_.append(taken_);
-  taken_.clear();
-}
-
 void CQuoteEngineBase::OnConnectServer(QuoteLinkRequest* link) {
   if (link == nullptr || link->host.empty() || link->port < 1) {
     delete link;
@@ -275,6 +267,7 @@ void CQuoteEngineBase::OnConnectServer(QuoteLinkRequest* link) {
   }
   inbox_.clear();
   inboxHead_ = 0;
+  carry_.clear();
   link_ = link;
   if (link->proxy.type != kProxyNone)
     Log(L"begin proxy type=%d server=%S:%d", link->proxy.type, link->proxy.host, link->proxy.port);
@@ -368,6 +361,7 @@ void CQuoteEngineBase::PostTransError(int kind, const std::wstring& text, int pa
   info->errorId = errorId;
   info->text = text;
   info->channel = channel_;
+  Deliver();
   Publish(info, WM_QUOTE_TRANS_ERROR);
 }
 
@@ -381,7 +375,23 @@ void CQuoteEngineBase::PublishData(std::vector<char>&& body, int packId, int res
   data->elapsed = elapsed;
   data->linkSerial = linkSerial;
   data->headerWord = headerWord;
-  Publish(data, WM_QUOTE_TRANS_DATA);
+  data->AddRef();  // the creator's reference, given back once the answer is out
+  outboxBytes_ += data->body.size();
+  outbox_.push_back(data);
+  if (outbox_.size() >= kOutboxAnswers || outboxBytes_ >= kOutboxBytes) Deliver();
+}
+
+void CQuoteEngineBase::Deliver() {
+  if (outbox_.empty()) return;
+  outboxIds_.resize(outbox_.size());
+  CQuoteMsgDatas::GetInstance()->PushAll(outbox_.data(), outboxIds_.data(), outbox_.size());
+  CQuoteTransOper* facade = TheQuoteTransOper();
+  for (size_t i = 0; i < outbox_.size(); ++i) {
+    if (facade) facade->PostToWindow(WM_QUOTE_TRANS_DATA, 0, outboxIds_[i]);
+    outbox_[i]->Release();
+  }
+  outbox_.clear();
+  outboxBytes_ = 0;
 }
 
 void CQuoteEngineBase::Log(const wchar_t* format, ...) {

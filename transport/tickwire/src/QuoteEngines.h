@@ -65,8 +65,11 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   void ForceClose();
   void KillTimers(bool heartToo);
   void PostTransError(int kind, const std::wstring& text, int packId, int reserveVal, int errorId);
+  // Data answers wait in the outbox until the receive pass ends or the outbox is full; anything else
+  // published delivers them first, so the owner sees every answer in order.
   void PublishData(std::vector<char>&& body, int packId, int reserveVal, int elapsed, int headerWord = 0,
                    int linkSerial = 0);
+  void Deliver();
   // A line of the transport log; an error line reaches the file at once.
   void Log(const wchar_t* format, ...);
   void LogError(const wchar_t* format, ...);
@@ -85,12 +88,16 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   HANDLE loopEvent_ = nullptr;
   // Changes with every connect request; close notices carry it so a stale one is recognised.
   std::atomic<LPARAM> linkEpoch_{0};
-  // Received bytes taken over from the socket in one go and cut into packets here without a lock:
-  // inbox_ from inboxHead_ on is still to be read; taken_ trades buffers with the socket's.
+  // Received bytes taken over from the socket in one go (buffers are traded, not copied) and cut into
+  // packets here without a lock: inbox_ from inboxHead_ on is still to be read. A packet split between
+  // two takes is put together in carry_, which is read before the inbox.
   std::string inbox_;
   size_t inboxHead_ = 0;
+  std::string carry_;
   std::string taken_;
-  void TakeReceived();
+  std::vector<CUnknown*> outbox_;  // each with the creator's reference
+  std::vector<int> outboxIds_;
+  size_t outboxBytes_ = 0;
 };
 
 // Channels 4-14: the 17-byte packet header.
@@ -147,6 +154,7 @@ class CQuotePacketEngine : public CQuoteEngineBase {
   bool LogsForceReconnect() const override { return !kind_.quietReconnect; }
   void Report(int kind, const std::wstring& text, int packId, int reserveVal, int errorId);
   const PacketChannel& Chan() const;
+  void TakeReceived();
 
   const PacketKind& kind_;
   int32_t missedHeartbeats_ = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -125,13 +126,50 @@ int CQuotePacketEngine::CheckPacket(const char* buf, int* len) {
   return kPacketComplete;
 }
 
+void CQuotePacketEngine::TakeReceived() {
+  {
+    Locker<CriticalSection> lock(&recvLock_);
+    RecvTakeAll(taken_);
+  }
+  if (taken_.empty()) return;
+  if (carry_.empty()) {
+    if (inboxHead_ == inbox_.size()) {  // nothing left over: the new bytes are the inbox
+      inbox_.swap(taken_);
+      inboxHead_ = 0;
+      taken_.clear();
+      return;
+    }
+    carry_.assign(inbox_, inboxHead_);  // less than a packet
+    inboxHead_ = inbox_.size();
+  }
+  // The carried packet gets the bytes it lacks (its header first, then its body); the rest of the new
+  // bytes are the inbox.
+  size_t used = 0;
+  auto give = [&](size_t want) {
+    const size_t n = std::min(want, taken_.size() - used);
+    carry_.append(taken_, used, n);
+    used += n;
+  };
+  if (carry_.size() < kHeaderSize) give(kHeaderSize - carry_.size());
+  if (carry_.size() >= kHeaderSize) {
+    const int32_t n = ReadI32(carry_.data());
+    if (n >= 0 && static_cast<uint32_t>(n) <= GetTransportLimits().maxPacket &&
+        carry_.size() < static_cast<size_t>(n) + kHeaderSize)
+      give(static_cast<size_t>(n) + kHeaderSize - carry_.size());
+  }
+  inbox_.swap(taken_);
+  inboxHead_ = used;
+  taken_.clear();
+}
+
 void CQuotePacketEngine::OnRecvPack() {
   const PacketChannel& chan = Chan();
   bool took = false;
   for (;;) {
     // Packets already taken over are read first; the socket's buffer is taken once per notice.
-    const char* hdr = inbox_.data() + inboxHead_;
-    const size_t waiting = inbox_.size() - inboxHead_;
+    const bool carried = !carry_.empty();
+    const char* hdr = carried ? carry_.data() : inbox_.data() + inboxHead_;
+    const size_t waiting = carried ? carry_.size() : inbox_.size() - inboxHead_;
     const int bufLen = waiting > INT_MAX ? INT_MAX : static_cast<int>(waiting);
     int len = bufLen;
     if (bufLen == 0 || !(CheckPacket(hdr, &len) & kPacketTake)) {
@@ -140,23 +178,32 @@ void CQuotePacketEngine::OnRecvPack() {
       took = true;
       continue;
     }
+    // A carried packet is all of carry_; an inbox packet stays where it is until the next take. Either
+    // way hdr and body remain valid below.
+    std::string packet;
+    if (carried) {
+      packet.swap(carry_);
+      hdr = packet.data();
+    }
+    auto consume = [&](size_t n) {
+      if (!carried) inboxHead_ += n;
+    };
     const int32_t n = ReadI32(hdr);
     const int packId = kind_.unsignedPackId ? ReadU16(hdr + 4) : static_cast<int16_t>(ReadU16(hdr + 4));
     const int packSize = static_cast<int>(static_cast<int64_t>(n) + kHeaderSize);
     if (kind_.parseLines) Log(L"recv header packid=%d buf length=%d packSize=%d", packId, bufLen, packSize);
     if (n < 0 || static_cast<uint32_t>(n) > GetTransportLimits().maxPacket) {
       if (kind_.logNegativeBody) LogError(L"recv error pack packid=%d buf bodySize=%d", packId, n);
-      inboxHead_ += kHeaderSize;
+      consume(kHeaderSize);
       ForceClose();
       return;
     }
     if (waiting < static_cast<size_t>(n) + kHeaderSize) {  // a kind whose check took less than a packet
-      inboxHead_ = inbox_.size();
+      consume(waiting);
       ForceClose();
       return;
     }
-    // The packet stays where it is until the next take: hdr and body remain valid below.
-    inboxHead_ += static_cast<size_t>(n) + kHeaderSize;
+    consume(static_cast<size_t>(n) + kHeaderSize);
     const char* body = hdr + kHeaderSize;
     const int32_t word6 = ReadI32(hdr + 6);
     const int32_t word13 = ReadI32(hdr + 13);

@@ -115,6 +115,15 @@ bool CQuoteMsgDatas::Held(int32_t id) const {
 
 int CQuoteMsgDatas::Push(CUnknown* answer) {
   std::lock_guard lock(mutex_);
+  return PushLocked(answer);
+}
+
+void CQuoteMsgDatas::PushAll(CUnknown* const* answers, int* ids, size_t n) {
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < n; ++i) ids[i] = PushLocked(answers[i]);
+}
+
+int CQuoteMsgDatas::PushLocked(CUnknown* answer) {
   // After the counter wraps, ids still held are skipped rather than reused.
   int32_t id;
   do {

@@ -75,11 +75,14 @@ class CQuoteMsgDatas {
   static CQuoteMsgDatas* GetInstance();
   ~CQuoteMsgDatas();
   int Push(CUnknown* answer);
+  // Pushes n answers under one lock; their ids into ids[0..n).
+  void PushAll(CUnknown* const* answers, int* ids, size_t n);
   void Pop(CUnknown** out, int id);
 
  private:
   CQuoteMsgDatas();
   bool Held(int32_t id) const;
+  int PushLocked(CUnknown* answer);
 
   using Map = std::unordered_map<int32_t, CUnknown*>;
   BriefLock mutex_;
