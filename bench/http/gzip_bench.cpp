@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "HttpPeer.h"
 #include "Marketcore/AsyncHttpBase.h"
 
 namespace {
@@ -24,23 +25,9 @@ std::string Json(size_t size) {
     return s + "}";
 }
 
-std::string Gzip(const std::string& text) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, text.size()), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
 void BM_InflateGzip(benchmark::State& state) {
     const std::string text = Json(static_cast<size_t>(state.range(0)));
-    const std::string gz = Gzip(text);
+    const std::string gz = peers::HttpPeer::Gzip(text);
     std::string out;
     for (auto _ : state) {
         if (!InflateGzip(gz.data(), gz.size(), 64u << 20, out) || out.size() != text.size()) state.SkipWithError("inflate");
@@ -51,7 +38,7 @@ BENCHMARK(BM_InflateGzip)->Arg(4096)->Arg(262144);
 
 void BM_LibdeflateAlone(benchmark::State& state) {
     const std::string text = Json(static_cast<size_t>(state.range(0)));
-    const std::string gz = Gzip(text);
+    const std::string gz = peers::HttpPeer::Gzip(text);
     std::string out(text.size(), '\0');
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     for (auto _ : state) {
@@ -66,7 +53,7 @@ BENCHMARK(BM_LibdeflateAlone)->Arg(4096)->Arg(262144);
 
 void BM_ZlibAlone(benchmark::State& state) {
     const std::string text = Json(static_cast<size_t>(state.range(0)));
-    const std::string gz = Gzip(text);
+    const std::string gz = peers::HttpPeer::Gzip(text);
     std::string out(text.size(), '\0');
     for (auto _ : state) {
         z_stream zs{};
