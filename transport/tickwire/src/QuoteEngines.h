@@ -76,6 +76,16 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   void LogV(bool urgent, const wchar_t* format, va_list ap);
   void FreeReq(QuoteReqPack* req);
 
+  // Received bytes taken over from the socket in one go (buffers are traded, not copied) and cut into
+  // packets here without a lock: inbox_ from inboxHead_ on is still to be read. A packet split between
+  // two takes is put together in carry_, which is read before the inbox.
+  std::string inbox_;
+  size_t inboxHead_ = 0;
+  std::string carry_;
+  std::string taken_;
+  std::vector<CUnknown*> outbox_;  // each with the creator's reference
+  std::vector<int> outboxIds_;
+  size_t outboxBytes_ = 0;
   std::atomic<int> channel_;
   QuoteLinkRequest* link_ = nullptr;
   bool linkUp_ = false;
@@ -88,16 +98,6 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   HANDLE loopEvent_ = nullptr;
   // Changes with every connect request; close notices carry it so a stale one is recognised.
   std::atomic<LPARAM> linkEpoch_{0};
-  // Received bytes taken over from the socket in one go (buffers are traded, not copied) and cut into
-  // packets here without a lock: inbox_ from inboxHead_ on is still to be read. A packet split between
-  // two takes is put together in carry_, which is read before the inbox.
-  std::string inbox_;
-  size_t inboxHead_ = 0;
-  std::string carry_;
-  std::string taken_;
-  std::vector<CUnknown*> outbox_;  // each with the creator's reference
-  std::vector<int> outboxIds_;
-  size_t outboxBytes_ = 0;
 };
 
 // Channels 4-14: the 17-byte packet header.
