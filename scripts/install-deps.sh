@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev
   libpugixml-dev
-  zlib1g-dev libssl-dev
+  zlib1g-dev libdeflate-dev libssl-dev
   clang libclang-rt-14-dev
   lzma-dev
   libsqlite3-dev rapidjson-dev

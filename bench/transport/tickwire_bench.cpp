@@ -2,9 +2,11 @@
 // through a channel engine to the owner window, next to a plain blocking recv loop over the same bytes;
 // and the request-to-answer round trip.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,6 +159,28 @@ void BM_PlainRecvLoop(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(n * size * state.iterations()));
 }
 
+// The ceiling for compressed packets: the same bodies inflated in a loop, with nothing around it
+// (0: Debian's zlib, 1: libdeflate).
+void BM_InflateAlone(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  const std::string z = qpeer::Compress(Body(size));
+  std::vector<char> out(size);
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  for (auto _ : state) {
+    if (state.range(1) == 0) {
+      uLongf n = static_cast<uLongf>(out.size());
+      uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(z.data()), z.size());
+    } else {
+      size_t n = 0;
+      libdeflate_zlib_decompress(d, z.data(), z.size(), out.data(), out.size(), &n);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  libdeflate_free_decompressor(d);
+  state.counters["packets/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(static_cast<int64_t>(size * state.iterations()));
+}
+
 void BM_TickwireRoundTrip(benchmark::State& state) {
   qpeer::QuoteServer server(qpeer::Framing::Header17);
   IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
@@ -188,4 +212,5 @@ void BM_TickwireRoundTrip(benchmark::State& state) {
 
 BENCHMARK(BM_TickwirePush)->Arg(32)->Arg(512)->Arg(16384)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRecvLoop)->Arg(32)->Arg(512)->Arg(16384)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateAlone)->ArgsProduct({{512, 16384}, {0, 1}})->ArgNames({"size", "libdeflate"});
 BENCHMARK(BM_TickwireRoundTrip)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);

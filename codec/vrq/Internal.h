@@ -87,9 +87,10 @@ private:
 // is refused as undecodable.
 inline constexpr size_t kMaxUnpacked = size_t(64) << 20;
 
-// Decompresses an LZMA block (5 property bytes, a stream with end marker).
-// False for a null block or size 0; throws CVrqException otherwise.
-bool UncompressLzmaBlock(const uint8_t* block, int size, std::vector<uint8_t>& out);
+// Decompresses an LZMA block (5 property bytes, a stream with end marker) of
+// at most `cap` bytes. False for a null block or size 0; throws CVrqException
+// otherwise.
+bool UncompressLzmaBlock(const uint8_t* block, int size, std::vector<uint8_t>& out, size_t cap = kMaxUnpacked);
 
 // The body of a list packet (compression flag, then an LZMA block or the
 // plain body). Returns false when the LZMA stage returned false; `empty`

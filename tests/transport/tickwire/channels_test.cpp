@@ -169,6 +169,42 @@ TEST_F(TickwireTest, SplitAndCoalescedWritesDeliverInOrder) {
   EXPECT_EQ(owner->Errors(kQuoteConnectionLost), 0u);
 }
 
+// Packets cut anywhere (inside headers, bodies and compressed streams, and across more than one read)
+// arrive whole and in order, an error packet among them.
+TEST_F(TickwireTest, PacketsCutAnywhereArriveWhole) {
+  QuoteServer server(Framing::Header17);
+  ConnectAndWait(L"127.0.0.1", server.Port(), 4);
+  auto s = server.LastSession();
+  std::vector<std::string> bodies;
+  std::string stream;
+  for (size_t size : {1u, 16u, 17u, 300u, 5000u, 70000u, 2u, 150000u, 40u}) {
+    std::string body;
+    for (size_t i = 0; i < size; ++i) body.push_back(static_cast<char>('a' + (i * 7 + size) % 23));
+    const bool compressed = size % 2 == 0;
+    stream += qpeer::Packet(static_cast<int>(100 + bodies.size()), body, {0, 1, compressed, 1});
+    bodies.push_back(body);
+    if (size == 300u) stream += qpeer::ErrorPacket(77, 5, "busy");
+  }
+  size_t at = 0;
+  for (size_t cut : {5u, 9u, 17u, 18u, 35u, 100u, 333u, 4000u, 70001u, 120000u, 200000u}) {
+    const size_t end = std::min(cut * 2 + at / 2, stream.size());
+    if (end <= at) continue;
+    s->Send(stream.substr(at, end - at));
+    at = end;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // lets the engine take a piece alone
+  }
+  s->Send(stream.substr(at));
+  ASSERT_TRUE(WaitData(bodies.size()));
+  auto d = owner->Data();
+  ASSERT_EQ(d.size(), bodies.size());
+  for (size_t i = 0; i < d.size(); ++i) {
+    EXPECT_EQ(d[i].packId, static_cast<int>(100 + i));
+    EXPECT_TRUE(d[i].body == bodies[i]) << i;
+  }
+  EXPECT_EQ(owner->Errors(kQuoteServerError), 1u);
+  EXPECT_EQ(owner->Errors(kQuoteConnectionLost), 0u);
+}
+
 // Bytes no server should send: each closes the link once, and a new link works afterwards.
 struct HostileCase {
   const char* name;
@@ -249,16 +285,20 @@ TEST_F(TickwireTest, LogLinesGoToTheTransportLog) {
   const std::string longText = "long:" + std::string(3000, 'q') + ":end";
   server.LastSession()->Send(qpeer::ErrorPacket(91, 7, longText));
   ASSERT_TRUE(WaitError(kQuoteServerError));
+  auto logText = [] {
+    std::ifstream in(std::string(VZ_BIN_DIR) + "/log/QuoteTransOper.log", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  // Error lines are in the file before the owner hears of the error.
+  EXPECT_NE(logText().find("error id:7, error msg:" + longText + "\r\n"), std::string::npos);
   // Lines that are not plain ASCII are written in code page 936.
   server.LastSession()->Send(qpeer::ErrorPacket(92, 8, "\xd0\xd0\xc7\xe9"));  // 行情
   ASSERT_TRUE(WaitError(kQuoteServerError, 2));
   IQuoteTransOper::DestroyQuoteTransOper(trans);
   trans = nullptr;
-  std::ifstream in(std::string(VZ_BIN_DIR) + "/log/QuoteTransOper.log", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
+  const std::string text = logText();  // the rest is written when the transport is released
   const std::string port = std::to_string(server.Port());
   EXPECT_NE(text.find("-[INNER]]("), std::string::npos);
   EXPECT_NE(text.find("):connect 127.0.0.1:" + port + " success\r\n"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "transport/ProxyHandler.h"
 #include "transport/SocketPrims.h"
 #include "transport/TransLog.h"
+#include "win/clock.h"
 #include "win/path.h"
 
 namespace {
@@ -58,6 +60,13 @@ TEST(Inflate, GrowsToFitAndStopsAtTheCeiling) {
   ASSERT_TRUE(InflateToVector(z.data(), static_cast<int>(z.size()), out));
   EXPECT_EQ(out.size(), big.size());
   EXPECT_FALSE(InflateToVector(z.data(), static_cast<int>(z.size()), out, 100000));
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(InflateToVector(z.data(), static_cast<int>(z.size()), out, big.size()));  // exactly at it
+  EXPECT_EQ(out.size(), big.size());
+  // Bytes after the stream's end are not part of it; a small body after a big one still fits.
+  const std::string small = qpeer::Compress("small body") + "trailing";
+  ASSERT_TRUE(InflateToVector(small.data(), static_cast<int>(small.size()), out));
+  EXPECT_EQ(Str(out), "small body");
   EXPECT_FALSE(InflateToVector(z.data(), static_cast<int>(z.size()) / 2, out));  // truncated stream
   EXPECT_FALSE(InflateToVector(z.data(), 0, out));
   std::string bad = z;
@@ -227,6 +236,7 @@ TEST_F(LogTest, LineFormatFolderAndCodePage) {
   TransLogWriter w = Writer();
   w.Write(L"12-[INNER]", L"行情 connect");
   w.Write(L"7-", L"second");
+  w.Flush();
   const std::string text = Read("Q.log");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.rfind("[12-[INNER]](", 0), 0u);
@@ -263,6 +273,7 @@ TEST_F(LogTest, TimeStampIsTheLocalTimeOfEachLine) {
     seconds.insert(before);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // paces the lines, waits for nothing
   }
+  w.Flush();
   std::istringstream lines(Read("Q.log"));
   std::string line;
   size_t i = 0;
@@ -301,6 +312,7 @@ TEST_F(LogTest, EmptiedWhenPastTenMiB) {
     TransLogWriter w = Writer();
     w.Write(L"1-", L"first");   // appends: the check runs before each write
     w.Write(L"1-", L"second");
+    w.Flush();
     // At the limit the first line is appended and the second write empties the file; past it the
     // first write empties it.
     const std::string text = Read("Q.log");
@@ -309,6 +321,44 @@ TEST_F(LogTest, EmptiedWhenPastTenMiB) {
     EXPECT_NE(text.find("second"), std::string::npos);
     CLogFileManager::GetInstance()->RemoveLogFile(w.LogPath());
   }
+}
+
+// Lines wait in memory: they reach the file a tenth of a second after the first of them (on the
+// replaceable clock), at once with an error line, when enough of them wait, and when the file closes.
+TEST_F(LogTest, WaitingLinesReachTheFileInTime) {
+  auto eventually = [](const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  auto has = [&](const char* text) { return Read("Q.log").find(text) != std::string::npos; };
+  pf::ManualClock clock(5000);
+  pf::SetClock(&clock);
+  {
+    TransLogWriter w = Writer();
+    w.Write("1-", "first");
+    clock.Advance(60);
+    w.Write("1-", "second");
+    clock.Advance(39);
+    EXPECT_EQ(Read("Q.log"), "");  // 99 ms after the first line: nothing is due yet
+    clock.Advance(1);
+    EXPECT_TRUE(eventually([&] { return has("second"); }));
+    EXPECT_LT(Read("Q.log").find("first"), Read("Q.log").find("second"));
+
+    w.Write("1-", "third");
+    w.Write("1-", "broken", true);  // an error line takes the ones before it along
+    EXPECT_TRUE(has("third") && has("broken"));
+
+    const std::string filler(200, 'f');
+    for (size_t n = 0; n * filler.size() < CCommonLogFile::kFlushAt; ++n) w.Write("1-", filler);
+    EXPECT_GE(std::filesystem::file_size(root + "/log/Q.log"), CCommonLogFile::kFlushAt);  // no time passed
+
+    w.Write("1-", "last");
+    EXPECT_FALSE(has("last"));
+    CLogFileManager::GetInstance()->RemoveLogFile(w.LogPath());  // closes the file
+    EXPECT_TRUE(has("last"));
+  }
+  pf::SetClock(nullptr);
 }
 
 }  // namespace

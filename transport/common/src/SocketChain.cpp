@@ -258,6 +258,15 @@ void SampleSocketArchitectureImpl::RecvErase(size_t n) {
   }
 }
 
+void SampleSocketArchitectureImpl::RecvTakeAll(std::string& into) {
+  if (into.empty() && recvHead_ == 0) {
+    into.swap(recvBuf_);
+  } else {
+    into.append(RecvData(), RecvSize());
+  }
+  RecvClear();
+}
+
 bool SampleSocketArchitectureImpl::NextSendBuffer(const char** data, int* len) {
   Locker<CriticalSection> lock(&sendLock_);
   if (sendQueue_.empty()) {

@@ -3,13 +3,16 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "win/codepage.h"
@@ -124,19 +127,21 @@ void SetTransportLimits(const TransportLimits& limits) {
 
 namespace {
 
+// Bodies arrive whole, so each is inflated in one call into a buffer of the thread; one that does not
+// fit is inflated again into a buffer four times the size, up to the ceiling.
 constexpr size_t kInflateScratch = 64 * 1024;
+constexpr size_t kKeptScratch = 4u << 20;  // a bigger buffer is given back once its body is out
 
-// One inflate state per thread, reset for each stream instead of being set up again.
 struct Inflater {
-  Inflater() { ok = inflateInit(&zs) == Z_OK; }
+  Inflater() : d(libdeflate_alloc_decompressor()) {}
   ~Inflater() {
-    if (ok) inflateEnd(&zs);
+    if (d) libdeflate_free_decompressor(d);
   }
-  z_stream zs{};
-  bool ok = false;
-  // Most packets inflate into this at once: inflate's fast loop needs room, and the answer then
-  // gets a buffer of exactly its size instead of a guessed one that is zero-filled and grown.
-  std::vector<char> scratch = std::vector<char>(kInflateScratch);
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  libdeflate_decompressor* d;
+  std::unique_ptr<char[]> buf;  // not zero-filled: the answer gets a copy of exactly its size
+  size_t size = 0;
 };
 
 }  // namespace
@@ -145,35 +150,33 @@ bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t
   if (maxOut == 0) maxOut = g_maxInflated.load();
   if (src == nullptr || srcLen <= 0) return false;
   thread_local Inflater inflater;  // one per thread, found with one look-up per packet
-  std::vector<char>& scratch = inflater.scratch;
-  if (!inflater.ok || inflateReset(&inflater.zs) != Z_OK) return false;
-  z_stream& zs = inflater.zs;
-  zs.next_in = static_cast<Bytef*>(const_cast<void*>(src));
-  zs.avail_in = static_cast<uInt>(srcLen);
-  zs.next_out = reinterpret_cast<Bytef*>(scratch.data());
-  zs.avail_out = static_cast<uInt>(scratch.size() < maxOut ? scratch.size() : maxOut);
-  int rc = inflate(&zs, Z_NO_FLUSH);
-  size_t produced = zs.total_out;
-  out.assign(scratch.data(), scratch.data() + produced);
-  if (rc != Z_STREAM_END && (rc == Z_OK || rc == Z_BUF_ERROR) && zs.avail_out == 0) {
-    // Bigger than the scratch: go on in `out`, growing threefold up to the ceiling.
-    for (;;) {
-      if (out.size() >= maxOut) {
-        rc = Z_MEM_ERROR;
-        break;
-      }
-      out.resize(out.size() * 3 > maxOut ? maxOut : out.size() * 3);
-      zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-      zs.avail_out = static_cast<uInt>(out.size() - produced);
-      rc = inflate(&zs, Z_NO_FLUSH);
-      produced = out.size() - zs.avail_out;
-      if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR) || zs.avail_out != 0) break;
+  if (inflater.d == nullptr) return false;
+  size_t room = std::min(std::max(inflater.size, kInflateScratch), maxOut);
+  bool ok = false;
+  for (;;) {
+    if (inflater.size < room) {
+      inflater.buf.reset();
+      inflater.size = 0;
+      inflater.buf.reset(new (std::nothrow) char[room]);
+      if (!inflater.buf) break;
+      inflater.size = room;
     }
+    size_t produced = 0;
+    const libdeflate_result rc = libdeflate_zlib_decompress(inflater.d, src, static_cast<size_t>(srcLen),
+                                                            inflater.buf.get(), room, &produced);
+    if (rc == LIBDEFLATE_SUCCESS) {
+      out.assign(inflater.buf.get(), inflater.buf.get() + produced);
+      ok = true;
+      break;
+    }
+    // Corrupt, truncated (input used up first) or past the ceiling.
+    if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || room >= maxOut) break;
+    room = room > maxOut / 4 ? maxOut : room * 4;
   }
-  if (rc != Z_STREAM_END) {  // corrupt, truncated (input used up first) or past the ceiling
-    out.clear();
-    return false;
+  if (inflater.size > kKeptScratch) {
+    inflater.buf.reset();
+    inflater.size = 0;
   }
-  out.resize(produced);
-  return true;
+  if (!ok) out.clear();
+  return ok;
 }

@@ -13,6 +13,7 @@
 #include "win/codepage.h"
 #include "win/crt.h"
 #include "win/path.h"
+#include "win/clock.h"
 #include "win/thread.h"
 
 namespace {
@@ -75,63 +76,52 @@ bool WriteAll(int fd, const char* data, size_t len) {
 CCommonLogFile::~CCommonLogFile() { Close(); }
 
 bool CCommonLogFile::Open(const std::wstring& path) {
-  lock_.Lock();
-  bool ok = false;
-  if (fd_ < 0) {
-    fd_ = OpenForAppend(path, false);
-    if (fd_ >= 0) {
-      struct stat st {};
-      size_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-      path_ = path;
-      ok = true;
-    }
-  }
-  lock_.Unlock();
-  return ok;
+  std::lock_guard lock(m_);
+  if (fd_ >= 0) return false;
+  fd_ = OpenForAppend(path, false);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  size_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  path_ = path;
+  return true;
 }
 
 // The file is ours while it is open, so its length is counted rather than asked for on every line;
-// the system is asked only once the count passes the limit.
+// the system is asked only once the count passes the limit. Waiting lines count as written: emptying
+// the file drops them with the rest.
 bool CCommonLogFile::EmptyIfPastLimit() {
   if (size_ <= kTruncateAbove) return true;
   struct stat st {};
-  if (fstat(fd_, &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
+  if (fstat(fd_, &st) == 0) size_ = static_cast<uint64_t>(st.st_size) + pending_.size();
   if (size_ <= kTruncateAbove) return true;
   ::close(fd_);
+  pending_.clear();
   fd_ = OpenForAppend(path_, true);
   size_ = 0;
   return fd_ >= 0;
 }
 
-// "[prefix](yy-mm-dd HH:MM:SS:ms):text" CR LF, built whole and handed to the system in one write.
-bool CCommonLogFile::Write(const wchar_t* prefix, const wchar_t* text) {
-  lock_.Lock();
-  bool ok = false;
-  if (fd_ >= 0 && EmptyIfPastLimit()) {
-    line_.clear();
-    line_.push_back('[');
-    AppendGbk(line_, prefix);
-    AppendStamp();
-    AppendGbk(line_, text);
-    ok = FinishLine();
-  }
-  lock_.Unlock();
-  return ok;
+// "[prefix](yy-mm-dd HH:MM:SS:ms):text" CR LF, built whole and added to the waiting lines.
+bool CCommonLogFile::Write(const wchar_t* prefix, const wchar_t* text, bool urgent) {
+  std::lock_guard lock(m_);
+  if (fd_ < 0 || !EmptyIfPastLimit()) return false;
+  line_.clear();
+  line_.push_back('[');
+  AppendGbk(line_, prefix);
+  AppendStamp();
+  AppendGbk(line_, text);
+  return FinishLine(urgent);
 }
 
-bool CCommonLogFile::Write(std::string_view prefix, std::string_view text) {
-  lock_.Lock();
-  bool ok = false;
-  if (fd_ >= 0 && EmptyIfPastLimit()) {
-    line_.clear();
-    line_.push_back('[');
-    line_ += prefix;
-    AppendStamp();
-    line_ += text;
-    ok = FinishLine();
-  }
-  lock_.Unlock();
-  return ok;
+bool CCommonLogFile::Write(std::string_view prefix, std::string_view text, bool urgent) {
+  std::lock_guard lock(m_);
+  if (fd_ < 0 || !EmptyIfPastLimit()) return false;
+  line_.clear();
+  line_.push_back('[');
+  line_ += prefix;
+  AppendStamp();
+  line_ += text;
+  return FinishLine(urgent);
 }
 
 void CCommonLogFile::AppendStamp() {
@@ -162,18 +152,85 @@ void CCommonLogFile::AppendStamp() {
   line_ += "):";
 }
 
-bool CCommonLogFile::FinishLine() {
+bool CCommonLogFile::FinishLine(bool urgent) {
   line_ += "\r\n";
-  const bool ok = WriteAll(fd_, line_.data(), line_.size());
+  const bool first = pending_.empty();
+  pending_ += line_;
   size_ += line_.size();
+  if (urgent || pending_.size() >= kFlushAt) return FlushLocked();
+  if (first) {
+    pf::IClock& clock = pf::GetClock();
+    pendingSince_ = clock.NowMs();
+    pendingClock_ = &clock;
+    if (!flusher_.joinable()) {
+      stop_ = false;
+      flusher_ = std::thread([this] { FlusherLoop(); });
+    } else if (flusherWaiting_) {
+      cv_.notify_one();
+    }
+  }
+  return true;
+}
+
+bool CCommonLogFile::FlushLocked() {
+  if (pending_.empty()) return true;
+  const bool ok = fd_ >= 0 && WriteAll(fd_, pending_.data(), pending_.size());
+  pending_.clear();
   return ok;
 }
 
+void CCommonLogFile::FlusherLoop() {
+  // Moving or replacing the clock wakes this thread, which then looks at the time again.
+  const int listener = pf::AddClockListener([this] {
+    std::lock_guard lock(m_);
+    cv_.notify_all();
+  });
+  {
+    std::unique_lock lock(m_);
+    while (!stop_) {
+      if (pending_.empty()) {
+        flusherWaiting_ = true;
+        cv_.wait(lock);
+        flusherWaiting_ = false;
+        continue;
+      }
+      pf::IClock& clock = pf::GetClock();
+      const ULONGLONG due = pendingSince_ + kFlushIntervalMs;
+      if (&clock != pendingClock_ || clock.NowMs() >= due) {
+        FlushLocked();
+        continue;
+      }
+      clock.WaitUntil(cv_, lock, due);
+    }
+  }
+  // Not under m_: the clock runs its listeners under its own lock, and this one takes m_.
+  pf::RemoveClockListener(listener);
+}
+
+void CCommonLogFile::StopFlusher() {
+  std::thread flusher;
+  {
+    std::lock_guard lock(m_);
+    stop_ = true;
+    cv_.notify_all();
+    flusher.swap(flusher_);
+  }
+  if (flusher.joinable()) flusher.join();
+}
+
+void CCommonLogFile::Flush() {
+  std::lock_guard lock(m_);
+  FlushLocked();
+}
+
 void CCommonLogFile::Close() {
-  lock_.Lock();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  lock_.Unlock();
+  {
+    std::lock_guard lock(m_);
+    FlushLocked();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  StopFlusher();
 }
 
 // --- CLogFileManager
@@ -270,14 +327,26 @@ void TransLogWriter::RotateAtStartup(CLogFileManager* manager) {
   if (!std::filesystem::exists(oldNative, ec)) std::filesystem::rename(Native(logPath_), oldNative, ec);
 }
 
-void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text) {
+void TransLogWriter::Write(const wchar_t* prefix, const wchar_t* text, bool urgent) {
   std::lock_guard lock(mutex_);
-  if (CCommonLogFile* file = File()) file->Write(prefix, text);
+  if (CCommonLogFile* file = File()) file->Write(prefix, text, urgent);
 }
 
-void TransLogWriter::Write(std::string_view prefix, std::string_view text) {
+void TransLogWriter::Write(std::string_view prefix, std::string_view text, bool urgent) {
   std::lock_guard lock(mutex_);
-  if (CCommonLogFile* file = File()) file->Write(prefix, text);
+  if (CCommonLogFile* file = File()) file->Write(prefix, text, urgent);
+}
+
+void TransLogWriter::Flush() {
+  std::lock_guard lock(mutex_);
+  // Only a file already open: flushing opens nothing.
+  if (file_ && fileRemovals_ == CLogFileManager::Removals()) {
+    file_->Flush();
+    return;
+  }
+  CLogFileManager* manager = logPath_.empty() ? nullptr : CLogFileManager::GetInstance();
+  if (manager && manager->IsOpen(logPath_))
+    if (CCommonLogFile* file = manager->GetLogFile(logPath_)) file->Flush();
 }
 
 CCommonLogFile* TransLogWriter::File() {

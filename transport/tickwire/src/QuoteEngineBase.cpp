@@ -88,6 +88,11 @@ void Publish(CUnknown* answer, UINT msg) {
   answer->Release();
 }
 
+// Data answers of one receive pass go out together, at most this many at a time (or this many body
+// bytes), so the first of a long run is not held back for long.
+constexpr size_t kOutboxAnswers = 64;
+constexpr size_t kOutboxBytes = 256 * 1024;
+
 }  // namespace
 
 void CQuoteEngineBase::TransTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
@@ -105,6 +110,8 @@ CQuoteEngineBase::~CQuoteEngineBase() {
   Close();
   for (QuoteReqPack* r : pendingReqs_) delete r;
   pendingReqs_.clear();
+  for (CUnknown* answer : outbox_) answer->Release();
+  outbox_.clear();
   delete link_;
   link_ = nullptr;
   if (loopEvent_) CloseHandle(loopEvent_);
@@ -137,12 +144,13 @@ int CQuoteEngineBase::Run() {
           reqTimer_ = SetTimer(nullptr, 0, 3000, TransTimerProc);
           if (HasHeartTimer()) {
             heartTimer_ = SetTimer(nullptr, heartTimer_, HeartIntervalMs(), TransTimerProc);
-            if (heartTimer_ == 0) Log(L"reset heart timer failed.");
+            if (heartTimer_ == 0) LogError(L"reset heart timer failed.");
           }
           auto* info = new RET_QUOTE_CONNECT_INFO;
           info->linkId = link_->linkId;
           info->channel = channel_;
           info->connectMs = static_cast<int32_t>(GetConnectTime());
+          Deliver();
           Publish(info, WM_QUOTE_TRANS_CONNECTED);
         }
       }
@@ -163,7 +171,10 @@ int CQuoteEngineBase::Run() {
 BOOL CQuoteEngineBase::PreTranslateMessage(MSG* msg) {
   if (msg->hwnd != nullptr) return FALSE;
   switch (msg->message) {
-    case WM_QUOTE_ENGINE_RECV: OnRecvPack(); return TRUE;
+    case WM_QUOTE_ENGINE_RECV:
+      OnRecvPack();
+      Deliver();
+      return TRUE;
     case WM_QUOTE_ENGINE_SEND: OnQueueReq(reinterpret_cast<QuoteReqPack*>(msg->lParam)); return TRUE;
     case WM_QUOTE_ENGINE_CONNECT: OnConnectServer(reinterpret_cast<QuoteLinkRequest*>(msg->lParam)); return TRUE;
     case WM_QUOTE_ENGINE_CLOSED: OnConnectionClosed(static_cast<int>(msg->wParam), msg->lParam); return TRUE;
@@ -282,6 +293,9 @@ void CQuoteEngineBase::OnConnectServer(QuoteLinkRequest* link) {
     Locker<CriticalSection> lock(&recvLock_);
     RecvClear();
   }
+  inbox_.clear();
+  inboxHead_ = 0;
+  carry_.clear();
   link_ = link;
   if (link->proxy.type != kProxyNone)
     Log(L"begin proxy type=%d server=%S:%d", link->proxy.type, link->proxy.host, link->proxy.port);
@@ -301,7 +315,7 @@ void CQuoteEngineBase::OnConnectionClosed(int err, LPARAM epoch) {
   if (epoch != linkEpoch_.load()) return;  // the notice of a socket replaced since
   wchar_t text[1024] = {};
   GetSocketErrorText(err, text, 1024);
-  Log(L"socket connection closed,err=[%d]%s", err, text);
+  LogError(L"socket connection closed,err=[%d]%s", err, text);
   ForceClose();
 }
 
@@ -309,14 +323,14 @@ void CQuoteEngineBase::ForceClose() {
   if (link_ == nullptr) return;
   const bool wasUp = linkUp_;
   if (!wasUp) {
-    Log(L"connect failed and force close");
+    LogError(L"connect failed and force close");
     PostTransError(kQuoteConnectFailed, L"connect failed", 0, link_->linkId, 0);
   } else {
-    Log(L"force disable connection and reconnection");
+    LogError(L"force disable connection and reconnection");
   }
   DisableConnection();
   if (wasUp) {
-    Log(L"send exception error msg");
+    LogError(L"send exception error msg");
     PostTransError(kQuoteConnectionLost, L"", 0, 0, 0);
   }
 }
@@ -360,7 +374,7 @@ void CQuoteEngineBase::OnRequestTimerTick() {
   if (r->state == kReqQueued) return;
   if (r->waited >= 60000) {
     PostTransError(kQuoteResponseTimeout, L"recv response pkg timeout", r->packId, r->reserveVal, 0);
-    Log(L"recv timeout,discard pack.packId=%d ReserveVal=%d", r->packId, r->reserveVal);
+    LogError(L"recv timeout,discard pack.packId=%d ReserveVal=%d", r->packId, r->reserveVal);
     ForceClose();
   } else {
     r->waited += 3000;
@@ -375,6 +389,7 @@ void CQuoteEngineBase::PostTransError(int kind, const std::wstring& text, int pa
   info->errorId = errorId;
   info->text = text;
   info->channel = channel_;
+  Deliver();
   Publish(info, WM_QUOTE_TRANS_ERROR);
 }
 
@@ -388,23 +403,50 @@ void CQuoteEngineBase::PublishData(std::vector<char>&& body, int packId, int res
   data->elapsed = elapsed;
   data->linkSerial = linkSerial;
   data->headerWord = headerWord;
-  Publish(data, WM_QUOTE_TRANS_DATA);
+  data->AddRef();  // the creator's reference, given back once the answer is out
+  outboxBytes_ += data->body.size();
+  outbox_.push_back(data);
+  if (outbox_.size() >= kOutboxAnswers || outboxBytes_ >= kOutboxBytes) Deliver();
+}
+
+void CQuoteEngineBase::Deliver() {
+  if (outbox_.empty()) return;
+  outboxIds_.resize(outbox_.size());
+  CQuoteMsgDatas::GetInstance()->PushAll(outbox_.data(), outboxIds_.data(), outbox_.size());
+  CQuoteTransOper* facade = TheQuoteTransOper();
+  for (size_t i = 0; i < outbox_.size(); ++i) {
+    if (facade) facade->PostToWindow(WM_QUOTE_TRANS_DATA, 0, outboxIds_[i]);
+    outbox_[i]->Release();
+  }
+  outbox_.clear();
+  outboxBytes_ = 0;
 }
 
 void CQuoteEngineBase::Log(const wchar_t* format, ...) {
-  LineBuf line;
-  va_list ap, copy;
+  va_list ap;
   va_start(ap, format);
+  LogV(false, format, ap);
+  va_end(ap);
+}
+
+void CQuoteEngineBase::LogError(const wchar_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  LogV(true, format, ap);
+  va_end(ap);
+}
+
+void CQuoteEngineBase::LogV(bool urgent, const wchar_t* format, va_list ap) {
+  LineBuf line;
+  va_list copy;
   va_copy(copy, ap);
   const bool plain = FormatPlain(line, format, copy);
   va_end(copy);
   if (plain) {
-    va_end(ap);
-    if (line.size != 0) WriteTransLog(LogTag(), std::string_view(line.text, line.size));
+    if (line.size != 0) WriteTransLog(LogTag(), std::string_view(line.text, line.size), urgent);
     return;
   }
   std::wstring text = win::FormatV(format, ap);
-  va_end(ap);
   if (text.size() > kLogChars - 1) text.resize(kLogChars - 1);
-  if (!text.empty()) WriteTransLog(LogTag(), text.c_str());
+  if (!text.empty()) WriteTransLog(LogTag(), text.c_str(), urgent);
 }

@@ -1,6 +1,7 @@
 // The channel engines: one message-loop thread per quote channel owning one socket.
 #pragma once
 
+#include <cstdarg>
 #include <deque>
 #include <string>
 #include <vector>
@@ -68,11 +69,27 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   void ForceClose();
   void KillTimers(bool heartToo);
   void PostTransError(int kind, const std::wstring& text, int packId, int reserveVal, int errorId);
+  // Data answers wait in the outbox until the receive pass ends or the outbox is full; anything else
+  // published delivers them first, so the owner sees every answer in order.
   void PublishData(std::vector<char>&& body, int packId, int reserveVal, int elapsed, int headerWord = 0,
                    int linkSerial = 0);
+  void Deliver();
+  // A line of the transport log; an error line reaches the file at once.
   void Log(const wchar_t* format, ...);
+  void LogError(const wchar_t* format, ...);
+  void LogV(bool urgent, const wchar_t* format, va_list ap);
   void FreeReq(QuoteReqPack* req);
 
+  // Received bytes taken over from the socket in one go (buffers are traded, not copied) and cut into
+  // packets here without a lock: inbox_ from inboxHead_ on is still to be read. A packet split between
+  // two takes is put together in carry_, which is read before the inbox.
+  std::string inbox_;
+  size_t inboxHead_ = 0;
+  std::string carry_;
+  std::string taken_;
+  std::vector<CUnknown*> outbox_;  // each with the creator's reference
+  std::vector<int> outboxIds_;
+  size_t outboxBytes_ = 0;
   std::atomic<int> channel_;
   QuoteLinkRequest* link_ = nullptr;
   bool linkUp_ = false;
@@ -115,7 +132,7 @@ struct PacketKind {
   bool logNegativeBody;
   bool mdsWp;                 // publishes linkSerial and headerWord
   bool quietReconnect;        // a connect over an open socket is not logged
-  uint32_t packetBufSize;     // the packet buffer's first size
+  uint32_t packetBufSize;     // the room first reserved for received bytes
 };
 
 struct PacketChannel {
@@ -148,10 +165,9 @@ class CQuotePacketEngine : public CQuoteEngineBase {
   bool LogsForceReconnect() const override { return !kind_.quietReconnect; }
   void Report(int kind, const std::wstring& text, int packId, int reserveVal, int errorId);
   const PacketChannel& Chan() const;
+  void TakeReceived();
 
   const PacketKind& kind_;
-  std::vector<char> packetBuf_;
-  int32_t readPos_ = 8, writePos_ = 8;
   int32_t missedHeartbeats_ = 0;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr int kHeaderSize = 17;
-constexpr int kBufOffset = 8;  // the first bytes of the packet buffer are never used
 
 int32_t ReadI32(const char* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
@@ -53,7 +53,7 @@ const PacketChannel kNoChannel = {0, L"", 0, 0, 60000, 0};
 
 CQuotePacketEngine::CQuotePacketEngine(const PacketKind& kind, int channel)
     : CQuoteEngineBase(channel), kind_(kind) {
-  packetBuf_.assign(kind.packetBufSize, 0);
+  inbox_.reserve(kind.packetBufSize);
 }
 
 CQuotePcEngine::CQuotePcEngine() : CQuotePacketEngine(kPc, 4) {}
@@ -98,7 +98,7 @@ void CQuotePacketEngine::OnHeartTick() {
   const PacketChannel& c = Chan();
   if (c.heartPackId == 0) return;
   if (kind_.countsHeartbeats && ++missedHeartbeats_ > 4) {
-    Log(L"%s", kind_.missedLine);
+    LogError(L"%s", kind_.missedLine);
     ForceClose();
     return;
   }
@@ -126,58 +126,84 @@ int CQuotePacketEngine::CheckPacket(const char* buf, int* len) {
   return kPacketComplete;
 }
 
+void CQuotePacketEngine::TakeReceived() {
+  {
+    Locker<CriticalSection> lock(&recvLock_);
+    RecvTakeAll(taken_);
+  }
+  if (taken_.empty()) return;
+  if (carry_.empty()) {
+    if (inboxHead_ == inbox_.size()) {  // nothing left over: the new bytes are the inbox
+      inbox_.swap(taken_);
+      inboxHead_ = 0;
+      taken_.clear();
+      return;
+    }
+    carry_.assign(inbox_, inboxHead_);  // less than a packet
+    inboxHead_ = inbox_.size();
+  }
+  // The carried packet gets the bytes it lacks (its header first, then its body); the rest of the new
+  // bytes are the inbox.
+  size_t used = 0;
+  auto give = [&](size_t want) {
+    const size_t n = std::min(want, taken_.size() - used);
+    carry_.append(taken_, used, n);
+    used += n;
+  };
+  if (carry_.size() < kHeaderSize) give(kHeaderSize - carry_.size());
+  if (carry_.size() >= kHeaderSize) {
+    const int32_t n = ReadI32(carry_.data());
+    if (n >= 0 && static_cast<uint32_t>(n) <= GetTransportLimits().maxPacket &&
+        carry_.size() < static_cast<size_t>(n) + kHeaderSize)
+      give(static_cast<size_t>(n) + kHeaderSize - carry_.size());
+  }
+  inbox_.swap(taken_);
+  inboxHead_ = used;
+  taken_.clear();
+}
+
 void CQuotePacketEngine::OnRecvPack() {
   const PacketChannel& chan = Chan();
+  bool took = false;
   for (;;) {
-    int bufLen = 0;
-    int32_t n = 0;
-    {
-      Locker<CriticalSection> lock(&recvLock_);
-      if (RecvSize() == 0) return;
-      bufLen = RecvSize() > INT_MAX ? INT_MAX : static_cast<int>(RecvSize());
-      int len = bufLen;
-      if (!(CheckPacket(RecvData(), &len) & kPacketTake)) return;
-      readPos_ = writePos_ = kBufOffset;
-      // Header.
-      if (RecvSize() < static_cast<size_t>(kHeaderSize)) {
-        lock.Unlock();
-        ForceClose();
-        return;
-      }
-      if (packetBuf_.size() < static_cast<size_t>(writePos_ + kHeaderSize)) packetBuf_.resize(writePos_ + kHeaderSize);
-      std::memcpy(packetBuf_.data() + writePos_, RecvData(), kHeaderSize);
-      RecvErase(kHeaderSize);
-      writePos_ += kHeaderSize;
-      n = ReadI32(packetBuf_.data() + readPos_);
-      if (n >= 0 && static_cast<uint32_t>(n) <= GetTransportLimits().maxPacket) {
-        // Body.
-        if (RecvSize() < static_cast<size_t>(n)) {
-          lock.Unlock();
-          readPos_ = writePos_ = kBufOffset;
-          ForceClose();
-          return;
-        }
-        if (packetBuf_.size() < static_cast<size_t>(writePos_) + n) packetBuf_.resize(static_cast<size_t>(writePos_) + n);
-        std::memcpy(packetBuf_.data() + writePos_, RecvData(), static_cast<size_t>(n));
-        RecvErase(static_cast<size_t>(n));
-        writePos_ += n;
-      }
+    // Packets already taken over are read first; the socket's buffer is taken once per notice.
+    const bool carried = !carry_.empty();
+    const char* hdr = carried ? carry_.data() : inbox_.data() + inboxHead_;
+    const size_t waiting = carried ? carry_.size() : inbox_.size() - inboxHead_;
+    const int bufLen = waiting > INT_MAX ? INT_MAX : static_cast<int>(waiting);
+    int len = bufLen;
+    if (bufLen == 0 || !(CheckPacket(hdr, &len) & kPacketTake)) {
+      if (took) return;
+      TakeReceived();
+      took = true;
+      continue;
     }
-    const char* hdr = packetBuf_.data() + readPos_;
+    // A carried packet is all of carry_; an inbox packet stays where it is until the next take. Either
+    // way hdr and body remain valid below.
+    std::string packet;
+    if (carried) {
+      packet.swap(carry_);
+      hdr = packet.data();
+    }
+    auto consume = [&](size_t n) {
+      if (!carried) inboxHead_ += n;
+    };
+    const int32_t n = ReadI32(hdr);
     const int packId = kind_.unsignedPackId ? ReadU16(hdr + 4) : static_cast<int16_t>(ReadU16(hdr + 4));
     const int packSize = static_cast<int>(static_cast<int64_t>(n) + kHeaderSize);
     if (kind_.parseLines) Log(L"recv header packid=%d buf length=%d packSize=%d", packId, bufLen, packSize);
     if (n < 0 || static_cast<uint32_t>(n) > GetTransportLimits().maxPacket) {
-      if (kind_.logNegativeBody) Log(L"recv error pack packid=%d buf bodySize=%d", packId, n);
-      readPos_ = writePos_ = kBufOffset;
+      if (kind_.logNegativeBody) LogError(L"recv error pack packid=%d buf bodySize=%d", packId, n);
+      consume(kHeaderSize);
       ForceClose();
       return;
     }
-    if (writePos_ - readPos_ != n + kHeaderSize) {
-      readPos_ = writePos_ = kBufOffset;
+    if (waiting < static_cast<size_t>(n) + kHeaderSize) {  // a kind whose check took less than a packet
+      consume(waiting);
       ForceClose();
       return;
     }
+    consume(static_cast<size_t>(n) + kHeaderSize);
     const char* body = hdr + kHeaderSize;
     const int32_t word6 = ReadI32(hdr + 6);
     const int32_t word13 = ReadI32(hdr + 13);
@@ -189,9 +215,8 @@ void CQuotePacketEngine::OnRecvPack() {
         const size_t tl = strnlen(t, static_cast<size_t>(n) - 2);
         text = win::MultiByteToWide(std::string_view(t, tl), kind_.utf8Errors ? CP_UTF8 : CP_GBK);
       }
-      Log(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen, packSize,
-          errorId, text.c_str());
-      readPos_ = writePos_ = kBufOffset;
+      LogError(L"recv error pack packid=%d buf length=%d packSize=%d, error id:%d, error msg:%s", packId, bufLen,
+               packSize, errorId, text.c_str());
       Report(kQuoteServerError, text, packId, word13, errorId);
       continue;  // packets behind it are not left waiting for more bytes
     }
@@ -202,20 +227,18 @@ void CQuotePacketEngine::OnRecvPack() {
     if (hdr[12] != 0) {
       const int32_t c = n >= 8 ? ReadI32(body + 4) : -1;
       if (c < 0 || c > n - 8 || !InflateToVector(body + 8, c, data)) {
-        Log(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
-        readPos_ = writePos_ = kBufOffset;
+        LogError(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
         ForceClose();
         return;
       }
     } else {
       data.assign(body, body + n);
     }
-    readPos_ = writePos_ = kBufOffset;
     if (data.empty()) continue;
     if (heart) {
       if (!kind_.countAtLog && kind_.countsHeartbeats) --missedHeartbeats_;
       if (kind_.switchTest && data.size() >= 9 && (data[8] & 1)) {
-        Log(L"error for switch server from heartpack");
+        LogError(L"error for switch server from heartpack");
         Report(kQuoteSwitchServer, L"error for switch server from heartpack", packId, word13, 0);
         continue;
       }

@@ -118,7 +118,7 @@ void CQuoteTransEngine::OnRecvPack() {
                                                kEnvelopeOverhead);
         if (!broken) return;
         lock.Unlock();
-        Log(L"recv broken envelope, close");
+        LogError(L"recv broken envelope, close");
         ForceClose();
         return;
       }
@@ -133,7 +133,7 @@ void CQuoteTransEngine::OnRecvPack() {
       if (!item.push && !pendingReqs_.empty()) {
         if (channel_ == 1 && heartTimer_ != 0) {
           heartTimer_ = SetTimer(nullptr, heartTimer_, 60000, TransTimerProc);
-          if (heartTimer_ == 0) Log(L"reset heart timer failed.");
+          if (heartTimer_ == 0) LogError(L"reset heart timer failed.");
         }
         f = pendingReqs_.front();
         if (f->packId == item.packId)

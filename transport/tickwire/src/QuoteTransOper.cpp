@@ -66,20 +66,22 @@ bool AsciiPrefix(const wchar_t* tag, char (&out)[96], size_t* len) {
 
 }  // namespace
 
-int WriteTransLog(const wchar_t* tag, const wchar_t* text) {
-  TheTransLog().Write((std::to_wstring(GetCurrentThreadId()) + L"-" + (tag ? tag : L"")).c_str(), text);
+int WriteTransLog(const wchar_t* tag, const wchar_t* text, bool urgent) {
+  TheTransLog().Write((std::to_wstring(GetCurrentThreadId()) + L"-" + (tag ? tag : L"")).c_str(), text, urgent);
   return 0;
 }
 
-int WriteTransLog(const wchar_t* tag, std::string_view asciiText) {
+int WriteTransLog(const wchar_t* tag, std::string_view asciiText, bool urgent) {
   char prefix[96];
   size_t n = 0;
   if (AsciiPrefix(tag, prefix, &n))
-    TheTransLog().Write(std::string_view(prefix, n), asciiText);
+    TheTransLog().Write(std::string_view(prefix, n), asciiText, urgent);
   else
-    WriteTransLog(tag, std::wstring(asciiText.begin(), asciiText.end()).c_str());
+    WriteTransLog(tag, std::wstring(asciiText.begin(), asciiText.end()).c_str(), urgent);
   return 0;
 }
+
+void FlushTransLog() { TheTransLog().Flush(); }
 
 void SetQuotePacketLimits(uint32_t maxPacket, uint32_t maxInflated) {
   SetTransportLimits(TransportLimits{maxPacket, maxInflated});
@@ -113,6 +115,15 @@ bool CQuoteMsgDatas::Held(int32_t id) const {
 
 int CQuoteMsgDatas::Push(CUnknown* answer) {
   std::lock_guard lock(mutex_);
+  return PushLocked(answer);
+}
+
+void CQuoteMsgDatas::PushAll(CUnknown* const* answers, int* ids, size_t n) {
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < n; ++i) ids[i] = PushLocked(answers[i]);
+}
+
+int CQuoteMsgDatas::PushLocked(CUnknown* answer) {
   // After the counter wraps, ids still held are skipped rather than reused.
   int32_t id;
   do {
@@ -395,6 +406,7 @@ void CQuoteTransOper::Release() {
   }
   for (auto& t : waiters) t.join();
   ReleaseTaskPool();
+  FlushTransLog();  // the engines' last lines are in the file when the owner is done with us
   delete this;
 }
 

@@ -78,11 +78,14 @@ class CQuoteMsgDatas {
   static CQuoteMsgDatas* GetInstance();
   ~CQuoteMsgDatas();
   int Push(CUnknown* answer);
+  // Pushes n answers under one lock; their ids into ids[0..n).
+  void PushAll(CUnknown* const* answers, int* ids, size_t n);
   void Pop(CUnknown** out, int id);
 
  private:
   CQuoteMsgDatas();
   bool Held(int32_t id) const;
+  int PushLocked(CUnknown* answer);
 
   using Map = std::unordered_map<int32_t, CUnknown*>;
   BriefLock mutex_;
@@ -147,7 +150,10 @@ class CQuoteTransOper final : public IQuoteTransOper {
 // The process-wide facade (null once destroyed).
 CQuoteTransOper* TheQuoteTransOper();
 
-// One line of the transport log.
-int WriteTransLog(const wchar_t* tag, const wchar_t* text);
+// One line of the transport log; an urgent one (an error) reaches the file at once, the others within
+// a tenth of a second.
+int WriteTransLog(const wchar_t* tag, const wchar_t* text, bool urgent = false);
 // The same for a line of plain ASCII (the common case: no conversion).
-int WriteTransLog(const wchar_t* tag, std::string_view asciiText);
+int WriteTransLog(const wchar_t* tag, std::string_view asciiText, bool urgent = false);
+// Writes out the lines still waiting.
+void FlushTransLog();

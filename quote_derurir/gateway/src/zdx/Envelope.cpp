@@ -56,31 +56,38 @@ bool LzmaExpand(std::vector<uint8_t>& out, const uint8_t* bytes, uint32_t n, uin
     if (!bytes || n == 0) throw CZdxException(1, "pchPacket == NULL || intPacketSize == 0");
     if (out.empty()) out.resize(std::min(n, cap));
     if (n <= kPropsSize) throw CZdxException(1, "intPacketSize <= LZMA_PROPS_SIZE");
-    for (;;) {
-        CLzmaDec dec;
-        LzmaDec_Construct(&dec);
-        if (LzmaDec_AllocateProbs(&dec, bytes, kPropsSize, &g_alloc) != SZ_OK) break;
+    CLzmaDec dec;
+    LzmaDec_Construct(&dec);
+    if (LzmaDec_AllocateProbs(&dec, bytes, kPropsSize, &g_alloc) == SZ_OK) {
         LzmaDec_Init(&dec);
-        dec.dic = out.data();
-        dec.dicBufSize = out.size();
-        SizeT srcLen = n - kPropsSize;
-        ELzmaStatus status;
-        SRes res = LzmaDec_DecodeToDic(&dec, out.size(), bytes + kPropsSize, &srcLen, LZMA_FINISH_ANY, &status);
-        const SizeT produced = dec.dicPos;
-        // A stream without end mark that used all its input ends cleanly when
-        // the range coder is drained; anything else ran out of input.
-        if (res == SZ_OK && status == LZMA_STATUS_NEEDS_MORE_INPUT && srcLen == n - kPropsSize && dec.code == 0 &&
-            dec.remainLen == 0)
-            status = LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK;
-        LzmaDec_FreeProbs(&dec, &g_alloc);
-        if (res != SZ_OK) break;
-        if (status == LZMA_STATUS_FINISHED_WITH_MARK || status == LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK) {
-            out.resize(produced);
-            return true;
+        const uint8_t* src = bytes + kPropsSize;
+        SizeT left = n - kPropsSize;
+        // The stream is read once: when the output fills up it doubles (up to the cap) and the decoder
+        // goes on where it stopped. It stops at the sizes a decode started afresh would have had.
+        for (;;) {
+            dec.dic = out.data();
+            dec.dicBufSize = out.size();
+            SizeT srcLen = left;
+            ELzmaStatus status;
+            const SRes res = LzmaDec_DecodeToDic(&dec, out.size(), src, &srcLen, LZMA_FINISH_ANY, &status);
+            src += srcLen;
+            left -= srcLen;
+            // A stream without end mark that used all its input ends cleanly when
+            // the range coder is drained; anything else ran out of input.
+            if (res == SZ_OK && status == LZMA_STATUS_NEEDS_MORE_INPUT && left == 0 && dec.code == 0 &&
+                dec.remainLen == 0)
+                status = LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK;
+            if (res != SZ_OK) break;
+            if (status == LZMA_STATUS_FINISHED_WITH_MARK || status == LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK) {
+                out.resize(dec.dicPos);
+                LzmaDec_FreeProbs(&dec, &g_alloc);
+                return true;
+            }
+            // Only an output that filled up may grow, and never past the cap.
+            if (status != LZMA_STATUS_NOT_FINISHED || out.size() >= cap) break;
+            out.resize(std::min<size_t>(out.size() * 2, cap));
         }
-        // Only an output that filled up may grow, and never past the cap.
-        if (status != LZMA_STATUS_NOT_FINISHED || out.size() >= cap) break;
-        out.resize(std::min<size_t>(out.size() * 2, cap));
+        LzmaDec_FreeProbs(&dec, &g_alloc);
     }
     out.clear();
     throw CZdxException(1, "res != 0");

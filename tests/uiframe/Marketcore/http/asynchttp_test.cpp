@@ -233,6 +233,13 @@ TEST(GzipHelpers, CapsAndHeaderTokens) {
   EXPECT_FALSE(InflateGzip(gz.data(), gz.size() - 4, 1u << 20, out));     // stream cut short
   const std::string empty = peers::HttpPeer::Gzip("");
   EXPECT_FALSE(InflateGzip(empty.data(), empty.size(), 1u << 20, out));  // produced nothing
+  EXPECT_FALSE(InflateGzip(gz.data(), 10, 1u << 20, out));                // header only
+  // Bytes after the member hide its size field: the room grows until the text fits.
+  EXPECT_TRUE(InflateGzip((gz + std::string(4, '\0')).data(), gz.size() + 4, text.size(), out));
+  EXPECT_EQ(out, text);
+  std::string lying = gz;
+  lying[lying.size() - 1] ^= 0x40;  // the size field disagrees with the text
+  EXPECT_FALSE(InflateGzip(lying.data(), lying.size(), 1u << 30, out));
 
   EXPECT_TRUE(HeaderDeclaresGzip("HTTP/1.1 200 OK\r\ncontent-encoding: GZIP\r\n\r\n"));
   EXPECT_TRUE(HeaderDeclaresGzip("HTTP/1.1 200 OK\r\nContent-Encoding: identity, gzip\r\n"));

@@ -128,6 +128,9 @@ class SampleSocketArchitectureImpl : public SampleSocketArchitecture, public Pro
     recvBuf_.clear();
     recvHead_ = 0;
   }
+  // Moves every buffered byte to the end of `into`; an empty `into` trades buffers with the receive
+  // buffer instead, so nothing is copied under the lock and both keep their capacity.
+  void RecvTakeAll(std::string& into);
 
  protected:
   void MarkConnected();

@@ -48,6 +48,7 @@ struct TransportLimits {
 TransportLimits GetTransportLimits();
 void SetTransportLimits(const TransportLimits& limits);
 
-// zlib stream of srcLen bytes into `out`; false when it is not one complete stream or when it inflates
-// to more than `maxOut` bytes (GetTransportLimits().maxInflated when 0).
+// zlib stream of srcLen bytes into `out`; false (and `out` empty) when it is not one complete stream or
+// when it inflates to more than `maxOut` bytes (GetTransportLimits().maxInflated when 0). Bytes after
+// the stream's end are ignored.
 bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut = 0);

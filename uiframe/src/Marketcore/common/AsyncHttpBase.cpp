@@ -1,11 +1,12 @@
 #include "Marketcore/AsyncHttpBase.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 #include "Marketcore/ServiceHooks.h"
 
@@ -23,38 +24,39 @@ constexpr wchar_t kCommError[] = L"网络连接通信错误！";
 
 std::atomic<size_t> g_maxInflated{64u << 20};
 
+constexpr size_t kGzipFraming = 18;       // header and trailer of a gzip member
+constexpr size_t kFirstRoom = 1024;
+constexpr size_t kDeflateMaxRatio = 1032;  // no deflate stream expands more per input byte
+
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 bool InflateGzip(const char* data, size_t length, size_t maxBytes, std::string& out) {
   out.clear();
-  z_stream zs{};
-  if (inflateInit2(&zs, 31) != Z_OK) return false;
-  char piece[1024];
-  size_t fed = 0;
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    if (zs.avail_in == 0) {
-      if (fed == length) break;  // input ran out before the stream ended
-      const size_t n = std::min<size_t>(1024, length - fed);
-      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data + fed));
-      zs.avail_in = static_cast<uInt>(n);
-      fed += n;
+  if (data == nullptr || length < kGzipFraming) return false;
+  static thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!d) return false;
+  // The trailer's size field (modulo 4 GiB) is only a first guess at the room needed: a stream with
+  // bytes after it, or a lying one, just costs another pass into a bigger buffer. No guess goes past
+  // what deflate can expand to.
+  const unsigned char* tail = reinterpret_cast<const unsigned char*>(data + length - 4);
+  size_t room = static_cast<size_t>(tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<uint32_t>(tail[3]) << 24);
+  room = std::min({std::max<size_t>(room, kFirstRoom), length * kDeflateMaxRatio, maxBytes});
+  for (;;) {
+    out.resize(room);
+    size_t produced = 0;
+    const libdeflate_result rc = libdeflate_gzip_decompress(d.get(), data, length, out.data(), room, &produced);
+    if (rc == LIBDEFLATE_SUCCESS) {
+      out.resize(produced);
+      return !out.empty();
     }
-    zs.next_out = reinterpret_cast<Bytef*>(piece);
-    zs.avail_out = sizeof piece;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) break;
-    const size_t produced = sizeof piece - zs.avail_out;
-    if (out.size() + produced > maxBytes) {
-      rc = Z_MEM_ERROR;
-      break;
-    }
-    out.append(piece, produced);
+    if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || room >= maxBytes) break;
+    room = room > maxBytes / 4 ? maxBytes : room * 4;
   }
-  inflateEnd(&zs);
-  return rc == Z_STREAM_END && !out.empty();
+  out.clear();
+  return false;
 }
 
 bool HeaderDeclaresGzip(const std::string& header) {

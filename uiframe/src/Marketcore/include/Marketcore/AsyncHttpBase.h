@@ -102,8 +102,8 @@ class AsyncHttpBase {
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-// Inflates a gzip stream (window bits 31) in pieces of 1,024 bytes; false when the stream is damaged,
-// does not end, produces nothing or grows past `maxBytes`.
+// Inflates one gzip member (bytes after it are ignored); false when the stream is damaged, does not
+// end, produces nothing or grows past `maxBytes`.
 bool InflateGzip(const char* data, size_t length, size_t maxBytes, std::string& out);
 // True when the header text carries a Content-Encoding line naming gzip.
 bool HeaderDeclaresGzip(const std::string& header);
