@@ -13,6 +13,7 @@ PACKAGES=(
   libsqlite3-dev rapidjson-dev
   microsocks tinyproxy
   libcurl4-openssl-dev libcpp-httplib-dev
+  qt6-base-dev fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
 )
 
 missing=()
