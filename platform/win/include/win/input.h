@@ -160,5 +160,12 @@ namespace pf {
 void RecordInputState(UINT message, WPARAM wParam, LPARAM lParam, POINT screenPt);
 // Toggle states (Caps Lock, Num Lock, Scroll Lock) as the window system reports them.
 void RecordKeyToggle(int vk, bool on);
+// The mouse is now over `hwnd` (NULL: over none of the thread's windows):
+// posts WM_MOUSELEAVE to the window it left when that one tracked leaving.
+void MouseOver(HWND hwnd);
+// The hover time hwnd tracks, 0 when it does not track hovering.
+DWORD HoverTracking(HWND hwnd);
+// The mouse rested over hwnd: posts WM_MOUSEHOVER (client point) once.
+void HoverReached(HWND hwnd, POINT client);
 
 }  // namespace pf

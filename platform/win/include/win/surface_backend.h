@@ -51,6 +51,8 @@ class SurfaceBackend {
   // NULL removes the region; the backend owns (and deletes) a region given.
   virtual bool SetRegion(HWND hWnd, HRGN region) = 0;
 
+  // The work area of the screen the window is on (maximized size).
+  virtual RECT WorkArea(HWND hWnd) = 0;
   // DefWindowProc's WM_NCLBUTTONDOWN on HTCAPTION or a sizing border.
   virtual void StartSystemMove(HWND hWnd, int hitTest) = 0;
   // DefWindowProc's WM_SETCURSOR: the cursor for a hit-test code.

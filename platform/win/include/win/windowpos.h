@@ -95,8 +95,9 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 // Sends WM_WINDOWPOSCHANGING (the WINDOWPOS may be changed there; a top-level
 // window's size is first clamped by WM_GETMINMAXINFO), applies the change and
 // sends WM_WINDOWPOSCHANGED, whose default sends WM_MOVE and WM_SIZE for what
-// changed. SWP_SHOWWINDOW/SWP_HIDEWINDOW send WM_SHOWWINDOW first. A shown
-// top-level window is activated unless SWP_NOACTIVATE. Negative sizes count
+// changed. SWP_SHOWWINDOW/SWP_HIDEWINDOW show or hide it (without
+// WM_SHOWWINDOW, which only ShowWindow sends). A shown top-level window is
+// activated unless SWP_NOACTIVATE or WS_EX_NOACTIVATE. Negative sizes count
 // as 0. From another thread the call waits for the window's thread.
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
