@@ -6,6 +6,11 @@
 #include "win/types.h"
 
 class CObject;
+class CArchive;  // serialisation is not built: the overrides exist, nothing calls them
+
+// An iterator position of the class library's lists (documents, views).
+struct __POSITION;
+using POSITION = __POSITION*;
 
 struct CRuntimeClass {
   LPCSTR m_lpszClassName;
@@ -68,6 +73,7 @@ class CObject {
  public:
   virtual ~CObject() = default;
   virtual CRuntimeClass* GetRuntimeClass() const;
+  virtual void Serialize(CArchive& ar);
   BOOL IsKindOf(const CRuntimeClass* pClass) const;
 
   static CRuntimeClass classCObject;

@@ -1,0 +1,22 @@
+// What the window classes keep per thread: the message being handled, the
+// window being created, temporary objects, the menu being tracked.
+#pragma once
+
+#include <unordered_map>
+
+#include "mfc/wnd.h"
+
+namespace pf::mfc {
+
+struct ThreadState {
+  MSG lastSentMsg{};
+  CWnd* pWndInit = nullptr;  // the object CreateEx binds to the next window that gets a message
+  std::unordered_map<HWND, CWnd*> tempWnds;
+  HWND hTrackingWindow = nullptr;  // the owner of the popup menu being tracked
+  HMENU hTrackingMenu = nullptr;
+  ~ThreadState();
+};
+
+ThreadState& State();
+
+}  // namespace pf::mfc
