@@ -197,28 +197,30 @@ INT_PTR CDialog::DoModal() {
   if (owner && ::GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) owner = nullptr;
   tmpl.head.style |= WS_VISIBLE;  // shown when the loop starts, whatever the template says
   tmpl.head.style &= ~static_cast<DWORD>(WS_CHILD);
+  // the owner is disabled before the dialog exists, as the original does
+  const bool enableOwner = owner && ::IsWindowEnabled(owner);
+  if (enableOwner) ::EnableWindow(owner, FALSE);
   m_nModalResult = -1;
   m_bModalLoop = true;
-  if (!CreateFromTemplate(tmpl, owner)) {
-    m_bModalLoop = false;
-    return -1;
-  }
-  HWND self = m_hWnd;
-  if (m_bModalLoop) {  // EndDialog in OnInitDialog ends it before the loop
-    pf::RunModalLoop(
-        owner, [this, self] { return !m_bModalLoop || !::IsWindow(self); },
-        [](MSG& msg) -> bool {
-          CWinThread* thread = AfxGetThread();
-          return thread ? thread->PreTranslateMessage(&msg) != FALSE : WalkPreTranslateTree(nullptr, &msg) != FALSE;
-        });
+  HWND self = nullptr;
+  if (CreateFromTemplate(tmpl, owner)) {
+    self = m_hWnd;
+    if (m_bModalLoop) {  // EndDialog in OnInitDialog ends it before the loop
+      pf::RunModalLoop(
+          nullptr, [this, self] { return !m_bModalLoop || !::IsWindow(self); },
+          [](MSG& msg) -> bool {
+            CWinThread* thread = AfxGetThread();
+            return thread ? thread->PreTranslateMessage(&msg) != FALSE : WalkPreTranslateTree(nullptr, &msg) != FALSE;
+          });
+    }
   }
   m_bModalLoop = false;
-  if (::IsWindow(self) && m_hWnd == self) {
-    ::SetWindowPos(self, nullptr, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  if (enableOwner && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
+  if (self && ::IsWindow(self) && m_hWnd == self) {
+    if (owner && ::IsWindow(owner) && ::GetActiveWindow() == self) ::SetActiveWindow(owner);
+    ::SetWindowPos(self, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     DestroyWindow();
   }
-  if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
   return m_nModalResult;
 }
 
