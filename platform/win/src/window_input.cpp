@@ -63,9 +63,15 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
   return HTCLIENT;
 }
 
+constexpr UINT kImeComposition = WM_IME_COMPOSITION;
+constexpr UINT kImeChar = 0x0286;  // WM_IME_CHAR
+constexpr LPARAM kResultString = 0x0800;  // GCS_RESULTSTR
+
 bool IsSizingOrCaption(WPARAM hit) { return hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT); }
 
 }  // namespace
+
+using pf::SurfaceBackend;
 
 bool DefaultInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
@@ -105,6 +111,15 @@ bool DefaultInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
       if (const HWND parent = GetAncestor(hwnd, GA_PARENT)) *result = SendMessage(parent, msg, wParam, lParam);
+      return true;
+    case kImeComposition:
+      // The committed text reaches windows that do not read it themselves as characters.
+      if (lParam & kResultString)
+        if (SurfaceBackend* b = BackendForThread(GetCurrentThreadId()))
+          for (wchar_t c : b->ImeResult(hwnd)) SendMessage(hwnd, kImeChar, static_cast<WPARAM>(c), 1);
+      return true;
+    case kImeChar:
+      PostMessage(hwnd, WM_CHAR, wParam, lParam);
       return true;
     case WM_MOUSEACTIVATE:
       if (const HWND parent = GetAncestor(hwnd, GA_PARENT)) *result = SendMessage(parent, msg, wParam, lParam);

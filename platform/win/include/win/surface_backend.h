@@ -8,6 +8,7 @@
 // on the window's thread (the call waits, as on the original platform).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "win/paint.h"
@@ -57,6 +58,10 @@ class SurfaceBackend {
   virtual void StartSystemMove(HWND hWnd, int hitTest) = 0;
   // DefWindowProc's WM_SETCURSOR: the cursor for a hit-test code.
   virtual void SetDefaultCursor(HWND hWnd, int hitTest, HCURSOR classCursor) = 0;
+
+  // The text the input method committed for the WM_IME_COMPOSITION being
+  // handled (DefWindowProc turns it into WM_IME_CHAR, then WM_CHAR).
+  virtual std::wstring ImeResult(HWND hWnd) = 0;
 
   // Runs the window system's pending events; with waitMs > 0 first waits up
   // to waitMs (INFINITE: no limit) for one. Called by GetMessage/PeekMessage
