@@ -62,10 +62,8 @@ class QtBackend final : public pf::SurfaceBackend {
     s->setGeometry(ToQRect(rc));
     s->ResizeImage(QSize(rc.right - rc.left, rc.bottom - rc.top));
     ApplyLayered(s, h);
-    wchar_t title[512] = {};
-    GetWindowText(h, title, 512);
-    if (s->isWindow()) s->setWindowTitle(QString::fromWCharArray(title));
-    s->raise();
+    if (s->isWindow()) s->setWindowTitle(QString::fromStdWString(pf::WindowTextOf(h)));
+    else s->raise();
     s->applying = false;
     ApplyVisible(h);
   }
@@ -121,6 +119,7 @@ class QtBackend final : public pf::SurfaceBackend {
     std::vector<HWND> order;
     for (HWND w = GetWindow(h, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) order.push_back(w);
     if (s->isWindow()) {
+      if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // no stacking there
       if (!order.empty() && order.front() == h) s->raise();
       else if (!order.empty() && order.back() == h) s->lower();
       return;
@@ -149,9 +148,7 @@ class QtBackend final : public pf::SurfaceBackend {
   void ApplyText(HWND h) override {
     Surface* s = SurfaceFor(h);
     if (!s || !s->isWindow()) return;
-    wchar_t title[512] = {};
-    GetWindowText(h, title, 512);
-    s->setWindowTitle(QString::fromWCharArray(title));
+    s->setWindowTitle(QString::fromStdWString(pf::WindowTextOf(h)));
   }
 
   void ApplyFocus(HWND focus) override {
@@ -168,7 +165,7 @@ class QtBackend final : public pf::SurfaceBackend {
     if (!s || !s->isVisible()) return;
     if (QApplication::activeWindow() == s) return;
     requestedActive_ = active;
-    s->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) s->raise();
     s->activateWindow();
   }
 

@@ -74,11 +74,7 @@ void LeaveWindow(HWND hwnd) {
         }
       }
     }
-    if (next) SetActiveWindow(next);
-    else {
-      SetFocus(nullptr);
-      SetActiveWindow(nullptr);
-    }
+    SetActiveWindow(next);  // NULL: nothing active, and the focus goes too
   } else if (within(focus)) {
     SetFocus(nullptr);
   }
@@ -151,11 +147,11 @@ BOOL SetWindowPosHere(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
       }
     }
   }
+  if (show && topLevel && !(wp.flags & SWP_NOACTIVATE) && !(s.exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(h);
   WINDOWPOS done{h, wp.hwndInsertAfter, now.left, now.top, Width(now), Height(now), wp.flags};
   if (!moved) done.flags |= SWP_NOMOVE;
   if (!sized) done.flags |= SWP_NOSIZE;
   SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
-  if (show && topLevel && !(wp.flags & SWP_NOACTIVATE) && !(s.exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(h);
   return TRUE;
 }
 
@@ -329,7 +325,7 @@ BOOL ShowWindow(HWND hWnd, int cmdShow) {
     UINT flags = SWP_SHOWWINDOW | SWP_NOZORDER | (activate ? 0u : SWP_NOACTIVATE);
     if (stateChanged && minimize) flags |= SWP_NOMOVE | SWP_NOSIZE;
     SetWindowPosHere(hWnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                     flags | (stateChanged || !was ? 0u : SWP_NOMOVE | SWP_NOSIZE));
+                     flags | (stateChanged ? 0u : SWP_NOMOVE | SWP_NOSIZE));
     if (stateChanged && minimize) {
       SendMessage(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
     }

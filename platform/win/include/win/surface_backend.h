@@ -79,5 +79,7 @@ bool HasSurface(HWND hWnd);
 HBRUSH GetClassBackground(HWND hWnd);
 HCURSOR GetClassCursor(HWND hWnd);
 UINT GetClassStyle(HWND hWnd);
+// The stored window text, without asking the window procedure.
+std::wstring WindowTextOf(HWND hWnd);
 
 }  // namespace pf
