@@ -303,6 +303,8 @@ std::shared_ptr<Window> WindowOrError(HWND hwnd) {
 
 LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= 0xC000u && RunIfRunMessage(message, lParam)) return 0;
+  if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
+    NoteInputMessage(message, wParam, lParam);
   const WNDPROC proc = w.proc.load();
   if (proc == pf::TargetWindowProc && w.target) return w.target->WindowProc(message, wParam, lParam);
   return proc ? proc(w.hwnd, message, wParam, lParam) : DefWindowProc(w.hwnd, message, wParam, lParam);

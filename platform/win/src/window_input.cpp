@@ -36,9 +36,39 @@ void ApplyToBackend(void (SurfaceBackend::*apply)(HWND), HWND hwnd) {
   if (SurfaceBackend* b = BackendForThread(GetCurrentThreadId())) (b->*apply)(hwnd);
 }
 
-void SetKey(ThreadInput& in, int vk, bool down) {
-  if (down && !(in.keys[vk] & 0x80)) in.keys[vk] ^= 0x01;
-  in.keys[vk] = static_cast<BYTE>((in.keys[vk] & 0x01) | (down ? 0x80 : 0));
+void SetKey(BYTE* keys, int vk, bool down) {
+  if (down && !(keys[vk] & 0x80)) keys[vk] ^= 0x01;
+  keys[vk] = static_cast<BYTE>((keys[vk] & 0x01) | (down ? 0x80 : 0));
+}
+
+// The state change a keyboard or mouse message stands for.
+void ApplyInput(BYTE* keys, UINT message, WPARAM wParam) {
+  const int vk = static_cast<int>(wParam & 0xFF);
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      SetKey(keys, vk, down);
+      // The generic shift keys answer for either side.
+      if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKey(keys, VK_SHIFT, down);
+      if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(keys, VK_CONTROL, down);
+      if (vk == VK_LMENU || vk == VK_RMENU) SetKey(keys, VK_MENU, down);
+      if (vk == VK_SHIFT) SetKey(keys, VK_LSHIFT, down);
+      if (vk == VK_CONTROL) SetKey(keys, VK_LCONTROL, down);
+      if (vk == VK_MENU) SetKey(keys, VK_LMENU, down);
+      return;
+    }
+    default:
+      if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+        const WPARAM mk = message == WM_MOUSEWHEEL ? LOWORD(wParam) : wParam;
+        SetKey(keys, VK_LBUTTON, mk & MK_LBUTTON);
+        SetKey(keys, VK_RBUTTON, mk & MK_RBUTTON);
+        SetKey(keys, VK_MBUTTON, mk & MK_MBUTTON);
+      }
+      return;
+  }
 }
 
 // Frameless top-level windows with a sizing frame answer sizing codes on a thin border.
@@ -63,9 +93,20 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
   return HTCLIENT;
 }
 
+constexpr UINT kImeComposition = WM_IME_COMPOSITION;
+constexpr UINT kImeChar = 0x0286;  // WM_IME_CHAR
+constexpr LPARAM kResultString = 0x0800;  // GCS_RESULTSTR
+
 bool IsSizingOrCaption(WPARAM hit) { return hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT); }
 
 }  // namespace
+
+using pf::SurfaceBackend;
+
+void NoteInputMessage(UINT message, WPARAM wParam, LPARAM) {
+  std::lock_guard lock(TreeLock());
+  ApplyInput(InputLocked(GetCurrentThreadId()).keys, message, wParam);
+}
 
 bool DefaultInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
@@ -105,6 +146,15 @@ bool DefaultInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
       if (const HWND parent = GetAncestor(hwnd, GA_PARENT)) *result = SendMessage(parent, msg, wParam, lParam);
+      return true;
+    case kImeComposition:
+      // The committed text reaches windows that do not read it themselves as characters.
+      if (lParam & kResultString)
+        if (SurfaceBackend* b = BackendForThread(GetCurrentThreadId()))
+          for (wchar_t c : b->ImeResult(hwnd)) SendMessage(hwnd, kImeChar, static_cast<WPARAM>(c), 1);
+      return true;
+    case kImeChar:
+      PostMessage(hwnd, WM_CHAR, wParam, lParam);
       return true;
     case WM_MOUSEACTIVATE:
       if (const HWND parent = GetAncestor(hwnd, GA_PARENT)) *result = SendMessage(parent, msg, wParam, lParam);
@@ -206,7 +256,7 @@ SHORT GetKeyState(int vk) {
 SHORT GetAsyncKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
   std::lock_guard lock(TreeLock());
-  const BYTE k = InputLocked(GetCurrentThreadId()).keys[vk];
+  const BYTE k = InputLocked(GetCurrentThreadId()).asyncKeys[vk];
   return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
 }
 
@@ -252,37 +302,16 @@ namespace pf {
 void RecordInputState(UINT message, WPARAM wParam, LPARAM, POINT screenPt) {
   std::lock_guard lock(TreeLock());
   ThreadInput& in = InputLocked(GetCurrentThreadId());
-  const int vk = static_cast<int>(wParam & 0xFF);
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYUP: {
-      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-      SetKey(in, vk, down);
-      // The generic shift keys answer for either side.
-      if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKey(in, VK_SHIFT, down);
-      if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(in, VK_CONTROL, down);
-      if (vk == VK_LMENU || vk == VK_RMENU) SetKey(in, VK_MENU, down);
-      return;
-    }
-    default:
-      if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-        const WPARAM keys = message == WM_MOUSEWHEEL ? LOWORD(wParam) : wParam;
-        SetKey(in, VK_LBUTTON, keys & MK_LBUTTON);
-        SetKey(in, VK_RBUTTON, keys & MK_RBUTTON);
-        SetKey(in, VK_MBUTTON, keys & MK_MBUTTON);
-        in.lastPos = screenPt;
-      }
-      return;
-  }
+  ApplyInput(in.asyncKeys, message, wParam);
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) in.lastPos = screenPt;
 }
 
 void RecordKeyToggle(int vk, bool on) {
   if (vk < 0 || vk > 255) return;
   std::lock_guard lock(TreeLock());
-  BYTE& k = InputLocked(GetCurrentThreadId()).keys[vk];
-  k = static_cast<BYTE>((k & 0x80) | (on ? 1 : 0));
+  ThreadInput& in = InputLocked(GetCurrentThreadId());
+  in.keys[vk] = static_cast<BYTE>((in.keys[vk] & 0x80) | (on ? 1 : 0));
+  in.asyncKeys[vk] = static_cast<BYTE>((in.asyncKeys[vk] & 0x80) | (on ? 1 : 0));
 }
 
 void MouseOver(HWND hwnd) {

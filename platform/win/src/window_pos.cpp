@@ -74,11 +74,7 @@ void LeaveWindow(HWND hwnd) {
         }
       }
     }
-    if (next) SetActiveWindow(next);
-    else {
-      SetFocus(nullptr);
-      SetActiveWindow(nullptr);
-    }
+    SetActiveWindow(next);  // NULL: nothing active, and the focus goes too
   } else if (within(focus)) {
     SetFocus(nullptr);
   }
@@ -151,11 +147,11 @@ BOOL SetWindowPosHere(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
       }
     }
   }
+  if (show && topLevel && !(wp.flags & SWP_NOACTIVATE) && !(s.exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(h);
   WINDOWPOS done{h, wp.hwndInsertAfter, now.left, now.top, Width(now), Height(now), wp.flags};
   if (!moved) done.flags |= SWP_NOMOVE;
   if (!sized) done.flags |= SWP_NOSIZE;
   SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
-  if (show && topLevel && !(wp.flags & SWP_NOACTIVATE) && !(s.exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(h);
   return TRUE;
 }
 
@@ -203,57 +199,6 @@ bool DefaultPosition(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
 
 using namespace pf::detail;
 using pf::SurfaceBackend;
-
-BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom) {
-  if (!rc) return FALSE;
-  *rc = RECT{left, top, right, bottom};
-  return TRUE;
-}
-BOOL SetRectEmpty(LPRECT rc) { return SetRect(rc, 0, 0, 0, 0); }
-BOOL CopyRect(LPRECT dst, const RECT* src) {
-  if (!dst || !src) return FALSE;
-  *dst = *src;
-  return TRUE;
-}
-BOOL IsRectEmpty(const RECT* rc) { return !rc || rc->right <= rc->left || rc->bottom <= rc->top; }
-BOOL EqualRect(const RECT* a, const RECT* b) {
-  return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
-}
-BOOL PtInRect(const RECT* rc, POINT pt) {
-  return rc && pt.x >= rc->left && pt.x < rc->right && pt.y >= rc->top && pt.y < rc->bottom;
-}
-BOOL OffsetRect(LPRECT rc, int dx, int dy) {
-  if (!rc) return FALSE;
-  rc->left += dx, rc->right += dx, rc->top += dy, rc->bottom += dy;
-  return TRUE;
-}
-BOOL InflateRect(LPRECT rc, int dx, int dy) {
-  if (!rc) return FALSE;
-  rc->left -= dx, rc->right += dx, rc->top -= dy, rc->bottom += dy;
-  return TRUE;
-}
-BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
-  if (!dst || !a || !b) return FALSE;
-  const RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-               std::min(a->bottom, b->bottom)};
-  if (IsRectEmpty(&r)) {
-    *dst = RECT{};
-    return FALSE;
-  }
-  *dst = r;
-  return TRUE;
-}
-BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
-  if (!dst || !a || !b) return FALSE;
-  if (IsRectEmpty(a)) *dst = *b;
-  else if (IsRectEmpty(b)) *dst = *a;
-  else *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
-  if (IsRectEmpty(dst)) {
-    *dst = RECT{};
-    return FALSE;
-  }
-  return TRUE;
-}
 
 BOOL GetWindowRect(HWND hWnd, LPRECT rc) {
   if (!rc) return FALSE;
@@ -380,7 +325,7 @@ BOOL ShowWindow(HWND hWnd, int cmdShow) {
     UINT flags = SWP_SHOWWINDOW | SWP_NOZORDER | (activate ? 0u : SWP_NOACTIVATE);
     if (stateChanged && minimize) flags |= SWP_NOMOVE | SWP_NOSIZE;
     SetWindowPosHere(hWnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                     flags | (stateChanged || !was ? 0u : SWP_NOMOVE | SWP_NOSIZE));
+                     flags | (stateChanged ? 0u : SWP_NOMOVE | SWP_NOSIZE));
     if (stateChanged && minimize) {
       SendMessage(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
     }

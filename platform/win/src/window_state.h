@@ -51,8 +51,13 @@ struct ThreadInput {
   HWND trackHover = nullptr;
   DWORD hoverTime = 400;
   POINT lastPos{};
-  BYTE keys[256] = {};  // 0x80 down, 0x01 toggled
+  BYTE keys[256] = {};       // as of the input message being handled: 0x80 down, 0x01 toggled
+  BYTE asyncKeys[256] = {};  // as the input arrived
 };
+
+// The key and button state a keyboard or mouse message carries, taken when
+// the message reaches its window procedure (GetKeyState's view).
+void NoteInputMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 std::mutex& TreeLock();
 WindowState* StateLocked(HWND hwnd);

@@ -440,6 +440,12 @@ HCURSOR GetClassCursor(HWND hWnd) {
   return s ? s->cursor : nullptr;
 }
 
+std::wstring WindowTextOf(HWND hWnd) {
+  std::lock_guard lock(TreeLock());
+  WindowState* s = StateLocked(hWnd);
+  return s ? s->text : std::wstring();
+}
+
 UINT GetClassStyle(HWND hWnd) {
   std::lock_guard lock(TreeLock());
   WindowState* s = StateLocked(hWnd);

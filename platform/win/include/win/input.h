@@ -140,10 +140,12 @@ HWND GetForegroundWindow();
 HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
-// High bit: down; low bit: toggled (Caps Lock and the like). As of the input
-// the thread has taken so far; VK_SHIFT/VK_CONTROL/VK_MENU also answer for
-// their left and right keys.
+// High bit: down; low bit: toggled (Caps Lock and the like). As of the
+// keyboard or mouse message the thread's window procedures were last given
+// (posted ones included); VK_SHIFT/VK_CONTROL/VK_MENU also answer for their
+// left and right keys.
 SHORT GetKeyState(int vk);
+// As the input arrived from the window system, ahead of the queue.
 SHORT GetAsyncKeyState(int vk);
 // TME_LEAVE: one WM_MOUSELEAVE when the mouse leaves the window (or enters a
 // child); TME_HOVER: one WM_MOUSEHOVER after the mouse rests dwHoverTime ms
@@ -156,7 +158,7 @@ DWORD GetMessagePos();
 namespace pf {
 
 // For the UI library: input has reached the thread. Records the key or button
-// state change of a keyboard or mouse message before it is queued.
+// state change of a keyboard or mouse message (GetAsyncKeyState) before it is queued.
 void RecordInputState(UINT message, WPARAM wParam, LPARAM lParam, POINT screenPt);
 // Toggle states (Caps Lock, Num Lock, Scroll Lock) as the window system reports them.
 void RecordKeyToggle(int vk, bool on);

@@ -8,6 +8,7 @@
 // on the window's thread (the call waits, as on the original platform).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "win/paint.h"
@@ -58,6 +59,10 @@ class SurfaceBackend {
   // DefWindowProc's WM_SETCURSOR: the cursor for a hit-test code.
   virtual void SetDefaultCursor(HWND hWnd, int hitTest, HCURSOR classCursor) = 0;
 
+  // The text the input method committed for the WM_IME_COMPOSITION being
+  // handled (DefWindowProc turns it into WM_IME_CHAR, then WM_CHAR).
+  virtual std::wstring ImeResult(HWND hWnd) = 0;
+
   // Runs the window system's pending events; with waitMs > 0 first waits up
   // to waitMs (INFINITE: no limit) for one. Called by GetMessage/PeekMessage
   // of the backend's thread without the queue's lock.
@@ -74,5 +79,7 @@ bool HasSurface(HWND hWnd);
 HBRUSH GetClassBackground(HWND hWnd);
 HCURSOR GetClassCursor(HWND hWnd);
 UINT GetClassStyle(HWND hWnd);
+// The stored window text, without asking the window procedure.
+std::wstring WindowTextOf(HWND hWnd);
 
 }  // namespace pf

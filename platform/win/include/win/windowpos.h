@@ -3,6 +3,7 @@
 // windows in screen coordinates; the window rectangle is the client area.
 #pragma once
 
+#include "win/rect.h"
 #include "win/window.h"
 
 struct WINDOWPOS {
@@ -69,19 +70,6 @@ using LPMINMAXINFO = MINMAXINFO*;
 #define SC_MAXIMIZE 0xF030u
 #define SC_CLOSE 0xF060u
 #define SC_RESTORE 0xF120u
-
-// Rectangles: right and bottom are outside, as on the original platform.
-BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(LPRECT rc);
-BOOL CopyRect(LPRECT dst, const RECT* src);
-BOOL IsRectEmpty(const RECT* rc);
-BOOL EqualRect(const RECT* a, const RECT* b);
-BOOL PtInRect(const RECT* rc, POINT pt);
-BOOL OffsetRect(LPRECT rc, int dx, int dy);
-BOOL InflateRect(LPRECT rc, int dx, int dy);
-// Empty (all zero) and FALSE when they do not overlap.
-BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
-BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b);
 
 // In the coordinates the window is placed in (see above).
 BOOL GetWindowRect(HWND hWnd, LPRECT rc);
