@@ -120,6 +120,13 @@ QString ExpandTabs(const QString& s) {
   return out;
 }
 
+// One shaped line with the top of its cell at `topLeft`: the baseline sits
+// at the rounded ascent, where measuring put it.
+void DrawLine(QPainter* p, QPoint topLeft, const ShapedText& line) {
+  const QPointF at(topLeft.x(), topLeft.y() + line.top);
+  for (const QGlyphRun& run : line.glyphs) p->drawGlyphRun(at, run);
+}
+
 int LineHeight(const QFontMetrics& m, UINT format) {
   return m.ascent() + m.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, m.leading()) : 0);
 }
@@ -138,7 +145,7 @@ int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rc, UINT format) {
   const bool calc = format & DT_CALCRECT;
   QPainter* p = calc ? nullptr : d->Painter();
   if (!calc && !p) return 0;
-  FontObject* f = d->UseFont(p);
+  FontObject* f = d->UseFont(nullptr);  // glyph runs carry their own font
   if (!f) return 0;
   const QFontMetrics& m = f->Metrics();
 
@@ -166,13 +173,13 @@ int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rc, UINT format) {
       }
     }
   }
-  QVector<int> widths;
-  widths.reserve(lines.size());
+  QVector<ShapedText> shaped;
+  shaped.reserve(lines.size());
   int widest = 0;
   for (QString& line : lines) {
     if (elide) line = Ellipsize(line, width, format, m);
-    widths.append(m.horizontalAdvance(line));
-    widest = std::max(widest, widths.back());
+    shaped.append(f->Shape(line));
+    widest = std::max(widest, shaped.back().width);
   }
   const int total = lineH * static_cast<int>(lines.size());
 
@@ -195,15 +202,16 @@ int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rc, UINT format) {
   QVector<int> xs;
   xs.reserve(lines.size());
   for (int i = 0; i < lines.size(); ++i) {
+    const int w = shaped[i].width;
     int x = rc->left;
     if (format & DT_CENTER) {
-      x = rc->left + (width - widths[i]) / 2;
+      x = rc->left + (width - w) / 2;
     } else if (format & DT_RIGHT) {
-      x = rc->right - widths[i];
+      x = rc->right - w;
     }
     xs.append(x);
     const int y = top + i * lineH;
-    if (x < box.left() || x + widths[i] > rc->right || y < rc->top || y + lineH > rc->bottom) clip = true;
+    if (x < box.left() || x + w > rc->right || y < rc->top || y + lineH > rc->bottom) clip = true;
   }
   clip = clip && !(format & DT_NOCLIP);
   d->UseComposition(p, QPainter::CompositionMode_SourceOver);
@@ -215,8 +223,8 @@ int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rc, UINT format) {
   p->setPen(ColorOf(d->s.textColor));
   for (int i = 0; i < lines.size(); ++i) {
     const int y = top + i * lineH;
-    if (opaque) p->fillRect(QRect(xs[i], y, widths[i], lineH), ColorOf(d->s.bkColor));
-    if (!lines[i].isEmpty()) p->drawText(QPoint(xs[i], y + m.ascent()), lines[i]);
+    if (opaque) p->fillRect(QRect(xs[i], y, shaped[i].width, lineH), ColorOf(d->s.bkColor));
+    if (!lines[i].isEmpty()) DrawLine(p, QPoint(xs[i], y), shaped[i]);
   }
   if (clip) {
     p->restore();
@@ -231,10 +239,11 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rc, LPCWSTR text
   if (!d) return FALSE;
   QPainter* p = d->Painter();
   if (!p) return FALSE;
-  FontObject* f = d->UseFont(p);
+  FontObject* f = d->UseFont(dx ? p : nullptr);
   if (!f) return FALSE;
   const QFontMetrics& m = f->Metrics();
   const QString s = text ? QString::fromWCharArray(text, static_cast<qsizetype>(count)) : QString();
+  const ShapedText shaped = dx || s.isEmpty() ? ShapedText() : f->Shape(s);
   d->UseComposition(p, QPainter::CompositionMode_SourceOver);
   if (rc && (options & ETO_OPAQUE))
     p->fillRect(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top), ColorOf(d->s.bkColor));
@@ -244,7 +253,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rc, LPCWSTR text
   if (dx) {
     for (UINT i = 0; i < count; ++i) width += dx[i];
   } else {
-    width = m.horizontalAdvance(s);
+    width = shaped.width;
   }
   const bool updateCp = d->s.textAlign & TA_UPDATECP;
   if (updateCp) {
@@ -280,7 +289,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rc, LPCWSTR text
       cx += dx[i];
     }
   } else {
-    p->drawText(QPoint(x, top + m.ascent()), s);
+    DrawLine(p, QPoint(x, top), shaped);
   }
   if (clip) {
     p->restore();
@@ -310,7 +319,7 @@ BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int count, LPSIZE size) {
   FontObject* f = d->UseFont(nullptr);
   if (!f) return FALSE;
   const QFontMetrics& m = f->Metrics();
-  size->cx = count ? m.horizontalAdvance(QString::fromWCharArray(text, count)) : 0;
+  size->cx = count ? f->Shape(QString::fromWCharArray(text, count)).width : 0;
   size->cy = m.ascent() + m.descent();
   return TRUE;
 }
