@@ -7,11 +7,16 @@ namespace {
 
 constexpr wchar_t kClientClass[] = L"MDIClient";
 
-HWND ActiveChild(HWND client) {
+// The child last activated, when it is still there.
+HWND StoredActive(HWND client) {
   HWND active = reinterpret_cast<HWND>(::GetWindowLongPtr(client, GWLP_USERDATA));
-  if (active && ::IsWindow(active) && ::GetParent(active) == client) return active;
+  return active && ::IsWindow(active) && ::GetParent(active) == client ? active : nullptr;
+}
+
+HWND ActiveChild(HWND client) {
+  if (HWND active = StoredActive(client)) return active;
   // the active child went away: the top child takes over, unannounced
-  active = ::GetTopWindow(client);
+  HWND active = ::GetTopWindow(client);
   ::SetWindowLongPtr(client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(active));
   return active;
 }
@@ -33,7 +38,7 @@ LRESULT ClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MDIACTIVATE: {
       HWND now = reinterpret_cast<HWND>(wParam);
       if (!now || ::GetParent(now) != hWnd) return 0;
-      HWND old = ActiveChild(hWnd);
+      HWND old = StoredActive(hWnd);
       if (old == now) return 0;
       ::SetWindowLongPtr(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(now));
       ::BringWindowToTop(now);

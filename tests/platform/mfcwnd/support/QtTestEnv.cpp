@@ -1,31 +1,22 @@
-// Every window test of this folder runs with a QGuiApplication on the
-// offscreen platform: menus measure their text with the drawing layer's
-// fonts, which need one.
-#include <QtGui/QGuiApplication>
+// Every window test of this folder runs with the UI library started on the
+// offscreen platform, so visible windows have surfaces and paint.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "ui/app.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
+class UiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "mfcwnd_test";
     static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
+    ASSERT_TRUE(pf::ui::Start(argc, argv, true));
   }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  QGuiApplication* app_ = nullptr;
+  void TearDown() override { pf::ui::Stop(); }
 };
 
-[[maybe_unused]] auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const kEnv = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 }  // namespace
