@@ -245,8 +245,11 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rc, LPCWSTR text
   const QString s = text ? QString::fromWCharArray(text, static_cast<qsizetype>(count)) : QString();
   const ShapedText shaped = dx || s.isEmpty() ? ShapedText() : f->Shape(s);
   d->UseComposition(p, QPainter::CompositionMode_SourceOver);
-  if (rc && (options & ETO_OPAQUE))
-    p->fillRect(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top), ColorOf(d->s.bkColor));
+  // The rectangle may come with its edges swapped (MFC's Draw3dRect does that).
+  const QRect box = rc ? QRect(QPoint(std::min(rc->left, rc->right), std::min(rc->top, rc->bottom)),
+                               QPoint(std::max(rc->left, rc->right) - 1, std::max(rc->top, rc->bottom) - 1))
+                       : QRect();
+  if (rc && (options & ETO_OPAQUE)) p->fillRect(box, ColorOf(d->s.bkColor));
   if (s.isEmpty()) return TRUE;
 
   int width = 0;
@@ -276,7 +279,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rc, LPCWSTR text
   const bool clip = rc && (options & ETO_CLIPPED);
   if (clip) {
     p->save();
-    p->setClipRect(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top), Qt::IntersectClip);
+    p->setClipRect(box, Qt::IntersectClip);
   }
   if (d->s.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE)))
     p->fillRect(QRect(x, top, width, m.ascent() + m.descent()), ColorOf(d->s.bkColor));
