@@ -2,6 +2,7 @@
 // installed families, and the font calls.
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QTextLayout>
 
 #include <mutex>
 #include <set>
@@ -126,6 +127,27 @@ const QFont& FontObject::Font() {
 const QFontMetrics& FontObject::Metrics() {
   if (!metrics_) metrics_.emplace(Font());
   return *metrics_;
+}
+
+ShapedText FontObject::Shape(const QString& line) {
+  constexpr qsizetype kMaxLines = 8192;
+  std::lock_guard guard(lock_);
+  if (auto it = shaped_.constFind(line); it != shaped_.constEnd()) return *it;
+  if (shaped_.size() >= kMaxLines) shaped_.clear();
+  // One shaping gives both the advance (what GetTextExtentPoint32 reports)
+  // and the glyphs drawn, so they cannot disagree.
+  ShapedText shaped;
+  QTextLayout layout(line, Font());
+  layout.beginLayout();
+  const QTextLine first = layout.createLine();
+  layout.endLayout();
+  if (first.isValid()) {
+    shaped.width = qRound(first.horizontalAdvance());
+    shaped.top = Metrics().ascent() - first.ascent();
+    shaped.glyphs = first.glyphRuns();
+  }
+  shaped_.insert(line, shaped);
+  return shaped;
 }
 
 }  // namespace pf::gfx

@@ -7,6 +7,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QPen>
 #include <QtGui/QRegion>
+#include <QtGui/QGlyphRun>
+
+#include <QtCore/QHash>
+#include <mutex>
 
 #include <atomic>
 #include <memory>
@@ -56,17 +60,32 @@ class BrushObject final : public Object {
   QBrush ToQBrush(COLORREF overrideColor) const;
 };
 
-// The QFont is made on first use: fonts need a QGuiApplication, handles do not.
+// A line of text shaped once: its advance width and its glyph run.
+struct ShapedText {
+  QList<QGlyphRun> glyphs;  // positioned for a line whose top is at 0
+  int width = 0;
+  // How far down the runs go so that the baseline lands on the font's
+  // rounded ascent, whatever fallback fonts the line uses.
+  qreal top = 0;
+};
+
+// The QFont is made on first use: fonts need a QGuiApplication, handles do
+// not. Lines drawn are kept shaped (grids repaint the same texts); the cache
+// is guarded by `lock_` as a font may be drawn from several threads.
 class FontObject final : public Object {
  public:
   explicit FontObject(const LOGFONTW& lf) : Object(OBJ_FONT), lf(lf) {}
   LOGFONTW lf;
   const QFont& Font();
   const QFontMetrics& Metrics();
+  // The shaped line; the copy stays valid whatever happens to the cache.
+  ShapedText Shape(const QString& line);
 
  private:
   std::optional<QFont> font_;
   std::optional<QFontMetrics> metrics_;
+  std::mutex lock_;
+  QHash<QString, ShapedText> shaped_;
 };
 
 // LOGFONT -> QFont: mapped face, pixel size, weight, style. Needs a
