@@ -171,6 +171,8 @@ class QtBackend final : public pf::SurfaceBackend {
 
   void ApplyCapture(HWND capture) override {
     if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+    // The offscreen platform has no grab; routing to the capture is ours anyway.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (Surface* s = capture ? SurfaceFor(capture) : nullptr; s && s->isVisible()) s->grabMouse();
   }
 

@@ -84,8 +84,6 @@ bool HandleKey(Surface* s, QKeyEvent* e) {
   if (vk) {
     const UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     pf::RecordInputState(msg, static_cast<WPARAM>(vk), lParam, POINT{});
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
-      pf::RecordInputState(msg, static_cast<WPARAM>(vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU), lParam, POINT{});
     PostMessage(target, msg, static_cast<WPARAM>(vk), lParam);
   }
   if (down) {

@@ -82,6 +82,7 @@ LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_ca
 bool HandleMouse(Surface* s, QMouseEvent* e) {
   const int button = ButtonIndex(e->button());
   Kind kind = Kind::kMove;
+  bool qtDouble = false;  // Qt has already judged this press a double click
   switch (e->type()) {
     case QEvent::MouseButtonPress:
       kind = Kind::kDown;
@@ -90,6 +91,7 @@ bool HandleMouse(Surface* s, QMouseEvent* e) {
     case QEvent::MouseButtonDblClick:
       if (g_pressSinceRelease) return true;  // the press already went
       kind = Kind::kDown;
+      qtDouble = true;
       break;
     case QEvent::MouseButtonRelease:
       kind = Kind::kUp;
@@ -134,7 +136,7 @@ bool HandleMouse(Surface* s, QMouseEvent* e) {
     msg = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
   } else {
     int column = kind == Kind::kDown ? 0 : 1;
-    if (kind == Kind::kDown && IsDoubleClick(target, button, e->timestamp(), global) &&
+    if (kind == Kind::kDown && (IsDoubleClick(target, button, e->timestamp(), global) || qtDouble) &&
         (!client || (pf::GetClassStyle(target) & CS_DBLCLKS)))
       column = 2;
     msg = client ? kClient[button][column] : kNonClient[button][column];
