@@ -3,6 +3,9 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cwchar>
+
+#include "gfx/afxgdi.h"
 #include "gfx/surface.h"
 
 struct PfImageList {
@@ -151,4 +154,12 @@ BOOL CImageList::Draw(HDC hdc, int nImage, POINT pt, UINT nStyle) const {
   DeleteDC(mem);
   DeleteObject(image);
   return ok;
+}
+
+int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
+  return Add(pbmImage ? static_cast<HBITMAP>(*pbmImage) : nullptr, crMask);
+}
+
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const {
+  return pDC ? Draw(pDC->m_hDC, nImage, pt, nStyle) : FALSE;
 }

@@ -1,5 +1,6 @@
 #include "mfc/view.h"
 
+#include "mfc/dcwnd.h"
 #include "mfc/document.h"
 #include "mfc/frame.h"
 
@@ -8,6 +9,7 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 BEGIN_MESSAGE_MAP(CView, CWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
+  ON_WM_PAINT()
   ON_WM_MOUSEACTIVATE()
   {WM_INITIALUPDATE, 0, 0, 0, nullptr, PF_THUNK(self->OnInitialUpdate(); return TRUE;)},
 END_MESSAGE_MAP()
@@ -63,4 +65,13 @@ int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
   if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT) return result;
   if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() != this) frame->SetActiveView(this);
   return result;
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
+void CView::OnPaint() {
+  CPaintDC dc(this);
+  if (!dc.m_hDC) return;  // no surface: nothing to draw on
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
 }

@@ -32,6 +32,7 @@ BOOL PreTranslateHook(CWinThread* thread, MSG* pMsg) {
 BOOL IdleHook(CWinThread*, LONG) {
   CWnd::DeleteTempMap();
   CMenu::DeleteTempMap();
+  DeleteTempGdiObjects();
   return FALSE;
 }
 

@@ -23,6 +23,8 @@ class CView : public CWnd {
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
   virtual void OnDraw(CDC* pDC) = 0;
+  // Before OnDraw: nothing by default.
+  virtual void OnPrepareDC(CDC* pDC, struct CPrintInfo* pInfo = nullptr);
 
  protected:
   CView() = default;

@@ -5,6 +5,9 @@
 // map itself is shared by all threads under its own lock.
 #pragma once
 
+#include <cwchar>  // gfx/afxgdi.h uses wcslen without including it
+
+#include "gfx/afxgdi.h"
 #include "mfc/atltypes.h"
 #include "mfc/cmdtarget.h"
 #include "mfc/cstring.h"
@@ -16,13 +19,10 @@
 #include "win/window.h"
 #include "win/windowpos.h"
 
-class CDC;
 class CMenu;
 class CFrameWnd;
 class CScrollBar;
 struct CCreateContext;
-struct HFONT__;
-using HFONT = HFONT__*;
 
 // Header of every WM_NOTIFY.
 struct NMHDR {
@@ -217,6 +217,14 @@ class CWnd : public CCmdTarget {
   void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
   void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
   void InvalidateRgn(HRGN hRgn, BOOL bErase = TRUE) { ::InvalidateRgn(m_hWnd, hRgn, bErase); }
+  void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE) {
+    ::InvalidateRgn(m_hWnd, pRgn ? static_cast<HRGN>(*pRgn) : nullptr, bErase);
+  }
+  // A temporary DC object on the client area (GetWindowDC: the window);
+  // each needs ReleaseDC.
+  CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+  CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+  int ReleaseDC(CDC* pDC) { return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0; }
   void ValidateRect(LPCRECT lpRect) { ::ValidateRect(m_hWnd, lpRect); }
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }
   BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN hRgn = nullptr,
@@ -243,7 +251,8 @@ class CWnd : public CCmdTarget {
 
   // Fonts travel as handles (WM_SETFONT/WM_GETFONT).
   void SetFont(HFONT hFont, BOOL bRedraw = TRUE) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw); }
-  HFONT GetFontHandle() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE) { SetFont(pFont ? static_cast<HFONT>(*pFont) : nullptr, bRedraw); }
+  CFont* GetFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))); }
 
  protected:
   // Handlers of the standard messages: each does the default handling of
