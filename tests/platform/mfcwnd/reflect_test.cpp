@@ -34,7 +34,17 @@ class CChildCtrl : public CWnd {
   }
   void DrawItem(LPDRAWITEMSTRUCT dis) { g_log += "child-draw" + std::to_string(dis->itemID) + ";"; }
   void VScroll(UINT code, UINT pos) { g_log += "child-vscroll" + std::to_string(code) + "/" + std::to_string(pos) + ";"; }
+  // answers its own brush for buttons and leaves the rest to the parent
+  HBRUSH CtlColor(CDC* dc, UINT type) {
+    g_log += "child-ctlcolor" + std::to_string(type) + ";";
+    if (type != CTLCOLOR_BTN) return nullptr;
+    dc->SetTextColor(RGB(1, 2, 3));
+    return ownBrush;
+  }
   DECLARE_MESSAGE_MAP()
+
+ public:
+  HBRUSH ownBrush = reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
 };
 
 BEGIN_MESSAGE_MAP(CChildCtrl, CWnd)
@@ -45,6 +55,7 @@ BEGIN_MESSAGE_MAP(CChildCtrl, CWnd)
   ON_WM_MEASUREITEM_REFLECT()
   ON_WM_DRAWITEM_REFLECT()
   ON_WM_VSCROLL_REFLECT()
+  ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 class CParentWnd : public CWnd {
@@ -127,6 +138,17 @@ TEST_F(Reflection, OwnerDrawAndScrollMessagesReachTheControl) {
   parent.SendMessage(WM_DRAWITEM, kCtrlId, reinterpret_cast<LPARAM>(&dis));
   parent.SendMessage(WM_VSCROLL, MAKEWPARAM(5, 17), reinterpret_cast<LPARAM>(child.m_hWnd));
   EXPECT_EQ(g_log, "child-measure;child-draw4;child-vscroll5/17;");
+}
+
+TEST_F(Reflection, ControlColoursComeFromTheControlFirst) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const LRESULT btn = parent.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child.m_hWnd));
+  EXPECT_EQ(reinterpret_cast<HBRUSH>(btn), child.ownBrush);
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));  // the control set up the parent's DC
+  const LRESULT edit = parent.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child.m_hWnd));
+  EXPECT_NE(reinterpret_cast<HBRUSH>(edit), child.ownBrush);  // a NULL brush: the parent's default answers
+  EXPECT_EQ(g_log, "child-ctlcolor3;child-ctlcolor1;");
+  DeleteDC(dc);
 }
 
 TEST_F(Reflection, AControlWithoutObjectLeavesItToTheParent) {
