@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "listpos.h"
 #include "mfc/winapp.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
@@ -16,19 +17,8 @@ CDocTemplate::~CDocTemplate() {
   for (CDocument* d : m_docList) d->m_pDocTemplate = nullptr;  // documents left open forget the template
 }
 
-POSITION CDocTemplate::GetFirstDocPosition() const {
-  return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
-}
-
-CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const {
-  const auto i = reinterpret_cast<uintptr_t>(rPos);
-  if (i == 0 || i > m_docList.size()) {
-    rPos = nullptr;
-    return nullptr;
-  }
-  rPos = i < m_docList.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-  return m_docList[i - 1];
-}
+POSITION CDocTemplate::GetFirstDocPosition() const { return pf::mfc::FirstPosition(m_docList); }
+CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const { return pf::mfc::NextAt(m_docList, rPos); }
 
 void CDocTemplate::AddDocument(CDocument* pDoc) {
   if (!pDoc || std::find(m_docList.begin(), m_docList.end(), pDoc) != m_docList.end()) return;
@@ -44,13 +34,8 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc) {
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {
-  CObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
-  if (!object) return nullptr;
-  if (!object->IsKindOf(RUNTIME_CLASS(CDocument))) {
-    delete object;
-    return nullptr;
-  }
-  auto* doc = static_cast<CDocument*>(object);
+  auto* doc = static_cast<CDocument*>(pf::mfc::CreateOfKind(m_pDocClass, RUNTIME_CLASS(CDocument)));
+  if (!doc) return nullptr;
   AddDocument(doc);
   return doc;
 }
@@ -61,13 +46,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
   context.m_pCurrentDoc = pDoc;
   context.m_pNewDocTemplate = this;
   context.m_pCurrentFrame = pOther;
-  CObject* object = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
-  if (!object) return nullptr;
-  if (!object->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-    delete object;
-    return nullptr;
-  }
-  auto* frame = static_cast<CFrameWnd*>(object);
+  auto* frame = static_cast<CFrameWnd*>(pf::mfc::CreateOfKind(m_pFrameClass, RUNTIME_CLASS(CFrameWnd)));
+  if (!frame) return nullptr;
   // a frame that fails to load has deleted itself (PostNcDestroy)
   if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return nullptr;
   return frame;
@@ -97,31 +77,43 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument) {
   pDocument->SetTitle(title.GetString());
 }
 
+namespace {
+
+// A new document with its frame; the document is kept when the frame fails.
+bool MakeDocumentAndFrame(CDocTemplate& tmpl, CDocument** doc, CFrameWnd** frame) {
+  *doc = tmpl.CreateNewDocument();
+  if (!*doc) return false;
+  const BOOL autoDelete = (*doc)->m_bAutoDelete;
+  (*doc)->m_bAutoDelete = FALSE;  // a failing frame must not take the document with it
+  *frame = tmpl.CreateNewFrame(*doc, nullptr);
+  (*doc)->m_bAutoDelete = autoDelete;
+  if (*frame) return true;
+  delete *doc;
+  return false;
+}
+
+// A new untitled document, or one read from the path.
+bool FillDocument(CDocTemplate& tmpl, CDocument* doc, LPCTSTR lpszPathName) {
+  if (!lpszPathName) {
+    tmpl.SetDefaultTitle(doc);
+    return doc->OnNewDocument() != FALSE;
+  }
+  if (!doc->OnOpenDocument(lpszPathName)) return false;
+  doc->SetPathName(lpszPathName);
+  return true;
+}
+
+}  // namespace
+
 CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
-  CDocument* doc = CreateNewDocument();
-  if (!doc) return nullptr;
-  const BOOL autoDelete = doc->m_bAutoDelete;
-  doc->m_bAutoDelete = FALSE;  // a failing frame must not take the document with it
-  CFrameWnd* frame = CreateNewFrame(doc, nullptr);
-  doc->m_bAutoDelete = autoDelete;
-  if (!frame) {
-    delete doc;
+  CDocument* doc = nullptr;
+  CFrameWnd* frame = nullptr;
+  if (!MakeDocumentAndFrame(*this, &doc, &frame)) return nullptr;
+  if (!FillDocument(*this, doc, lpszPathName)) {
+    frame->DestroyWindow();  // takes the document with its last view
     return nullptr;
   }
-  if (!lpszPathName) {
-    SetDefaultTitle(doc);
-    if (!doc->OnNewDocument()) {
-      frame->DestroyWindow();  // takes the document with its last view
-      return nullptr;
-    }
-    ++m_nUntitledCount;
-  } else {
-    if (!doc->OnOpenDocument(lpszPathName)) {
-      frame->DestroyWindow();
-      return nullptr;
-    }
-    doc->SetPathName(lpszPathName);
-  }
+  if (!lpszPathName) ++m_nUntitledCount;
   InitialUpdateFrame(frame, doc, bMakeVisible);
   return doc;
 }
@@ -135,35 +127,16 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) { pDocument->SetT
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
   CDocument* doc = m_docList.empty() ? nullptr : m_docList.front();
   CFrameWnd* frame = nullptr;
-  bool created = false;
-  if (!doc) {
-    doc = CreateNewDocument();
-    if (!doc) return nullptr;
-    const BOOL autoDelete = doc->m_bAutoDelete;
-    doc->m_bAutoDelete = FALSE;
-    frame = CreateNewFrame(doc, nullptr);
-    doc->m_bAutoDelete = autoDelete;
-    if (!frame) {
-      delete doc;
-      return nullptr;
-    }
-    created = true;
+  const bool created = !doc;
+  if (created) {
+    if (!MakeDocumentAndFrame(*this, &doc, &frame)) return nullptr;
   } else {
     POSITION pos = doc->GetFirstViewPosition();
     if (CView* view = doc->GetNextView(pos)) frame = view->GetParentFrame();
   }
-  if (!lpszPathName) {
-    SetDefaultTitle(doc);
-    if (!doc->OnNewDocument()) {
-      if (created) frame->DestroyWindow();
-      return nullptr;
-    }
-  } else {
-    if (!doc->OnOpenDocument(lpszPathName)) {
-      if (created) frame->DestroyWindow();
-      return nullptr;
-    }
-    doc->SetPathName(lpszPathName);
+  if (!FillDocument(*this, doc, lpszPathName)) {
+    if (created) frame->DestroyWindow();
+    return nullptr;
   }
   if (created) {
     if (CWinThread* thread = AfxGetThread(); thread && !thread->m_pMainWnd) thread->m_pMainWnd = frame;

@@ -4,6 +4,7 @@
 
 #include "mfc/doctemplate.h"
 #include "mfc/view.h"
+#include "listpos.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -24,19 +25,8 @@ void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL) {
   }
 }
 
-POSITION CDocument::GetFirstViewPosition() const {
-  return m_views.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
-}
-
-CView* CDocument::GetNextView(POSITION& rPosition) const {
-  const auto i = reinterpret_cast<uintptr_t>(rPosition);
-  if (i == 0 || i > m_views.size()) {
-    rPosition = nullptr;
-    return nullptr;
-  }
-  rPosition = i < m_views.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-  return m_views[i - 1];
-}
+POSITION CDocument::GetFirstViewPosition() const { return pf::mfc::FirstPosition(m_views); }
+CView* CDocument::GetNextView(POSITION& rPosition) const { return pf::mfc::NextAt(m_views, rPosition); }
 
 void CDocument::AddView(CView* pView) {
   if (!pView || std::find(m_views.begin(), m_views.end(), pView) != m_views.end()) return;

@@ -1,6 +1,7 @@
 // CFrameWnd: creation with its view, view activation, layout, command routing.
 #include "mfc/frame.h"
 
+#include "listpos.h"
 #include "mfc/document.h"
 #include "mfc/winapp.h"
 
@@ -78,13 +79,8 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 }
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
-  CObject* object = pContext && pContext->m_pNewViewClass ? pContext->m_pNewViewClass->CreateObject() : nullptr;
-  if (!object) return nullptr;
-  if (!object->IsKindOf(RUNTIME_CLASS(CWnd))) {
-    delete object;
-    return nullptr;
-  }
-  auto* view = static_cast<CWnd*>(object);
+  auto* view = static_cast<CWnd*>(pf::mfc::CreateOfKind(pContext ? pContext->m_pNewViewClass : nullptr, RUNTIME_CLASS(CWnd)));
+  if (!view) return nullptr;
   // a view that fails to be made has deleted itself through PostNcDestroy
   if (!view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID, pContext)) return nullptr;
   return view;
