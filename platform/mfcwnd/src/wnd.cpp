@@ -36,6 +36,25 @@ BOOL IdleHook(CWinThread*, LONG) {
   return FALSE;
 }
 
+// The entry a class's tables hold for a window message (or none), searched
+// once per class and message: tables never change and libraries are never
+// unloaded, so what was found stays true. Per thread, so without a lock.
+const AFX_MSGMAP_ENTRY* FindWindowEntry(const AFX_MSGMAP* classMap, UINT message) {
+  struct Slot {
+    const AFX_MSGMAP* map = nullptr;
+    UINT message = 0;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+  };
+  thread_local Slot cache[512];
+  Slot& slot = cache[(reinterpret_cast<uintptr_t>(classMap) / 16 * 31 + message) % 512];
+  if (slot.map == classMap && slot.message == message) return slot.entry;
+  const AFX_MSGMAP_ENTRY* entry = nullptr;
+  for (const AFX_MSGMAP* map = classMap; map && !entry; map = map->pfnGetBaseMap())
+    entry = AfxFindMessageEntry(map->lpEntries, message, 0, 0);
+  slot = Slot{classMap, message, entry};
+  return entry;
+}
+
 const struct HookInstaller {
   HookInstaller() { pf::SetWinThreadHooks({&PreTranslateHook, &IdleHook}); }
 } g_hookInstaller;
@@ -274,9 +293,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (!hdr || !hdr->hwndFrom || !OnNotify(wParam, lParam, &lResult)) return FALSE;
   } else {
     const UINT lookup = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC ? WM_CTLCOLOR : message;
-    const AFX_MSGMAP_ENTRY* entry = nullptr;
-    for (const AFX_MSGMAP* map = GetMessageMap(); map && !entry; map = map->pfnGetBaseMap())
-      entry = AfxFindMessageEntry(map->lpEntries, lookup, 0, 0);
+    const AFX_MSGMAP_ENTRY* entry = FindWindowEntry(GetMessageMap(), lookup);
     if (!entry) return FALSE;
     AFX_MSGCALL call{message, wParam, lParam, 0, nullptr, 0};
     if (!entry->pfn(this, call)) return FALSE;
