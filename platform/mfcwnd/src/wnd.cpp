@@ -212,14 +212,17 @@ BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   HWND h = m_hWnd;
   const bool permanent = FromHandlePermanent(h) == this;
-  const bool routed = permanent && ::GetWindowLongPtr(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc);
-  const BOOL result = ::DestroyWindow(h);
-  // 'this' may be gone now when it took the window's messages (PostNcDestroy)
-  if (!routed && result) {
-    if (permanent) MapRemove(h, this);
+  if (!::DestroyWindow(h)) return FALSE;
+  // An object that took the window's messages has left the map in
+  // OnNcDestroy and may be gone (PostNcDestroy): it is not touched. One
+  // still in the map was never told (attached only) and lets go here.
+  if (!permanent) {
+    m_hWnd = nullptr;
+  } else if (FromHandlePermanent(h) == this) {
+    MapRemove(h, this);
     m_hWnd = nullptr;
   }
-  return result;
+  return TRUE;
 }
 
 void CWnd::OnNcDestroy() {

@@ -131,6 +131,19 @@ TEST(HandleMap, ObjectsThatOwnThemselvesGoWithTheirWindow) {
   EXPECT_EQ(deaths, 2);
 }
 
+WNDPROC g_outerNext = nullptr;
+LRESULT OuterProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return CallWindowProc(g_outerNext, h, msg, w, l); }
+
+TEST(HandleMap, ASelfDeletingObjectSubclassedByOthersIsNotTouchedAfterItsEnd) {
+  int deaths = 0;
+  auto* w = new CSelfDeleting(&deaths);
+  ASSERT_TRUE(w->CreateEx(0, nullptr, L"self", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  // someone else subclasses the window after the object did
+  g_outerNext = reinterpret_cast<WNDPROC>(SetWindowLongPtr(w->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterProc)));
+  EXPECT_TRUE(w->DestroyWindow());  // the object is deleted inside; ASan sees any later use
+  EXPECT_EQ(deaths, 1);
+}
+
 TEST(HandleMap, AnObjectGoingFirstTakesItsWindow) {
   HWND h;
   {
