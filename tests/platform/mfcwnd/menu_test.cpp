@@ -224,6 +224,20 @@ TEST_F(Tracking, ClicksOnThePopupAndOutsideIt) {
   EXPECT_FALSE(::IsWindow(seen));
 }
 
+// The frame's menus are owned by a hidden child receiver window that takes
+// the command (as the frame controls' message receiver does).
+TEST_F(Tracking, AHiddenChildOwnerGetsTheCommand) {
+  COwnerWnd receiver;
+  ASSERT_TRUE(receiver.Create(nullptr, L"{receiver}", WS_CHILD, CRect(0, 0, 0, 0), &owner, 50001));
+  receiver.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+  receiver.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 200, 100, 0, receiver.m_hWnd, nullptr));
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(receiver.log, "command1;");
+  EXPECT_EQ(owner.log, "");
+}
+
 TEST_F(Tracking, BadCallsFail) {
   EXPECT_FALSE(TrackPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0, 0, 0, owner.m_hWnd, nullptr));
   EXPECT_FALSE(TrackPopupMenu(menu, 0, 0, 0, 0, nullptr, nullptr));
