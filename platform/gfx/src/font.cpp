@@ -119,13 +119,20 @@ QFont MakeQFont(const LOGFONTW& lf) {
   return font;
 }
 
+void FontObject::Make() {
+  std::call_once(made_, [this] {
+    font_ = MakeQFont(lf);
+    metrics_.emplace(*font_);
+  });
+}
+
 const QFont& FontObject::Font() {
-  if (!font_) font_ = MakeQFont(lf);
+  Make();
   return *font_;
 }
 
 const QFontMetrics& FontObject::Metrics() {
-  if (!metrics_) metrics_.emplace(Font());
+  Make();
   return *metrics_;
 }
 

@@ -82,6 +82,8 @@ class FontObject final : public Object {
   ShapedText Shape(const QString& line);
 
  private:
+  void Make();
+  std::once_flag made_;
   std::optional<QFont> font_;
   std::optional<QFontMetrics> metrics_;
   std::mutex lock_;
