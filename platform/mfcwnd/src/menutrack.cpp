@@ -2,6 +2,7 @@
 // and the modal loop that takes keyboard and mouse input for them. Runs on
 // the owner window's thread.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "menudata.h"
 #include "win/input.h"
 #include "win/modal.h"
+#include "ui/screen.h"
 #include "win/windowpos.h"
 
 using namespace pf::mfc;
@@ -189,7 +191,7 @@ bool EnsureClass() {
 
 // Opens a level for `menu` with its top-left (or the corner the flags name)
 // at the screen point.
-bool OpenLevel(Tracker& t, HMENU menu, POINT at, UINT align, int indexInParent) {
+bool OpenLevel(Tracker& t, HMENU menu, POINT at, UINT align, int indexInParent, int flipLeftOf = INT_MIN) {
   if (Notifies(t)) ::SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(indexInParent, FALSE));
   Level lv;
   lv.menu = menu;
@@ -200,6 +202,16 @@ bool OpenLevel(Tracker& t, HMENU menu, POINT at, UINT align, int indexInParent) 
   else if (align & TPM_CENTERALIGN) x -= size.cx / 2;
   if (align & TPM_BOTTOMALIGN) y -= size.cy;
   else if (align & TPM_VCENTERALIGN) y -= size.cy / 2;
+  // stay on the screen's work area: open to the left (of the parent entry) or
+  // upwards where there is no room, as the original does
+  MONITORINFO mi{sizeof(MONITORINFO), {}, {}, 0};
+  if (GetMonitorInfo(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &mi)) {
+    const RECT& work = mi.rcWork;
+    if (x + size.cx > work.right) x = (flipLeftOf != INT_MIN ? flipLeftOf : at.x) - size.cx;
+    if (y + size.cy > work.bottom) y = std::min<int>(at.y, work.bottom) - size.cy;
+    x = std::max<int>(work.left, std::min<int>(x, work.right - size.cx));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - size.cy));
+  }
   lv.wnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, L"", WS_POPUP, x, y,
                           size.cx, size.cy, t.owner, nullptr, nullptr, nullptr);
   if (!lv.wnd) return false;
@@ -233,8 +245,10 @@ void Activate(Tracker& t, size_t levelIndex) {
     while (t.levels.size() > levelIndex + 1) CloseLevel(t);
     POINT at{it.rc.right, it.rc.top};
     ClientToScreen(lv.wnd, &at);
+    RECT parent;
+    GetWindowRect(lv.wnd, &parent);
     const int index = lv.hot;
-    OpenLevel(t, it.entry.sub, at, 0, index);
+    OpenLevel(t, it.entry.sub, at, 0, index, parent.left);
     return;
   }
   t.chosen = it.entry.id;

@@ -6,6 +6,7 @@
 #include "mfc/menu.h"
 #include "mfc/winthread.h"
 #include "threadstate.h"
+#include "ui/screen.h"
 
 namespace pf::mfc {
 bool MapAdd(HWND h, CWnd* w);
@@ -465,11 +466,14 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     CWnd* main = AfxGetMainWnd();
     owner = main && main->m_hWnd != m_hWnd ? main->m_hWnd : nullptr;
   }
-  if (!owner) return;  // no screen geometry to centre on here
   CRect center, rc;
-  ::GetClientRect(owner, &center);
-  ::MapWindowPoints(owner, (GetStyle() & WS_CHILD) ? ::GetParent(m_hWnd) : nullptr,
-                    reinterpret_cast<LPPOINT>(&center), 2);
+  if (owner) {
+    ::GetClientRect(owner, &center);
+    ::MapWindowPoints(owner, (GetStyle() & WS_CHILD) ? ::GetParent(m_hWnd) : nullptr,
+                      reinterpret_cast<LPPOINT>(&center), 2);
+  } else if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &center, 0)) {
+    return;
+  }
   GetWindowRect(&rc);
   const int x = center.left + (center.Width() - rc.Width()) / 2;
   const int y = center.top + (center.Height() - rc.Height()) / 2;

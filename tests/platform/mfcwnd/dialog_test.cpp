@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mfc/dialog.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -204,6 +205,13 @@ TEST_F(ModalDialog, TemplatesGiveSizeCaptionAndPlace) {
   modeless.GetWindowRect(&rc);
   EXPECT_EQ(rc.Size(), CSize(150, 65));
   EXPECT_EQ(rc.TopLeft(), CPoint(100 + (800 - 150) / 2, 100 + (600 - 65) / 2));  // centred on the owner
+
+  CDialog alone;  // no owner and no main window: centred on the work area
+  ASSERT_TRUE(alone.Create(kCenteredTemplate, nullptr));
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  alone.GetWindowRect(&rc);
+  EXPECT_EQ(rc.TopLeft(), CPoint(work.left + (work.right - work.left - 150) / 2, work.top + (work.bottom - work.top - 65) / 2));
 
   CTestDialog missing(9999, &owner);
   EXPECT_EQ(missing.DoModal(), -1);  // no such template

@@ -9,6 +9,7 @@
 
 #include "mfc/menu.h"
 #include "mfc/wnd.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -236,6 +237,27 @@ TEST_F(Tracking, AHiddenChildOwnerGetsTheCommand) {
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   EXPECT_EQ(receiver.log, "command1;");
   EXPECT_EQ(owner.log, "");
+}
+
+TEST_F(Tracking, PopupsStayOnTheWorkArea) {
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  CRect top, nested;
+  owner.onIdle = {[&](HWND popup) {
+                    ::GetWindowRect(popup, &top);
+                    PostKeys({VK_UP, VK_RIGHT});  // open "More" beside it
+                  },
+                  [&](HWND popup) {
+                    ::GetWindowRect(popup, &nested);
+                    PostKeys({VK_ESCAPE, VK_ESCAPE});
+                  }};
+  TrackPopupMenu(menu, TPM_RETURNCMD, work.right - 5, work.bottom - 5, 0, owner.m_hWnd, nullptr);
+  // no room right or below: it opens to the left of and above the point
+  EXPECT_EQ(top.BottomRight(), CPoint(work.right - 5, work.bottom - 5));
+  // the submenu goes to the left of its parent
+  EXPECT_EQ(nested.right, top.left);
+  EXPECT_GE(nested.top, work.top);
+  EXPECT_LE(nested.bottom, work.bottom);
 }
 
 TEST_F(Tracking, BadCallsFail) {
