@@ -3,7 +3,9 @@
 // and Default() handing the message being handled to the default procedure.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "mfc/wnd.h"
 
@@ -161,6 +163,38 @@ TEST(MessageMap, HandlersSeeTheirWindowAsObject) {
   EXPECT_EQ(w.log, "cursor self 1 512");
   w.SendMessage(WM_SETFOCUS, 0, 0);
   EXPECT_EQ(w.log, "setfocus none");
+}
+
+class CThreadWnd : public CWnd {
+ public:
+  DWORD handledOn = 0;
+  LRESULT OnCustom(WPARAM w, LPARAM) {
+    handledOn = GetCurrentThreadId();
+    return static_cast<LRESULT>(w) * 2 + (GetCurrentMessage()->message == WM_USER + 7 ? 1 : 0);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CThreadWnd, CWnd)
+  ON_MESSAGE(WM_USER + 7, OnCustom)
+END_MESSAGE_MAP()
+
+TEST(MessageMap, MessagesSentFromAnotherThreadRunOnTheWindowsThread) {
+  CThreadWnd w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, L"x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  std::atomic<bool> done{false};
+  LRESULT answer = 0;
+  std::thread sender([&] {
+    answer = ::SendMessage(w.m_hWnd, WM_USER + 7, 20, 0);
+    done = true;
+  });
+  MSG msg;
+  while (!done) {
+    if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    else std::this_thread::yield();
+  }
+  sender.join();
+  EXPECT_EQ(answer, 41);  // the handler saw the sent message as the current one
+  EXPECT_EQ(w.handledOn, GetCurrentThreadId());
 }
 
 TEST(MessageMap, DerivedEntriesHideBaseEntries) {
