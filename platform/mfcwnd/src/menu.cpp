@@ -1,40 +1,20 @@
 // CMenu and the owner-draw dispatch of CWnd (WM_DRAWITEM, WM_MEASUREITEM).
 #include "mfc/menu.h"
 
-#include <mutex>
-#include <shared_mutex>
 #include <string>
-#include <unordered_map>
 
+#include "handlemaps.h"
 #include "threadstate.h"
 
 namespace {
 
-struct MenuMap {
-  std::shared_mutex m;
-  std::unordered_map<HMENU, CMenu*> byHandle;
-};
-
-MenuMap& Map() {
-  static MenuMap* map = new MenuMap;
+pf::mfc::PermanentMap<HMENU, CMenu>& MenuMap() {
+  static auto* map = new pf::mfc::PermanentMap<HMENU, CMenu>;
   return *map;
 }
 
-struct TempMenus {
-  std::unordered_map<HMENU, CMenu*> byHandle;
-  ~TempMenus() { Clear(); }
-  void Clear() {
-    auto all = std::move(byHandle);
-    byHandle.clear();
-    for (auto& [h, m] : all) {
-      m->m_hMenu = nullptr;  // a temporary object never destroys the menu
-      delete m;
-    }
-  }
-};
-
-TempMenus& Temps() {
-  thread_local TempMenus temps;
+auto& TempMenus() {
+  thread_local pf::mfc::TempMap<HMENU, CMenu, &CMenu::m_hMenu> temps;
   return temps;
 }
 
@@ -46,36 +26,22 @@ CMenu::~CMenu() {
   if (m_hMenu && FromHandlePermanent(m_hMenu) == this) DestroyMenu();
 }
 
-CMenu* CMenu::FromHandlePermanent(HMENU hMenu) {
-  if (!hMenu) return nullptr;
-  MenuMap& map = Map();
-  std::shared_lock lock(map.m);
-  auto it = map.byHandle.find(hMenu);
-  return it == map.byHandle.end() ? nullptr : it->second;
-}
+CMenu* CMenu::FromHandlePermanent(HMENU hMenu) { return hMenu ? MenuMap().Find(hMenu) : nullptr; }
 
 CMenu* CMenu::FromHandle(HMENU hMenu) {
   if (!hMenu) return nullptr;
-  if (CMenu* m = FromHandlePermanent(hMenu)) return m;
-  auto& temps = Temps().byHandle;
-  auto it = temps.find(hMenu);
-  if (it != temps.end()) return it->second;
-  auto* temp = new CMenu;
-  temp->m_hMenu = hMenu;
-  temps.emplace(hMenu, temp);
-  return temp;
+  if (CMenu* m = MenuMap().Find(hMenu)) return m;
+  return TempMenus().Get(hMenu);
 }
 
-void CMenu::DeleteTempMap() { Temps().Clear(); }
+void CMenu::DeleteTempMap() { TempMenus().Clear(); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
   if (!hMenu || m_hMenu || !::IsMenu(hMenu)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  MenuMap& map = Map();
-  std::unique_lock lock(map.m);
-  if (!map.byHandle.emplace(hMenu, this).second) {
+  if (!MenuMap().Add(hMenu, this)) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;
   }
@@ -85,12 +51,7 @@ BOOL CMenu::Attach(HMENU hMenu) {
 
 HMENU CMenu::Detach() {
   HMENU h = m_hMenu;
-  if (h) {
-    MenuMap& map = Map();
-    std::unique_lock lock(map.m);
-    auto it = map.byHandle.find(h);
-    if (it != map.byHandle.end() && it->second == this) map.byHandle.erase(it);
-  }
+  if (h) MenuMap().Remove(h, this);
   m_hMenu = nullptr;
   return h;
 }

@@ -2,8 +2,7 @@
 // window being created, temporary objects, the menu being tracked.
 #pragma once
 
-#include <unordered_map>
-
+#include "handlemaps.h"
 #include "mfc/wnd.h"
 
 namespace pf::mfc {
@@ -11,12 +10,12 @@ namespace pf::mfc {
 struct ThreadState {
   MSG lastSentMsg{};
   CWnd* pWndInit = nullptr;  // the object CreateEx binds to the next window that gets a message
-  std::unordered_map<HWND, CWnd*> tempWnds;
+  TempMap<HWND, CWnd, &CWnd::m_hWnd> tempWnds;
   HWND hTrackingWindow = nullptr;  // the owner of the popup menu being tracked
   HMENU hTrackingMenu = nullptr;
-  ~ThreadState();
 };
 
 ThreadState& State();
+PermanentMap<HWND, CWnd>& WindowMap();
 
 }  // namespace pf::mfc

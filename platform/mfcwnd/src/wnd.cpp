@@ -8,11 +8,6 @@
 #include "threadstate.h"
 #include "ui/screen.h"
 
-namespace pf::mfc {
-bool MapAdd(HWND h, CWnd* w);
-void MapRemove(HWND h, CWnd* w);
-}  // namespace pf::mfc
-
 using namespace pf::mfc;
 
 namespace {
@@ -220,7 +215,7 @@ BOOL CWnd::DestroyWindow() {
   if (!permanent) {
     m_hWnd = nullptr;
   } else if (FromHandlePermanent(h) == this) {
-    MapRemove(h, this);
+    WindowMap().Remove(h, this);
     m_hWnd = nullptr;
   }
   return TRUE;
