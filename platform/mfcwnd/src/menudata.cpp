@@ -80,6 +80,17 @@ void DestroyLocked(MenuTable& t, HMENU h) {
   for (HMENU s : subs) DestroyLocked(t, s);
 }
 
+// f(menu, index, table) on the located entry, under the lock; `fail` when there is none.
+template <typename R, typename F>
+R WithEntry(HMENU h, UINT position, UINT flags, R fail, F f) {
+  MenuTable& t = Table();
+  std::lock_guard lock(t.m);
+  Menu* m = nullptr;
+  size_t index = 0;
+  if (!LocateLocked(t, h, position, flags, &m, &index)) return fail;
+  return f(*m, index, t);
+}
+
 constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT | MF_MENUBREAK | MF_MENUBARBREAK;
 
 bool MakeEntryLocked(MenuTable& t, UINT flags, UINT_PTR newItem, LPCWSTR item, MenuEntry* out) {
@@ -228,55 +239,43 @@ HMENU GetSubMenu(HMENU hMenu, int pos) {
 }
 
 UINT GetMenuState(HMENU hMenu, UINT id, UINT flags) {
-  MenuTable& t = Table();
-  std::lock_guard lock(t.m);
-  Menu* m = nullptr;
-  size_t index = 0;
-  if (!LocateLocked(t, hMenu, id, flags, &m, &index)) return static_cast<UINT>(-1);
-  const MenuEntry& e = m->entries[index];
-  UINT state = e.flags & (kStateBits | MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_POPUP);
-  if (e.flags & MF_POPUP) {
-    auto sub = t.byHandle.find(e.sub);
-    const UINT count = sub == t.byHandle.end() ? 0 : static_cast<UINT>(sub->second.entries.size());
-    state = (count << 8) | (state & 0xFF);
-  }
-  return state;
+  return WithEntry(hMenu, id, flags, static_cast<UINT>(-1), [](Menu& m, size_t index, MenuTable& t) {
+    const MenuEntry& e = m.entries[index];
+    UINT state = e.flags & (kStateBits | MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_POPUP);
+    if (e.flags & MF_POPUP) {
+      auto sub = t.byHandle.find(e.sub);
+      const UINT count = sub == t.byHandle.end() ? 0 : static_cast<UINT>(sub->second.entries.size());
+      state = (count << 8) | (state & 0xFF);
+    }
+    return state;
+  });
 }
 
 int GetMenuString(HMENU hMenu, UINT id, LPWSTR buffer, int maxCount, UINT flags) {
-  MenuTable& t = Table();
-  std::lock_guard lock(t.m);
-  Menu* m = nullptr;
-  size_t index = 0;
-  if (!LocateLocked(t, hMenu, id, flags, &m, &index)) return 0;
-  const std::wstring& text = m->entries[index].text;
-  if (!buffer || maxCount <= 0) return static_cast<int>(text.size());
-  const size_t n = std::min(text.size(), static_cast<size_t>(maxCount - 1));
-  text.copy(buffer, n);
-  buffer[n] = L'\0';
-  return static_cast<int>(n);
+  return WithEntry(hMenu, id, flags, 0, [&](Menu& m, size_t index, MenuTable&) {
+    const std::wstring& text = m.entries[index].text;
+    if (!buffer || maxCount <= 0) return static_cast<int>(text.size());
+    const size_t n = std::min(text.size(), static_cast<size_t>(maxCount - 1));
+    text.copy(buffer, n);
+    buffer[n] = L'\0';
+    return static_cast<int>(n);
+  });
 }
 
 DWORD CheckMenuItem(HMENU hMenu, UINT id, UINT check) {
-  MenuTable& t = Table();
-  std::lock_guard lock(t.m);
-  Menu* m = nullptr;
-  size_t index = 0;
-  if (!LocateLocked(t, hMenu, id, check, &m, &index)) return static_cast<DWORD>(-1);
-  UINT& f = m->entries[index].flags;
-  const DWORD old = f & MF_CHECKED;
-  f = (f & ~MF_CHECKED) | (check & MF_CHECKED);
-  return old;
+  return WithEntry(hMenu, id, check, static_cast<DWORD>(-1), [&](Menu& m, size_t index, MenuTable&) {
+    UINT& f = m.entries[index].flags;
+    const DWORD old = f & MF_CHECKED;
+    f = (f & ~MF_CHECKED) | (check & MF_CHECKED);
+    return old;
+  });
 }
 
 BOOL EnableMenuItem(HMENU hMenu, UINT id, UINT enable) {
-  MenuTable& t = Table();
-  std::lock_guard lock(t.m);
-  Menu* m = nullptr;
-  size_t index = 0;
-  if (!LocateLocked(t, hMenu, id, enable, &m, &index)) return -1;
-  UINT& f = m->entries[index].flags;
-  const BOOL old = static_cast<BOOL>(f & (MF_GRAYED | MF_DISABLED));
-  f = (f & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
-  return old;
+  return WithEntry(hMenu, id, enable, BOOL{-1}, [&](Menu& m, size_t index, MenuTable&) {
+    UINT& f = m.entries[index].flags;
+    const auto old = static_cast<BOOL>(f & (MF_GRAYED | MF_DISABLED));
+    f = (f & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    return old;
+  });
 }
