@@ -317,7 +317,12 @@ bool HandleInput(Tracker& t, const MSG& msg) {
     const int hit = HitItem(lv, pt);
     switch (msg.message) {
       case WM_MOUSEMOVE:
-        if (hit >= 0 && !IsSeparator(lv.items[static_cast<size_t>(hit)].entry)) SetHot(lv, hit);
+        if (hit >= 0 && !IsSeparator(lv.items[static_cast<size_t>(hit)].entry) && hit != lv.hot) {
+          SetHot(lv, hit);
+          // pointing at another entry closes deeper levels; at a submenu entry opens it
+          while (t.levels.size() > li + 1) CloseLevel(t);
+          if (t.levels[li].items[static_cast<size_t>(hit)].entry.flags & MF_POPUP) Activate(t, li);
+        }
         break;
       case WM_LBUTTONUP:
       case WM_RBUTTONUP:

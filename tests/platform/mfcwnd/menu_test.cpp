@@ -239,6 +239,25 @@ TEST_F(Tracking, AHiddenChildOwnerGetsTheCommand) {
   EXPECT_EQ(owner.log, "");
 }
 
+TEST_F(Tracking, PointingAtASubmenuEntryOpensIt) {
+  // the fifth entry ("More") lies below four others; its submenu opens beside it
+  int moreY = 0;
+  HWND subWindow = nullptr;
+  owner.onIdle = {[&](HWND popup) {
+                    CRect rc;
+                    ::GetWindowRect(popup, &rc);
+                    moreY = rc.Height() - 2 - 5;  // inside the last entry, above the border
+                    ::PostMessage(popup, WM_MOUSEMOVE, 0, MAKELPARAM(10, moreY));
+                  },
+                  [&](HWND popup) {
+                    subWindow = popup;  // the deepest level is the submenu now
+                    ::PostMessage(popup, WM_LBUTTONUP, 0, MAKELPARAM(10, 8));
+                  }};
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, owner.m_hWnd, nullptr), 30);
+  EXPECT_NE(subWindow, nullptr);
+  EXPECT_EQ(owner.initPopups, 2);  // the menu and the submenu
+}
+
 TEST_F(Tracking, PopupsStayOnTheWorkArea) {
   RECT work;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
