@@ -79,6 +79,16 @@ HBITMAP MakeBitmap(const QImage& image) {
   return NewHandle<HBITMAP>(std::move(b));
 }
 
+HBITMAP WrapBitmap(const QImage& image) {
+  if (image.isNull() || image.depth() != 32) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto b = std::make_shared<BitmapObject>();
+  b->image = image;
+  return NewHandle<HBITMAP>(std::move(b));
+}
+
 QRegion RegionOf(HRGN region) {
   RegionObject* r = FindRegion(region);
   return r ? r->region : QRegion();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GfxTestApp.h"
+#include "gfx/atlimage.h"
 #include "gfx/surface.h"
 
 namespace {
@@ -202,6 +203,33 @@ TEST(GdiPlus, GradientBrushRunsBetweenItsColours) {
   EXPECT_LT(GetRValue(canvas.At(2, 1)), 20);
   EXPECT_NEAR(GetRValue(canvas.At(50, 1)), 128, 10);
   EXPECT_GT(GetRValue(canvas.At(97, 1)), 235);
+}
+
+TEST(GdiPlus, BitmapOverCallersPixelsFillsACImage) {
+  // The usual way into a DIB: a GDI+ bitmap over the CImage's bits.
+  Bitmap source(2, 1, PixelFormat32bppARGB);
+  source.SetPixel(0, 0, Color(255, 10, 20, 30));
+  source.SetPixel(1, 0, Color(128, 200, 0, 0));
+  CImage img;
+  ASSERT_TRUE(img.Create(2, -1, 32, CImage::createAlphaChannel));
+  {
+    Bitmap over(2, 1, img.GetPitch(), PixelFormat32bppARGB, static_cast<BYTE*>(img.GetBits()));
+    ASSERT_EQ(over.GetLastStatus(), Ok);
+    Graphics g(&over);
+    g.SetCompositingMode(CompositingModeSourceCopy);
+    EXPECT_EQ(g.DrawImage(&source, 0, 0, 2, 1), Ok);
+    BitmapData data{};
+    ASSERT_EQ(over.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+    EXPECT_EQ(static_cast<uint32_t*>(data.Scan0)[1] >> 24, 128u);
+    over.UnlockBits(&data);
+  }
+  // Straight alpha in the CImage's bytes, as the ARGB format says.
+  const auto* px = static_cast<const BYTE*>(img.GetPixelAddress(1, 0));
+  EXPECT_NEAR(px[2], 200, 1);
+  EXPECT_EQ(px[3], 128);
+  EXPECT_EQ(img.GetPixel(0, 0), RGB(10, 20, 30));
+  Bitmap bad(2, 1, 4, PixelFormat32bppARGB, static_cast<BYTE*>(img.GetBits()));  // stride too small
+  EXPECT_EQ(bad.GetLastStatus(), InvalidParameter);
 }
 
 TEST(GdiPlus, PathsStartWhereTheirFirstPieceStarts) {

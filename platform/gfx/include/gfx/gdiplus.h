@@ -233,6 +233,9 @@ class Image {
 class Bitmap : public Image {
  public:
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+  // Over the caller's pixels (32-bit formats, rows top-down, stride >= 4 *
+  // width), which must outlive the bitmap; a null scan0 makes our own.
+  Bitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0);
   explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
   // A copy of a GDI bitmap, read as opaque colour (its alpha byte ignored).
   Bitmap(HBITMAP hbm, HPALETTE palette);

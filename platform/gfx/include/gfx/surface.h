@@ -48,6 +48,10 @@ QImage* BitmapImage(HBITMAP bitmap);
 // A new bitmap holding a copy of `image`, converted to a 32-bit format.
 HBITMAP MakeBitmap(const QImage& image);
 
+// A new bitmap drawing straight into `image`'s memory (no copy): the memory
+// must outlive the bitmap. 32-bit formats only.
+HBITMAP WrapBitmap(const QImage& image);
+
 // The region's shape; empty for an unknown handle.
 QRegion RegionOf(HRGN region);
 // A new region object holding `region` (delete it with DeleteObject).

@@ -135,16 +135,28 @@ Image* Image::Clone() {
   return copy;
 }
 
-Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
-  format_ = format;
+namespace {
+
+// A blank bitmap: transparent for the formats with alpha, else opaque black.
+HBITMAP BlankBitmap(INT width, INT height, PixelFormat format, Status* status) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) {
-    last_ = InvalidParameter;
-    return;
+    *status = InvalidParameter;
+    return nullptr;
   }
   QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
   img.fill(format == PixelFormat32bppARGB || format == PixelFormat32bppPARGB ? 0x00000000u : 0xFF000000u);
-  bitmap_ = MakeBitmap(img);
-  last_ = bitmap_ ? Ok : OutOfMemory;
+  HBITMAP b = MakeBitmap(img);
+  *status = b ? Ok : OutOfMemory;
+  return b;
+}
+
+}  // namespace
+
+Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
+  format_ = format;
+  Status s;
+  bitmap_ = BlankBitmap(width, height, format, &s);
+  last_ = s;
 }
 
 Bitmap::Bitmap(const WCHAR* filename, BOOL) {
@@ -198,24 +210,51 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
   return SetStatus(Ok);
 }
 
+namespace {
+
+QImage::Format QtFormatOf(PixelFormat format) {
+  switch (format) {
+    case PixelFormat32bppPARGB: return QImage::Format_ARGB32_Premultiplied;
+    case PixelFormat32bppRGB: return QImage::Format_RGB32;
+    case PixelFormat32bppARGB: return QImage::Format_ARGB32;
+    default: return QImage::Format_Invalid;
+  }
+}
+
+}  // namespace
+
+Bitmap::Bitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0) {
+  format_ = format;
+  const QImage::Format qf = QtFormatOf(format);
+  if (width <= 0 || height <= 0 || qf == QImage::Format_Invalid || (scan0 && stride < width * 4)) {
+    last_ = InvalidParameter;
+    return;
+  }
+  if (!scan0) {
+    Status s;
+    bitmap_ = BlankBitmap(width, height, format, &s);
+    last_ = s;
+    return;
+  }
+  // The caller's memory, read and written in place for the bitmap's life.
+  bitmap_ = pf::gfx::WrapBitmap(QImage(scan0, width, height, stride, qf));
+  last_ = bitmap_ ? Ok : OutOfMemory;
+}
+
 Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data) {
   QImage* img = BitmapImage(bitmap_);
   if (!img || !data) return SetStatus(InvalidParameter);
   if (!locked_.empty()) return SetStatus(WrongState);
-  if (format != PixelFormat32bppARGB && format != PixelFormat32bppPARGB && format != PixelFormat32bppRGB)
-    return SetStatus(NotImplemented);
+  const QImage::Format qf = QtFormatOf(format);
+  if (qf == QImage::Format_Invalid) return SetStatus(NotImplemented);
   const Rect r = rect ? *rect : Rect(0, 0, img->width(), img->height());
   if (r.Width <= 0 || r.Height <= 0 || !img->rect().contains(QRect(r.X, r.Y, r.Width, r.Height)))
     return SetStatus(InvalidParameter);
+  const QImage part = img->copy(r.X, r.Y, r.Width, r.Height).convertToFormat(qf);
   locked_.assign(static_cast<size_t>(r.Width) * r.Height, 0);
-  for (int y = 0; y < r.Height; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(img->constScanLine(r.Y + y)) + r.X;
-    uint32_t* out = locked_.data() + static_cast<size_t>(y) * r.Width;
-    for (int x = 0; x < r.Width; ++x)
-      out[x] = format == PixelFormat32bppPARGB ? in[x]
-               : format == PixelFormat32bppRGB ? (qUnpremultiply(in[x]) | 0xFF000000u)
-                                               : qUnpremultiply(in[x]);
-  }
+  for (int y = 0; y < r.Height; ++y)
+    std::memcpy(locked_.data() + static_cast<size_t>(y) * r.Width, part.constScanLine(y),
+                static_cast<size_t>(r.Width) * 4);
   lockedRect_ = r;
   lockedFlags_ = flags;
   lockedFormat_ = format;
@@ -228,14 +267,11 @@ Status Bitmap::UnlockBits(BitmapData* data) {
   if (!img || !data || locked_.empty() || data->Scan0 != locked_.data()) return SetStatus(InvalidParameter);
   if (lockedFlags_ & ImageLockModeWrite) {
     const Rect& r = lockedRect_;
-    for (int y = 0; y < r.Height; ++y) {
-      auto* out = reinterpret_cast<QRgb*>(img->scanLine(r.Y + y)) + r.X;
-      const uint32_t* in = locked_.data() + static_cast<size_t>(y) * r.Width;
-      for (int x = 0; x < r.Width; ++x)
-        out[x] = lockedFormat_ == PixelFormat32bppPARGB ? in[x]
-                 : lockedFormat_ == PixelFormat32bppRGB ? (in[x] | 0xFF000000u)
-                                                        : qPremultiply(in[x]);
-    }
+    const QImage written = QImage(reinterpret_cast<const uchar*>(locked_.data()), r.Width, r.Height, r.Width * 4,
+                                  QtFormatOf(lockedFormat_))
+                               .convertToFormat(img->format());
+    for (int y = 0; y < r.Height; ++y)
+      std::memcpy(img->scanLine(r.Y + y) + r.X * 4, written.constScanLine(y), static_cast<size_t>(r.Width) * 4);
   }
   locked_.clear();
   return SetStatus(Ok);
