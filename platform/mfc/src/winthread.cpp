@@ -1,6 +1,25 @@
 #include "mfc/winthread.h"
 
+#include <atomic>
 #include <system_error>
+
+namespace {
+thread_local CWinThread* t_currentThread = nullptr;
+std::atomic<BOOL (*)(CWinThread*, MSG*)> g_preTranslate{nullptr};
+std::atomic<BOOL (*)(CWinThread*, LONG)> g_idle{nullptr};
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
+CWinThread* AfxGetThread() { return t_currentThread; }
+
+namespace pf {
+void SetWinThreadHooks(const WinThreadHooks& hooks) {
+  g_preTranslate = hooks.preTranslate;
+  g_idle = hooks.idle;
+}
+void SetCurrentWinThread(CWinThread* thread) { t_currentThread = thread; }
+}  // namespace pf
 
 CWinThread::~CWinThread() {
   if (!thread_.joinable()) return;
@@ -48,7 +67,9 @@ void CWinThread::Main() {
     if (abandoned_) return;
     running_ = true;
   }
+  t_currentThread = this;
   const int code = InitInstance() ? Run() : ExitInstance();
+  t_currentThread = nullptr;
   std::lock_guard lock(m_);
   exitCode_ = static_cast<DWORD>(code);
   running_ = false;
@@ -89,7 +110,17 @@ int CWinThread::Run() {
   return ExitInstance();
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
+  const auto hook = g_preTranslate.load(std::memory_order_relaxed);
+  return hook ? hook(this, pMsg) : FALSE;
+}
+
+BOOL CWinThread::OnIdle(LONG lCount) {
+  const auto hook = g_idle.load(std::memory_order_relaxed);
+  return hook ? hook(this, lCount) : FALSE;
+}
+
+CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 
 int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 

@@ -5,8 +5,11 @@
 #include <mutex>
 #include <thread>
 
+#include "mfc/cmdtarget.h"
 #include "win/message.h"
 #include "win/types.h"
+
+class CWnd;
 
 #ifndef CREATE_SUSPENDED
 #define CREATE_SUSPENDED 0x00000004u
@@ -16,11 +19,11 @@
 // not run) and the rest as needed. The owner ends the thread by posting
 // WM_QUIT and calls WaitForExit before destroying a derived object: the
 // thread runs its virtual functions until then. The thread is never killed.
-class CWinThread {
+class CWinThread : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinThread)
+
  public:
   CWinThread() = default;
-  CWinThread(const CWinThread&) = delete;
-  CWinThread& operator=(const CWinThread&) = delete;
   // Last resort for an owner that did not wait: asks the loop to quit and joins.
   virtual ~CWinThread();
 
@@ -40,8 +43,15 @@ class CWinThread {
   virtual BOOL InitInstance();
   // Pumps messages until WM_QUIT, then returns ExitInstance().
   virtual int Run();
-  // TRUE: the message was handled here and is not dispatched.
+  // TRUE: the message was handled here and is not dispatched. With the
+  // window classes loaded, offers the message to the CWnd objects from its
+  // window up to the main window (their PreTranslateMessage).
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Called by loops that idle (CWinApp::Run); TRUE asks for more idle calls.
+  // Frees the thread's temporary window objects.
+  virtual BOOL OnIdle(LONG lCount);
+  // The main window, else null.
+  virtual CWnd* GetMainWnd();
   // The WM_QUIT exit code by default.
   virtual int ExitInstance();
   // Retrieves and dispatches one message; FALSE at WM_QUIT.
@@ -49,6 +59,7 @@ class CWinThread {
 
   DWORD m_nThreadID = 0;
   MSG m_msgCur{};
+  CWnd* m_pMainWnd = nullptr;
 
  private:
   void Main();
@@ -62,3 +73,18 @@ class CWinThread {
   bool running_ = false;
   DWORD exitCode_ = 0;
 };
+
+// The CWinThread running the calling thread: set for a CWinThread's own
+// thread and for the thread that runs the application object; else null.
+CWinThread* AfxGetThread();
+
+namespace pf {
+// The window classes plug in here, so this headless library never knows them.
+struct WinThreadHooks {
+  BOOL (*preTranslate)(CWinThread* thread, MSG* msg);
+  BOOL (*idle)(CWinThread* thread, LONG count);
+};
+void SetWinThreadHooks(const WinThreadHooks& hooks);
+// Makes `thread` the calling thread's AfxGetThread().
+void SetCurrentWinThread(CWinThread* thread);
+}  // namespace pf
