@@ -132,11 +132,12 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
   COLORREF color;
   const BrushObject* b;
   if (!BrushColorOf(d, brush, &color, &b)) return FALSE;
-  if (b && b->Null()) return TRUE;
+  const QRect r(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top);
+  if ((b && b->Null()) || r.isEmpty()) return TRUE;  // edges the wrong way round fill nothing
   QPainter* p = d->Painter();
   if (!p) return FALSE;
   d->UseComposition(p, QPainter::CompositionMode_SourceOver);
-  FillWith(p, QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top), b, color);
+  FillWith(p, r, b, color);
   return TRUE;
 }
 
@@ -287,13 +288,23 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count) {
-  DcObject* d = FindDc(dc);
-  if (!d || !points || count < 2) {
+namespace {
+
+// The DC and its painter for a call with a point list of at least two.
+QPainter* PointsPainter(HDC dc, const POINT* points, int count, DcObject** d) {
+  *d = FindDc(dc);
+  if (!*d || !points || count < 2) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return nullptr;
   }
-  QPainter* p = d->Painter();
+  return (*d)->Painter();
+}
+
+}  // namespace
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  DcObject* d;
+  QPainter* p = PointsPainter(dc, points, count, &d);
   if (!p) return FALSE;
   QPolygon poly;
   poly.reserve(count);
@@ -304,12 +315,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
-  DcObject* d = FindDc(dc);
-  if (!d || !points || count < 2) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  QPainter* p = d->Painter();
+  DcObject* d;
+  QPainter* p = PointsPainter(dc, points, count, &d);
   if (!p) return FALSE;
   PenObject* pen = d->Pen();
   if (!pen || pen->Null()) return TRUE;
