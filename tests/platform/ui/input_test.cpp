@@ -130,6 +130,28 @@ TEST_F(Input, MouseLeaveComesOnceAfterTracking) {
   EXPECT_EQ(Only({WM_MOUSELEAVE}).size(), 1u);
 }
 
+TEST_F(Input, MouseHoverComesOnceAfterTheMouseRests) {
+  QTest::mousePress(Widget(top), Qt::LeftButton, {}, QPoint(40, 45));
+  QTest::mouseRelease(Widget(top), Qt::LeftButton, {}, QPoint(40, 45));
+  Pump();
+  TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER, child, 20};
+  ASSERT_TRUE(TrackMouseEvent(&tme));
+  QMouseEvent move(QEvent::MouseMove, QPointF(41, 45), QPointF(141, 95), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Widget(top), &move);
+  Log().clear();
+  for (int i = 0; i < 20 && Only({WM_MOUSEHOVER}).empty(); ++i) {
+    QTest::qWait(10);
+    Pump();
+  }
+  const auto hovers = Only({WM_MOUSEHOVER});
+  ASSERT_EQ(hovers.size(), 1u);
+  EXPECT_EQ(hovers[0].hwnd, child);
+  EXPECT_EQ(hovers[0].lp, MAKELPARAM(21, 25));
+  QTest::qWait(50);
+  Pump();
+  EXPECT_EQ(Only({WM_MOUSEHOVER}).size(), 1u);  // tracking ended with it
+}
+
 TEST_F(Input, WheelCarriesDeltaAndScreenCoordinatesAndBubblesToTheParent) {
   QWheelEvent wheel(QPointF(30, 30), QPointF(130, 80), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                     Qt::NoScrollPhase, false);

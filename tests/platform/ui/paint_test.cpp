@@ -168,6 +168,31 @@ TEST_F(Paint, ChildrenRepaintWithTheirParentUnlessItClipsThem) {
   (void)child;
 }
 
+TEST_F(Paint, ChildrenShowOverTheirParentWhereverTheyMove) {
+  PaintWith(kBlue);
+  HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, RECT{20, 20, 70, 60}, h);
+  SetHandler(child, [](HWND w, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (msg != WM_PAINT) return false;
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(w, &ps);
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(dc, &ps.rcPaint, red);
+    DeleteObject(red);
+    EndPaint(w, &ps);
+    *r = 0;
+    return true;
+  });
+  InvalidateRect(h, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(ShownPixel(h, 25, 25), kRed);
+  EXPECT_EQ(ShownPixel(h, 75, 25), kBlue);
+  MoveWindow(child, 120, 50, 50, 40, TRUE);
+  Pump();
+  EXPECT_EQ(ShownPixel(h, 25, 25), kBlue);  // what it uncovered was repainted by the parent
+  EXPECT_EQ(ShownPixel(h, 125, 55), kRed);
+  SaveScreen(h, "paint_child_over_parent");
+}
+
 TEST_F(Paint, HiddenWindowsGetNoPaintUntilShown) {
   PaintWith(kRed);
   ShowWindow(h, SW_HIDE);
