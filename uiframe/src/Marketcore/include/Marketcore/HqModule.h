@@ -70,6 +70,7 @@ class HqModule {
   static HqModule* GetInstance();
   static void ReleaseInstance();
   static bool IsInstanced();
+  ~HqModule();  // through ReleaseInstance only
 
   HWND GetSafeHwnd() const { return hwnd_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -138,7 +139,6 @@ class HqModule {
  private:
   friend class HqModuleWindow;
   HqModule();
-  ~HqModule();
 
   void OnInitDialog();
   void OnDestroy();
@@ -159,6 +159,10 @@ class HqModule {
   void ClearForConnect(LinkInfo* link, int index);
   void UpdateMineServer(bool level2);
   bool Level2Usable() const;
+  void SendMarketUnitCheck(int type);
+  void SendLevel2Logon(long window, int type);
+  static void ClearListChanged();
+  void NoteDropped(int type, int packetType);
 
   // Logons (QuoteLogons.cpp).
   void RequestLogonGuest(long window, const char* user, const char* password);

@@ -56,7 +56,7 @@ struct QuoteNeighbourHooks {
   std::function<std::string()> version;       // CTradeCoperation::GetVersion
   std::function<std::string()> tradeVersion;  // CTradeCoperation::GetTradeVersion
   std::function<bool()> hasTradeSession;      // TradeModule::User(nullptr) != null
-  std::function<HWND()> quickTradeWindow;
+  std::function<HWND()> quickTradeWindow;  // null unless it is a visible window
   std::function<HWND()> firmTradeWindow;
   std::function<bool()> isTradeStyle;
   std::function<void(int market)> showLevel2Expired;    // "Level2.Expire.Tip.Dialog"
