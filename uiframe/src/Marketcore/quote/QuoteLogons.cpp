@@ -78,17 +78,21 @@ bool HqModule::RequestQuote(const tagSendQuoteRequest2* request) {
   if ((request->serverType == QUOTE_SERVER_DERURIR || request->serverType == QUOTE_SERVER_DERURIR_LEVEL2) &&
       !IsLogin(QUOTE_SERVER_DERURIR)) {
     static const int kBeforeLogon[] = {8001, 8108, 8130, 8533, 8534, 8535};
-    if (std::find(std::begin(kBeforeLogon), std::end(kBeforeLogon), request->packetType) == std::end(kBeforeLogon))
+    const int packetType = request->packetType;  // a packed field: copied before it is compared by reference
+    if (std::find(std::begin(kBeforeLogon), std::end(kBeforeLogon), packetType) == std::end(kBeforeLogon))
       return false;
   }
   return trans_->Send(reinterpret_cast<const char*>(request->packet), request->length, request->packetType,
                       request->tag, request->serverType) != nullptr;
 }
 
+// The module's own logon and rights packets go straight to the transport: they are what the send path's
+// logon checks wait for.
 bool HqModule::SendOwn(const std::vector<uint8_t>& packet, int packetType, int tag, int serverType) {
-  if (packet.size() > 0xFFFF) return false;
-  tagSendQuoteRequest2 r{packet.data(), static_cast<uint16_t>(packet.size()), packetType, tag, serverType};
-  return RequestQuote(&r);
+  const LinkInfo* link = Find(serverType);
+  if (packet.size() > 0xFFFF || !link || link->state != kConnected) return false;
+  return trans_->Send(reinterpret_cast<const char*>(packet.data()), static_cast<int>(packet.size()), packetType, tag,
+                      serverType) != nullptr;
 }
 
 void HqModule::SendMarketUnitCheck(int type) {
