@@ -272,3 +272,72 @@ TEST_F(LinksTest, ConnectedStatusSkipsTheServerListLink) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LinksTest, HostileAnswersAreDroppedAndTheLinksStayUp) {
+  StartAll();
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] {
+    return hq->IsLogin(QUOTE_SERVER_NEIPAN) && hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsLogin(QUOTE_SERVER_MDS) &&
+           center->periodUpdates >= 2;
+  }));
+  const int updatesBefore = center->periodUpdates;
+  center->answerResults.clear();
+  const uint32_t rightsBefore = hq->ReceivedRightsWord();
+  std::string truncated8130 = qpeer::Body8130({{10, 20241216, {{1, {{2412160900u, 2412161130u}}}}}});
+  truncated8130[0] = 2;  // two markets announced, one present
+  std::string oversized8108 = qpeer::Body8108({{10, {{"CL", 20241216, {{0, 0, 900, 1130}}}}}});
+  oversized8108[4 + 1] = '\x7F';  // variety count far past the body
+  std::string corrupt8109 = qpeer::Body8109("m", "file");
+  corrupt8109[corrupt8109.size() - 2] ^= 0x55;
+  std::string huge8109 = qpeer::Body8109("m", "file");
+  huge8109[7 + 33] = '\x7F';  // unpacked size 0x7F......: past the ceiling
+  huge8109[7 + 33 + 3] = '\x7F';
+  std::string past8109 = qpeer::Body8109("m", "file");
+  past8109[7 + 33 + 4] = '\x70';  // packed size past the body
+  struct Case {
+    ScriptedServer* server;
+    int packet;
+    std::string body;
+  } cases[] = {
+      {fut.get(), 8534, qpeer::Body8534({{"a", 113, 1, 2}}).substr(0, 9)},        // entry cut short
+      {fut.get(), 8535, qpeer::Body8535(77, {"x"}).substr(0, 44)},                 // entry list cut short
+      {fut.get(), 8535, std::string(3, '\0')},                                      // shorter than the version
+      {mds.get(), 8130, truncated8130},
+      {mds.get(), 8108, oversized8108},
+      {mds.get(), 8109, corrupt8109},
+      {mds.get(), 8109, huge8109},
+      {mds.get(), 8109, past8109},
+      {mds.get(), 8148, std::string("\xFF\xFF\x01\x00", 4)},                      // count past the body
+      {quote.get(), 778, std::string("\x01\x02", 2)},                              // no rights word
+      {quote.get(), 3, std::string("\x02", 1)},                                    // K only
+      {fut.get(), 60000, std::string(100, '\x5A')},                                // unknown type
+      {hist.get(), 1006, std::string(20, '\x01')},                                 // too short for the address
+  };
+  for (const auto& c : cases) c.server->Server().Push(qpeer::Packet(c.packet, c.body));
+  PumpPending(400);
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_NEIPAN));
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_DERURIR));
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_MDS));
+  EXPECT_EQ(center->zdx[QUOTE_SERVER_DERURIR], 513);
+  EXPECT_EQ(center->periodUpdates, updatesBefore);
+  EXPECT_TRUE(center->units.empty());
+  EXPECT_EQ(hq->ReceivedRightsWord(), rightsBefore);
+  for (int packet : {8108, 8109, 8130})
+    for (bool ok : center->answerResults[packet]) EXPECT_FALSE(ok) << packet;
+  const std::string log = TradeLogText();
+  EXPECT_NE(log.find("answer 8130 of link 5 dropped"), std::string::npos);
+  EXPECT_NE(log.find("answer 8108 of link 5 dropped"), std::string::npos);
+  EXPECT_NE(log.find("answer 8148 of link 5 dropped"), std::string::npos);
+  // Logged once per kind.
+  EXPECT_EQ(log.find("answer 8109 of link 5 dropped"), log.rfind("answer 8109 of link 5 dropped"));
+  // A sound answer after them is still taken.
+  fut->Server().Push(qpeer::Packet(8535, qpeer::Body8535(600, {"e"})));
+  EXPECT_TRUE(PumpUntil([&] { return center->zdx[QUOTE_SERVER_DERURIR] == 600; }, 2000));
+  EXPECT_EQ(quote->Server().Connections(), 1u);
+  EXPECT_EQ(fut->Server().Connections(), 1u);
+}
+
+}  // namespace
