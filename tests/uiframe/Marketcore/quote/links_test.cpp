@@ -341,3 +341,33 @@ TEST_F(LinksTest, HostileAnswersAreDroppedAndTheLinksStayUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same script served on both framings, through the transport itself.
+TEST(ScriptedServerTest, ServesAScriptOnBothFramings) {
+  struct Case {
+    qpeer::Framing framing;
+    int channel;
+  } cases[] = {{qpeer::Framing::Header17, 4}, {qpeer::Framing::Envelope, 2}};
+  for (const auto& c : cases) {
+    ScriptedServer server({{77, {qpeer::Reply(0, "abc")}}, {78, {qpeer::Silence()}}}, c.framing);
+    IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
+    {
+      OwnerWindow owner(trans);
+      trans->RegisterWindow(owner.m_hWnd);
+      trans->Connect(L"127.0.0.1", server.Port(), nullptr, c.channel);
+      ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_CONNECTED) == 1; }));
+      const std::string packet = c.channel >= 4 ? qpeer::Request14(77, 9, 5) : std::string("q");
+      trans->Send(packet.data(), static_cast<int>(packet.size()), 77, 5, c.channel);
+      ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_DATA) == 1; })) << c.channel;
+      EXPECT_EQ(owner.Data()[0].packId, 77);
+      EXPECT_EQ(owner.Data()[0].body, "abc");
+      if (c.channel >= 4) EXPECT_EQ(owner.Data()[0].reserveVal, 5);  // bytes 13-16 repeat the request id
+      EXPECT_EQ(server.RequestsOf(77).size(), 1u);
+    }
+    IQuoteTransOper::DestroyQuoteTransOper(trans);
+  }
+}
+
+}  // namespace

@@ -226,11 +226,7 @@ void HqModule::ResetAndRequestTOCOMRealTimeRight(bool announce) {
 
 // ---- answers ----
 
-void HqModule::NoteDropped(int type, int packetType) {
-  static std::set<std::pair<int, int>> noted;
-  if (noted.insert({type, packetType}).second)
-    TradeLogF(L"[HqModule] answer %d of link %d dropped: its sizes do not fit its body", packetType, type);
-}
+void HqModule::NoteDropped(int type, int packetType) { NoteDroppedAnswer(type, packetType); }
 
 void HqModule::ConnectedTail(int type, LinkInfo* link) {
   QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
