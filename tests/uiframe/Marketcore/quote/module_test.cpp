@@ -130,6 +130,10 @@ TEST_F(ModuleTest, TradeLogNamesLinesAndRollOver) {
   EXPECT_NE(text.find(win::WideToMultiByte(L"行情 ok", 936) + "\r\r\n"), std::string::npos);
   EXPECT_EQ(log->TradeLogFunction(L"x"), 1);
   EXPECT_NE(TradeLogText().find("[ Function ]  --->x\r\r\n"), std::string::npos);
+  SetTradeLogStyleNameSource([] { return std::wstring(L"S"); });
+  log->TradeLogFunction(L"y");
+  SetTradeLogStyleNameSource(nullptr);
+  EXPECT_NE(TradeLogText().find("[ Function ] S --->y\r\r\n"), std::string::npos);
 
   // Another writer holding the file: the line is lost, 0.
   const std::string native = win::ToNativePath(log->CurrentPath());

@@ -61,9 +61,11 @@ QuoteLogonSettings& GetQuoteLogonSettings() {
 
 // ---- send path ----
 
+// 1025 upward; after 65535 it starts at 1025 again rather than handing out 0, one of the fixed tags (0, 1,
+// 2) that logon and server-list packets carry in the same field.
 uint16_t HqModule::GenerateRequestID() {
-  const uint16_t stored = requestCounter_ == 0 ? 1024 : requestCounter_;
-  requestCounter_ = static_cast<uint16_t>(stored + 1);
+  const uint16_t stored = requestCounter_ < 1024 ? 1024 : requestCounter_;
+  requestCounter_ = stored == 0xFFFF ? 1025 : static_cast<uint16_t>(stored + 1);
   return requestCounter_;
 }
 
