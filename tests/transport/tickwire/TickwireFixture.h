@@ -106,11 +106,13 @@ inline bool PumpUntil(const std::function<bool()>& pred, int ms = 10000) {
   std::mutex m;
   std::condition_variable cv;
   bool done = false;
+  // One deadline for both: the wake-up is posted no earlier than the loop stops waiting, so the loop
+  // never takes the wake-up and then blocks again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   std::thread watchdog([&] {
     std::unique_lock lock(m);
-    if (!cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return done; })) PostThreadMessage(self, WM_NULL, 0, 0);
+    if (!cv.wait_until(lock, deadline, [&] { return done; })) PostThreadMessage(self, WM_NULL, 0, 0);
   });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   bool ok = false;
   MSG msg;
   while (!(ok = pred()) && std::chrono::steady_clock::now() < deadline && GetMessage(&msg, nullptr, 0, 0) > 0)

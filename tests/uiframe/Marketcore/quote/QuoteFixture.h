@@ -215,10 +215,11 @@ class QuoteLinkTest : public ::testing::Test {
     return hq;
   }
 
-  // Advances the manual clock in one-second steps, handling messages between them, until `pred` holds.
+  // Advances the manual clock in one-second steps, handling messages for 400 ms of real time between
+  // them (so loopback work finishes before a three-second watchdog can trip), until `pred` holds.
   bool TickUntil(const std::function<bool()>& pred, int maxSeconds = 20) {
     for (int i = 0; i < maxSeconds * 4; ++i) {
-      if (PumpUntil(pred, 50)) return true;
+      if (PumpUntil(pred, 100)) return true;
       if (i % 4 == 3) Clock().Advance(1000);
     }
     return pred();

@@ -102,9 +102,9 @@ TEST_F(LinksTest, EveryLinkConnectsAndLogsOn) {
   // 8109 went out on link 5 when it connected; on link 8 it is held back until the futures logon.
   EXPECT_EQ(mds->RequestsOf(8109).size(), 1u);
   EXPECT_TRUE(fut->RequestsOf(8109).empty());
-  ASSERT_EQ(hist->RequestsOf(1006).size(), 1u);
+  ASSERT_TRUE(hist->WaitRequestOf(1006));
   EXPECT_EQ(hist->RequestsOf(1006)[0].body.size(), 150u);
-  EXPECT_NE(TradeLogText().find("history inner ip "), std::string::npos);
+  EXPECT_TRUE(PumpUntil([&] { return TradeLogText().find("history inner ip ") != std::string::npos; }, 3000));
   // Without a passport token the code dictionary registers as the guest, and got its answer 188.
   EXPECT_EQ(center->dictUser, "guest");
   EXPECT_EQ(center->dictAnswers, std::vector<int>{188});
