@@ -1,4 +1,5 @@
 // The server lists over the server-list link (request and answer 2501) and over HTTP (the IP-range list).
+#include "Marketcore/BufferReader.h"
 #include "Marketcore/Download.h"
 #include "Marketcore/HqModule.h"
 #include "Marketcore/QuoteLogonPackets.h"
@@ -56,21 +57,26 @@ void HqModule::Request2501(LinkInfo*, HWND window, bool gray) {
 void HqModule::On2501(const QuoteRecvPacket& p) {
   if (!p.body || p.bodyLength < 29) return;
   const auto* b = reinterpret_cast<const uint8_t*>(p.body);
-  const auto u16 = [&](int at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
-  const auto i32 = [&](int at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-  };
-  ispType_ = b[18];
-  const uint16_t error = u16(0);
+  BufferReader r(p.body, static_cast<size_t>(p.bodyLength));
+  uint16_t error = 0;
+  uint8_t delayByte = 0, isp = 0;
+  int32_t textSize = 0, packedSize = 0;
+  r.ReadUInt16(error);
+  r.Skip(8);
+  r.ReadUInt8(delayByte);
+  r.Skip(7);
+  r.ReadUInt8(isp);
+  r.Skip(2);
+  r.ReadInt32(textSize);
+  r.ReadInt32(packedSize);  // 29 bytes: the length checked above
+  ispType_ = isp;
   if (error != 0) {
     TradeLogF(L"[HqModule] 2501 return error %d", error);
   } else if (p.requestId != 2) {
-    const bool delay = (b[10] & 1) != 0;
+    const bool delay = (delayByte & 1) != 0;
     WriteQuoteDelayFlag(delay);
     if (delay) CTradeLog::GetInstance()->TradeLog(L"[HqModule] 2501 return delay server");
   }
-  const int32_t textSize = i32(21);
-  const int32_t packedSize = i32(25);
   if (textSize == 0) return;
   bool stored = false;
   // Sizes come from the network: the packed list must lie inside the body and the text has a ceiling.

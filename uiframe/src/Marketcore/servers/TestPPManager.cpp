@@ -135,6 +135,31 @@ void TestPPManager::ResetOtherConfig() {
   SetTestSkipOptionVerrfySim(false);
 }
 
+namespace {
+std::wstring ProgramFile(const wchar_t* rel) { return ConfigCopyHelper::GetInstance()->GetModuleDir(true) + rel; }
+}  // namespace
+
+int TestPPManager::GetUpdateIntervalTime() const {
+  wchar_t buf[500] = {};
+  GetPrivateProfileStringW(L"DownloadURL", L"ReCheckTime", L"", buf, 500, ProgramFile(L"\\InternalDownloadURL.ini").c_str());
+  return _wtoi(buf);
+}
+
+void TestPPManager::SetUpdateIntervalTime(int interval) {
+  WritePrivateProfileStringW(L"DownloadURL", L"ReCheckTime", interval > 0 ? std::to_wstring(interval).c_str() : L"",
+                             ProgramFile(L"\\InternalDownloadURL.ini").c_str());
+}
+
+void TestPPManager::ClearUpdateInfo() {
+  const std::wstring path = ProgramFile(L"\\config\\freshlinecfg_ex.ini");
+  if (PathFileExistsW(path.c_str())) win::WriteFileAtomic(win::ToNativePath(path), "");
+}
+
+void TestPPManager::ResetUpdateConfig() {
+  SetUpdateIntervalTime(0);
+  ClearUpdateInfo();
+}
+
 bool TestPPManager::IsOnline(int kind) const {
   if (kind == SERVER_TYPE_MSG) {
     NoteMissingNeighbour("message client state (CTradeCoperation::IsMsgClientOnline)");

@@ -40,6 +40,12 @@ class TestPPManager {
   void SetTestSkipOptionVerrfySim(bool v);
   void ResetOtherConfig();
 
+  // The updater's settings in the program folder.
+  int GetUpdateIntervalTime() const;
+  void SetUpdateIntervalTime(int interval);
+  void ClearUpdateInfo();
+  void ResetUpdateConfig();
+
   // Whether the link of a server kind is online.
   bool IsOnline(int kind) const;
 
