@@ -1,0 +1,39 @@
+// Field-by-field little-endian reads and writes over raw byte pointers whose room the caller checked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace le {
+
+template <class T>
+inline void Put(unsigned char*& p, T value) {
+  using U = std::make_unsigned_t<T>;
+  const U v = static_cast<U>(value);
+  for (size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+}
+
+template <class T>
+inline T Get(const unsigned char*& p) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  p += sizeof(T);
+  return static_cast<T>(static_cast<std::make_unsigned_t<T>>(v));
+}
+
+// Text fields are always terminated on disk and in memory, whatever the source held.
+inline void PutText(unsigned char*& p, const char* text, size_t size) {
+  std::memcpy(p, text, size);
+  p[size - 1] = 0;
+  p += size;
+}
+
+inline void GetText(const unsigned char*& p, char* text, size_t size) {
+  std::memcpy(text, p, size);
+  text[size - 1] = 0;
+  p += size;
+}
+
+}  // namespace le
