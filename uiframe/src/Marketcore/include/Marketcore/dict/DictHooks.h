@@ -68,6 +68,8 @@ struct DictHooks {
   // Option data store and market information: an item of answer 719 (kind 1 as received, kinds 2 and 19
   // unpacked).
   std::function<void(int kind, const std::string& md5, const unsigned char* data, size_t length)> on719Item;
+  // Monitoring: one numbered user event.
+  std::function<void(int event, const std::wstring& text)> recordEvent;
   // Settings center (dialog 105): message 1130 with 0 (finished) or 1 (failed).
   std::function<void(int status)> notifySettingsCenter;
   // Variety tables: the market-8 name of a market-220 code and back; empty when unknown.
