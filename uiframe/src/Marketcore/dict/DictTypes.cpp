@@ -31,6 +31,11 @@ void EncodeItem(const StockDictFileItem& item, unsigned char* out) {
 
 StockDictFileItem DecodeItem(const unsigned char* in) {
   StockDictFileItem item;
+  DecodeItemInto(in, item);
+  return item;
+}
+
+void DecodeItemInto(const unsigned char* in, StockDictFileItem& item) {
   item.interID = le::Get<uint64_t>(in);
   item.seqID = le::Get<uint64_t>(in);
   item.valid = le::Get<uint8_t>(in);
@@ -43,7 +48,6 @@ StockDictFileItem DecodeItem(const unsigned char* in) {
   item.stockID = le::Get<int32_t>(in);
   item.status = le::Get<uint16_t>(in);
   item.exttype = le::Get<uint16_t>(in);
-  return item;
 }
 
 void EncodeHeader(const StockDictFileHeader& h, unsigned char* out) {

@@ -1,5 +1,7 @@
 #include "Marketcore/dict/StockDictCenter.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -39,15 +41,40 @@ uint8_t TradeStatusOf(uint16_t status) {
   }
 }
 
-// Code page 936 to wide in place of a field; the thread's cached converter does the work.
-void WideField(wchar_t* field, size_t size, const char* text) {
-  const size_t n = strnlen(text, 64);
-  wchar_t buffer[80];
-  const int got = ::MultiByteToWideChar(936, 0, text, static_cast<int>(n), buffer, 80);
-  const size_t keep = got > 0 ? std::min<size_t>(static_cast<size_t>(got), size - 1) : 0;
-  std::copy(buffer, buffer + keep, field);
-  field[keep] = 0;
-}
+// Code page 936 to wide text for a whole batch: one converter kept open, ASCII widened directly.
+class GbkWidener {
+ public:
+  GbkWidener() : cd_(iconv_open("WCHAR_T", "GBK")) {}
+  ~GbkWidener() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  GbkWidener(const GbkWidener&) = delete;
+  GbkWidener& operator=(const GbkWidener&) = delete;
+
+  void Field(wchar_t* field, size_t size, const char* text, size_t max) {
+    const size_t n = strnlen(text, max);
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(text[i]) < 0x80 && i < size - 1) {
+      field[i] = static_cast<unsigned char>(text[i]);
+      ++i;
+    }
+    if (i == n || i == size - 1 || cd_ == reinterpret_cast<iconv_t>(-1)) {
+      field[i] = 0;
+      return;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(text + i);
+    size_t inLeft = n - i;
+    char* out = reinterpret_cast<char*>(field + i);
+    size_t outLeft = (size - 1 - i) * sizeof(wchar_t);
+    // Stops at the room left or at a byte the code page does not hold; what was converted stays.
+    iconv(cd_, &in, &inLeft, &out, &outLeft);
+    *reinterpret_cast<wchar_t*>(out) = 0;
+  }
+
+ private:
+  iconv_t cd_;
+};
 
 }  // namespace
 
@@ -111,10 +138,15 @@ void StockDictCenter::ReleaseInstance() {
 
 StockDictCenter::StockDictCenter() { LoadDictFromFileNew(); }
 
+std::unique_ptr<CStockDictList>& StockDictCenter::Slot(unsigned short market) { return m_lists[market]; }
+
+void StockDictCenter::Publish(unsigned short market) { m_byMarket[market] = m_lists[market].get(); }
+
 bool StockDictCenter::LoadDictFromFileNew() {
   for (unsigned short market : GetAllSupportMarket()) {
-    auto& list = m_lists[market];
+    auto& list = Slot(market);
     if (!list) list = std::make_unique<CStockDictList>(market);
+    Publish(market);
     list->LoadFromFile(false);
   }
   return true;
@@ -178,15 +210,16 @@ std::vector<tagTradeStockName>* StockDictCenter::Convert2OldStockDict() const {
 
 void StockDictCenter::BuildKeyboardItems(std::vector<DictKeyboardItem>& out) const {
   out.reserve(100000);
+  GbkWidener widen;
   for (const auto& [market, list] : m_lists) {
     if (!list) continue;
     for (const StockDictFileItem& item : list->GetItems()) {
       if (item.market == 90 || item.flag == 1) continue;
       DictKeyboardItem& k = out.emplace_back();
-      WideField(k.code, sizeof k.code / sizeof k.code[0], item.code);
-      WideField(k.name, sizeof k.name / sizeof k.name[0], item.name);
+      widen.Field(k.code, sizeof k.code / sizeof k.code[0], item.code, sizeof item.code);
+      widen.Field(k.name, sizeof k.name / sizeof k.name[0], item.name, sizeof item.name);
       if (item.pinyin[0]) {
-        WideField(k.pinyin, sizeof k.pinyin / sizeof k.pinyin[0], item.pinyin);
+        widen.Field(k.pinyin, sizeof k.pinyin / sizeof k.pinyin[0], item.pinyin, sizeof item.pinyin);
       } else {
         const CString initials = GetPinyinInitials(k.name);
         const size_t n = std::min<size_t>(static_cast<size_t>(initials.GetLength()), 32);
@@ -219,13 +252,13 @@ void StockDictCenter::UpdateQuoteListInfo() {
 }
 
 const StockDictFileItem* StockDictCenter::FindItem(uint16_t market, std::string_view code) const {
-  auto it = m_lists.find(market);
-  return it == m_lists.end() || !it->second ? nullptr : it->second->FindByCode(code);
+  const CStockDictList* list = m_byMarket[market];
+  return list ? list->FindByCode(code) : nullptr;
 }
 
 const StockDictFileItem* StockDictCenter::FindItem(uint16_t market, uint64_t interID, std::string_view code) const {
-  auto it = m_lists.find(market);
-  return it == m_lists.end() || !it->second ? nullptr : it->second->Find(interID, code);
+  const CStockDictList* list = m_byMarket[market];
+  return list ? list->Find(interID, code) : nullptr;
 }
 
 CStockDictList* StockDictCenter::GetMarketStockDictList(unsigned short market) {
@@ -235,7 +268,7 @@ CStockDictList* StockDictCenter::GetMarketStockDictList(unsigned short market) {
 
 void StockDictCenter::UpdateStockDictItemAndIndex(uint64_t seqID, unsigned short market,
                                                   const std::vector<StockDictFileItem>& items) {
-  auto& list = m_lists[market];
+  auto& list = Slot(market);
   if (list) {
     list->MergeItems(seqID, items);
     return;
@@ -243,18 +276,21 @@ void StockDictCenter::UpdateStockDictItemAndIndex(uint64_t seqID, unsigned short
   auto made = std::make_unique<CStockDictList>(market);
   made->ReplaceItems(seqID, items);
   list = std::move(made);
+  Publish(market);
 }
 
 void StockDictCenter::UpdateStockDictItemAndIndexFullMarket(uint64_t seqID, unsigned short market,
                                                             const std::vector<StockDictFileItem>& items) {
-  auto& list = m_lists[market];
+  auto& list = Slot(market);
   if (!list) list = std::make_unique<CStockDictList>(market);
+  Publish(market);
   list->ReplaceItems(seqID, items);
 }
 
 void StockDictCenter::UpdateDictList(uint64_t seqID, unsigned short market, const std::vector<StockDictFileItem>& items) {
-  auto& list = m_lists[market];
+  auto& list = Slot(market);
   if (!list) list = std::make_unique<CStockDictList>(market);
+  Publish(market);
   list->MergeItems(seqID, items);
 }
 

@@ -106,7 +106,7 @@ bool CStockDictList::DecodeFile(const unsigned char* data, uint64_t size, StockD
   if (!LeadWordsOk(data + size - kTrail)) return false;
   header = dictwire::DecodeHeader(data + kLead);
   items.resize(n);
-  for (uint32_t i = 0; i < n; ++i) items[i] = dictwire::DecodeItem(at + kStockDictFileItemSize * i);
+  for (uint32_t i = 0; i < n; ++i) dictwire::DecodeItemInto(at + kStockDictFileItemSize * i, items[i]);
   return true;
 }
 
@@ -188,7 +188,7 @@ const StockDictFileItem* CStockDictList::Find(uint64_t interID, std::string_view
 }
 
 const StockDictFileItem* CStockDictList::FindByCode(std::string_view code) const {
-  auto it = m_codeIndex.find(std::string(code));
+  auto it = m_codeIndex.find(code);
   if (it == m_codeIndex.end() || it->second >= m_items.size()) return nullptr;
   return &m_items[it->second];
 }

@@ -68,6 +68,10 @@ struct DictHooks {
   // Option data store and market information: an item of answer 719 (kind 1 as received, kinds 2 and 19
   // unpacked).
   std::function<void(int kind, const std::string& md5, const unsigned char* data, size_t length)> on719Item;
+  // Trade server table: the "quote_table_host" service address (root and path joined); empty when none.
+  std::function<std::wstring()> quoteTableHost;
+  // Helper dialogs: the skinned message box, shown modally.
+  std::function<void(const std::wstring& text, const std::wstring& caption)> messageBox;
   // Monitoring: one numbered user event.
   std::function<void(int event, const std::wstring& text)> recordEvent;
   // Settings center (dialog 105): message 1130 with 0 (finished) or 1 (failed).

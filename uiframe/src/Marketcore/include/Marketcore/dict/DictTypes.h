@@ -63,6 +63,7 @@ namespace dictwire {
 
 void EncodeItem(const StockDictFileItem& item, unsigned char* out);
 StockDictFileItem DecodeItem(const unsigned char* in);
+void DecodeItemInto(const unsigned char* in, StockDictFileItem& item);
 void EncodeHeader(const StockDictFileHeader& header, unsigned char* out);
 StockDictFileHeader DecodeHeader(const unsigned char* in);
 

@@ -74,7 +74,13 @@ class StockDictCenter {
                                              const std::vector<StockDictFileItem>& items);
   void UpdateMainContract(int kind, const std::vector<MarketCode>& first, const std::vector<MarketCode>& second);
 
+  // The slot of a market, made when missing; keeps the direct table in step.
+  std::unique_ptr<InternalDetails::CStockDictList>& Slot(unsigned short market);
+  void Publish(unsigned short market);
+
   std::map<unsigned short, std::unique_ptr<InternalDetails::CStockDictList>> m_lists;
+  // Every market's list by number, for lookups without a tree walk.
+  std::vector<InternalDetails::CStockDictList*> m_byMarket = std::vector<InternalDetails::CStockDictList*>(65536);
   std::mutex m_mutex;
   static StockDictCenter* m_spInstance;
 };

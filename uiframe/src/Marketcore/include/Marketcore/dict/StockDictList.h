@@ -26,6 +26,12 @@ struct StockDictKeyHash {
   size_t operator()(const StockDictKey& k) const;
 };
 
+// Lets a code be looked up from a view without making a string.
+struct CodeHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 class CStockDictList {
  public:
   explicit CStockDictList(uint16_t market);
@@ -71,7 +77,7 @@ class CStockDictList {
   StockDictFileHeader m_header;
   std::vector<StockDictFileItem> m_items;
   std::unordered_map<StockDictKey, size_t, StockDictKeyHash> m_index;
-  std::unordered_map<std::string, size_t> m_codeIndex;
+  std::unordered_map<std::string, size_t, CodeHash, std::equal_to<>> m_codeIndex;
 };
 
 // The valid-entry header of a market over entries.
