@@ -310,49 +310,62 @@ void StockDictModule::RequestName(int version, const std::string& mid, wchar_t f
 }
 
 void StockDictModule::OnHttpStockDictWorkEnd(int) {
-  if (m_download) {
-    const stock_dict_version_info_t got = m_download->dict.version;
-    if (got.version == 0) {
-      m_download.reset();
-    } else if (got.version < m_current.version) {
-      dictlog::TradeF(L"[StockDictModule] 本地码表版本(%d)大于服务器版本(%d)", m_current.version, got.version);
-      m_download.reset();
-      m_current.version = 0;
-      RequestName(0, "-1", L'r');
-      return;
-    } else if (!m_download->GetErrorMessage().IsEmpty()) {
-      Trade(m_download->GetErrorMessage().GetString());
-      m_download.reset();
-      NotifySettingCenterUpdateStatus(1);
-    } else {
-      std::lock_guard<std::mutex> lock(m_dbLock);
-      m_pending = got;
-      m_pendingRows.swap(m_download->dict.rows);
-      const auto& update = GetDictHooks().updateQuoteRecord;
-      for (const stock_dict_t& row : m_pendingRows) {
-        if (!IsSupportMarketInStockDict(static_cast<unsigned short>(row.market)) || row.code.empty()) continue;
-        if (!update) {
-          dictlog::MissingOnce("quote center records");
-          break;
-        }
-        char pinyin[24] = {}, name[64] = {};
-        dictwire::CopyText(pinyin, sizeof pinyin, row.pinyin);
-        dictwire::CopyText(name, sizeof name, Utf8ToGbk(row.name.c_str()));
-        DictQuoteRecordUpdate u;
-        u.pinyin = pinyin;
-        u.name = row.name.empty() ? nullptr : name;
-        u.setTypeFlag = true;
-        u.type = static_cast<int16_t>(row.shortType);
-        u.flag = static_cast<int16_t>(row.flag);
-        u.setStatus = true;
-        u.status = row.status;
-        update(MarketCode(static_cast<uint16_t>(row.market), row.code.substr(0, 31)), u);
-      }
-      dictlog::TradeF(L"[StockDictDownload]下载新码表数据, 版本：%d, 数量：%d, md5: %s", got.version, got.count,
-                      got.md5.c_str());
-      m_download.reset();
-    }
+  if (!m_download) {
+    StartUpdate();
+    return;
   }
+  StockDictResult result;
+  std::swap(result, m_download->dict);
+  const CString error = m_download->GetErrorMessage();
+  OnDownloadEnd(result, error);
+}
+
+void StockDictModule::OnDownloadEnd(StockDictResult& result, const CString& error) {
+  const stock_dict_version_info_t got = result.version;
+  if (got.version == 0) {
+    m_download.reset();
+  } else if (got.version < m_current.version) {
+    dictlog::TradeF(L"[StockDictModule] 本地码表版本(%d)大于服务器版本(%d)", m_current.version, got.version);
+    m_download.reset();
+    m_current.version = 0;
+    RequestName(0, "-1", L'r');
+    return;
+  } else if (!error.IsEmpty()) {
+    Trade(error.GetString());
+    m_download.reset();
+    NotifySettingCenterUpdateStatus(1);
+  } else {
+    std::lock_guard<std::mutex> lock(m_dbLock);
+    m_pending = got;
+    m_pendingRows.swap(result.rows);
+    const auto& update = GetDictHooks().updateQuoteRecord;
+    for (const stock_dict_t& row : m_pendingRows) {
+      if (!IsSupportMarketInStockDict(static_cast<unsigned short>(row.market)) || row.code.empty()) continue;
+      if (!update) {
+        dictlog::MissingOnce("quote center records");
+        break;
+      }
+      char pinyin[24] = {}, name[64] = {};
+      dictwire::CopyText(pinyin, sizeof pinyin, row.pinyin);
+      dictwire::CopyText(name, sizeof name, Utf8ToGbk(row.name.c_str()));
+      DictQuoteRecordUpdate u;
+      u.pinyin = pinyin;
+      u.name = row.name.empty() ? nullptr : name;
+      u.setTypeFlag = true;
+      u.type = static_cast<int16_t>(row.shortType);
+      u.flag = static_cast<int16_t>(row.flag);
+      u.setStatus = true;
+      u.status = row.status;
+      update(MarketCode(static_cast<uint16_t>(row.market), row.code.substr(0, 31)), u);
+    }
+    dictlog::TradeF(L"[StockDictDownload]下载新码表数据, 版本：%d, 数量：%d, md5: %s", got.version, got.count,
+                    got.md5.c_str());
+    m_download.reset();
+  }
+  StartUpdate();
+}
+
+void StockDictModule::StartUpdate() {
   {
     // Nothing new arrived: the update keeps the version it has.
     std::lock_guard<std::mutex> lock(m_dbLock);

@@ -42,6 +42,8 @@ class StockDictModule {
   void NotifySettingCenterUpdateStatus(int status);
   // The end of a download (normally the download's end delegate); public for the tests' own downloads.
   void OnHttpStockDictWorkEnd(int requestId);
+  // The download's result and error text, as the end of a transfer hands them over.
+  void OnDownloadEnd(StockDictResult& result, const CString& error);
   // Waits for a running update worker.
   void WaitForUpdate();
 
@@ -75,6 +77,7 @@ class StockDictModule {
   bool DeleteAndCreateNewDB();
   void RequestName(int version, const std::string& mid, wchar_t format);
   void UpdateName();
+  void StartUpdate();
   // Runs a statement whose text never holds caller data; the texts are bound to its parameters.
   bool Query(const std::string& sql, const std::vector<std::string>& texts, std::vector<tagTradeStockName>& out);
   bool QuerySupportCodeWithNoLock(std::vector<tagTradeStockName>& out);
