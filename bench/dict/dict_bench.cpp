@@ -6,6 +6,7 @@
 #include <iconv.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -15,6 +16,7 @@
 #include "Marketcore/TextConv.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/dict/StockDictCenter.h"
+#include "Marketcore/dict/StockDictModule.h"
 #include "win/path.h"
 
 namespace {
@@ -197,5 +199,58 @@ void BM_KeyboardBaselineConverterPerCall(benchmark::State& state) {
   StockDictCenter::ReleaseInstance();
 }
 BENCHMARK(BM_KeyboardBaselineConverterPerCall)->Unit(benchmark::kMillisecond);
+
+// 100,000 rows in the SQLite dictionary, searched for codes containing "123".
+StockDictModule* SearchModule() {
+  static bool done = false;
+  GetDictFolders() = DictFolders{(Root() / "sqlite").wstring(), (Root() / "program").wstring()};
+  StockDictModule* m = StockDictModule::GetInstance();
+  if (done) return m;
+  done = true;
+  m->LoadAndRequestDict(true);
+  std::vector<stock_dict_t> rows;
+  for (int i = 0; i < kTotal; ++i) {
+    stock_dict_t r;
+    r.market = 113 + i % 3;
+    r.code = "c" + std::to_string(i);
+    r.key = std::to_string(r.market) + r.code;
+    r.name = "螺纹钢" + std::to_string(i);
+    r.pinyin = "LWG";
+    r.shortType = 1;
+    r.status = 1;
+    rows.push_back(r);
+  }
+  stock_dict_version_info_t v;
+  v.version = 1;
+  v.count = kTotal;
+  m->batchUpdateStock(v, rows);
+  return m;
+}
+
+void BM_FuzzySearch100k(benchmark::State& state) {
+  StockDictModule* m = SearchModule();
+  std::vector<tagTradeStockName> out;
+  for (auto _ : state) {
+    m->FuzzyQueryStockByCode("123", out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["rows"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_FuzzySearch100k)->Unit(benchmark::kMillisecond);
+
+// The same search as a scan over the rows already in memory.
+void BM_FuzzySearchBaselineMemoryScan(benchmark::State& state) {
+  StockDictModule* m = SearchModule();
+  std::vector<tagTradeStockName> all;
+  m->QueryStockByMarket(-1, all);
+  std::vector<tagTradeStockName> out;
+  for (auto _ : state) {
+    out.clear();
+    for (const auto& n : all)
+      if (std::strstr(n.code, "123")) out.push_back(n);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FuzzySearchBaselineMemoryScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
