@@ -1,9 +1,9 @@
-// The instrument key shared by the quote center and the reference data: a market number and a code text.
+// The instrument key used everywhere: a 16-bit market number and the narrow code text.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <tuple>
 
 struct MarketCode {
   uint16_t market = 0;
@@ -12,12 +12,6 @@ struct MarketCode {
   MarketCode() = default;
   MarketCode(uint16_t m, std::string c) : market(m), code(std::move(c)) {}
 
-  // Market first (unsigned), then the code bytes over the shorter length, the shorter code first on a tie.
-  friend bool operator<(const MarketCode& a, const MarketCode& b) {
-    if (a.market != b.market) return a.market < b.market;
-    return a.code < b.code;
-  }
-  friend bool operator==(const MarketCode& a, const MarketCode& b) {
-    return a.market == b.market && a.code == b.code;
-  }
+  bool operator==(const MarketCode& o) const { return market == o.market && code == o.code; }
+  bool operator<(const MarketCode& o) const { return std::tie(market, code) < std::tie(o.market, o.code); }
 };
