@@ -255,7 +255,7 @@ std::vector<unsigned char> EncodeCheckAnswer(const CheckAnswer<Entry>& a) {
   Writer w(out);
   w.Put(a.resultType);
   w.Put(static_cast<uint8_t>(a.fields.size()));
-  w.Bytes(a.fields.data(), a.fields.size());
+  for (uint8_t f : a.fields) w.Put(f);
   w.Put(static_cast<uint16_t>(a.blocks.size()));
   for (const auto& b : a.blocks) {
     w.Put(b.market);

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Marketcore/dict/BankuaiData.h"
 #include "Marketcore/dict/DictPackets.h"
+#include "Marketcore/dict/StockAdjust.h"
+#include "Marketcore/dict/StockDictDownload.h"
 #include "Marketcore/dict/StockDictList.h"
 
 enum DictParser : uint8_t {
@@ -14,6 +17,10 @@ enum DictParser : uint8_t {
   kAnswer719,
   kAnswer8132,
   kMarketFile,
+  kDownloadTable,
+  kAssistTable,
+  kEventFile,
+  kPlateAnswer,
   kParserCount
 };
 
@@ -52,6 +59,27 @@ inline void RunDictParser(uint8_t selector, const uint8_t* data, size_t size) {
       InternalDetails::CStockDictList::DecodeFile(data, size, h, items);
       break;
     }
+    case kDownloadTable: {
+      StockDictResult r;
+      ParseStockDictData(reinterpret_cast<const char*>(data), size, r);
+      break;
+    }
+    case kAssistTable: {
+      StockAssistResult r;
+      ParseStockAssistData(reinterpret_cast<const char*>(data), size, r);
+      break;
+    }
+    case kEventFile: {
+      std::vector<CQCXDataStock> stock;
+      cqcx::DecodeFile(data, size, stock);
+      std::vector<CQCXDataFund> fund;
+      cqcx::DecodeFile(data, size, fund);
+      break;
+    }
+    case kPlateAnswer:
+      // Merges into the process's plate table; its file goes to the fuzzer's own folder tree.
+      CBankuaiData::GetInstance()->ProcessBankuaiBufferData(BufferReader(data, size));
+      break;
     default:
       break;
   }

@@ -71,5 +71,21 @@ int main(int argc, char** argv) {
   const std::string file =
       InternalDetails::CStockDictList::EncodeFile(InternalDetails::ComputeHeader(115, 9, entries), entries);
   put(kMarketFile, std::vector<unsigned char>(file.begin(), file.end()));
+  const std::string table = "2,6,m\n113,rb2505,k1,6J665Y6557mi,1,1,x,0,0,LWG\n114,m2505,k2,,1,1,x,0,0,DP\n";
+  put(kDownloadTable, std::vector<unsigned char>(table.begin(), table.end()));
+  const std::string assist = R"({"md5":"m","size":1,"ver":2,"list":[{"m":1,"c":"x","id":"i","mf":{"mc":"a","mt":4}}]})";
+  put(kAssistTable, std::vector<unsigned char>(assist.begin(), assist.end()));
+  CQCXDataStock ev;
+  ev.eventKey = 1, ev.valid = 1, ev.exDate = 20240105, ev.eventType = 3, ev.bonusPer10 = 10;
+  const std::string events = cqcx::EncodeFile(MarketCode(0, "000001"), std::vector<CQCXDataStock>{ev, ev});
+  put(kEventFile, std::vector<unsigned char>(events.begin(), events.end()));
+  std::vector<unsigned char> plate{1, 0, 0, 0};
+  const unsigned char fixed[43] = {0, 0, 0, 0, 7, 0, 0, 0, 2, 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0x35, 0xD7, 0x34, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0};
+  plate.insert(plate.end(), fixed, fixed + 43);
+  const unsigned char member[17] = {'6', '0', '0', '0', '0', '1'};
+  plate.insert(plate.end(), member, member + 16);
+  plate.push_back(1);
+  put(kPlateAnswer, plate);
   return 0;
 }
