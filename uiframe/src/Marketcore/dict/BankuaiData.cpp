@@ -51,15 +51,6 @@ bool ReadPlate(BufferReader& r, BankuaiInfo& p) {
   return true;
 }
 
-// Date and time of the newest plate: a later date takes both, an equal date the later time.
-void Fold(int32_t& date, int32_t& time, int32_t d, int32_t t) {
-  if (d > date) {
-    date = d;
-    time = t;
-  } else if (d == date && t > time) {
-    time = t;
-  }
-}
 
 }  // namespace
 
@@ -143,7 +134,7 @@ bool CBankuaiData::ProcessBankuaiBufferData(BufferReader reader) {
   for (int32_t i = 0; i < n; ++i) {
     BankuaiInfo p;
     if (!ReadPlate(reader, p)) return false;  // plates merged so far stay in memory; header and file do not move
-    Fold(date, time, p.updateDate, p.updateTime);
+    datafile::FoldNewest(date, time, p.updateDate, p.updateTime);
     if (p.valid) m_plates[p.plateId] = std::move(p);
   }
   m_header.updateDate = date;

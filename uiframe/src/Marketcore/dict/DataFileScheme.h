@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "Marketcore/FileHelpers.h"
@@ -26,6 +27,16 @@ bool StartUpLoad(const wchar_t* name, const std::string& working, const std::str
     if (!ok) dictlog::Trade(std::wstring(name) + L" load init data failed");
   }
   return ok;
+}
+
+// The newest (date, time) pair: a later date takes both, an equal date keeps the later time.
+inline void FoldNewest(int32_t& date, int32_t& time, int32_t d, int32_t t) {
+  if (d > date) {
+    date = d;
+    time = t;
+  } else if (d == date && t > time) {
+    time = t;
+  }
 }
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {

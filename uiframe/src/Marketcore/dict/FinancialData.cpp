@@ -18,14 +18,6 @@ std::string TextAt(const unsigned char* p, size_t n) {
   return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
 }
 
-void Fold(int32_t& date, int32_t& time, int32_t d, int32_t t) {
-  if (d > date) {
-    date = d;
-    time = t;
-  } else if (d == date && t > time) {
-    time = t;
-  }
-}
 
 std::string PathOf(const wchar_t* file, bool installed) {
   return win::ToNativePath((installed ? DictProgramDir() : DictUserDir()) + file);
@@ -159,7 +151,7 @@ void FinancialTable<Record>::Merge(const std::vector<Record>& received) {
   int32_t date = m_header.updateDate, time = m_header.updateTime;
   std::vector<Record> pending;
   for (const Record& r : received) {
-    Fold(date, time, r.UpdateDate(), r.UpdateTime());
+    datafile::FoldNewest(date, time, r.UpdateDate(), r.UpdateTime());
     bool found = false;
     const std::string code = r.Code();
     for (Record& stored : m_records) {

@@ -34,23 +34,6 @@ bool PassesTradeStockType(const StockDictFileItem& e) {
   }
 }
 
-void RefreshQuoteRecord(const StockDictFileItem& e) {
-  const auto& update = GetDictHooks().updateQuoteRecord;
-  if (!update) {
-    dictlog::MissingOnce("quote center records");
-    return;
-  }
-  DictQuoteRecordUpdate u;
-  u.name = e.name;
-  u.pinyin = e.pinyin;
-  u.setTypeFlag = true;
-  u.type = e.type;
-  u.flag = e.flag;
-  u.setStatus = true;
-  u.status = !e.valid ? 2 : e.status == 20 ? 99 : e.status == 30 ? 2 : 1;
-  update(MarketCode(e.market, std::string(e.Code())), u);
-}
-
 }  // namespace
 
 CRequestStockDict* CRequestStockDict::GetInstance() {
@@ -200,7 +183,7 @@ bool CRequestStockDict::OnRecv104_106(const DictRecvPacket& packet) {
       if (list) list->Clear();
     }
     for (const StockDictFileItem& e : block.entries)
-      if (PassesTradeStockType(e)) RefreshQuoteRecord(e);
+      if (PassesTradeStockType(e)) InternalDetails::RefreshQuoteRecord(e);
     dictlog::Trade(L"StockDict--UpdateStockDictItemAndIndex Start");
     StockDictCenter::GetInstance()->UpdateStockDictItemAndIndex(block.seqID, block.market, block.entries);
     dictlog::Trade(L"StockDict--UpdateStockDictItemAndIndex End");

@@ -277,23 +277,27 @@ uint64_t CStockDictList::DelErrorMarketSeqID(uint64_t seqID) {
   return newest;
 }
 
-void CStockDictList::UpdateQuoteListInfo() const {
+bool RefreshQuoteRecord(const StockDictFileItem& item) {
   const auto& update = GetDictHooks().updateQuoteRecord;
   if (!update) {
     dictlog::MissingOnce("quote center records");
-    return;
+    return false;
   }
-  for (const StockDictFileItem& item : m_items) {
-    DictQuoteRecordUpdate u;
-    u.name = item.name;
-    u.pinyin = item.pinyin;
-    u.setTypeFlag = true;
-    u.type = item.type;
-    u.flag = item.flag;
-    u.setStatus = true;
-    u.status = QuoteStatusOf(item);
-    update(MarketCode(item.market, std::string(item.Code())), u);
-  }
+  DictQuoteRecordUpdate u;
+  u.name = item.name;
+  u.pinyin = item.pinyin;
+  u.setTypeFlag = true;
+  u.type = item.type;
+  u.flag = item.flag;
+  u.setStatus = true;
+  u.status = QuoteStatusOf(item);
+  update(MarketCode(item.market, std::string(item.Code())), u);
+  return true;
+}
+
+void CStockDictList::UpdateQuoteListInfo() const {
+  for (const StockDictFileItem& item : m_items)
+    if (!RefreshQuoteRecord(item)) return;
 }
 
 namespace {

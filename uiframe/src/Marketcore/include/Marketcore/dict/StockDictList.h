@@ -80,6 +80,10 @@ class CStockDictList {
   std::unordered_map<std::string, size_t, CodeHash, std::equal_to<>> m_codeIndex;
 };
 
+// Writes an entry's name, pinyin, type, flag and trading status into its quote record; false when the
+// quote center is not there.
+bool RefreshQuoteRecord(const StockDictFileItem& item);
+
 // The valid-entry header of a market over entries.
 StockDictFileHeader ComputeHeader(uint16_t market, uint64_t seqID, const std::vector<StockDictFileItem>& items);
 
