@@ -20,13 +20,11 @@ TEST_F(StockDictCenterTest, StartUpLoadsTheShippedFilesAndRestoresAnInvalidOne) 
   GetDictFolders().program = std::filesystem::path(VZ_BIN_DIR).wstring();
   Write(UserFile(114), "not a dictionary file");
   StockDictCenter* center = StockDictCenter::GetInstance();
-  for (uint16_t m : {113, 114, 115, 220}) {
-    const StockDictFileItem* any = nullptr;
-    std::vector<MarketDictCheckInfo> infos;
-    center->GetStockDictCheckInfo(infos);
-    for (const auto& i : infos)
-      if (i.market == m) EXPECT_GE(i.count, 84u) << m;
-    (void)any;
+  std::vector<MarketDictCheckInfo> infos;
+  center->GetStockDictCheckInfo(infos);
+  for (const auto& i : infos) {
+    const bool demo = i.market == 113 || i.market == 114 || i.market == 115 || i.market == 220;
+    EXPECT_EQ(i.count >= 84u, demo) << i.market;  // twelve months of each demo variety
   }
   const StockDictFileItem* rb = center->FindItem(113, "rb2505");
   ASSERT_NE(rb, nullptr);
