@@ -73,8 +73,6 @@ int main(int argc, char** argv) {
   put(kMarketFile, std::vector<unsigned char>(file.begin(), file.end()));
   const std::string table = "2,6,m\n113,rb2505,k1,6J665Y6557mi,1,1,x,0,0,LWG\n114,m2505,k2,,1,1,x,0,0,DP\n";
   put(kDownloadTable, std::vector<unsigned char>(table.begin(), table.end()));
-  const std::string assist = R"({"md5":"m","size":1,"ver":2,"list":[{"m":1,"c":"x","id":"i","mf":{"mc":"a","mt":4}}]})";
-  put(kAssistTable, std::vector<unsigned char>(assist.begin(), assist.end()));
   CQCXDataStock ev;
   ev.eventKey = 1, ev.valid = 1, ev.exDate = 20240105, ev.eventType = 3, ev.bonusPer10 = 10;
   const std::string events = cqcx::EncodeFile(MarketCode(0, "000001"), std::vector<CQCXDataStock>{ev, ev});
