@@ -1,3 +1,4 @@
+#include "ConfigFixture.h"
 #include "DictFixture.h"
 #include "Marketcore/ContractAlias.h"
 #include "Marketcore/ServiceHooks.h"
@@ -45,6 +46,7 @@ class RequestStockDictTest : public dicttest::DictTest {
     return a;
   }
 
+  mctest::UserRoot root_;  // the alias store writes under the configuration root
   std::vector<Sent> sent_;
   std::vector<int> commands_;
   std::vector<int> settings_;

@@ -70,7 +70,6 @@ TEST_F(DictLinkTest, RegistrationSyncMergesAndAnnounces) {
 
   HqModule* hq = Start();
   InstallDictionaryLink();
-  GetMarketcoreHooks().allSupportMarkets = [] { return std::vector<uint16_t>{113}; };
   hq->StartQuoteConnect(false);
   auto announced = [&] {
     return std::find(center->shell.begin(), center->shell.end(), std::pair<int, int>{29, 0}) != center->shell.end();

@@ -2,6 +2,7 @@
 
 #include "Marketcore/HqModule.h"
 #include "Marketcore/QuoteNeighbours.h"
+#include "Marketcore/ServiceHooks.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/dict/RequestStockDict.h"
 
@@ -50,6 +51,12 @@ void InstallDictionaryLink() {
     while (id < 1024) id = HqModule::GetInstance()->GenerateRequestID();
     return id;
   };
+  MarketcoreHooks& m = GetMarketcoreHooks();
+  if (!m.allSupportMarkets)
+    m.allSupportMarkets = [] {
+      const auto& all = GetAllSupportMarket();
+      return std::vector<uint16_t>(all.begin(), all.end());
+    };
   QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
   if (!d.quoteWindow && h.quoteCenterWindow)
     d.quoteWindow = [] {
