@@ -161,6 +161,17 @@ TEST_F(StockDictListTest, SharedCodeUnderTwoIdsStaysTwoEntries) {
   // Withdrawing the live one leaves the code pointing at an entry that exists.
   list.MergeItems(2, {Item(113, 2, "rb2505", 2, false)});
   ASSERT_NE(list.FindByCode("rb2505"), nullptr);
+
+  // Codes too long to sit in the index slot are compared through the list, across the index growing.
+  std::vector<StockDictFileItem> many;
+  for (int i = 0; i < 100; ++i) many.push_back(Item(113, 100 + i, (std::string(26, 'L') + std::to_string(i)).c_str()));
+  list.MergeItems(3, many);
+  for (int i = 0; i < 100; ++i) {
+    const StockDictFileItem* e = list.FindByCode(std::string(26, 'L') + std::to_string(i));
+    ASSERT_NE(e, nullptr) << i;
+    EXPECT_EQ(e->interID, 100u + i);
+  }
+  EXPECT_EQ(list.FindByCode(std::string(26, 'L') + "x"), nullptr);
 }
 
 TEST_F(StockDictListTest, IndexFollowsDeletesAndReplaces) {

@@ -165,9 +165,9 @@ bool CStockDictList::RestoreFromProgramCopy() {
 void CStockDictList::RebuildIndex() {
   m_index = {};
   m_index.max_load_factor(1.0f);
-  m_index.rehash(m_items.empty() ? 8 : m_items.size());
-  m_codeIndex = {};
-  m_codeIndex.reserve(m_items.size());
+  // Room for a merge's worth of new entries without a rehash.
+  m_index.rehash(m_items.empty() ? 8 : m_items.size() + m_items.size() / 8);
+  m_codeIndex.Clear(m_items.size() + m_items.size() / 8);
   for (size_t i = 0; i < m_items.size(); ++i) {
     const StockDictFileItem& item = m_items[i];
     m_index.emplace(StockDictKey{item.market, item.interID, std::string(item.Code())}, i);
@@ -177,8 +177,9 @@ void CStockDictList::RebuildIndex() {
 
 void CStockDictList::IndexCode(size_t position) {
   const StockDictFileItem& item = m_items[position];
-  auto [it, added] = m_codeIndex.emplace(std::string(item.Code()), position);
-  if (!added && item.valid && !m_items[it->second].valid) it->second = position;
+  m_codeIndex.Put(
+      item.Code(), static_cast<uint32_t>(position), [this](uint32_t p) { return m_items[p].Code(); },
+      [&](uint32_t stored) { return item.valid && !m_items[stored].valid; });
 }
 
 const StockDictFileItem* CStockDictList::Find(uint64_t interID, std::string_view code) const {
@@ -188,9 +189,8 @@ const StockDictFileItem* CStockDictList::Find(uint64_t interID, std::string_view
 }
 
 const StockDictFileItem* CStockDictList::FindByCode(std::string_view code) const {
-  auto it = m_codeIndex.find(code);
-  if (it == m_codeIndex.end() || it->second >= m_items.size()) return nullptr;
-  return &m_items[it->second];
+  const uint32_t at = m_codeIndex.Find(code, [this](uint32_t p) { return m_items[p].Code(); });
+  return at < m_items.size() ? &m_items[at] : nullptr;
 }
 
 StockDictFileHeader CStockDictList::MakeHeader(uint64_t seqID) const { return ComputeHeader(m_market, seqID, m_items); }

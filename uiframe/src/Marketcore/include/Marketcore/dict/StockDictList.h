@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Marketcore/dict/CodeIndex.h"
 #include "Marketcore/dict/DictTypes.h"
 
 namespace InternalDetails {
@@ -26,11 +27,7 @@ struct StockDictKeyHash {
   size_t operator()(const StockDictKey& k) const;
 };
 
-// Lets a code be looked up from a view without making a string.
-struct CodeHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
+
 
 class CStockDictList {
  public:
@@ -77,7 +74,7 @@ class CStockDictList {
   StockDictFileHeader m_header;
   std::vector<StockDictFileItem> m_items;
   std::unordered_map<StockDictKey, size_t, StockDictKeyHash> m_index;
-  std::unordered_map<std::string, size_t, CodeHash, std::equal_to<>> m_codeIndex;
+  CodeIndex m_codeIndex;
 };
 
 // Writes an entry's name, pinyin, type, flag and trading status into its quote record; false when the
