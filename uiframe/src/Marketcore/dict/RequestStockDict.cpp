@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "Marketcore/ContractAlias.h"
+#include "Marketcore/QuoteNeighbours.h"
+#include "Marketcore/dict/FormatString.h"
 #include "Marketcore/dict/DictHooks.h"
 
 namespace {
@@ -89,7 +91,10 @@ uint32_t CRequestStockDict::RequestQuote102(int32_t, const std::string& token, u
 uint32_t CRequestStockDict::RequestQuote188(int32_t, const std::string& token, const std::string& user,
                                             const std::string& second, uint8_t) {
   const uint32_t id = NewRequestId();
-  const std::string client = "0|0*0|0";  // no disk serial, no screen, no system version headless
+  // No disk serial on this platform; the screen and the system code come from the frame when it is there.
+  const QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
+  const std::string client = FormatString("%d%s|%d*%d|%d", 0, "", h.screenWidth ? h.screenWidth() : 0,
+                                          h.screenHeight ? h.screenHeight() : 0, h.osCode ? h.osCode() : 0);
   Send(dictpkt::Build188(Version(), 0, user, second, client, token, Window(), static_cast<int32_t>(id)), 188, id,
        kDictServer);
   return id;
