@@ -81,8 +81,8 @@ Script HeartbeatRules() {
   return s;
 }
 
-ScriptedServer::ScriptedServer(Script script, Framing framing)
-    : framing_(framing), script_(std::move(script)), server_(framing) {
+ScriptedServer::ScriptedServer(Script script, Framing framing, uint16_t port)
+    : framing_(framing), script_(std::move(script)), server_(framing, true, port) {
   server_.OnRequest([this](Session& s, const Request& r) { Answer(s, r); });
 }
 
@@ -127,7 +127,7 @@ void ScriptedServer::Answer(Session& s, const Request& r) {
         if (framing_ == Framing::Header17)
           s.Send(Packet(id, a.body, {word6, word13, a.compressed, 1}));
         else
-          s.Send(Envelope(id, r.flags, a.body, a.compressed));
+          s.Send(Envelope(id, 0, a.body, a.compressed));
         break;
       }
       case Action::kError:
@@ -269,6 +269,16 @@ std::string CloudSkeletonXml(const std::vector<SkeletonServer>& servers, const s
 std::string IpRangeSkeletonXml(const std::string& ip, int port, int version) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application version=\"" + std::to_string(version) +
          "\">\n  <server des=\"list\" ip=\"" + ip + "\" port=\"" + std::to_string(port) + "\"/>\n</application>\n";
+}
+
+Script DemoScript() {
+  Script s = HeartbeatRules();
+  for (int id : {321, 778, 3, 1006, 4100, 188}) s.push_back({id, {Reply(id, std::string(40, '\0'))}});
+  s.push_back({8001, {Reply(8001, Body8001(513))}});
+  s.push_back({8130, {Reply(8130, Body8130({{10, 20241216, {{1, {{2412160900u, 2412161130u}}}}}}))}});
+  s.push_back({8108, {Reply(8108, Body8108({{10, {{"CL", 20241216, {{0, 0, 900, 1130}}}}}}))}});
+  s.push_back({2501, {Reply(2501, Body2501(0, false, 1, ""))}});
+  return s;
 }
 
 }  // namespace qpeer

@@ -3,7 +3,7 @@
 // without the switch bit, silence, drop, reset). Scenarios are data: a test writes its table.
 //
 // Answers in the 17-byte frame repeat the request header's window field in bytes 6-9 and its request id
-// in bytes 13-16 unless the action says otherwise; envelope answers carry the request's flags.
+// in bytes 13-16 unless the action says otherwise; envelope answers carry flags 0 as the default answers do.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +50,7 @@ Script HeartbeatRules();
 
 class ScriptedServer {
  public:
-  explicit ScriptedServer(Script script, Framing framing = Framing::Header17);
+  explicit ScriptedServer(Script script, Framing framing = Framing::Header17, uint16_t port = 0);
   uint16_t Port() const { return server_.Port(); }
   QuoteServer& Server() { return server_; }
   void SetScript(Script script);
@@ -112,5 +112,8 @@ struct SkeletonServer {
 };
 std::string CloudSkeletonXml(const std::vector<SkeletonServer>& servers, const std::string& md5 = "");
 std::string IpRangeSkeletonXml(const std::string& ip, int port, int version = 1);
+
+// The demo run's script: every logon of the shipped loopback skeletons is answered, heartbeats too.
+Script DemoScript();
 
 }  // namespace qpeer

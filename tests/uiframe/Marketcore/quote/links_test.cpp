@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Marketcore/Md5.h"
 #include "Marketcore/QuoteOperGetter.h"
 #include "tickwire/QuoteTransOper.h"
 
@@ -186,6 +187,14 @@ TEST_F(LinksTest, HungConnectMovesTwoPlacesDownTheList) {
     return HqModule::LinkInfo{};
   };
   EXPECT_EQ(linkOf(4).state, 1);  // connecting to index 0
+  // A connect success that took longer than this attempt has existed belongs to an abandoned connection.
+  auto* late = new RET_QUOTE_CONNECT_INFO;
+  late->channel = QUOTE_SERVER_NEIPAN;
+  late->connectMs = 5000;
+  PostMessage(hq->GetSafeHwnd(), WM_QUOTE_TRANS_CONNECTED, 0, IQuoteTransOper::CreateQuoteTransOper()->PutAnswer(late));
+  PumpPending(50);
+  EXPECT_EQ(linkOf(4).state, 1);
+  EXPECT_NE(TradeLogText().find("late connect of an abandoned connection ignored, type:4"), std::string::npos);
   Clock().Advance(3000);
   PumpPending(50);
   EXPECT_EQ(linkOf(4).state, 1);  // not yet: more than 3000 ms are needed
@@ -254,6 +263,41 @@ TEST_F(LinksTest, AnswersOfAnOldConnectionAreDropped) {
   post(QUOTE_SERVER_NEIPAN, serial - 1);
   post(QUOTE_SERVER_DERURIR, serial);
   ASSERT_TRUE(PumpUntil([&] { return count8110() == 2; }, 2000));
+}
+
+TEST_F(LinksTest, AChangedServerListRestartsEveryLink) {
+  StartAll();
+  ScriptedServer other(With({{321, {qpeer::Reply(321, "ok")}}}));
+  // The normal list moves the quote link to another server; the gray list is the same as before.
+  const std::string moved = qpeer::CloudSkeletonXml({{1, "Q2", Addr(other.Port())},
+                                                     {2, "G1", Addr(mds->Port())},
+                                                     {3, "H1", Addr(hist->Port())},
+                                                     {4, "F1", Addr(fin->Port())},
+                                                     {5, "M1", Addr(fin->Port())},
+                                                     {9, "E1", Addr(ext->Port())}});
+  ScriptedServer list(With({{2501, {qpeer::Reply(2501, qpeer::Body2501(0, false, 2, moved))}, 1},
+                            {2501, {qpeer::Reply(2501, qpeer::Body2501(5, false, 2, ""))}}}));
+  WriteIpRange(list.Port());
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  hq->RequestServerListPC(center->m_hWnd);
+  ASSERT_TRUE(TickUntil([&] { return other.RequestsOf(321).size() >= 1 && hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  EXPECT_TRUE(HqModule::ListChanged());
+  EXPECT_EQ(QuoteServerMgr::GetInstance()->GetSkeletonCloudMd5(false),
+            GetMd5String(StringPiece(moved.data(), static_cast<int32_t>(moved.size()))));
+  // The restart kept the user, so the links log on again at once.
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_DERURIR) || TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); }));
+}
+
+TEST_F(LinksTest, ModuleIdsRunFrom1025AndSkipTheFixedTagsWhenTheyWrap) {
+  HqModule* hq = Start();
+  EXPECT_EQ(hq->GenerateRequestID(), 1025);
+  EXPECT_EQ(hq->GenerateRequestID(), 1026);
+  uint16_t id = 0;
+  for (int i = 1027; i <= 65535; ++i) id = hq->GenerateRequestID();
+  EXPECT_EQ(id, 65535);
+  EXPECT_EQ(hq->GenerateRequestID(), 1025);
 }
 
 TEST_F(LinksTest, ConnectedStatusSkipsTheServerListLink) {
@@ -338,6 +382,36 @@ TEST_F(LinksTest, HostileAnswersAreDroppedAndTheLinksStayUp) {
   EXPECT_TRUE(PumpUntil([&] { return center->zdx[QUOTE_SERVER_DERURIR] == 600; }, 2000));
   EXPECT_EQ(quote->Server().Connections(), 1u);
   EXPECT_EQ(fut->Server().Connections(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The same script served on both framings, through the transport itself.
+TEST(ScriptedServerTest, ServesAScriptOnBothFramings) {
+  struct Case {
+    qpeer::Framing framing;
+    int channel;
+  } cases[] = {{qpeer::Framing::Header17, 4}, {qpeer::Framing::Envelope, 2}};
+  for (const auto& c : cases) {
+    ScriptedServer server({{77, {qpeer::Reply(0, "abc")}}, {78, {qpeer::Silence()}}}, c.framing);
+    IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
+    {
+      OwnerWindow owner(trans);
+      trans->RegisterWindow(owner.m_hWnd);
+      trans->Connect(L"127.0.0.1", server.Port(), nullptr, c.channel);
+      ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_CONNECTED) == 1; }));
+      const std::string packet = c.channel >= 4 ? qpeer::Request14(77, 9, 5) : std::string("q");
+      trans->Send(packet.data(), static_cast<int>(packet.size()), 77, 5, c.channel);
+      ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_DATA) == 1; })) << c.channel;
+      EXPECT_EQ(owner.Data()[0].packId, 77);
+      EXPECT_EQ(owner.Data()[0].body, "abc");
+      if (c.channel >= 4) EXPECT_EQ(owner.Data()[0].reserveVal, 5);  // bytes 13-16 repeat the request id
+      EXPECT_EQ(server.RequestsOf(77).size(), 1u);
+    }
+    IQuoteTransOper::DestroyQuoteTransOper(trans);
+  }
 }
 
 }  // namespace

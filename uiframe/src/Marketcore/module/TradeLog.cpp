@@ -127,6 +127,8 @@ int CTradeLog::CheckLogFileDate(const std::wstring& path, int mode) {
   return 1;
 }
 
+void SetTradeLogStyleNameSource(std::function<std::wstring()> source) { StyleNameHook() = std::move(source); }
+
 void TradeLogF(const wchar_t* format, ...) {
   va_list ap;
   va_start(ap, format);

@@ -61,9 +61,11 @@ QuoteLogonSettings& GetQuoteLogonSettings() {
 
 // ---- send path ----
 
+// 1025 upward; after 65535 it starts at 1025 again rather than handing out 0, one of the fixed tags (0, 1,
+// 2) that logon and server-list packets carry in the same field.
 uint16_t HqModule::GenerateRequestID() {
-  const uint16_t stored = requestCounter_ == 0 ? 1024 : requestCounter_;
-  requestCounter_ = static_cast<uint16_t>(stored + 1);
+  const uint16_t stored = requestCounter_ < 1024 ? 1024 : requestCounter_;
+  requestCounter_ = stored == 0xFFFF ? 1025 : static_cast<uint16_t>(stored + 1);
   return requestCounter_;
 }
 
@@ -226,11 +228,7 @@ void HqModule::ResetAndRequestTOCOMRealTimeRight(bool announce) {
 
 // ---- answers ----
 
-void HqModule::NoteDropped(int type, int packetType) {
-  static std::set<std::pair<int, int>> noted;
-  if (noted.insert({type, packetType}).second)
-    TradeLogF(L"[HqModule] answer %d of link %d dropped: its sizes do not fit its body", packetType, type);
-}
+void HqModule::NoteDropped(int type, int packetType) { NoteDroppedAnswer(type, packetType); }
 
 void HqModule::ConnectedTail(int type, LinkInfo* link) {
   QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();

@@ -31,6 +31,14 @@ void NoteMissingNeighbour(const char* what) {
   CTradeLog::GetInstance()->TradeLog(line.c_str());
 }
 
+void NoteDroppedAnswer(int serverType, int packetType) {
+  {
+    std::lock_guard lock(g_notedMutex);
+    if (!Noted().insert("drop " + std::to_string(serverType) + "/" + std::to_string(packetType)).second) return;
+  }
+  TradeLogF(L"[HqModule] answer %d of link %d dropped: its sizes do not fit its body", packetType, serverType);
+}
+
 void ResetMissingNeighbourNotes() {
   std::lock_guard lock(g_notedMutex);
   Noted().clear();

@@ -32,16 +32,7 @@ bool Send(const std::vector<uint8_t>& packet, int packetType, int tag, int serve
   return HqModule::GetInstance()->RequestQuote(&r);
 }
 
-// One trade-log line per (server type, packet type) whose answers did not fit their sizes.
-void NoteDropped(int serverType, int packetType) {
-  static std::mutex m;
-  static std::set<std::pair<int, int>> noted;
-  {
-    std::lock_guard lock(m);
-    if (!noted.insert({serverType, packetType}).second) return;
-  }
-  TradeLogF(L"[HqModule] answer %d of link %d dropped: its sizes do not fit its body", packetType, serverType);
-}
+void NoteDropped(int serverType, int packetType) { NoteDroppedAnswer(serverType, packetType); }
 
 BufferReader Reader(const QuoteRecvPacket* p) { return BufferReader(p->body, p->body ? static_cast<size_t>(p->bodyLength) : 0); }
 

@@ -1,6 +1,7 @@
 #include "Marketcore/QuoteServerStateMgr.h"
 
 #include "Marketcore/ConfigCopyHelper.h"
+#include "Marketcore/FileHelpers.h"
 #include "Marketcore/QuoteServerMgr.h"
 #include "Marketcore/TradeLog.h"
 #include "win/crt.h"
@@ -67,14 +68,7 @@ int QuoteServerStateMgr::Initialize() {
   const std::wstring names = GetConfigString(m_strAutoTestFile, kSection, L"NameOfSpecialServer", L"");
   if (!names.empty()) {
     m_vecSpecialServerName.clear();
-    size_t pos = 0;
-    while (pos <= names.size()) {
-      const size_t c = names.find(L',', pos);
-      const std::wstring piece = names.substr(pos, c == std::wstring::npos ? std::wstring::npos : c - pos);
-      if (!piece.empty()) m_vecSpecialServerName.push_back(piece);
-      if (c == std::wstring::npos) break;
-      pos = c + 1;
-    }
+    SplitWString(m_vecSpecialServerName, names.c_str(), L",");
   }
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "Marketcore/ConfigCopyHelper.h"
+#include "Marketcore/FileHelpers.h"
 #include "Marketcore/HqModule.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/ServiceHooks.h"
@@ -76,14 +77,7 @@ const QuoteServerAddrInfo& TestPPManager::GetTestServerAddress(int kind) {
   const std::wstring value = Read(L"QuoteServer", std::to_wstring(kind).c_str());
   if (!value.empty()) {
     std::vector<std::wstring> pieces;
-    size_t pos = 0;
-    while (pos <= value.size()) {
-      const size_t c = value.find(L':', pos);
-      const std::wstring piece = value.substr(pos, c == std::wstring::npos ? std::wstring::npos : c - pos);
-      if (!piece.empty()) pieces.push_back(piece);
-      if (c == std::wstring::npos) break;
-      pos = c + 1;
-    }
+    SplitWString(pieces, value.c_str(), L":");
     const int port = pieces.size() == 2 ? _wtoi(pieces[1].c_str()) : 0;
     if (pieces.size() == 2 && port > 0 && port <= 65535 && pieces[0].size() <= 255) {
       m_mapTestServerAddr[kind] = {"test", WStringToAnsi(pieces[0]), port, 0};

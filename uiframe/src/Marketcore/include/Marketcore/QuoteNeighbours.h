@@ -78,6 +78,8 @@ QuoteNeighbourHooks& GetQuoteNeighbourHooks();
 
 // Writes "[HqModule] <what> is not available" to the trade log the first time `what` is missing.
 void NoteMissingNeighbour(const char* what);
+// Writes one trade-log line per (server type, packet type) whose answers did not fit their sizes.
+void NoteDroppedAnswer(int serverType, int packetType);
 // Forgets what was noted (tests).
 void ResetMissingNeighbourNotes();
 

@@ -6,6 +6,7 @@
 // process holding the file (flock) makes a line fail with 0, as an unshared open would.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -40,6 +41,9 @@ class MARKETCORE_API CTradeLog {
   std::wstring previous_;
   std::mutex writeMutex_;
 };
+
+// The name of the page style shown now, for TradeLogFunction; installed by the style manager.
+MARKETCORE_API void SetTradeLogStyleNameSource(std::function<std::wstring()> source);
 
 // printf-style convenience over CTradeLog (the format follows the original platform's rules: %s wide).
 MARKETCORE_API void TradeLogF(const wchar_t* format, ...);
