@@ -4,6 +4,7 @@
 #include "QuoteFixture.h"
 
 #include "Marketcore/TextConv.h"
+#include "Marketcore/TradeCoperation.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/dict/DictLink.h"
 #include "Marketcore/dict/DictPackets.h"
@@ -41,6 +42,7 @@ class DictLinkTest : public qtest::QuoteLinkTest {
     StockDictCenter::ReleaseInstance();
     GetDictFolders() = DictFolders{};
     GetDictHooks() = DictHooks{};
+    GetTradeStartupHooks() = TradeStartupHooks{};
     QuoteLinkTest::TearDown();
   }
 };
@@ -70,6 +72,10 @@ TEST_F(DictLinkTest, RegistrationSyncMergesAndAnnounces) {
 
   HqModule* hq = Start();
   InstallDictionaryLink();
+  size_t tradeNames = 0;
+  GetDictHooks().updateStockDict = [&](const std::vector<tagTradeStockName>& v) { tradeNames = v.size(); };
+  ASSERT_TRUE(GetTradeStartupHooks().buildTradeCodeTable());
+  EXPECT_GE(tradeNames, 4u * 84u);  // the shipped demo markets feed the trade code table
   hq->StartQuoteConnect(false);
   auto announced = [&] {
     return std::find(center->shell.begin(), center->shell.end(), std::pair<int, int>{29, 0}) != center->shell.end();

@@ -1,6 +1,10 @@
 #include "Marketcore/dict/DictLink.h"
 
+#include <memory>
+
+#include "Marketcore/ContractAlias.h"
 #include "Marketcore/HqModule.h"
+#include "Marketcore/TradeCoperation.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/dict/DictHooks.h"
@@ -51,6 +55,24 @@ void InstallDictionaryLink() {
     while (id < 1024) id = HqModule::GetInstance()->GenerateRequestID();
     return id;
   };
+  // The trade cooperation's start-up: the dictionary built from the market files, then the trade code table.
+  TradeStartupHooks& t = GetTradeStartupHooks();
+  if (!t.createStockDictCenter)
+    t.createStockDictCenter = [] {
+      CContractAlias::GetInstance();
+      StockDictCenter::GetInstance();
+      return true;
+    };
+  if (!t.buildTradeCodeTable)
+    t.buildTradeCodeTable = [] {
+      std::unique_ptr<std::vector<tagTradeStockName>> names(StockDictCenter::GetInstance()->Convert2OldStockDict());
+      dictlog::TradeF(L"StockDict-- NewStick updateNum: %u", static_cast<unsigned>(names->size()));
+      if (const auto& update = GetDictHooks().updateStockDict)
+        update(*names);
+      else
+        dictlog::MissingOnce("trade code table");
+      return true;
+    };
   MarketcoreHooks& m = GetMarketcoreHooks();
   if (!m.allSupportMarkets)
     m.allSupportMarkets = [] {
