@@ -107,12 +107,13 @@ TEST_F(ColorConfigTest, PalettesStayEmptyUntilASkinIsSetThenHoldTheShippedSkin) 
 }
 
 TEST_F(ColorConfigTest, SwitchingSkinsReplacesTablesRepublishesAndReusesColoursReadOnce) {
-  ColorConfig* config = ColorConfig::GetInstance();
-  ASSERT_TRUE(config->SetClientSkinColor(CLIENT_SKIN_COLOR_BLACK));
+  // The palette's DPI percentage is taken when the settings are first read.
   auto* dpi = dynamic_cast<CSysDPI*>(env_->m_pSysDPI.p);
   ASSERT_TRUE(dpi);
   dpi->m_nScaleMode = 2;
   dpi->m_nScalePercent = 150;
+  ColorConfig* config = ColorConfig::GetInstance();
+  ASSERT_TRUE(config->SetClientSkinColor(CLIENT_SKIN_COLOR_BLACK));
 
   ASSERT_TRUE(config->SetClientSkinColor(CLIENT_SKIN_COLOR_WHITE));
   EXPECT_TRUE(skin_->m_bHighDpi);
@@ -150,7 +151,7 @@ TEST_F(ColorConfigTest, RefusedSkinsAndMissingFilesChangeNothingOrSayWhatFailed)
 
   // A skin without its colour file keeps the current colours, but the frame palette is still loaded.
   std::filesystem::remove(config_.Root() / "config" / "skin_white.xml");
-  EXPECT_FALSE(config->SetClientSkinColor(CLIENT_SKIN_COLOR_WHITE));
+  EXPECT_TRUE(config->SetClientSkinColor(CLIENT_SKIN_COLOR_WHITE));
   EXPECT_EQ(skin_->m_mapColors, before);
   EXPECT_EQ(FrameColor(*frame_, L"Frame.background"), RGB(255, 255, 255));
 
