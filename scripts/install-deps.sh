@@ -13,6 +13,7 @@ PACKAGES=(
   libsqlite3-dev rapidjson-dev
   microsocks tinyproxy
   libcurl4-openssl-dev libcpp-httplib-dev
+  libprotobuf-dev protobuf-compiler
 )
 
 missing=()
