@@ -129,7 +129,7 @@ void LoadQuickTradeContext() {
   info.m_nPopType = ReadInt(kQuickTrade, L"PopType", 0, path);
   info.m_bPopStyle = ReadInt(kQuickTrade, L"bPopStyle", 0, path);
   RECT workArea{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  pf::GetWorkArea(workArea);
   const int h = static_cast<int>((workArea.bottom - workArea.top) * 0.4);
   info.m_nEmbedHeight = ReadInt(kQuickTrade, L"EmbedHeight", h, path);
   info.m_bOrderUnfold = ReadInt(kQuickTrade, L"bOrderUnfold", 1, path);
