@@ -1,6 +1,9 @@
 // The host program. It logs each step to the console and to
 // log/Pivotapp.log in its folder, and exits nonzero at the first step that
-// fails: 1 for a failed step, 2 for a bad command line.
+// fails: 1 for a failed step, 2 for a bad command line. It runs on the
+// window system (the offscreen platform when there is no display), shows a
+// window of its own until the frame makes the main window, and without a
+// display saves a picture of that window and prints where.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -10,12 +13,15 @@
 #include <thread>
 
 #include "GlobalEnv.h"
+#include "StandInWindow.h"
 #include "Lumberly/Logger.h"
 #include "loadwell/ModuleLoaderManager.h"
+#include "ui/app.h"
 #include "win/codepage.h"
 #include "win/comptr.h"
 #include "win/module.h"
 #include "win/message.h"
+#include "win/paint.h"
 #include "win/path.h"
 #include "win/thread.h"
 
@@ -65,6 +71,31 @@ void QuitOnSignals() {
   }).detach();
 }
 
+// Without a display nobody sees the window: a picture of it goes to
+// <program folder>/screens/ and the console says where.
+void SavePictureWhenOffscreen(HWND window, const std::wstring& folder) {
+  if (!window || !pf::ui::IsOffscreen()) return;
+  UpdateWindow(window);
+  const std::wstring path = folder + L"/screens/Pivotapp-main-window.png";
+  CreateDirectoryW((folder + L"/screens").c_str(), nullptr);
+  if (pf::ui::SaveWindowPicture(window, path)) {
+    Log(Lumberly::LOG_LEVEL_INFO, L"No display: a picture of the main window is in " + path);
+    std::printf("Pivotapp: no display; a picture of the main window is in %s\n", win::WideToMultiByte(path, CP_UTF8).c_str());
+    std::fflush(stdout);
+  } else {
+    Log(Lumberly::LOG_LEVEL_WARNING, L"Cannot save a picture of the main window to " + path);
+  }
+}
+
+// Runs the UI thread's loop until WM_QUIT.
+void RunMessageLoop() {
+  MSG msg{};
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,22 +114,44 @@ int main(int argc, char** argv) {
   Log(Lumberly::LOG_LEVEL_INFO, L"Pivotapp starting; program folder " + folder + L", configuration folder " + config);
   if (!IsFolder(config)) Log(Lumberly::LOG_LEVEL_WARNING, L"The configuration folder " + config + L" does not exist");
 
+  // Before the window system starts its threads, so they leave the signals to this one.
+  QuitOnSignals();
+  static int qtArgc = 1;
+  static char* qtArgv[] = {argv[0], nullptr};
+  if (!pf::ui::Start(qtArgc, qtArgv)) return Fail(L"WindowSystem", L"the window system could not start");
+  struct StopUi {
+    ~StopUi() { pf::ui::Stop(); }
+  } stopUi;
+  Log(Lumberly::LOG_LEVEL_INFO, std::wstring(L"Step WindowSystem: ") + (pf::ui::IsOffscreen() ? L"offscreen" : L"on the display"));
+  const HWND standIn = pivotapp::CreateStandInWindow();
+  if (!standIn) Log(Lumberly::LOG_LEVEL_WARNING, L"The host window could not be made");
+  // A failed step is shown in the host window; with a display it stays up until closed.
+  auto failWithWindow = [&](const std::wstring& step, const std::wstring& why) {
+    const int code = Fail(step, why);
+    if (standIn) {
+      pivotapp::SetStandInStatus(standIn, L"Step " + step + L" failed: " + why);
+      SavePictureWhenOffscreen(standIn, folder);
+      if (!pf::ui::IsOffscreen()) RunMessageLoop();
+    }
+    return code;
+  };
+
   CComPtr<IUnknown> loader(new CModuleLoaderManager);
   auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
 
   Log(Lumberly::LOG_LEVEL_INFO, L"Step LoadEnvironmentModule: " + std::wstring(kEnvironmentModule));
   if (!manager->AddMoudle(kEnvironmentModule))
-    return Fail(L"LoadEnvironmentModule",
-                std::wstring(kEnvironmentModule) + L" could not be loaded (error " + std::to_wstring(GetLastError()) + L")");
+    return failWithWindow(L"LoadEnvironmentModule",
+                          std::wstring(kEnvironmentModule) + L" could not be loaded (error " + std::to_wstring(GetLastError()) + L")");
 
   Log(Lumberly::LOG_LEVEL_INFO, L"Step CreateEnvironment: " + std::wstring(kEnvironmentClassId));
   CComPtr<IUnknown> environment;
   if (!manager->GetClassObject(kEnvironmentClassId, reinterpret_cast<void**>(&environment)))
-    return Fail(L"CreateEnvironment", L"no module made the environment");
+    return failWithWindow(L"CreateEnvironment", L"no module made the environment");
 
   // ---- Environment start-up ----
   CComPtr<CGlobalEnv> env(dynamic_cast<CGlobalEnv*>(environment.p));
-  if (!env) return Fail(L"CreateEnvironment", L"the object made is not the environment");
+  if (!env) return failWithWindow(L"CreateEnvironment", L"the object made is not the environment");
   // The frame finds its files under "<program folder>\config"; here the program folder is the one that
   // holds the configuration folder, and relative names resolve against it too.
   std::wstring root = config;
@@ -110,15 +163,13 @@ int main(int argc, char** argv) {
   env->m_pModuleLoader = loader;
 
   Log(Lumberly::LOG_LEVEL_INFO, L"Step StartUp: InitObject with the program folder " + root);
+  if (standIn) pivotapp::SetStandInStatus(standIn, L"Step StartUp: InitObject with the program folder " + root);
   // A stopped start-up is not released: the last [CStartrelApp] start line stays the log's last word on it.
-  if (!env->InitObject()) return Fail(L"StartUp", L"InitObject stopped at the step of the last CStartrelApp start line");
-  Log(Lumberly::LOG_LEVEL_INFO, L"Step MessageLoop: running until SIGINT or SIGTERM");
-  QuitOnSignals();
-  MSG msg{};
-  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  if (!env->InitObject()) return failWithWindow(L"StartUp", L"InitObject stopped at the step of the last CStartrelApp start line");
+  if (standIn) pivotapp::SetStandInStatus(standIn, L"Running");
+  SavePictureWhenOffscreen(standIn, folder);
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step MessageLoop: running until the window closes, SIGINT or SIGTERM");
+  RunMessageLoop();
   Log(Lumberly::LOG_LEVEL_INFO, L"Step Release: ReleaseObject");
   if (!env->ReleaseObject()) return Fail(L"Release", L"ReleaseObject stopped");
   Log(Lumberly::LOG_LEVEL_INFO, L"Pivotapp finished");

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "message_internal.h"
+#include "window_state.h"
 
 namespace pf::detail {
 namespace {
@@ -137,6 +138,8 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
   ThreadQueue& q = *CurrentQueue();
   const bool remove = (flags & PM_REMOVE) != 0;
   const bool wantTimers = InRange(WM_TIMER, filterMin, filterMax);
+  const bool pump = HasSystemPump();
+  bool pumped = false;
   std::unique_lock lock(q.m);
   bool spun = false;
   for (;;) {
@@ -159,9 +162,26 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
       if (remove) q.quit = false;
       return true;
     }
+    if (pump && !pumped) {
+      // The window system's input is queued behind what was posted, before paints and timers.
+      pumped = true;
+      lock.unlock();
+      PumpSystemEvents(0);
+      lock.lock();
+      continue;
+    }
+    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(q.tid, filter, out)) return true;
     IClock& clock = GetClock();
     if (wantTimers && TakeTimerMessage(q, filter, clock.NowMs(), remove, out)) return true;
     if (!wait) return false;
+    if (pump) {
+      const ULONGLONG due = wantTimers ? NextTimerDue(q, filter) : kNoDeadline;
+      const ULONGLONG now = clock.NowMs();
+      lock.unlock();
+      PumpSystemEvents(due == kNoDeadline ? INFINITE : static_cast<DWORD>(std::min<ULONGLONG>(due > now ? due - now : 0, INFINITE - 1)));
+      lock.lock();
+      continue;
+    }
     if (!spun) {
       // A stream of posts usually has the next one a few microseconds away: watching for it briefly
       // spares the poster a wake-up and this thread a sleep per message. Then everything is looked

@@ -1,12 +1,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cwchar>
+#include <utility>
 #include <cwctype>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
 #include "message_internal.h"
+#include "window_state.h"
 
 namespace pf::detail {
 namespace {
@@ -43,6 +47,10 @@ DWORD AllocateHandleLocked(WindowTable& t) {
 struct WindowClass {
   WNDPROC proc;
   ATOM atom;
+  UINT style = 0;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::wstring name;
 };
 
 struct ClassTable {
@@ -80,11 +88,40 @@ bool FindClass(LPCWSTR name, WindowClass* out) {
   return true;
 }
 
-// WM_DESTROY (when asked), then the window stops taking messages and timers,
-// then WM_NCDESTROY, then the handle is released.
-void Teardown(const std::shared_ptr<Window>& w, bool sendDestroy) {
+void Teardown(const std::shared_ptr<Window>& w, bool sendDestroy);
+
+// Owned windows of the thread go first, then the window's WM_DESTROY, then
+// each child's teardown, then the window's WM_NCDESTROY.
+void TeardownTree(const std::shared_ptr<Window>& w, bool sendDestroy) {
   if (w->destroying.exchange(true)) return;
-  if (sendDestroy) CallWindow(*w, WM_DESTROY, 0, 0);
+  std::vector<HWND> owned, children;
+  {
+    std::lock_guard lock(TreeLock());
+    if (WindowState* s = StateLocked(w->hwnd)) {
+      s->destroying = true;
+      children = s->children;
+    }
+  }
+  if (sendDestroy) {
+    {
+      std::lock_guard lock(TreeLock());
+      for (HWND t : TopLevelsLocked())
+        if (WindowState* s = StateLocked(t); s && !IsChildStyle(*s) && s->parent == w->hwnd && s->tid == w->tid)
+          owned.push_back(t);
+    }
+    for (HWND h : owned)
+      if (auto o = FindWindowRecord(h)) TeardownTree(o, true);
+    ReleaseInputOf(w->hwnd);
+    CallWindow(*w, WM_DESTROY, 0, 0);
+  }
+  for (HWND c : children)
+    if (auto cw = FindWindowRecord(c); cw && cw->tid == w->tid) TeardownTree(cw, sendDestroy);
+  Teardown(w, sendDestroy);
+}
+
+// The window stops taking messages and timers, loses its surface, gets
+// WM_NCDESTROY, and the handle is released.
+void Teardown(const std::shared_ptr<Window>& w, bool) {
   std::deque<std::shared_ptr<SentMessage>> orphans;
   {
     ThreadQueue& q = *w->queue;
@@ -98,17 +135,32 @@ void Teardown(const std::shared_ptr<Window>& w, bool sendDestroy) {
     q.sent.erase(keep, q.sent.end());
   }
   for (auto& sm : orphans) Reply(*sm, 0);
+  if (pf::HasSurface(w->hwnd))
+    if (pf::SurfaceBackend* b = BackendForThread(w->tid); b && w->tid == GetCurrentThreadId()) b->DestroySurface(w->hwnd);
+  ValidateRect(w->hwnd, nullptr);
   if (w->target) w->target->m_hWnd = nullptr;
   CallWindow(*w, WM_NCDESTROY, 0, 0);  // the target may delete itself here: not touched after
+  RemoveState(w->hwnd);
   WindowTable& t = Table();
   std::unique_lock lock(t.m);
   auto it = t.byHandle.find(HandleValue(w->hwnd));
   if (it != t.byHandle.end() && it->second == w) t.byHandle.erase(it);
 }
 
-HWND Create(WNDPROC proc, CMessageTarget* target, HWND parent, CREATESTRUCT& cs) {
+#ifndef ERROR_TLW_WITH_WSCHILD
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#endif
+
+constexpr int kDefaultX = 100, kDefaultY = 100, kDefaultWidth = 800, kDefaultHeight = 600;
+
+HWND Create(WNDPROC proc, CMessageTarget* target, HWND parent, CREATESTRUCT& cs, const WindowClass* wc) {
   if (parent && parent != HWND_MESSAGE && !IsWindow(parent)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  const DWORD style = static_cast<DWORD>(cs.style);
+  if ((style & WS_CHILD) && (!parent || parent == HWND_MESSAGE)) {
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   auto w = std::make_shared<Window>();
@@ -122,17 +174,83 @@ HWND Create(WNDPROC proc, CMessageTarget* target, HWND parent, CREATESTRUCT& cs)
     w->hwnd = ToHwnd(AllocateHandleLocked(t));
     t.byHandle.emplace(HandleValue(w->hwnd), w);
   }
+  const bool messageOnly = parent == HWND_MESSAGE;
+  const bool child = (style & WS_CHILD) != 0;
+  if (!messageOnly && !child) {
+    if (cs.x == CW_USEDEFAULT) cs.x = kDefaultX, cs.y = kDefaultY;
+    if (cs.cx == CW_USEDEFAULT) cs.cx = kDefaultWidth, cs.cy = kDefaultHeight;
+  }
+  if (cs.x == CW_USEDEFAULT) cs.x = cs.y = 0;
+  if (cs.cx == CW_USEDEFAULT) cs.cx = cs.cy = 0;
+  cs.cx = std::max(cs.cx, 0);
+  cs.cy = std::max(cs.cy, 0);
+  {
+    auto st = std::make_unique<WindowState>();
+    st->hwnd = w->hwnd;
+    st->tid = w->tid;
+    st->style = style & ~WS_VISIBLE;
+    st->exStyle = cs.dwExStyle;
+    st->messageOnly = messageOnly;
+    st->parent = messageOnly ? nullptr : parent;
+    st->rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+    st->normalRect = st->rect;
+    st->id = child ? reinterpret_cast<LONG_PTR>(cs.hMenu) : 0;
+    if (cs.lpszName) st->text = cs.lpszName;
+    if (wc) {
+      st->classStyle = wc->style;
+      st->cursor = wc->cursor;
+      st->background = wc->background;
+      st->className = wc->name;
+    }
+    AddState(std::move(st));
+  }
   if (target) target->m_hWnd = w->hwnd;
   cs.hwndParent = parent;
+  if (!messageOnly && !child) {
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = {kDefaultWidth * 4, kDefaultHeight * 4};
+    mmi.ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
+    CallWindow(*w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (IsWindow(w->hwnd) && !w->destroying) {
+      cs.cx = std::clamp<int>(cs.cx, std::max<int>(0, mmi.ptMinTrackSize.x), std::max<int>(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+      cs.cy = std::clamp<int>(cs.cy, std::max<int>(0, mmi.ptMinTrackSize.y), std::max<int>(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+      std::lock_guard lock(TreeLock());
+      if (WindowState* s = StateLocked(w->hwnd)) s->rect = s->normalRect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+    }
+  }
   if (!CallWindow(*w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    Teardown(w, false);
+    TeardownTree(w, false);
     return nullptr;
+  }
+  if (!messageOnly) {
+    RECT rc{};
+    GetWindowRect(w->hwnd, &rc);
+    CallWindow(*w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rc));
   }
   if (CallWindow(*w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    Teardown(w, true);
+    TeardownTree(w, true);
     return nullptr;
   }
-  return w->destroying ? nullptr : w->hwnd;  // destroyed by its own WM_CREATE
+  if (w->destroying) return nullptr;  // destroyed by its own WM_CREATE
+  if (!messageOnly) {
+    RECT rc{};
+    GetWindowRect(w->hwnd, &rc);
+    CallWindow(*w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(rc.right - rc.left), static_cast<WORD>(rc.bottom - rc.top)));
+    CallWindow(*w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rc.left), static_cast<WORD>(rc.top)));
+    if (style & WS_VISIBLE) {
+      if (child) {
+        {
+          std::lock_guard lock(TreeLock());
+          if (WindowState* s = StateLocked(w->hwnd)) s->style |= WS_VISIBLE;
+        }
+        EnsureSurface(w->hwnd);
+        InvalidateRect(w->hwnd, nullptr, TRUE);
+      } else {
+        ShowWindow(w->hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+      }
+    }
+  }
+  return w->destroying ? nullptr : w->hwnd;
 }
 
 // Reads a window value, or swaps in *value when given.
@@ -145,6 +263,20 @@ LONG_PTR WindowLong(HWND hWnd, int index, const LONG_PTR* value) {
     case GWLP_WNDPROC: {
       const WNDPROC old = value ? w->proc.exchange(reinterpret_cast<WNDPROC>(*value)) : w->proc.load();
       return reinterpret_cast<LONG_PTR>(old);
+    }
+    case GWL_STYLE:
+    case GWL_EXSTYLE:
+    case GWLP_ID:
+    case GWLP_HWNDPARENT: {
+      std::lock_guard lock(TreeLock());
+      WindowState* s = StateLocked(hWnd);
+      if (!s) return 0;
+      if (index == GWLP_HWNDPARENT) return reinterpret_cast<LONG_PTR>(s->parent);
+      if (index == GWLP_ID) return value ? std::exchange(s->id, *value) : s->id;
+      DWORD& field = index == GWL_STYLE ? s->style : s->exStyle;
+      const DWORD old = field;
+      if (value) field = static_cast<DWORD>(*value);
+      return static_cast<LONG_PTR>(static_cast<LONG>(old));
     }
     default:
       SetLastError(ERROR_INVALID_INDEX);
@@ -170,15 +302,27 @@ std::shared_ptr<Window> WindowOrError(HWND hwnd) {
 }
 
 LRESULT CallWindow(const Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= 0xC000u && RunIfRunMessage(message, lParam)) return 0;
+  if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
+    NoteInputMessage(message, wParam, lParam);
   const WNDPROC proc = w.proc.load();
   if (proc == pf::TargetWindowProc && w.target) return w.target->WindowProc(message, wParam, lParam);
   return proc ? proc(w.hwnd, message, wParam, lParam) : DefWindowProc(w.hwnd, message, wParam, lParam);
 }
 
 void ForgetThreadWindows(DWORD tid) {
-  WindowTable& t = Table();
-  std::unique_lock lock(t.m);
-  std::erase_if(t.byHandle, [&](const auto& kv) { return kv.second->tid == tid; });
+  std::vector<HWND> gone;
+  {
+    WindowTable& t = Table();
+    std::unique_lock lock(t.m);
+    for (const auto& [v, w] : t.byHandle)
+      if (w->tid == tid) gone.push_back(w->hwnd);
+    std::erase_if(t.byHandle, [&](const auto& kv) { return kv.second->tid == tid; });
+  }
+  for (HWND h : gone) {
+    ValidateRect(h, nullptr);
+    RemoveState(h);
+  }
 }
 
 }  // namespace pf::detail
@@ -202,7 +346,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     return 0;
   }
   const ATOM atom = c.nextAtom++;
-  c.byName.emplace(std::move(key), WindowClass{wc->lpfnWndProc, atom});
+  c.byName.emplace(std::move(key), WindowClass{wc->lpfnWndProc, atom, wc->style, wc->hCursor, wc->hbrBackground, wc->lpszClassName});
   return atom;
 }
 
@@ -215,7 +359,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   }
   CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
                   className, exStyle};
-  return Create(wc.proc, nullptr, parent, cs);
+  return Create(wc.proc, nullptr, parent, cs, &wc);
 }
 
 BOOL DestroyWindow(HWND hWnd) {
@@ -228,23 +372,54 @@ BOOL DestroyWindow(HWND hWnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  Teardown(w, true);
+  TeardownTree(w, true);
   return TRUE;
 }
 
 BOOL IsWindow(HWND hWnd) { return FindWindowRecord(hWnd) ? TRUE : FALSE; }
 
-LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM, LPARAM) {
+#define WM_GETTEXTLENGTH_ 0x000E
+
+LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
   switch (msg) {
     case WM_NCCREATE:
       return TRUE;
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_SETTEXT: {
+      {
+        std::lock_guard lock(TreeLock());
+        WindowState* s = StateLocked(hWnd);
+        if (!s) return FALSE;
+        s->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+      }
+      if (pf::SurfaceBackend* b = SurfaceOf(hWnd)) b->ApplyText(hWnd);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      std::lock_guard lock(TreeLock());
+      WindowState* s = StateLocked(hWnd);
+      const size_t n = s ? std::min<size_t>(s->text.size(), wParam - 1) : 0;
+      if (s) std::wmemcpy(buffer, s->text.data(), n);
+      buffer[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH_:
+      return GetWindowTextLength(hWnd);
     default:
+      if (DefaultPosition(hWnd, msg, wParam, lParam, &result) || DefaultInput(hWnd, msg, wParam, lParam, &result) ||
+          DefaultPaint(hWnd, msg, wParam, lParam, &result))
+        return result;
       return 0;
   }
 }
+
+LONG GetWindowLong(HWND hWnd, int index) { return static_cast<LONG>(GetWindowLongPtr(hWnd, index)); }
+LONG SetWindowLong(HWND hWnd, int index, LONG value) { return static_cast<LONG>(SetWindowLongPtr(hWnd, index, value)); }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hWnd, msg, wParam, lParam) : 0;
@@ -268,7 +443,7 @@ HWND CreateTargetWindow(CMessageTarget* target, HWND parent) {
     return nullptr;
   }
   CREATESTRUCT cs{};
-  return Create(TargetWindowProc, target, parent, cs);
+  return Create(TargetWindowProc, target, parent, cs, nullptr);
 }
 
 LRESULT TargetWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -164,7 +164,7 @@ TEST(Window, LongPtrValuesAndSubclassing) {
   EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 7);
   SetWindowLongPtr(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
 
-  EXPECT_EQ(GetWindowLongPtr(h, -16), 0);
+  EXPECT_EQ(GetWindowLongPtr(h, -100), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
   EXPECT_EQ(SetWindowLongPtr(h, 8, 1), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));

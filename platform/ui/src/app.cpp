@@ -1,0 +1,78 @@
+// Starting and stopping the window system on the UI thread.
+#include <QtCore/QByteArray>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+
+#include <vector>
+
+#include "Lumberly/Logger.h"
+#include "ui/app.h"
+#include "ui/qt_seam.h"
+#include "ui_internal.h"
+#include "win/codepage.h"
+#include "win/surface_backend.h"
+
+namespace pf::ui::detail {
+pf::SurfaceBackend* MakeBackend();
+void DropBackend();
+void DestroyAllSurfaces();
+}  // namespace pf::ui::detail
+
+namespace pf::ui {
+namespace {
+
+QApplication* g_ownApp = nullptr;
+DWORD g_uiThread = 0;
+bool g_offscreen = false;
+
+}  // namespace
+
+bool Start(int& argc, char** argv, bool offscreen) {
+  if (g_uiThread) return g_uiThread == GetCurrentThreadId();
+  // The frame scales for its own DPI.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  const bool noDisplay = qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
+  if (!QCoreApplication::instance()) {
+    if (offscreen || (noDisplay && qgetenv("QT_QPA_PLATFORM").isEmpty())) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_ownApp = new QApplication(argc, argv);
+  } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    Lumberly::CLogger::GetLogger(L"Platform")->WriteLogLine(L"The Qt application is not a widget application; no windows can be shown", Lumberly::LOG_LEVEL_ERROR);
+    return false;
+  }
+  g_offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  QApplication::setQuitOnLastWindowClosed(false);
+  g_uiThread = GetCurrentThreadId();
+  pf::SetSurfaceBackend(detail::MakeBackend());
+  detail::InstallLoop();
+  return true;
+}
+
+void Stop() {
+  if (!g_uiThread || g_uiThread != GetCurrentThreadId()) return;
+  pf::SetSurfaceBackend(nullptr);
+  detail::DestroyAllSurfaces();
+  detail::RemoveLoop();
+  detail::DropClipboard();
+  detail::DropTrayIcons();
+  detail::DropHotKeys();
+  detail::DropCursors();
+  detail::DropCaret();
+  detail::DropIme();
+  detail::DropBackend();
+  g_uiThread = 0;
+  delete g_ownApp;
+  g_ownApp = nullptr;
+}
+
+bool Started() { return g_uiThread != 0; }
+bool IsOffscreen() { return g_offscreen; }
+DWORD UiThreadId() { return g_uiThread; }
+
+bool SaveWindowPicture(HWND hWnd, const std::wstring& path) {
+  QWidget* w = WidgetOf(hWnd);
+  if (!w) return false;
+  const QPixmap picture = w->grab();
+  return picture.save(QString::fromStdWString(path), "PNG");
+}
+
+}  // namespace pf::ui
