@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <cwchar>
 
 namespace {
-
-std::array<std::atomic<bool>, 256> g_down{};
 
 struct ScanName {
   uint8_t scan;
@@ -72,20 +69,7 @@ constexpr std::array<uint8_t, 256> BuildScanTable() {
 }
 constexpr std::array<uint8_t, 256> kScanOf = BuildScanTable();
 
-bool IsDown(int vk) {
-  if (vk < 0 || vk > 255) return false;
-  switch (vk) {  // the plain modifier reads as down when either side is
-    case 0x10: return g_down[0x10] || g_down[0xA0] || g_down[0xA1];
-    case 0x11: return g_down[0x11] || g_down[0xA2] || g_down[0xA3];
-    case 0x12: return g_down[0x12] || g_down[0xA4] || g_down[0xA5];
-    default: return g_down[vk];
-  }
-}
-
 }  // namespace
-
-SHORT GetKeyState(int virtualKey) { return IsDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0; }
-SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
 
 UINT MapVirtualKeyW(UINT code, UINT mapType) {
   if (mapType == MAPVK_VK_TO_VSC) return code < 256 ? kScanOf[code] : 0;
@@ -111,9 +95,3 @@ int GetKeyNameTextW(LONG lParam, LPWSTR buffer, int size) {
   }
   return 0;
 }
-
-namespace pf {
-void SetKeyDown(int virtualKey, bool down) {
-  if (virtualKey >= 0 && virtualKey < 256) g_down[virtualKey] = down;
-}
-}  // namespace pf

@@ -4,7 +4,9 @@
 
 #include "Marketcore/HotkeyMgr.h"
 #include "http/ConfigFixture.h"
-#include "win/keyboard.h"
+#include "win/input.h"
+#include "win/message.h"
+#include "win/window.h"
 #include "win/profile.h"
 
 namespace {
@@ -14,9 +16,18 @@ class HotkeyMgrTest : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(root_.root() / "trade/config"); }
   void TearDown() override {
     HotkeyMgr::ReleaseInstance();
-    for (int vk : {0x10, 0x11, 0x12}) pf::SetKeyDown(vk, false);
+    Key(WM_KEYUP, 0xA2);
   }
   std::wstring Ini() const { return (root_.root() / "trade/config/defaultHotkey.ini").wstring(); }
+  // A window of the thread is given a key message: the thread's key state follows it.
+  static void Key(UINT message, WPARAM vk) {
+    struct Sink : CMessageTarget {
+      LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override { return DefWindowProc(m_hWnd, m, w, l); }
+    } sink;
+    HWND window = pf::CreateTargetWindow(&sink);
+    SendMessage(window, message, vk, 0);
+    DestroyWindow(window);
+  }
   std::wstring Value(const wchar_t* section, const wchar_t* key) const {
     wchar_t buffer[64] = {};
     GetPrivateProfileStringW(section, key, L"<none>", buffer, 64, Ini().c_str());
@@ -85,10 +96,11 @@ TEST_F(HotkeyMgrTest, MatchersAndTheirSpecialCases) {
 
   EXPECT_TRUE(mgr->IsSWitchKLineType(13, 7));
   EXPECT_TRUE(mgr->IsSWitchKLineType(116, 2));  // the argument is not looked at
-  pf::SetKeyDown(0xA2, true);                   // left Ctrl held
+  Key(WM_KEYDOWN, 0xA2);                        // left Ctrl held
+  ASSERT_TRUE(GetKeyState(0x11) & 0x8000);
   EXPECT_FALSE(mgr->IsSWitchKLineType(116, 0));
   EXPECT_FALSE(mgr->IsBrowseFenshi(114, 0));
-  pf::SetKeyDown(0xA2, false);
+  Key(WM_KEYUP, 0xA2);
   EXPECT_TRUE(mgr->IsBrowseFenshi(114, 2));
 
   EXPECT_TRUE(mgr->IsAxisReverseKey(115, 0));

@@ -1,6 +1,7 @@
 #include "Marketcore/HotkeyMgr.h"
 
 #include "Marketcore/ConfigCopyHelper.h"
+#include "win/input.h"
 #include "win/keyboard.h"
 #include "win/path.h"
 #include "win/profile.h"
