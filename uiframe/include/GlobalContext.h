@@ -65,7 +65,7 @@ inline ContextLaunchTime* FetchContextLaunchTime(CGlobalEnv* env) {
 // Value of CONTEXT_CLIENT_TYPE: 1 the CTP-only client, 2 the CTP simulated-trading client, else the
 // normal client.
 struct ContextClientType {
-  int m_nType = 0;
+  int m_nClientType = 0;
 };
 
 // The client type, creating the entry with 0 when it is missing; false when the entry holds another type.
@@ -80,7 +80,7 @@ inline bool GetContextClientType(int** type) {
   }
   auto* package = dynamic_cast<CPackager<ContextClientType>*>(value.p);
   if (!package) return false;
-  *type = &package->m_data.m_nType;
+  *type = &package->m_data.m_nClientType;
   return true;
 }
 

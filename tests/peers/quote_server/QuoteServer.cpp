@@ -38,6 +38,7 @@ int ListenLoopback(uint16_t* port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(*port);
   bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   listen(fd, 64);
   socklen_t len = sizeof a;
@@ -166,7 +167,8 @@ void Session::Reset() {
 
 // --- QuoteServer
 
-QuoteServer::QuoteServer(Framing framing, bool acceptConnections) : framing_(framing) {
+QuoteServer::QuoteServer(Framing framing, bool acceptConnections, uint16_t port) : framing_(framing) {
+  port_ = port;
   listenFd_ = ListenLoopback(&port_);
   if (acceptConnections) acceptThread_ = std::thread([this] { AcceptLoop(); });
 }

@@ -73,7 +73,8 @@ class QuoteServer {
  public:
   using Handler = std::function<void(Session&, const Request&)>;
 
-  explicit QuoteServer(Framing framing, bool acceptConnections = true);
+  // `port` 0: an ephemeral port.
+  explicit QuoteServer(Framing framing, bool acceptConnections = true, uint16_t port = 0);
   ~QuoteServer();
 
   uint16_t Port() const { return port_; }

@@ -51,7 +51,7 @@ class AppStylesTest : public ::testing::Test {
 
   void SetClientType(int type) {
     CComPtr<CPackager<ContextClientType>> value(new CPackager<ContextClientType>);
-    value->m_data.m_nType = type;
+    value->m_data.m_nClientType = type;
     env_->AccessContext(CONTEXT_CLIENT_TYPE, CONTEXT_CLIENT_TYPE, __FILE__, __LINE__, value);
   }
   std::filesystem::path UserCopy() const { return config_.Root() / "config" / "user" / "appstyles.xml"; }

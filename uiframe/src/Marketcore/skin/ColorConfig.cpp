@@ -80,7 +80,7 @@ bool IsSimTradeClient() {
   if (!env) return false;
   CComPtr<IUnknown> value = env->AccessContext(CONTEXT_CLIENT_TYPE, CONTEXT_CLIENT_TYPE, nullptr, 0, nullptr);
   const auto* type = dynamic_cast<CPackager<ContextClientType>*>(value.p);
-  return type && type->m_data.m_nType == 2;
+  return type && type->m_data.m_nClientType == 2;
 }
 
 std::wstring SkinProgramFolder() { return CGlobalEnv::GetProgramFolder(); }

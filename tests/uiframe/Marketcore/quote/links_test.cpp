@@ -1,0 +1,373 @@
+// The quote links against scripted quote servers: connecting, logging on, moving down the server list,
+// error 17, switch requests, drops and answers of an old connection.
+#include "QuoteFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Marketcore/QuoteOperGetter.h"
+#include "tickwire/QuoteTransOper.h"
+
+using qpeer::ScriptedServer;
+using qtest::Addr;
+using qtest::Clock;
+
+namespace {
+
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new qtest::ClockEnvironment);
+
+qpeer::Script With(qpeer::Script rules) {
+  for (auto& r : qpeer::HeartbeatRules()) rules.push_back(r);
+  return rules;
+}
+
+// A listener whose accept queue is full: connects to it stay pending.
+class HangingListener {
+ public:
+  HangingListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 0);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers_.push_back(c);
+    }
+    usleep(50000);
+  }
+  ~HangingListener() {
+    for (int c : fillers_) close(c);
+    close(fd_);
+  }
+  uint16_t Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::vector<int> fillers_;
+};
+
+class LinksTest : public qtest::QuoteLinkTest {
+ protected:
+  // One scripted server per link kind that answers every logon.
+  void StartAll() {
+    quote = std::make_unique<ScriptedServer>(With({{321, {qpeer::Reply(321, "logged on")}}}));
+    mds = std::make_unique<ScriptedServer>(
+        With({{8001, {qpeer::Reply(8001, qpeer::Body8001(167))}},
+              {8130, {qpeer::Reply(8130, qpeer::Body8130({{10, 20241216, {{1, {{2412160900u, 2412161130u}}}}}}))}},
+              {8108, {qpeer::Reply(8108, qpeer::Body8108({{10, {{"CL", 20241216, {{0, 0, 900, 1130}}}}}}))}}}));
+    fut = std::make_unique<ScriptedServer>(With({{8001, {qpeer::Reply(8001, qpeer::Body8001(513))}}}));
+    hist = std::make_unique<ScriptedServer>(With({{1006, {qpeer::Reply(1006, std::string(38, '\x01'))}}}));
+    fin = std::make_unique<ScriptedServer>(With({}));
+    ext = std::make_unique<ScriptedServer>(With({}));
+    dict = std::make_unique<ScriptedServer>(With({{188, {qpeer::Reply(188, "registered")}}}));
+    WriteCloud({{1, "Q1", Addr(quote->Port())},
+                {2, "G1", Addr(mds->Port())},
+                {3, "H1", Addr(hist->Port())},
+                {4, "F1", Addr(fin->Port())},
+                {5, "M1", Addr(fin->Port())},
+                {7, "T1", Addr(fin->Port())},
+                {8, "D1", Addr(fut->Port())},
+                {9, "E1", Addr(ext->Port())},
+                {10, "S1", Addr(dict->Port())}});
+  }
+
+  std::unique_ptr<ScriptedServer> quote, mds, fut, hist, fin, ext, dict;
+};
+
+TEST_F(LinksTest, EveryLinkConnectsAndLogsOn) {
+  StartAll();
+  HqModule* hq = Start();
+  _USER_PASSPORT_INFO_ user;
+  user.uid = "u1001";
+  hq->SetUserPassInfo(user);
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] {
+    return hq->IsLogin(QUOTE_SERVER_NEIPAN) && hq->IsLogin(QUOTE_SERVER_MDS) && hq->IsLogin(QUOTE_SERVER_DERURIR) &&
+           hq->IsOnline(QUOTE_SERVER_HISTORY) && hq->IsOnline(QUOTE_SERVER_STOCKDICT) && !center->dictAnswers.empty() &&
+           center->periodUpdates >= 2;
+  }));
+  // The decoder versions the logon answers announced.
+  EXPECT_EQ(center->zdx[QUOTE_SERVER_DERURIR], 513);
+  EXPECT_EQ(center->zdx[QUOTE_SERVER_MDS], 167);
+  // 8109 went out on link 5 when it connected; on link 8 it is held back until the futures logon.
+  EXPECT_EQ(mds->RequestsOf(8109).size(), 1u);
+  EXPECT_TRUE(fut->RequestsOf(8109).empty());
+  ASSERT_EQ(hist->RequestsOf(1006).size(), 1u);
+  EXPECT_EQ(hist->RequestsOf(1006)[0].body.size(), 150u);
+  EXPECT_NE(TradeLogText().find("history inner ip "), std::string::npos);
+  // Without a passport token the code dictionary registers as the guest, and got its answer 188.
+  EXPECT_EQ(center->dictUser, "guest");
+  EXPECT_EQ(center->dictAnswers, std::vector<int>{188});
+  // 8130 set the trading periods and the trading date, then 8108 (asked because it came on link 5).
+  EXPECT_EQ(center->tradeDates[10], 20241216u);
+  const MarketPeriod want{20241216, 20241216, 0, 0, 900, 1130, 0, 0};
+  EXPECT_EQ((center->periods[{10, L"1"}]), std::vector<MarketPeriod>{want});
+  EXPECT_EQ((center->periods[{10, L"CL"}]), std::vector<MarketPeriod>{want});
+  EXPECT_NE(std::find(center->broadcasts.begin(), center->broadcasts.end(), std::pair<int, int>{57, 5}),
+            center->broadcasts.end());
+  // The info link waits for its server lists, which come with a later subsystem.
+  EXPECT_EQ(hq->GetConnectedStatus(), 0);
+  // Link 4 told the shell it logged on.
+  EXPECT_NE(std::find(center->shell.begin(), center->shell.end(), std::pair<int, int>{17, 4}), center->shell.end());
+}
+
+TEST_F(LinksTest, RequestsBeforeLogonAreRefused) {
+  StartAll();
+  quote->SetScript(With({}));  // the logon stays unanswered
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsOnline(QUOTE_SERVER_NEIPAN) && hq->IsOnline(QUOTE_SERVER_DERURIR); }));
+  ASSERT_TRUE(quote->WaitRequestOf(321, 1));
+  QuotePacketWriter w;
+  const auto pkt = w.Finish(8110, 0, 1);
+  tagSendQuoteRequest2 r{pkt.data(), static_cast<uint16_t>(pkt.size()), 8110, 1, QUOTE_SERVER_NEIPAN};
+  // Refused on link 4, and each try starts a guest logon.
+  EXPECT_FALSE(hq->RequestQuote(&r));
+  EXPECT_TRUE(quote->WaitRequestOf(321, 2));
+  // On link 8 only the logon family passes before the futures logon.
+  fut->SetScript(With({}));
+  r.serverType = QUOTE_SERVER_DERURIR;
+  if (!hq->IsLogin(QUOTE_SERVER_DERURIR)) {
+    EXPECT_FALSE(hq->RequestQuote(&r));
+    r.packetType = 8130;
+    EXPECT_TRUE(hq->RequestQuote(&r));
+  }
+  // No link of a type: refused, and no link is made.
+  r.serverType = QUOTE_SERVER_HISTORY_BACKEND;
+  EXPECT_FALSE(hq->RequestQuote(&r));
+  for (const auto& l : hq->Links()) EXPECT_NE(l.serverType, QUOTE_SERVER_HISTORY_BACKEND);
+}
+
+TEST_F(LinksTest, Error17StartsAGuestLogon) {
+  StartAll();
+  quote->SetScript(With({{321, {qpeer::Reply(321, "ok"), qpeer::ErrorAnswer(17, "log on again")}, 1},
+                         {321, {qpeer::Reply(321, "ok")}}}));
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return quote->RequestsOf(321).size() >= 2; }));
+  const auto logons = quote->RequestsOf(321);
+  EXPECT_EQ(logons[1].body.substr(13, 5), "guest");
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_NEIPAN));
+  // The error reached the message window and the log; the link was not changed.
+  EXPECT_NE(TradeLogText().find("[HqModule]neipan, log on again"), std::string::npos);
+  EXPECT_EQ(quote->Server().Connections(), 1u);
+}
+
+TEST_F(LinksTest, HungConnectMovesTwoPlacesDownTheList) {
+  HangingListener hang;
+  StartAll();
+  // Three quote servers: the first never completes its connect.
+  WriteCloud({{1, "A;B;C", "1:127.0.0.1:" + std::to_string(hang.Port()) + ";"},
+              {2, "G1", Addr(mds->Port())},
+              {3, "H1", Addr(hist->Port())},
+              {4, "F1", Addr(fin->Port())},
+              {5, "M1", Addr(fin->Port())},
+              {8, "D1", Addr(fut->Port())},
+              {9, "E1", Addr(ext->Port())},
+              {10, "S1", Addr(dict->Port())}});
+  QuoteServerMgr* servers = QuoteServerMgr::GetInstance();
+  // Names A, B and C all picked the hanging address; point C at the good server.
+  servers->GetSerAddrList()->serAddr[2].port = quote->Port();
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  PumpPending(100);
+  auto linkOf = [&](int type) {
+    for (const auto& l : hq->Links())
+      if (l.serverType == type) return l;
+    return HqModule::LinkInfo{};
+  };
+  EXPECT_EQ(linkOf(4).state, 1);  // connecting to index 0
+  Clock().Advance(3000);
+  PumpPending(50);
+  EXPECT_EQ(linkOf(4).state, 1);  // not yet: more than 3000 ms are needed
+  Clock().Advance(1000);
+  ASSERT_TRUE(PumpUntil([&] { return linkOf(4).index == 2; }, 2000));
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  EXPECT_EQ(linkOf(4).port, quote->Port());
+}
+
+TEST_F(LinksTest, DroppedLinkReconnectsAfterThreeSeconds) {
+  StartAll();
+  quote->SetScript(With({{321, {qpeer::Reply(321, "ok"), qpeer::Drop()}, 1}, {321, {qpeer::Reply(321, "ok")}}}));
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return quote->Server().Connections() >= 2 && hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  EXPECT_NE(TradeLogText().find("[HqModule]neipan server exception"), std::string::npos);
+}
+
+TEST_F(LinksTest, SwitchBitAsksForTheServerListOnceAMinute) {
+  StartAll();
+  ScriptedServer list(With({{2501, {qpeer::Reply(2501, qpeer::Body2501(0, true, 3, ""))}}}));
+  WriteIpRange(list.Port());
+  quote->SetScript(With({{321, {qpeer::Reply(321, "ok")}}, {753, {qpeer::Heartbeat(true)}}}));
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  Clock().Advance(10000);  // heartbeat 753, answered with the switch bit
+  ASSERT_TRUE(TickUntil([&] { return list.RequestsOf(2501).size() >= 2; }));
+  const auto reqs = list.RequestsOf(2501);
+  EXPECT_EQ(reqs[0].wordB, 1);  // normal list first, then the gray list
+  EXPECT_EQ(reqs[1].wordB, 2);
+  EXPECT_TRUE(PumpUntil([&] { return hq->IsDelayServer(); }, 2000));
+  EXPECT_EQ(hq->GetUserISPType(), 3);
+  EXPECT_NE(TradeLogText().find("[HqModule]neipan server needed switch"), std::string::npos);
+  EXPECT_NE(TradeLogText().find("[HqModule] 2501 return delay server"), std::string::npos);
+  // The next switch within a minute does not ask again; the link stays up.
+  Clock().Advance(10000);
+  PumpPending(300);
+  EXPECT_EQ(list.Server().Connections(), 1u);
+  EXPECT_TRUE(hq->IsOnline(QUOTE_SERVER_NEIPAN));
+}
+
+TEST_F(LinksTest, AnswersOfAnOldConnectionAreDropped) {
+  StartAll();
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  int serial = 0;
+  for (const auto& l : hq->Links())
+    if (l.serverType == QUOTE_SERVER_DERURIR) serial = l.serial;
+  auto count8110 = [&] { return center->CountOf(QUOTE_SERVER_DERURIR, 8110) + center->CountOf(QUOTE_SERVER_NEIPAN, 8110); };
+  IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
+  auto post = [&](int channel, int linkSerial) {
+    auto* d = new RET_QUOTE_TRANS_MSG_DATA;
+    d->channel = channel;
+    d->packId = 8110;
+    d->linkSerial = linkSerial;
+    d->body = {1, 2, 3};
+    PostMessage(hq->GetSafeHwnd(), WM_QUOTE_TRANS_DATA, 0, trans->PutAnswer(d));
+  };
+  post(QUOTE_SERVER_DERURIR, serial - 1);
+  PumpPending(100);
+  EXPECT_EQ(count8110(), 0u);
+  EXPECT_NE(TradeLogText().find("package after offline 8, 8110, "), std::string::npos);
+  // The same on link 4 is taken: its serial is not compared.
+  post(QUOTE_SERVER_NEIPAN, serial - 1);
+  post(QUOTE_SERVER_DERURIR, serial);
+  ASSERT_TRUE(PumpUntil([&] { return count8110() == 2; }, 2000));
+}
+
+TEST_F(LinksTest, ConnectedStatusSkipsTheServerListLink) {
+  StartAll();
+  HqModule* hq = Start(false);
+  EXPECT_EQ(hq->GetConnectedStatus(), 0);
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] {
+    for (const auto& l : hq->Links())
+      if (l.serverType != QUOTE_SERVER_MINE && l.state != HqModule::kConnected) return false;
+    return true;
+  })) << DescribeLinks(hq) << " gray=" << QuoteServerMgr::GetInstance()->IsGrayUser() << " hqgray=" << hq->GrayUser();
+  // Without a login application nothing logs on.
+  EXPECT_FALSE(hq->IsLogin(QUOTE_SERVER_NEIPAN));
+  EXPECT_TRUE(quote->RequestsOf(321).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinksTest, HostileAnswersAreDroppedAndTheLinksStayUp) {
+  StartAll();
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] {
+    return hq->IsLogin(QUOTE_SERVER_NEIPAN) && hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsLogin(QUOTE_SERVER_MDS) &&
+           center->periodUpdates >= 2;
+  }));
+  const int updatesBefore = center->periodUpdates;
+  center->answerResults.clear();
+  const uint32_t rightsBefore = hq->ReceivedRightsWord();
+  std::string truncated8130 = qpeer::Body8130({{10, 20241216, {{1, {{2412160900u, 2412161130u}}}}}});
+  truncated8130[0] = 2;  // two markets announced, one present
+  std::string oversized8108 = qpeer::Body8108({{10, {{"CL", 20241216, {{0, 0, 900, 1130}}}}}});
+  oversized8108[4 + 1] = '\x7F';  // variety count far past the body
+  std::string corrupt8109 = qpeer::Body8109("m", "file");
+  corrupt8109[corrupt8109.size() - 2] ^= 0x55;
+  std::string huge8109 = qpeer::Body8109("m", "file");
+  huge8109[7 + 33] = '\x7F';  // unpacked size 0x7F......: past the ceiling
+  huge8109[7 + 33 + 3] = '\x7F';
+  std::string past8109 = qpeer::Body8109("m", "file");
+  past8109[7 + 33 + 4] = '\x70';  // packed size past the body
+  struct Case {
+    ScriptedServer* server;
+    int packet;
+    std::string body;
+  } cases[] = {
+      {fut.get(), 8534, qpeer::Body8534({{"a", 113, 1, 2}}).substr(0, 9)},        // entry cut short
+      {fut.get(), 8535, qpeer::Body8535(77, {"x"}).substr(0, 44)},                 // entry list cut short
+      {fut.get(), 8535, std::string(3, '\0')},                                      // shorter than the version
+      {mds.get(), 8130, truncated8130},
+      {mds.get(), 8108, oversized8108},
+      {mds.get(), 8109, corrupt8109},
+      {mds.get(), 8109, huge8109},
+      {mds.get(), 8109, past8109},
+      {mds.get(), 8148, std::string("\xFF\xFF\x01\x00", 4)},                      // count past the body
+      {quote.get(), 778, std::string("\x01\x02", 2)},                              // no rights word
+      {quote.get(), 3, std::string("\x02", 1)},                                    // K only
+      {fut.get(), 60000, std::string(100, '\x5A')},                                // unknown type
+      {hist.get(), 1006, std::string(20, '\x01')},                                 // too short for the address
+  };
+  for (const auto& c : cases) c.server->Server().Push(qpeer::Packet(c.packet, c.body));
+  PumpPending(400);
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_NEIPAN));
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_DERURIR));
+  EXPECT_TRUE(hq->IsLogin(QUOTE_SERVER_MDS));
+  EXPECT_EQ(center->zdx[QUOTE_SERVER_DERURIR], 513);
+  EXPECT_EQ(center->periodUpdates, updatesBefore);
+  EXPECT_TRUE(center->units.empty());
+  EXPECT_EQ(hq->ReceivedRightsWord(), rightsBefore);
+  for (int packet : {8108, 8109, 8130})
+    for (bool ok : center->answerResults[packet]) EXPECT_FALSE(ok) << packet;
+  const std::string log = TradeLogText();
+  EXPECT_NE(log.find("answer 8130 of link 5 dropped"), std::string::npos);
+  EXPECT_NE(log.find("answer 8108 of link 5 dropped"), std::string::npos);
+  EXPECT_NE(log.find("answer 8148 of link 5 dropped"), std::string::npos);
+  // Logged once per kind.
+  EXPECT_EQ(log.find("answer 8109 of link 5 dropped"), log.rfind("answer 8109 of link 5 dropped"));
+  // A sound answer after them is still taken.
+  fut->Server().Push(qpeer::Packet(8535, qpeer::Body8535(600, {"e"})));
+  EXPECT_TRUE(PumpUntil([&] { return center->zdx[QUOTE_SERVER_DERURIR] == 600; }, 2000));
+  EXPECT_EQ(quote->Server().Connections(), 1u);
+  EXPECT_EQ(fut->Server().Connections(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The same script served on both framings, through the transport itself.
+TEST(ScriptedServerTest, ServesAScriptOnBothFramings) {
+  struct Case {
+    qpeer::Framing framing;
+    int channel;
+  } cases[] = {{qpeer::Framing::Header17, 4}, {qpeer::Framing::Envelope, 2}};
+  for (const auto& c : cases) {
+    ScriptedServer server({{77, {qpeer::Reply(0, "abc")}}, {78, {qpeer::Silence()}}}, c.framing);
+    IQuoteTransOper* trans = IQuoteTransOper::CreateQuoteTransOper();
+    {
+      OwnerWindow owner(trans);
+      trans->RegisterWindow(owner.m_hWnd);
+      trans->Connect(L"127.0.0.1", server.Port(), nullptr, c.channel);
+      ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_CONNECTED) == 1; }));
+      const std::string packet = c.channel >= 4 ? qpeer::Request14(77, 9, 5) : std::string("q");
+      trans->Send(packet.data(), static_cast<int>(packet.size()), 77, 5, c.channel);
+      ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_DATA) == 1; })) << c.channel;
+      EXPECT_EQ(owner.Data()[0].packId, 77);
+      EXPECT_EQ(owner.Data()[0].body, "abc");
+      if (c.channel >= 4) EXPECT_EQ(owner.Data()[0].reserveVal, 5);  // bytes 13-16 repeat the request id
+      EXPECT_EQ(server.RequestsOf(77).size(), 1u);
+    }
+    IQuoteTransOper::DestroyQuoteTransOper(trans);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The trade side's process-wide operation object. Creating it for the first time starts the data side of
+// Marketcore in a fixed order: the hidden receive-data window, the paced query window, the quote center,
+// the code dictionary, the variety types, the trade code table, the formula manager and the market
+// information. Steps whose owners are later subsystems run through TradeStartupHooks; a missing owner is
+// logged once and the start-up goes on, as the Part's own failure is only a missing receive-data window.
+//
+// Thread affinity: UI thread only. The mutex guards only the trade code table.
+#pragma once
+
+#include "GlobalContext.h"  // ContextClientType
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "MarketcoreObjects.h"
+#include "win/types.h"
+
+class TradeRecDataWindow;
+
+// The start-up and release steps owned by later subsystems.
+struct TradeStartupHooks {
+  std::function<bool()> createPacedQueryWindow;    // CMessageControlWnd
+  std::function<bool()> createQuoteCenter;         // QuoteCenter::GetInstance
+  std::function<bool()> createStockDictCenter;     // CContractAlias and StockDictCenter
+  std::function<bool()> readDerurirTypesData;      // DERURIR::QuoteVarietyData::ReadDerurirTypesData(true)
+  std::function<bool()> buildTradeCodeTable;       // StockDictCenter::Convert2OldStockDict + UpdateStockDict
+  std::function<bool()> createListFilterData;      // ListFilterDataMgr
+  std::function<bool()> createFormulaManager;      // FormulaManager
+  std::function<bool()> createMarketInfo;          // MarketInfoV2
+  std::function<bool()> createColorStyle;          // ColorStyle
+  // Later singletons to release, in the Part's order, after those of this library's own.
+  std::vector<std::function<void()>> releaseOthers;
+};
+TradeStartupHooks& GetTradeStartupHooks();
+
+class __attribute__((visibility("default"))) CTradeCoperationImpl final : public CTradeCoperation {
+ public:
+  static CTradeCoperationImpl* GetInstance();
+  static void ReleaseInstance();
+  static bool IsInstanced();
+  void Release() override { ReleaseInstance(); }
+
+  static int CheckStaticPointSafe();
+  static int ResetAllHwnd();
+  static void SetInitDLLNeeded(bool v);
+  static void SetUseInCTP(bool v);
+  static void SetUseInCTPSim(bool v);
+  static bool IsUseInCTP();
+  static bool IsUseInCTPSim();
+  static bool IsInitialized();
+
+  HWND GetTradeRecDataHwnd() const;
+  static std::wstring GetConfigPath();
+  float GetDpiScale() const { return dpiScale_; }
+
+  HWND GetPCQuickDlgHwnd() const { return quickDlg_; }
+  void SetPCQuickDlgHwnd(HWND w) { quickDlg_ = w; }
+  HWND GetSimulateTradeHwnd() const { return simulateTrade_; }
+  void SetSimulateTradeHwnd(HWND w) { simulateTrade_ = w; }
+  HWND GetOfflineDLgHwnd() const { return offlineDlg_; }
+  HWND GetWebChartDlgHwnd() const { return webChartDlg_; }
+  void SetFundLogonDlgHwnd(HWND w) { fundLogonDlg_ = w; }
+  HWND GetQuoteAssistDlg() const { return quoteAssistDlg_; }
+  void SetQuoteAssistDlgHwnd(HWND w) { quoteAssistDlg_ = w; }
+  HWND GetQuoteAbnormalDlg() const { return quoteAbnormalDlg_; }
+  void SetQuoteAbnormalDlgHwnd(HWND w) { quoteAbnormalDlg_ = w; }
+  void SetLightingStyle(bool v) { lightingStyle_ = v; }
+  bool LightingStyle() const { return lightingStyle_; }
+
+  std::mutex& TradeCodeMutex() { return tradeCodeMutex_; }
+
+  ~CTradeCoperationImpl();
+
+ private:
+  CTradeCoperationImpl();
+  bool InitDLL();
+  bool InitDlg();
+  static int WriteLog(const wchar_t* logger, const std::wstring& text);
+
+  std::unique_ptr<TradeRecDataWindow> recData_;
+  HWND quickDlg_ = nullptr;
+  HWND simulateTrade_ = nullptr;
+  HWND offlineDlg_ = nullptr;
+  HWND webChartDlg_ = nullptr;
+  HWND fundLogonDlg_ = nullptr;
+  HWND quoteAssistDlg_ = nullptr;
+  HWND quoteAbnormalDlg_ = nullptr;
+  float dpiScale_ = 1.0f;
+  int priceChangeBaseMode_ = -1;
+  bool lightingStyle_ = false;
+  std::mutex tradeCodeMutex_;
+};

@@ -1,0 +1,57 @@
+#include "Marketcore/ModuleEntry.h"
+
+#include <new>
+
+#include "Marketcore/QuoteNeighbours.h"
+#include "Marketcore/QuoteOperGetter.h"
+#include "Marketcore/TradeCoperation.h"
+
+namespace {
+CTransOperGetterImpl* g_transGetter = nullptr;
+}
+
+CTransOperGetterImpl::CTransOperGetterImpl() {
+  NoteMissingNeighbour("trade transport (Dealwire CreateStkTransOper)");
+}
+
+CTransOperGetterImpl::~CTransOperGetterImpl() = default;
+
+void CTransOperGetterImpl::Release() { trans_ = nullptr; }
+
+CTransOperGetterImpl* CTransOperGetterImpl::GetInstance() {
+  if (!g_transGetter) g_transGetter = new (std::nothrow) CTransOperGetterImpl();
+  return g_transGetter;
+}
+
+void CTransOperGetterImpl::ReleaseInstance() {
+  if (!g_transGetter) return;
+  g_transGetter->Release();
+  delete g_transGetter;
+  g_transGetter = nullptr;
+}
+
+IStkTransOper* CTransOperGetterImpl::StkTransOper() {
+  CTransOperGetterImpl* holder = GetInstance();
+  return holder ? holder->GetStkTransOper() : nullptr;
+}
+
+// The three objects are plain (not counted); the environment stores them as its typed pointers and calls
+// their one virtual operation, Release, at shutdown.
+extern "C" FRAME_EXPORT int GetClassObject(IUnknown** out, const wchar_t* classId) {
+  if (!CanServeClassObject(out, classId)) return E_FAIL;
+  void* object = nullptr;
+  if (IsClassId(classId, TRANS_OPER_GETTER_CLSID)) {
+    object = static_cast<CTransOperGetter*>(new (std::nothrow) CTransOperGetterImpl());
+  } else if (IsClassId(classId, QUOTE_OPER_GETTER_CLSID)) {
+    object = static_cast<CQuoteOperGetter*>(new (std::nothrow) CQuoteOperGetterImpl());
+  } else if (IsClassId(classId, TRADE_COPERATION_CLSID)) {
+    object = static_cast<CTradeCoperation*>(CTradeCoperationImpl::GetInstance());
+  } else {
+    return E_FAIL;
+  }
+  *out = static_cast<IUnknown*>(object);
+  return S_OK;
+}
+
+extern "C" FRAME_EXPORT int Init() { return 0; }
+extern "C" FRAME_EXPORT int Release() { return 0; }
