@@ -60,11 +60,16 @@ std::vector<Cell> MakeCells(int frame = 0) {
 QColor Q(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Arg 0: the same texts every frame (a grid repainted); 1: every number new.
+std::vector<std::vector<Cell>> Frames(const benchmark::State& state) {
+  std::vector<std::vector<Cell>> frames;
+  for (int i = 0; i < (state.range(0) != 0 ? 64 : 1); ++i) frames.push_back(MakeCells(i + 1));
+  return frames;
+}
+
 void BM_GridThroughGdi(benchmark::State& state) {
   EnsureApp();
   const bool fresh = state.range(0) != 0;
-  std::vector<std::vector<Cell>> frames;
-  for (int i = 0; i < (fresh ? 64 : 1); ++i) frames.push_back(MakeCells(i + 1));
+  const auto frames = Frames(state);
   size_t frame = 0;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   HFONT cjk = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"微软雅黑");
@@ -100,8 +105,7 @@ BENCHMARK(BM_GridThroughGdi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_GridDirectQt(benchmark::State& state) {
   EnsureApp();
   const bool fresh = state.range(0) != 0;
-  std::vector<std::vector<Cell>> frames;
-  for (int i = 0; i < (fresh ? 64 : 1); ++i) frames.push_back(MakeCells(i + 1));
+  const auto frames = Frames(state);
   size_t frame = 0;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QFont cjk(QStringLiteral("Noto Sans CJK SC"));

@@ -179,24 +179,32 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   return TRUE;
 }
 
-COLORREF GetPixel(HDC dc, int x, int y) {
+namespace {
+
+// The DC when logical (x, y) is a pixel of its image inside its clip.
+DcObject* PixelDc(HDC dc, int x, int y) {
   DcObject* d = FindDc(dc);
-  if (!d) return CLR_INVALID;
+  if (!d) return nullptr;
   const QImage* img = d->Target();
   const QPoint at = QPoint(x, y) + d->Offset();
-  if (!img || !img->rect().contains(at)) return CLR_INVALID;
-  if (auto clip = d->EffectiveClip(); clip && !clip->contains(at)) return CLR_INVALID;
-  const QRgb v = reinterpret_cast<const QRgb*>(img->constScanLine(at.y()))[at.x()];
+  if (!img || !img->rect().contains(at)) return nullptr;
+  if (auto clip = d->EffectiveClip(); clip && !clip->contains(at)) return nullptr;
+  return d;
+}
+
+}  // namespace
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  DcObject* d = PixelDc(dc, x, y);
+  if (!d) return CLR_INVALID;
+  const QPoint at = QPoint(x, y) + d->Offset();
+  const QRgb v = reinterpret_cast<const QRgb*>(d->Target()->constScanLine(at.y()))[at.x()];
   return ColorRefOf(v);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  DcObject* d = FindDc(dc);
+  DcObject* d = PixelDc(dc, x, y);
   if (!d) return CLR_INVALID;
-  const QImage* img = d->Target();
-  const QPoint at = QPoint(x, y) + d->Offset();
-  if (!img || !img->rect().contains(at)) return CLR_INVALID;
-  if (auto clip = d->EffectiveClip(); clip && !clip->contains(at)) return CLR_INVALID;
   QPainter* p = d->Painter();
   if (!p) return CLR_INVALID;
   // Through the painter: writing the bits directly could detach a shared image.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "gfx/gdi.h"
+#include "gfx/surface.h"
 
 namespace pf::gfx {
 namespace {
@@ -86,6 +87,17 @@ void DcObject::EndPainting() {
   painter_.end();
   paintingOn_ = nullptr;
   painterFont_ = nullptr;
+}
+
+void EndPaintersOn(const QImage* image) {
+  DcObject* owner = nullptr;
+  {
+    Painters& ps = ThePainters();
+    std::lock_guard lock(ps.lock);
+    auto it = ps.byImage.find(image);
+    if (it != ps.byImage.end()) owner = it->second;
+  }
+  if (owner) owner->EndPainting();
 }
 
 std::optional<QRegion> DcObject::EffectiveClip() const {
@@ -284,7 +296,7 @@ int GetDeviceCaps(HDC dc, int index) {
     case VERTRES: return img ? img->height() : 0;
     case BITSPIXEL: return 32;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return LogicalDpi();
     default: return 0;
   }
 }

@@ -90,6 +90,9 @@ class DcObject final : public Object {
   QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
 };
 
+// Ends whatever painter works on `image` (the image is about to go).
+void EndPaintersOn(const QImage* image);
+
 // Every state slot's object references of `state`.
 void HoldState(const DcState& state);
 void ReleaseState(const DcState& state);

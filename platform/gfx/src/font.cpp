@@ -99,6 +99,7 @@ QFont MakeQFont(const LOGFONTW& lf) {
   // Advances add up as the original platform's do: no kerning between glyphs.
   font.setKerning(false);
   if (lf.lfQuality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
+  if (lf.lfEscapement != 0 || lf.lfOrientation != 0) LogOnce("rotated fonts (lfEscapement) are drawn unrotated");
   if (lf.lfHeight < 0) {
     font.setPixelSize(-lf.lfHeight);  // character height: the em size
   } else if (lf.lfHeight > 0) {
@@ -119,33 +120,48 @@ QFont MakeQFont(const LOGFONTW& lf) {
   return font;
 }
 
+void FontObject::Make() {
+  std::call_once(made_, [this] {
+    font_ = MakeQFont(lf);
+    metrics_.emplace(*font_);
+  });
+}
+
 const QFont& FontObject::Font() {
-  if (!font_) font_ = MakeQFont(lf);
+  Make();
   return *font_;
 }
 
 const QFontMetrics& FontObject::Metrics() {
-  if (!metrics_) metrics_.emplace(Font());
+  Make();
   return *metrics_;
 }
 
 ShapedText FontObject::Shape(const QString& line) {
-  constexpr qsizetype kMaxLines = 8192;
+  constexpr qsizetype kMaxLines = 4096, kMaxSeen = 16384;
   std::lock_guard guard(lock_);
   if (auto it = shaped_.constFind(line); it != shaped_.constEnd()) return *it;
-  if (shaped_.size() >= kMaxLines) shaped_.clear();
   // One shaping gives both the advance (what GetTextExtentPoint32 reports)
   // and the glyphs drawn, so they cannot disagree.
   ShapedText shaped;
-  QTextLayout layout(line, Font());
-  layout.beginLayout();
-  const QTextLine first = layout.createLine();
-  layout.endLayout();
-  if (first.isValid()) {
-    shaped.width = qRound(first.horizontalAdvance());
-    shaped.top = Metrics().ascent() - first.ascent();
-    shaped.glyphs = first.glyphRuns();
+  auto layout = std::make_shared<QTextLayout>(line, Font());
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  const QTextLine first = layout->createLine();
+  layout->endLayout();
+  if (!first.isValid()) return shaped;
+  shaped.width = qRound(first.horizontalAdvance());
+  shaped.top = Metrics().ascent() - first.ascent();
+  const size_t key = qHash(line);
+  if (!seen_.contains(key)) {
+    if (seen_.size() >= kMaxSeen) seen_.clear();
+    seen_.insert(key);
+    shaped.layout = std::move(layout);
+    return shaped;
   }
+  seen_.remove(key);
+  shaped.runs = std::make_shared<const QList<QGlyphRun>>(first.glyphRuns());
+  if (shaped_.size() >= kMaxLines) shaped_.clear();
   shaped_.insert(line, shaped);
   return shaped;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/afxgdi.h"
+#include "gfx/surface.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ BOOL CFont::CreatePointFont(int pointSize, LPCWSTR face, void* dc) {
 BOOL CFont::CreatePointFontIndirect(const LOGFONTW* lf, void*) {
   if (!lf) return FALSE;
   LOGFONTW copy = *lf;
-  // Tenths of a point to a character height in pixels at 96 dots per inch.
-  copy.lfHeight = -MulDiv(lf->lfHeight, 96, 720);
+  // Tenths of a point to a character height in pixels at the logical DPI.
+  copy.lfHeight = -MulDiv(lf->lfHeight, pf::gfx::LogicalDpi(), 720);
   return CreateFontIndirect(&copy);
 }
 

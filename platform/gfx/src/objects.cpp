@@ -77,7 +77,8 @@ DcObject* FindDc(HDC dc) {
   return nullptr;
 }
 
-BitmapObject::~BitmapObject() = default;
+// A surface DC may still paint on the image (the window layer's seam).
+BitmapObject::~BitmapObject() { EndPaintersOn(&image); }
 
 PenObject::PenObject(int style, int width, COLORREF color)
     : Object(OBJ_PEN), style(style), width(width < 0 ? 0 : width), color(color & 0xFFFFFFu) {}

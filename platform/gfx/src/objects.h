@@ -8,8 +8,10 @@
 #include <QtGui/QPen>
 #include <QtGui/QRegion>
 #include <QtGui/QGlyphRun>
+#include <QtGui/QTextLayout>
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <mutex>
 
 #include <atomic>
@@ -60,9 +62,13 @@ class BrushObject final : public Object {
   QBrush ToQBrush(COLORREF overrideColor) const;
 };
 
-// A line of text shaped once: its advance width and its glyph run.
+// A line of text shaped once: its advance width and its glyphs. A line seen
+// for the first time is drawn from its layout and not kept; seen again, its
+// glyph runs are kept (cheaper to draw, dearer to make), as a grid repaints
+// the same texts while fresh numbers come and go.
 struct ShapedText {
-  QList<QGlyphRun> glyphs;  // positioned for a line whose top is at 0
+  std::shared_ptr<const QTextLayout> layout;
+  std::shared_ptr<const QList<QGlyphRun>> runs;
   int width = 0;
   // How far down the runs go so that the baseline lands on the font's
   // rounded ascent, whatever fallback fonts the line uses.
@@ -70,8 +76,9 @@ struct ShapedText {
 };
 
 // The QFont is made on first use: fonts need a QGuiApplication, handles do
-// not. Lines drawn are kept shaped (grids repaint the same texts); the cache
-// is guarded by `lock_` as a font may be drawn from several threads.
+// not. Lines drawn are kept shaped (grids repaint the same texts). The cache
+// is guarded by `lock_`; the shaped lines it hands out are drawn by the
+// thread that draws (the UI thread), one at a time.
 class FontObject final : public Object {
  public:
   explicit FontObject(const LOGFONTW& lf) : Object(OBJ_FONT), lf(lf) {}
@@ -82,10 +89,13 @@ class FontObject final : public Object {
   ShapedText Shape(const QString& line);
 
  private:
+  void Make();
+  std::once_flag made_;
   std::optional<QFont> font_;
   std::optional<QFontMetrics> metrics_;
   std::mutex lock_;
   QHash<QString, ShapedText> shaped_;
+  QSet<size_t> seen_;  // hashes of lines met once
 };
 
 // LOGFONT -> QFont: mapped face, pixel size, weight, style. Needs a

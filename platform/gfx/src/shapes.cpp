@@ -132,11 +132,12 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
   COLORREF color;
   const BrushObject* b;
   if (!BrushColorOf(d, brush, &color, &b)) return FALSE;
-  if (b && b->Null()) return TRUE;
+  const QRect r(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top);
+  if ((b && b->Null()) || r.isEmpty()) return TRUE;  // edges the wrong way round fill nothing
   QPainter* p = d->Painter();
   if (!p) return FALSE;
   d->UseComposition(p, QPainter::CompositionMode_SourceOver);
-  FillWith(p, QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top), b, color);
+  FillWith(p, r, b, color);
   return TRUE;
 }
 
@@ -265,35 +266,54 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh) {
+namespace {
+
+// The DC's painter set up for an outlined, filled shape in the bounds, or
+// null when there is nothing to draw; `ok` says whether the call succeeds.
+QPainter* BoundedShape(HDC dc, int left, int top, int right, int bottom, QRect* outline, BOOL* ok) {
   DcObject* d = FindDc(dc);
-  if (!d) return FALSE;
+  QPainter* p = d ? d->Painter() : nullptr;
+  *ok = p != nullptr;
   const QRect r = Normal(left, top, right, bottom);
-  QPainter* p = d->Painter();
-  if (!p) return FALSE;
-  if (r.width() < 2 || r.height() < 2 || !UseShapeTools(d, p, true)) return TRUE;
-  p->drawRoundedRect(OutlineRect(r, d->Pen()), std::abs(ew) / 2.0, std::abs(eh) / 2.0, Qt::AbsoluteSize);
-  return TRUE;
+  if (!p || r.width() < 2 || r.height() < 2 || !UseShapeTools(d, p, true)) return nullptr;
+  *outline = OutlineRect(r, d->Pen());
+  return p;
+}
+
+}  // namespace
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh) {
+  QRect outline;
+  BOOL ok;
+  if (QPainter* p = BoundedShape(dc, left, top, right, bottom, &outline, &ok))
+    p->drawRoundedRect(outline, std::abs(ew) / 2.0, std::abs(eh) / 2.0, Qt::AbsoluteSize);
+  return ok;
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-  DcObject* d = FindDc(dc);
-  if (!d) return FALSE;
-  const QRect r = Normal(left, top, right, bottom);
-  QPainter* p = d->Painter();
-  if (!p) return FALSE;
-  if (r.width() < 2 || r.height() < 2 || !UseShapeTools(d, p, true)) return TRUE;
-  p->drawEllipse(OutlineRect(r, d->Pen()));
-  return TRUE;
+  QRect outline;
+  BOOL ok;
+  if (QPainter* p = BoundedShape(dc, left, top, right, bottom, &outline, &ok)) p->drawEllipse(outline);
+  return ok;
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count) {
-  DcObject* d = FindDc(dc);
-  if (!d || !points || count < 2) {
+namespace {
+
+// The DC and its painter for a call with a point list of at least two.
+QPainter* PointsPainter(HDC dc, const POINT* points, int count, DcObject** d) {
+  *d = FindDc(dc);
+  if (!*d || !points || count < 2) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return nullptr;
   }
-  QPainter* p = d->Painter();
+  return (*d)->Painter();
+}
+
+}  // namespace
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  DcObject* d;
+  QPainter* p = PointsPainter(dc, points, count, &d);
   if (!p) return FALSE;
   QPolygon poly;
   poly.reserve(count);
@@ -304,12 +324,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
-  DcObject* d = FindDc(dc);
-  if (!d || !points || count < 2) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  QPainter* p = d->Painter();
+  DcObject* d;
+  QPainter* p = PointsPainter(dc, points, count, &d);
   if (!p) return FALSE;
   PenObject* pen = d->Pen();
   if (!pen || pen->Null()) return TRUE;

@@ -2,7 +2,19 @@
 
 #include "dc.h"
 
+#include <atomic>
+
 namespace pf::gfx {
+
+namespace {
+std::atomic<int> dpi{96};
+}  // namespace
+
+void SetLogicalDpi(int value) {
+  if (value >= 48 && value <= 960) dpi = value;
+}
+
+int LogicalDpi() { return dpi; }
 
 HDC CreateSurfaceDC(QImage* target) {
   if (!target || target->isNull()) {

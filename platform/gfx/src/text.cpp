@@ -124,7 +124,11 @@ QString ExpandTabs(const QString& s) {
 // at the rounded ascent, where measuring put it.
 void DrawLine(QPainter* p, QPoint topLeft, const ShapedText& line) {
   const QPointF at(topLeft.x(), topLeft.y() + line.top);
-  for (const QGlyphRun& run : line.glyphs) p->drawGlyphRun(at, run);
+  if (line.runs) {
+    for (const QGlyphRun& run : *line.runs) p->drawGlyphRun(at, run);
+  } else if (line.layout) {
+    line.layout->draw(p, at);
+  }
 }
 
 int LineHeight(const QFontMetrics& m, UINT format) {
@@ -223,6 +227,8 @@ int DrawText(HDC dc, LPCWSTR text, int count, LPRECT rc, UINT format) {
   p->setPen(ColorOf(d->s.textColor));
   for (int i = 0; i < lines.size(); ++i) {
     const int y = top + i * lineH;
+    // An edit control does not show a partly visible last line.
+    if ((format & DT_EDITCONTROL) && !(format & DT_SINGLELINE) && y + lineH > rc->bottom) break;
     if (opaque) p->fillRect(QRect(xs[i], y, shaped[i].width, lineH), ColorOf(d->s.bkColor));
     if (!lines[i].isEmpty()) DrawLine(p, QPoint(xs[i], y), shaped[i]);
   }

@@ -204,6 +204,26 @@ TEST(GdiPlus, GradientBrushRunsBetweenItsColours) {
   EXPECT_GT(GetRValue(canvas.At(97, 1)), 235);
 }
 
+TEST(GdiPlus, PathsStartWhereTheirFirstPieceStarts) {
+  struct Case {
+    const char* name;
+    void (*build)(GraphicsPath&);
+  };
+  const Case cases[] = {
+      {"line", [](GraphicsPath& p) { p.AddLine(10.0f, 12.0f, 20.0f, 30.0f); }},
+      {"arc", [](GraphicsPath& p) { p.AddArc(10.0f, 12.0f, 10.0f, 10.0f, 180.0f, 90.0f); }},
+      {"bezier", [](GraphicsPath& p) { p.AddBezier({10, 12}, {12, 20}, {15, 25}, {20, 30}); }},
+  };
+  for (const Case& c : cases) {
+    GraphicsPath path(FillModeWinding);  // setting the fill mode first must not add a point
+    c.build(path);
+    RectF b;
+    path.GetBounds(&b);
+    EXPECT_GE(b.X, 10.0f) << c.name;
+    EXPECT_GE(b.Y, 12.0f) << c.name;
+  }
+}
+
 TEST(GdiPlus, StartupTokens) {
   ULONG_PTR token = 0;
   GdiplusStartupInput in;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GfxTestApp.h"
+#include "gfx/surface.h"
 
 namespace {
 
@@ -95,6 +96,21 @@ TEST(MfcGdi, MemoryDcCopiesBackItsArea) {
   EXPECT_EQ(canvas.At(2, 2), RGB(0, 0, 255));
   EXPECT_EQ(canvas.At(3, 3), RGB(255, 255, 255));  // outside the clip box: not copied
   DeleteTempGdiObjects();
+}
+
+TEST(MfcGdi, PointSizesFollowTheLogicalDpi) {
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+  pf::gfx::SetLogicalDpi(120);
+  EXPECT_EQ(mem.GetDeviceCaps(LOGPIXELSY), 120);
+  CFont font;
+  font.CreatePointFont(90, L"Arial");
+  LOGFONTW lf{};
+  font.GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, -15);
+  pf::gfx::SetLogicalDpi(5);  // out of range: ignored
+  EXPECT_EQ(mem.GetDeviceCaps(LOGPIXELSX), 120);
+  pf::gfx::SetLogicalDpi(96);
 }
 
 TEST(MfcGdi, CompatibleDcAndBitmapWrappers) {

@@ -91,6 +91,9 @@ TEST(Rects, FillRectExcludesRightAndBottomEdges) {
   EXPECT_TRUE(FillRect(canvas.dc, &small, reinterpret_cast<HBRUSH>(COLOR_WINDOWTEXT + 1)));
   EXPECT_EQ(canvas.At(0, 0), GetSysColor(COLOR_WINDOWTEXT));
   EXPECT_FALSE(FillRect(canvas.dc, &r, reinterpret_cast<HBRUSH>(0x12345678)));
+  RECT inverted{11, 11, 9, 9};
+  EXPECT_TRUE(FillRect(canvas.dc, &inverted, red));
+  EXPECT_EQ(canvas.At(10, 10), kWhite);
   DeleteObject(red);
 }
 

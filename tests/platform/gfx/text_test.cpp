@@ -71,6 +71,26 @@ TEST(Text, MeasuredRectangleHoldsTheInk) {
   }
 }
 
+TEST(Text, ALineLooksTheSameFirstTimeAndFromTheCache) {
+  // A line met once is drawn from its layout, later from kept glyph runs.
+  for (const wchar_t* face : {L"微软雅黑", L"Arial"}) {
+    MemCanvas canvas(240, 90);
+    HFONT font = Font(face, -15);
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    const wchar_t* text = L"持仓 Wgj 8842.5";
+    for (int i = 0; i < 3; ++i) {
+      RECT r{0, i * 30, 240, i * 30 + 30};
+      DrawText(canvas.dc, text, -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    const QImage& img = canvas.Image();
+    EXPECT_EQ(img.copy(0, 0, 240, 30), img.copy(0, 30, 240, 30)) << "first and second drawing differ";
+    EXPECT_EQ(img.copy(0, 30, 240, 30), img.copy(0, 60, 240, 30)) << "second and third drawing differ";
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+  }
+}
+
 TEST(Text, AlignmentWithinTheRectangle) {
   MemCanvas canvas(300, 40);
   HFONT font = Font(L"微软雅黑", -14);
@@ -136,6 +156,13 @@ TEST(Text, EllipsisWordBreakAndClipping) {
   ink = InkBox(canvas.Image(), kWhite);
   EXPECT_TRUE(Inside(ink, at));
   gfxtest::SaveScreen(canvas.Image(), "text_wrap");
+
+  // An edit control leaves out the partly visible last line.
+  FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RECT twoAndABit{0, 0, 100, tm.tmHeight * 2 + tm.tmHeight / 2};
+  DrawText(canvas.dc, para, -1, &twoAndABit, DT_WORDBREAK | DT_EDITCONTROL);
+  ink = InkBox(canvas.Image(), kWhite);
+  EXPECT_LE(ink.bottom, tm.tmHeight * 2);
 
   // Without DT_NOCLIP the rectangle clips.
   FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

@@ -9,6 +9,8 @@
 // idle) or the thread's end.
 #pragma once
 
+#include <cwchar>
+
 #include "gfx/gdi.h"
 
 class CGdiObject {
@@ -59,7 +61,7 @@ class CFont : public CGdiObject {
     return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
                                outPrecision, clipPrecision, quality, pitchAndFamily, face));
   }
-  // Tenths of a point at 96 dots per inch (the DC is not consulted).
+  // Tenths of a point at the layer's logical DPI (the DC is not consulted).
   BOOL CreatePointFont(int pointSize, LPCWSTR face, void* dc = nullptr);
   BOOL CreatePointFontIndirect(const LOGFONTW* lf, void* dc = nullptr);
   int GetLogFont(LOGFONTW* lf) const { return ::GetObject(m_hObject, sizeof(LOGFONTW), lf); }

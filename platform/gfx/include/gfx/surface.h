@@ -34,6 +34,11 @@ BOOL DeleteSurfaceDC(HDC dc);
 // drawing call); the image is then free to be read, copied or replaced.
 void EndSurfacePainting(HDC dc);
 
+// The dots per inch every DC reports (GetDeviceCaps LOGPIXELSX/Y) and point
+// sizes convert with; 96 until the window layer sets the screen's.
+void SetLogicalDpi(int dpi);
+int LogicalDpi();
+
 // The image a DC draws on: the surface, or a memory DC's selected bitmap.
 QImage* DcImage(HDC dc);
 

@@ -357,8 +357,8 @@ GraphicsPath::~GraphicsPath() { delete data_; }
 
 Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2) {
   QPainterPath& p = data_->path;
-  if (p.elementCount() == 0 || p.currentPosition() != QPointF(x1, y1)) {
-    if (p.elementCount() == 0) {
+  if (p.isEmpty() || p.currentPosition() != QPointF(x1, y1)) {
+    if (p.isEmpty()) {
       p.moveTo(x1, y1);
     } else {
       p.lineTo(x1, y1);  // a figure's pieces join up, as in GDI+
@@ -390,7 +390,7 @@ Status GraphicsPath::AddArc(REAL x, REAL y, REAL w, REAL h, REAL start, REAL swe
   const QRectF r(x, y, w, h);
   QPainterPath arc;
   arc.arcMoveTo(r, -start);
-  if (p.elementCount() == 0) {
+  if (p.isEmpty()) {
     p.arcMoveTo(r, -start);
   } else {
     p.lineTo(arc.currentPosition());
@@ -401,7 +401,7 @@ Status GraphicsPath::AddArc(REAL x, REAL y, REAL w, REAL h, REAL start, REAL swe
 
 Status GraphicsPath::AddBezier(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4) {
   QPainterPath& p = data_->path;
-  if (p.elementCount() == 0) {
+  if (p.isEmpty()) {
     p.moveTo(p1.X, p1.Y);
   } else if (p.currentPosition() != QPointF(p1.X, p1.Y)) {
     p.lineTo(p1.X, p1.Y);
