@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts the host against the
-# shipped configuration folder, printing its log.
+# shipped configuration folder, printing its log. With a display ($DISPLAY or
+# $WAYLAND_DISPLAY) the host opens its window there; without one it runs on
+# Qt's offscreen platform and prints where it saved a picture of the main window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

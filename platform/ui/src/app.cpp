@@ -3,6 +3,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
+#include <atomic>
 #include <vector>
 
 #include "Lumberly/Logger.h"
@@ -13,6 +14,11 @@
 #include "win/surface_backend.h"
 
 namespace pf::ui::detail {
+bool OnUiThread() {
+  if (GetCurrentThreadId() == pf::ui::UiThreadId() && pf::ui::Started()) return true;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
 pf::SurfaceBackend* MakeBackend();
 void DropBackend();
 void DestroyAllSurfaces();
@@ -22,7 +28,7 @@ namespace pf::ui {
 namespace {
 
 QApplication* g_ownApp = nullptr;
-DWORD g_uiThread = 0;
+std::atomic<DWORD> g_uiThread{0};
 bool g_offscreen = false;
 
 }  // namespace
@@ -44,6 +50,7 @@ bool Start(int& argc, char** argv, bool offscreen) {
   g_uiThread = GetCurrentThreadId();
   pf::SetSurfaceBackend(detail::MakeBackend());
   detail::InstallLoop();
+  detail::WatchScreens();
   return true;
 }
 
@@ -69,6 +76,7 @@ bool IsOffscreen() { return g_offscreen; }
 DWORD UiThreadId() { return g_uiThread; }
 
 bool SaveWindowPicture(HWND hWnd, const std::wstring& path) {
+  if (!detail::OnUiThread()) return false;
   QWidget* w = WidgetOf(hWnd);
   if (!w) return false;
   const QPixmap picture = w->grab();

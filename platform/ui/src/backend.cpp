@@ -77,6 +77,12 @@ class QtBackend final : public pf::SurfaceBackend {
     for (QObject* o : s->children())
       if (auto* c = dynamic_cast<Surface*>(o)) c->setParent(nullptr);
     if (QWidget::mouseGrabber() == s) s->releaseMouse();
+    if (s->busy) {
+      // Destroyed by a procedure called from the widget's own event handling: Qt still holds it.
+      s->hide();
+      s->deleteLater();
+      return;
+    }
     delete s;
   }
 
@@ -339,8 +345,10 @@ void DropBackend() {
 void HandleActivation(Surface* s, bool active) {
   const HWND h = s->Hwnd();
   if (g_backend && g_backend->requestedActive_) {
-    // Qt is catching up with the window manager: nothing new to say.
-    if (active && g_backend->requestedActive_ == h) g_backend->requestedActive_ = nullptr;
+    // Qt is catching up with the window manager: nothing new to say. The
+    // next activation report ends the wait either way, so one the window
+    // system never confirms does not stop the user's from counting.
+    if (active) g_backend->requestedActive_ = nullptr;
     return;
   }
   PumpPause pause;

@@ -61,6 +61,7 @@ void DropCaret() {
 using namespace pf::ui::detail;
 
 BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int width, int height) {
+  if (!OnUiThread()) return FALSE;
   if (!IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -80,6 +81,7 @@ BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int width, int height) {
 }
 
 BOOL DestroyCaret() {
+  if (!OnUiThread()) return FALSE;
   if (!g_caret.hwnd) return FALSE;
   Repaint();
   g_caret.hwnd = nullptr;
@@ -89,6 +91,7 @@ BOOL DestroyCaret() {
 }
 
 BOOL SetCaretPos(int x, int y) {
+  if (!OnUiThread()) return FALSE;
   if (!g_caret.hwnd) return FALSE;
   Repaint();
   g_caret.pos = QPoint(x, y);
@@ -99,12 +102,14 @@ BOOL SetCaretPos(int x, int y) {
 }
 
 BOOL GetCaretPos(LPPOINT pt) {
+  if (!OnUiThread()) return FALSE;
   if (!pt || !g_caret.hwnd) return FALSE;
   *pt = POINT{g_caret.pos.x(), g_caret.pos.y()};
   return TRUE;
 }
 
 BOOL ShowCaret(HWND hWnd) {
+  if (!OnUiThread()) return FALSE;
   if (!Mine(hWnd) || g_caret.hidden == 0) return FALSE;
   --g_caret.hidden;
   Restart();
@@ -112,6 +117,7 @@ BOOL ShowCaret(HWND hWnd) {
 }
 
 BOOL HideCaret(HWND hWnd) {
+  if (!OnUiThread()) return FALSE;
   if (!Mine(hWnd)) return FALSE;
   ++g_caret.hidden;
   Restart();

@@ -25,6 +25,7 @@ void FreeOwned() {
 }
 
 bool OpenHere() {
+  if (!OnUiThread()) return false;
   if (g_open && g_openThread == GetCurrentThreadId()) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;

@@ -72,6 +72,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
+  if (!OnUiThread()) return nullptr;
   const HCURSOR old = g_cursor;
   g_cursor = cursor;
   if (Surface* s = SurfaceFor(g_mouseWindow)) s->setCursor(ToQCursor(cursor));
@@ -81,13 +82,14 @@ HCURSOR SetCursor(HCURSOR cursor) {
 HCURSOR GetCursor() { return g_cursor; }
 
 BOOL GetCursorPos(LPPOINT pt) {
-  if (!pt) return FALSE;
+  if (!pt || !OnUiThread()) return FALSE;
   const QPoint p = QCursor::pos();
   *pt = POINT{p.x(), p.y()};
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
+  if (!OnUiThread()) return FALSE;
   QCursor::setPos(x, y);
   return TRUE;
 }

@@ -46,6 +46,7 @@ void DropHotKeys() { g_keys.clear(); }
 using namespace pf::ui::detail;
 
 BOOL RegisterHotKey(HWND hWnd, int id, UINT modifiers, UINT vk) {
+  if (!OnUiThread()) return FALSE;
   if (hWnd && !IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -68,6 +69,7 @@ BOOL RegisterHotKey(HWND hWnd, int id, UINT modifiers, UINT vk) {
 }
 
 BOOL UnregisterHotKey(HWND hWnd, int id) {
+  if (!OnUiThread()) return FALSE;
   for (auto it = g_keys.begin(); it != g_keys.end(); ++it) {
     if (it->hwnd == hWnd && it->id == id) {
       g_keys.erase(it);

@@ -63,6 +63,7 @@ void DropIme() {
 using namespace pf::ui::detail;
 
 HIMC ImmGetContext(HWND hWnd) {
+  if (!OnUiThread()) return nullptr;
   if (!IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
@@ -73,6 +74,7 @@ HIMC ImmGetContext(HWND hWnd) {
 BOOL ImmReleaseContext(HWND hWnd, HIMC context) { return IsWindow(hWnd) && context ? TRUE : FALSE; }
 
 HIMC ImmAssociateContext(HWND hWnd, HIMC context) {
+  if (!OnUiThread()) return nullptr;
   if (!IsWindow(hWnd)) return nullptr;
   const HIMC old = ImeEnabled(hWnd) ? ContextOf(hWnd) : g_detached[hWnd];
   if (context) g_detached.erase(hWnd);
@@ -82,6 +84,7 @@ HIMC ImmAssociateContext(HWND hWnd, HIMC context) {
 }
 
 LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD bytes) {
+  if (!OnUiThread()) return IMM_ERROR_GENERAL;
   if (!context || !IsWindow(WindowOfContext(context))) return IMM_ERROR_GENERAL;
   if (!(index & GCS_RESULTSTR) && !(index & GCS_RESULTREADSTR)) return 0;
   const LONG size = static_cast<LONG>(g_result.size() * sizeof(wchar_t));
@@ -92,6 +95,7 @@ LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD by
 }
 
 BOOL ImmSetCompositionWindow(HIMC context, COMPOSITIONFORM* form) {
+  if (!OnUiThread()) return FALSE;
   const HWND h = WindowOfContext(context);
   if (!form || !IsWindow(h)) return FALSE;
   Context& c = g_contexts[h];
@@ -105,6 +109,7 @@ BOOL ImmSetCompositionWindow(HIMC context, COMPOSITIONFORM* form) {
 }
 
 BOOL ImmSetCandidateWindow(HIMC context, CANDIDATEFORM* form) {
+  if (!OnUiThread()) return FALSE;
   if (!form) return FALSE;
   COMPOSITIONFORM cf{form->dwStyle == CFS_EXCLUDE ? CFS_RECT : CFS_POINT, form->ptCurrentPos, form->rcArea};
   return ImmSetCompositionWindow(context, &cf);

@@ -10,6 +10,7 @@ using namespace pf::ui::detail;
 namespace {
 
 Surface* LayeredSurface(HWND h) {
+  if (!OnUiThread()) return nullptr;
   if (!IsWindow(h) || !(GetWindowLong(h, GWL_EXSTYLE) & WS_EX_LAYERED)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

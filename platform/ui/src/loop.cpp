@@ -94,6 +94,7 @@ void Pump(DWORD waitMs) {
   ++g_pumpDepth;
   if (waitMs == 0) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // widgets of windows destroyed meanwhile
   } else {
     if (waitMs != INFINITE) g_pumpLimit->start(static_cast<int>(std::min<DWORD>(waitMs, INT_MAX)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

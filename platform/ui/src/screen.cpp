@@ -1,12 +1,15 @@
-// Screens from QScreen, as monitors and system metrics.
+// Screens from QScreen, as monitors and system metrics. The UI thread keeps
+// a copy of the screens' geometry, so any thread may ask.
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cwchar>
-#include <array>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "ui/screen.h"
 #include "ui_internal.h"
@@ -14,56 +17,104 @@
 namespace pf::ui::detail {
 namespace {
 
+struct ScreenInfo {
+  QRect geometry;
+  QRect available;
+  UINT dpi;
+};
+
+struct Screens {
+  std::mutex m;
+  std::vector<ScreenInfo> list;  // the primary screen first
+};
+
+Screens& Copy() {
+  static Screens* s = new Screens;
+  return *s;
+}
+
+// On the UI thread, whenever Qt's screens change.
+void Refresh() {
+  std::vector<ScreenInfo> list;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&](QScreen* s) {
+    list.push_back(ScreenInfo{s->geometry(), s->availableGeometry(), static_cast<UINT>(std::lround(s->logicalDotsPerInch()))});
+  };
+  if (primary) add(primary);
+  for (QScreen* s : QGuiApplication::screens())
+    if (s != primary) add(s);
+  std::lock_guard lock(Copy().m);
+  Copy().list = std::move(list);
+}
+
+std::vector<ScreenInfo> Snapshot() {
+  std::lock_guard lock(Copy().m);
+  if (Copy().list.empty()) return {ScreenInfo{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 96}};
+  return Copy().list;
+}
+
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
 // Monitor handles are small values of their own: 0x4D00 + 4 * index + 1.
 HMONITOR HandleOf(int index) { return index < 0 ? nullptr : reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x4D00 + index * 4 + 1)); }
 
-QScreen* ScreenOf(HMONITOR m) {
+int IndexOfHandle(HMONITOR m, size_t count) {
   const auto v = reinterpret_cast<uintptr_t>(m);
-  if (v < 0x4D01 || ((v - 0x4D01) % 4) != 0) return nullptr;
-  const auto screens = QGuiApplication::screens();
-  const qsizetype i = static_cast<qsizetype>((v - 0x4D01) / 4);
-  return i < screens.size() ? screens[i] : nullptr;
+  if (v < 0x4D01 || ((v - 0x4D01) % 4) != 0) return -1;
+  const size_t i = (v - 0x4D01) / 4;
+  return i < count ? static_cast<int>(i) : -1;
 }
 
-int IndexOf(QScreen* s) { return s ? static_cast<int>(QGuiApplication::screens().indexOf(s)) : -1; }
-
-QScreen* Primary() { return QGuiApplication::primaryScreen(); }
-
 HMONITOR Nearest(const QRect& r, DWORD flags) {
-  const auto screens = QGuiApplication::screens();
-  QScreen* best = nullptr;
-  long long bestArea = -1;
-  for (QScreen* s : screens) {
-    const QRect i = s->geometry().intersected(r);
-    const long long area = i.isEmpty() ? 0 : static_cast<long long>(i.width()) * i.height();
-    if (area > bestArea && area > 0) best = s, bestArea = area;
+  const auto screens = Snapshot();
+  int best = -1;
+  long long bestArea = 0;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const QRect in = screens[i].geometry.intersected(r);
+    const long long area = in.isEmpty() ? 0 : static_cast<long long>(in.width()) * in.height();
+    if (area > bestArea) best = static_cast<int>(i), bestArea = area;
   }
-  if (!best && flags == MONITOR_DEFAULTTONEAREST) {
+  if (best < 0 && flags == MONITOR_DEFAULTTONEAREST) {
     long long bestDist = LLONG_MAX;
-    for (QScreen* s : screens) {
-      const QPoint d = s->geometry().center() - r.center();
+    for (size_t i = 0; i < screens.size(); ++i) {
+      const QPoint d = screens[i].geometry.center() - r.center();
       const long long dist = static_cast<long long>(d.x()) * d.x() + static_cast<long long>(d.y()) * d.y();
-      if (dist < bestDist) best = s, bestDist = dist;
+      if (dist < bestDist) best = static_cast<int>(i), bestDist = dist;
     }
   }
-  if (!best && flags == MONITOR_DEFAULTTOPRIMARY) best = Primary();
-  return HandleOf(IndexOf(best));
+  if (best < 0 && flags == MONITOR_DEFAULTTOPRIMARY) best = 0;
+  return HandleOf(best);
 }
 
 }  // namespace
+
+void WatchScreens() {
+  Refresh();
+  auto watch = [](QScreen* s) {
+    QObject::connect(s, &QScreen::geometryChanged, [] { Refresh(); });
+    QObject::connect(s, &QScreen::availableGeometryChanged, [] { Refresh(); });
+    QObject::connect(s, &QScreen::logicalDotsPerInchChanged, [] { Refresh(); });
+  };
+  for (QScreen* s : QGuiApplication::screens()) watch(s);
+  auto* app = qGuiApp;
+  QObject::connect(app, &QGuiApplication::screenAdded, [watch](QScreen* s) {
+    watch(s);
+    Refresh();
+  });
+  QObject::connect(app, &QGuiApplication::screenRemoved, [] { Refresh(); });
+  QObject::connect(app, &QGuiApplication::primaryScreenChanged, [] { Refresh(); });
+}
+
 }  // namespace pf::ui::detail
 
 using namespace pf::ui::detail;
 
 int GetSystemMetrics(int index) {
-  QScreen* s = Primary();
-  const QRect screen = s ? s->geometry() : QRect(0, 0, 1920, 1080);
-  const QRect work = s ? s->availableGeometry() : screen;
+  const auto screens = Snapshot();
+  const QRect screen = screens.front().geometry;
+  const QRect work = screens.front().available;
   QRect virt;
-  for (QScreen* sc : QGuiApplication::screens()) virt |= sc->geometry();
-  if (virt.isEmpty()) virt = screen;
+  for (const ScreenInfo& s : screens) virt |= s.geometry;
   switch (index) {
     case SM_CXSCREEN: return screen.width();
     case SM_CYSCREEN: return screen.height();
@@ -90,7 +141,7 @@ int GetSystemMetrics(int index) {
     case SM_YVIRTUALSCREEN: return virt.top();
     case SM_CXVIRTUALSCREEN: return virt.width();
     case SM_CYVIRTUALSCREEN: return virt.height();
-    case SM_CMONITORS: return static_cast<int>(QGuiApplication::screens().size());
+    case SM_CMONITORS: return static_cast<int>(screens.size());
     default: return 0;
   }
 }
@@ -100,17 +151,17 @@ BOOL SystemParametersInfo(UINT action, UINT, PVOID pvParam, UINT) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  QScreen* s = Primary();
-  *static_cast<RECT*>(pvParam) = ToRect(s ? s->availableGeometry() : QRect(0, 0, 1920, 1080));
+  *static_cast<RECT*>(pvParam) = ToRect(Snapshot().front().available);
   return TRUE;
 }
 
 HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags) {
   RECT rc{};
-  if (!GetWindowRect(hWnd, &rc)) return flags == MONITOR_DEFAULTTONULL ? nullptr : HandleOf(IndexOf(Primary()));
+  if (!GetWindowRect(hWnd, &rc)) return flags == MONITOR_DEFAULTTONULL ? nullptr : HandleOf(0);
   POINT origin{rc.left, rc.top};
   if (const HWND parent = GetAncestor(hWnd, GA_PARENT)) ClientToScreen(parent, &origin);
-  return MonitorFromRect(std::array<RECT, 1>{RECT{origin.x, origin.y, origin.x + rc.right - rc.left, origin.y + rc.bottom - rc.top}}.data(), flags);
+  const RECT onScreen{origin.x, origin.y, origin.x + rc.right - rc.left, origin.y + rc.bottom - rc.top};
+  return MonitorFromRect(&onScreen, flags);
 }
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags) { return Nearest(QRect(pt.x, pt.y, 1, 1), flags); }
@@ -121,16 +172,17 @@ HMONITOR MonitorFromRect(const RECT* rc, DWORD flags) {
 }
 
 BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info) {
-  QScreen* s = ScreenOf(monitor);
-  if (!s || !info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEX))) {
+  const auto screens = Snapshot();
+  const int i = IndexOfHandle(monitor, screens.size());
+  if (i < 0 || !info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEX))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  info->rcMonitor = ToRect(s->geometry());
-  info->rcWork = ToRect(s->availableGeometry());
-  info->dwFlags = s == Primary() ? MONITORINFOF_PRIMARY : 0;
+  info->rcMonitor = ToRect(screens[static_cast<size_t>(i)].geometry);
+  info->rcWork = ToRect(screens[static_cast<size_t>(i)].available);
+  info->dwFlags = i == 0 ? MONITORINFOF_PRIMARY : 0;
   if (info->cbSize == sizeof(MONITORINFOEX)) {
-    const std::wstring name = L"\\\\.\\DISPLAY" + std::to_wstring(IndexOf(s) + 1);
+    const std::wstring name = L"\\\\.\\DISPLAY" + std::to_wstring(i + 1);
     std::wcsncpy(static_cast<MONITORINFOEX*>(info)->szDevice, name.c_str(), 31);
     static_cast<MONITORINFOEX*>(info)->szDevice[31] = 0;
   }
@@ -138,8 +190,7 @@ BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info) {
 }
 
 UINT GetDpiForWindow(HWND hWnd) {
-  QScreen* s = nullptr;
-  if (QWidget* w = SurfaceFor(hWnd)) s = w->screen();
-  if (!s) s = Primary();
-  return s ? static_cast<UINT>(std::lround(s->logicalDotsPerInch())) : 96;
+  const auto screens = Snapshot();
+  const int i = IndexOfHandle(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), screens.size());
+  return i < 0 ? 96 : screens[static_cast<size_t>(i)].dpi;
 }

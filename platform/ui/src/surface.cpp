@@ -91,6 +91,12 @@ void Surface::paintEvent(QPaintEvent* e) {
 }
 
 bool Surface::event(QEvent* e) {
+  if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);  // deletes this: nothing may follow
+  struct Busy {
+    int& n;
+    explicit Busy(int& count) : n(count) { ++n; }
+    ~Busy() { --n; }
+  } busy(this->busy);
   switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -189,7 +195,7 @@ QVariant Surface::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 namespace pf::ui {
 
-QWidget* WidgetOf(HWND hWnd) { return detail::SurfaceFor(hWnd); }
+QWidget* WidgetOf(HWND hWnd) { return detail::OnUiThread() ? detail::SurfaceFor(hWnd) : nullptr; }
 
 HWND WindowOf(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -198,7 +204,7 @@ HWND WindowOf(const QWidget* widget) {
 }
 
 const QImage* BackingImage(HWND hWnd) {
-  detail::Surface* s = detail::SurfaceFor(hWnd);
+  detail::Surface* s = detail::OnUiThread() ? detail::SurfaceFor(hWnd) : nullptr;
   return s ? &s->Image() : nullptr;
 }
 

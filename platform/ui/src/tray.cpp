@@ -54,6 +54,7 @@ void DropTrayIcons() {
 using namespace pf::ui::detail;
 
 BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
+  if (!OnUiThread()) return FALSE;
   if (!data) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

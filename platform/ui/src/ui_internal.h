@@ -30,6 +30,7 @@ class Surface final : public QWidget {
 
   std::set<HDC> dcs;        // DCs handed out on the image and not yet released
   bool applying = false;    // the window manager is changing the widget: no echo back
+  int busy = 0;             // inside event(): a window procedure may destroy the window meanwhile
   bool colorKeyed = false;  // layered window with a colour key
   QRgb colorKey = 0;
 
@@ -57,6 +58,13 @@ void HandleLeave(Surface* s);
 void HandleActivation(Surface* s, bool active);
 // The VK code and extended flag for a Qt key.
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers mods, bool* extended);
+
+// True on the UI thread; elsewhere false with ERROR_ACCESS_DENIED: Qt is
+// called from the UI thread only.
+bool OnUiThread();
+
+// Screens (screen.cpp): a copy other threads may read, kept fresh on the UI thread.
+void WatchScreens();
 
 // Loop (loop.cpp).
 void InstallLoop();

@@ -202,15 +202,11 @@ BOOL ValidateRect(HWND hWnd, const RECT* rect) {
 }
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  const RECT b = Bounds(s->update);
-  if (rect) *rect = b;
-  return IsRectEmpty(&b) ? FALSE : TRUE;
+  return ReadState(hWnd, FALSE, [&](const WindowState& s) {
+    const RECT b = Bounds(s.update);
+    if (rect) *rect = b;
+    return IsRectEmpty(&b) ? FALSE : TRUE;
+  });
 }
 
 BOOL UpdateWindow(HWND hWnd) {

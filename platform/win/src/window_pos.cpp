@@ -202,26 +202,12 @@ using pf::SurfaceBackend;
 
 BOOL GetWindowRect(HWND hWnd, LPRECT rc) {
   if (!rc) return FALSE;
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  *rc = s->rect;
-  return TRUE;
+  return ReadState(hWnd, FALSE, [&](const WindowState& s) { return *rc = s.rect, TRUE; });
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT rc) {
   if (!rc) return FALSE;
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  *rc = ClientRectOf(*s);
-  return TRUE;
+  return ReadState(hWnd, FALSE, [&](const WindowState& s) { return *rc = ClientRectOf(s), TRUE; });
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
@@ -341,15 +327,11 @@ BOOL IsWindowVisible(HWND hWnd) {
 }
 
 BOOL IsIconic(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s && (s->style & WS_MINIMIZE) ? TRUE : FALSE;
+  return ReadState(hWnd, FALSE, [](const WindowState& s) { return (s.style & WS_MINIMIZE) ? TRUE : FALSE; });
 }
 
 BOOL IsZoomed(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s && (s->style & WS_MAXIMIZE) ? TRUE : FALSE;
+  return ReadState(hWnd, FALSE, [](const WindowState& s) { return (s.style & WS_MAXIMIZE) ? TRUE : FALSE; });
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL enable) {
@@ -380,9 +362,7 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s && !(s->style & WS_DISABLED) ? TRUE : FALSE;
+  return ReadState(hWnd, FALSE, [](const WindowState& s) { return (s.style & WS_DISABLED) ? FALSE : TRUE; });
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT pt) {

@@ -71,6 +71,19 @@ std::vector<HWND>& SiblingsLocked(const WindowState& s);
 void AddState(std::unique_ptr<WindowState> s);
 void RemoveState(HWND hwnd);
 
+// read(state) under TreeLock; `fail` with ERROR_INVALID_WINDOW_HANDLE when
+// there is no such window.
+template <class R, class F>
+R ReadState(HWND hwnd, R fail, F read) {
+  std::lock_guard lock(TreeLock());
+  WindowState* s = StateLocked(hwnd);
+  if (!s) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return fail;
+  }
+  return read(*s);
+}
+
 // Copies under the lock, for code that then sends messages.
 bool CopyState(HWND hwnd, WindowState* out);
 bool IsChildStyle(const WindowState& s);

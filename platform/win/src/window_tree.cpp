@@ -208,13 +208,7 @@ using namespace pf::detail;
 using pf::SurfaceBackend;
 
 HWND GetParent(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  return s->parent;
+  return ReadState(hWnd, HWND{}, [](const WindowState& s) { return s.parent; });
 }
 
 HWND SetParent(HWND hWnd, HWND parent) {
@@ -320,13 +314,7 @@ BOOL IsChild(HWND parent, HWND hWnd) {
 }
 
 int GetDlgCtrlID(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  return static_cast<int>(s->id);
+  return ReadState(hWnd, 0, [](const WindowState& s) { return static_cast<int>(s.id); });
 }
 
 HWND GetDlgItem(HWND parent, int id) {
@@ -367,6 +355,18 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   return TRUE;
 }
 
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+  if (!proc) return FALSE;
+  std::vector<HWND> tops;
+  {
+    std::lock_guard lock(TreeLock());
+    tops = TopLevelsLocked();
+  }
+  for (HWND h : tops)
+    if (IsWindow(h) && !proc(h, lParam)) break;
+  return TRUE;
+}
+
 BOOL SetWindowText(HWND hWnd, LPCWSTR text) {
   if (!IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -386,13 +386,7 @@ int GetWindowText(HWND hWnd, LPWSTR buffer, int maxCount) {
 }
 
 int GetWindowTextLength(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  return static_cast<int>(s->text.size());
+  return ReadState(hWnd, 0, [](const WindowState& s) { return static_cast<int>(s.text.size()); });
 }
 
 int GetClassName(HWND hWnd, LPWSTR buffer, int maxCount) {
@@ -429,27 +423,19 @@ bool HasSurface(HWND hWnd) {
 }
 
 HBRUSH GetClassBackground(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s ? s->background : nullptr;
+  return ReadState(hWnd, HBRUSH{}, [](const WindowState& s) { return s.background; });
 }
 
 HCURSOR GetClassCursor(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s ? s->cursor : nullptr;
+  return ReadState(hWnd, HCURSOR{}, [](const WindowState& s) { return s.cursor; });
 }
 
 std::wstring WindowTextOf(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s ? s->text : std::wstring();
+  return ReadState(hWnd, std::wstring(), [](const WindowState& s) { return s.text; });
 }
 
 UINT GetClassStyle(HWND hWnd) {
-  std::lock_guard lock(TreeLock());
-  WindowState* s = StateLocked(hWnd);
-  return s ? s->classStyle : 0;
+  return ReadState(hWnd, 0u, [](const WindowState& s) { return s.classStyle; });
 }
 
 }  // namespace pf

@@ -1,5 +1,8 @@
 // Creating, showing, sizing and closing windows: the message sequences the
 // window procedure sees, and the widget that follows.
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include "UiTestApp.h"
@@ -141,6 +144,23 @@ TEST_F(Lifecycle, ProcedureMayRefuseToClose) {
   EXPECT_TRUE(Widget(h)->isVisible());
 }
 
+TEST_F(Lifecycle, ProcedureMayDestroyItsWindowWhileQtDeliversToIt) {
+  HWND h = MakeWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 60, 60});
+  Pump();
+  SetHandler(h, [](HWND w, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (msg != WM_NCHITTEST) return false;
+    DestroyWindow(w);  // from inside the widget's own mouse event
+    *r = HTCLIENT;
+    return true;
+  });
+  QPointer<QWidget> widget = Widget(h);
+  QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(10, 10));
+  Pump();
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_TRUE(widget.isNull());  // deleted once Qt was done with it
+}
+
 TEST_F(Lifecycle, ZeroSizeWindowsNeverPaintAndStillHandOutDCs) {
   HWND h = MakeWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 0, 0});
   ASSERT_TRUE(h);
@@ -168,6 +188,29 @@ TEST_F(Lifecycle, MaximizeAndRestoreComeBackToTheNormalPlace) {
   GetWindowRect(h, &rc);
   EXPECT_EQ(rc.left, 10);
   EXPECT_EQ(rc.right, 110);
+}
+
+TEST_F(Lifecycle, ExtendedStylesBecomeWindowFlags) {
+  struct Case {
+    DWORD style, ex;
+    Qt::WindowFlags want, notWanted;
+  } cases[] = {
+      {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, Qt::WindowStaysOnTopHint | Qt::Tool | Qt::FramelessWindowHint, {}},
+      {WS_OVERLAPPEDWINDOW, 0, Qt::Window, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint},
+      {WS_POPUP, WS_EX_NOACTIVATE, Qt::WindowDoesNotAcceptFocus, {}},
+  };
+  for (const Case& c : cases) {
+    HWND h = MakeWindow(c.style | WS_VISIBLE, RECT{0, 0, 30, 30}, nullptr, c.ex);
+    const Qt::WindowFlags f = Widget(h)->windowFlags();
+    EXPECT_EQ(f & c.want, c.want) << c.ex;
+    EXPECT_FALSE(f & c.notWanted) << c.ex;
+  }
+  // Topmost later, through the z-order.
+  HWND h = MakeWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 30, 30});
+  SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+  EXPECT_TRUE(GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(Widget(h)->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(Widget(h)->isVisible());
 }
 
 TEST_F(Lifecycle, TreeAndZOrderFollowTheWindowManager) {

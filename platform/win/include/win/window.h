@@ -192,6 +192,8 @@ HWND GetDlgItem(HWND parent, int id);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 // Every descendant, depth first, each before its children; stops when proc returns FALSE.
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
+// Every top-level window (message-only ones excepted), top of the z-order first.
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
 // Through WM_SETTEXT/WM_GETTEXT, as on the original platform.
 BOOL SetWindowText(HWND hWnd, LPCWSTR text);
 int GetWindowText(HWND hWnd, LPWSTR buffer, int maxCount);
