@@ -35,14 +35,8 @@ class EnvironmentTest : public ::testing::Test {
     // The images are read from the program folder, which holds the shipped "res" as well.
     std::filesystem::copy(std::filesystem::path(VZ_SOURCE_DIR) / "res", config_.Root() / "res",
                           std::filesystem::copy_options::recursive);
-    CComPtr<IUnknown> loader(new CModuleLoaderManager);
-    auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-    ASSERT_TRUE(manager->AddMoudle(L"Contextor.dll"));
-    IUnknown* made = nullptr;
-    ASSERT_TRUE(manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made)));
-    env_ = dynamic_cast<CGlobalEnv*>(made);
-    made->Release();
-    env_->InitObject();
+    env_ = frametest::StartEnvironment();
+    ASSERT_TRUE(env_);
     skin_ = dynamic_cast<CARPalette*>(env_->m_pARPalette.p);
     dpi_ = dynamic_cast<CSysDPI*>(env_->m_pSysDPI.p);
     ASSERT_TRUE(skin_ && dpi_);

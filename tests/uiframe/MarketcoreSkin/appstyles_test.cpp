@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr wchar_t kEnvironmentId[] = L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}";
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,15 +29,8 @@ class AppStylesTest : public ::testing::Test {
   void SetUp() override {
     setenv("VZ_REGISTRY_DIR", (config_.Root() / "registry").c_str(), 1);
     setenv("VZ_SHELL_ROOT", (config_.Root() / "shell").c_str(), 1);
-    CComPtr<IUnknown> loader(new CModuleLoaderManager);
-    auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-    ASSERT_TRUE(manager->AddMoudle(L"Contextor.dll"));
-    IUnknown* made = nullptr;
-    ASSERT_TRUE(manager->GetClassObject(kEnvironmentId, reinterpret_cast<void**>(&made)));
-    env_ = dynamic_cast<CGlobalEnv*>(made);
-    made->Release();
+    env_ = frametest::StartEnvironment();
     ASSERT_TRUE(env_);
-    EXPECT_FALSE(env_->InitObject());
     skin_ = dynamic_cast<CARPalette*>(env_->m_pARPalette.p);
     frame_ = dynamic_cast<CTVPalette*>(env_->m_pPalette.p);
     dpi_ = dynamic_cast<CSysDPI*>(env_->m_pSysDPI.p);

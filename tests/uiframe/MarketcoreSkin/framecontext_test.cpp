@@ -14,19 +14,12 @@
 
 namespace {
 
-constexpr wchar_t kEnvironmentId[] = L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}";
 
 class FrameContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CComPtr<IUnknown> loader(new CModuleLoaderManager);
-    auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-    ASSERT_TRUE(manager->AddMoudle(L"Contextor.dll"));
-    IUnknown* made = nullptr;
-    ASSERT_TRUE(manager->GetClassObject(kEnvironmentId, reinterpret_cast<void**>(&made)));
-    env_ = dynamic_cast<CGlobalEnv*>(made);
-    made->Release();
-    EXPECT_FALSE(env_->InitObject());
+    env_ = frametest::StartEnvironment();
+    ASSERT_TRUE(env_);
     dpi_ = dynamic_cast<CSysDPI*>(env_->m_pSysDPI.p);
     ASSERT_TRUE(dpi_);
     dpi_->m_nScaleMode = 0;

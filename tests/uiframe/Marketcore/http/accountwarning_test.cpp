@@ -14,7 +14,7 @@
 #include "Marketcore/Digests.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeSideHooks.h"
-#include "loadwell/ModuleLoaderManager.h"
+#include "FrameFixture.h"
 #include "win/profile.h"
 
 #include <rapidjson/document.h>
@@ -23,7 +23,6 @@ namespace {
 
 using AccountWarning::AccountWarningInterface;
 
-constexpr wchar_t kEnvironmentId[] = L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}";
 
 struct Shown {
   std::vector<int> kinds;
@@ -73,14 +72,7 @@ std::string Answer(const std::string& result, int status = 1) {
 class AccountWarningTest : public mctest::HttpPeerTest {
  protected:
   AccountWarningTest() {
-    CComPtr<IUnknown> loader(new CModuleLoaderManager);
-    auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-    EXPECT_TRUE(manager->AddMoudle(L"Contextor.dll"));
-    IUnknown* made = nullptr;
-    EXPECT_TRUE(manager->GetClassObject(kEnvironmentId, reinterpret_cast<void**>(&made)));
-    env_ = dynamic_cast<CGlobalEnv*>(made);
-    made->Release();
-    env_->InitObject();
+    env_ = frametest::StartEnvironment();
     env_->m_pDuidlgFactory = new FakeFactory(shown_);
 
     AccountWarningInterface::ReleaseInstance();

@@ -242,30 +242,33 @@ void FillMessage(QvApm::MonitorMessage& message) {
   message.set_locale(apm::LocaleName());
 }
 
+// The message of one batch: the shared fields and the batch's first records up to the cap of one body
+// (the rest are dropped with the batch).
+template <class List, class Repeated>
+QvApm::MonitorMessage BatchMessage(const List& batch, Repeated* records) {
+  QvApm::MonitorMessage message;
+  FillMessage(message);
+  const size_t count = std::min(batch.size(), GetAccountServiceSettings().maxRecordsPerUpload);
+  records(message)->Reserve(static_cast<int>(count));
+  auto it = batch.begin();
+  for (size_t i = 0; i < count; ++i, ++it) *records(message)->Add() = *it;
+  return message;
+}
+
 }  // namespace
 
 void ApmInterface::UploadBusinessTcpRecords() {
   std::shared_ptr<BusinessTcpRecordList> batch = ApmRecordQueue::GetInstance()->TakeBusinessTcpRecords();
   if (!batch) return;
-  QvApm::MonitorMessage message;
-  FillMessage(message);
-  // One body stays bounded; records past the cap are dropped with the batch.
-  const size_t count = std::min(batch->size(), GetAccountServiceSettings().maxRecordsPerUpload);
-  message.mutable_business_tcp_records()->Reserve(static_cast<int>(count));
-  auto it = batch->begin();
-  for (size_t i = 0; i < count; ++i, ++it) *message.add_business_tcp_records() = *it;
+  QvApm::MonitorMessage message =
+      BatchMessage(*batch, +[](QvApm::MonitorMessage& m) { return m.mutable_business_tcp_records(); });
   Upload(message, L"biztcpmon", Pending{nullptr, 0, batch, nullptr});
 }
 
 void ApmInterface::UploadTcpRecords() {
   std::shared_ptr<TcpRecordList> batch = ApmRecordQueue::GetInstance()->TakeTcpRecords();
   if (!batch) return;
-  QvApm::MonitorMessage message;
-  FillMessage(message);
-  const size_t count = std::min(batch->size(), GetAccountServiceSettings().maxRecordsPerUpload);
-  message.mutable_tcp_records()->Reserve(static_cast<int>(count));
-  auto it = batch->begin();
-  for (size_t i = 0; i < count; ++i, ++it) *message.add_tcp_records() = *it;
+  QvApm::MonitorMessage message = BatchMessage(*batch, +[](QvApm::MonitorMessage& m) { return m.mutable_tcp_records(); });
   Upload(message, L"tcpmon", Pending{nullptr, 0, nullptr, batch});
 }
 
