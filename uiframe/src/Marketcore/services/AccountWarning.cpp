@@ -21,6 +21,16 @@
 
 namespace AccountWarning {
 
+// The status and "result" of an ended status request: −1 on a failed transfer or an answer without an
+// integer status or an object result. Logs the msg (twice when the status is not 1) or the error text.
+struct Answer {
+  std::unique_ptr<rapidjson::Document> doc;
+  int status = -1;
+  const rapidjson::Value* result = nullptr;
+  bool failed = false;
+};
+Answer Interpret(const std::string& body, int kind, bool withResult);
+
 AccountWarningInterface* AccountWarningInterface::m_pInstance = nullptr;
 
 namespace {
@@ -234,23 +244,10 @@ int AccountWarningInterface::RequestEvent(bool dot, const std::string& type, con
 
 namespace {
 
-// The status and "result" of an ended status request: −1 on a failed transfer or an answer without an
-// integer status or an object result. Logs the msg (twice when the status is not 1) or the error text.
-struct Answer {
-  std::unique_ptr<rapidjson::Document> doc;
-  int status = -1;
-  const rapidjson::Value* result = nullptr;
-  bool failed = false;
-};
 
-Answer Read(ReqHttpToJson* request, int kind, bool withResult) {
+Answer InterpretDocument(std::unique_ptr<rapidjson::Document> doc, int kind, bool withResult) {
   Answer answer;
-  if (!request || !request->GetErrorMessage().IsEmpty()) {
-    if (request) Log(kind, request->GetErrorMessage().GetString());
-    answer.failed = true;
-    return answer;
-  }
-  answer.doc.reset(request->ExtractResult());
+  answer.doc = std::move(doc);
   const rapidjson::Value& root = *answer.doc;
   std::wstring msg;
   JsonGetWString(msg, root, "msg");
@@ -265,61 +262,96 @@ Answer Read(ReqHttpToJson* request, int kind, bool withResult) {
   return answer;
 }
 
+Answer Read(ReqHttpToJson* request, int kind, bool withResult) {
+  if (!request || !request->GetErrorMessage().IsEmpty()) {
+    if (request) Log(kind, request->GetErrorMessage().GetString());
+    Answer failed;
+    failed.failed = true;
+    return failed;
+  }
+  return InterpretDocument(std::unique_ptr<rapidjson::Document>(request->ExtractResult()), kind, withResult);
+}
+
 }  // namespace
+
+Answer Interpret(const std::string& body, int kind, bool withResult) {
+  auto doc = std::make_unique<rapidjson::Document>();
+  doc->Parse(body.c_str(), body.size());
+  if (doc->HasParseError()) doc->SetNull();
+  return InterpretDocument(std::move(doc), kind, withResult);
+}
 
 void AccountWarningInterface::Queue(int32_t kind) {
   if (std::find(warningsToShow.begin(), warningsToShow.end(), kind) == warningsToShow.end())
     warningsToShow.push_back(kind);
 }
 
-void AccountWarningInterface::OnHttpWorkEndAccountStatus(int) {
-  const Answer answer = Read(m_requests[kAccount], kAccount, true);
-  if (answer.status == 1) {
-    primaryStatus = ResultInt(*answer.result, "primaryStatus");
-    willBeFreezeDate = thresholdDays = 0;
-    if (primaryStatus > 0) {
-      willBeFreezeDate = ResultInt(*answer.result, "willBeFreezeDate");
-      thresholdDays = ResultInt(*answer.result, "thresholdDays");
+// Interprets a read answer of a status kind into the answer members and the warnings to show.
+void AccountWarningInterface::ApplyStatus(int kind, Answer& answer) {
+  if (answer.status != 1) return;
+  const rapidjson::Value& result = *answer.result;
+  switch (kind) {
+    case kAccount:
+      primaryStatus = ResultInt(result, "primaryStatus");
+      willBeFreezeDate = thresholdDays = 0;
+      if (primaryStatus > 0) {
+        willBeFreezeDate = ResultInt(result, "willBeFreezeDate");
+        thresholdDays = ResultInt(result, "thresholdDays");
+      }
+      if (willBeFreezeDate > 0) daysToFreeze = DaysBetween(ServerDate(), willBeFreezeDate);
+      if (primaryStatus == 0 || willBeFreezeDate > 0) Queue(0);
+      break;
+    case kCard: {
+      remindDays = ResultInt(result, "remindDays");
+      std::string end;
+      if (!JsonGetString(end, result, "idCardValidityEnd") || end.empty()) return;  // counts as status -1
+      idCardValidityEnd = static_cast<int32_t>(std::strtol(end.c_str(), nullptr, 10));
+      cardShown = false;
+      daysToCardEnd = DaysBetween(ServerDate(), idCardValidityEnd);
+      if (remindDays >= daysToCardEnd) Queue(1);
+      break;
     }
-    if (willBeFreezeDate > 0) daysToFreeze = DaysBetween(ServerDate(), willBeFreezeDate);
-    if (primaryStatus == 0 || willBeFreezeDate > 0) Queue(0);
+    case kContact: {
+      std::string lost;
+      JsonGetString(lost, result, "lostContactStatus");
+      lostContact = lost == "-1";
+      CString mobile;
+      JsonGetCString(mobile, result, "mobileInfo");
+      ProcessMobileInfo(mobile);
+      mobileTail = mobile;
+      contactShown = false;
+      if (lostContact) {
+        if (const auto& record = GetTradeSideHooks().recordUserEvent) record(221, L"contact.popup");
+        Queue(2);
+      }
+      break;
+    }
+    default: break;
   }
+}
+
+void AccountWarningInterface::OnHttpWorkEndAccountStatus(int) {
+  Answer answer = Read(m_requests[kAccount], kAccount, true);
+  ApplyStatus(kAccount, answer);
   HandlePendingRequests();
 }
 
 void AccountWarningInterface::OnHttpWorkEndCardStatus(int) {
   Answer answer = Read(m_requests[kCard], kCard, true);
-  std::string end;
-  if (answer.status == 1) {
-    remindDays = ResultInt(*answer.result, "remindDays");
-    if (!JsonGetString(end, *answer.result, "idCardValidityEnd") || end.empty()) answer.status = -1;
-  }
-  if (answer.status == 1) {
-    idCardValidityEnd = static_cast<int32_t>(std::strtol(end.c_str(), nullptr, 10));
-    cardShown = false;
-    daysToCardEnd = DaysBetween(ServerDate(), idCardValidityEnd);
-    if (remindDays >= daysToCardEnd) Queue(1);
-  }
+  ApplyStatus(kCard, answer);
   HandlePendingRequests();
 }
 
 void AccountWarningInterface::OnHttpWorkEndContactStatus(int) {
-  const Answer answer = Read(m_requests[kContact], kContact, true);
-  if (answer.status == 1) {
-    std::string lost;
-    JsonGetString(lost, *answer.result, "lostContactStatus");
-    lostContact = lost == "-1";
-    CString mobile;
-    JsonGetCString(mobile, *answer.result, "mobileInfo");
-    ProcessMobileInfo(mobile);
-    mobileTail = mobile;
-    contactShown = false;
-    if (lostContact) {
-      if (const auto& record = GetTradeSideHooks().recordUserEvent) record(221, L"contact.popup");
-      Queue(2);
-    }
-  }
+  Answer answer = Read(m_requests[kContact], kContact, true);
+  ApplyStatus(kContact, answer);
   HandlePendingRequests();
+}
+
+void AccountWarningInterface::ApplyAnswerBody(int kind, const std::string& body) {
+  if (kind < kAccount || kind > kContact) return;
+  Answer answer = Interpret(body, kind, true);
+  ApplyStatus(kind, answer);
 }
 
 void AccountWarningInterface::OnHttpWorkEndAccountDot(int) { Read(m_requests[kEvent], kEvent, false); }

@@ -16,6 +16,8 @@ class ReqHttpToJson;
 
 namespace AccountWarning {
 
+struct Answer;
+
 // −1 when `to` is earlier than `from`, 0 when equal, else the whole days between the two local
 // midnights; 9999 when a date cannot be converted.
 int32_t DaysBetween(int32_t from, int32_t to);
@@ -48,6 +50,10 @@ class AccountWarningInterface {
   bool lostContact = false;
   CString mobileTail;
 
+  // The handling of one status answer's body (0 account, 1 ID card, 2 contact) without counting it
+  // down: what an answer changes in the members and the warnings to show. For tests and fuzzing.
+  void ApplyAnswerBody(int kind, const std::string& body);
+
   // For tests: the warning kinds waiting to be shown and the last request id.
   const std::vector<int32_t>& WarningsToShow() const { return warningsToShow; }
   int32_t LastRequestId() const { return requestCounter; }
@@ -68,6 +74,7 @@ class AccountWarningInterface {
   void OnHttpWorkEndCardStatus(int requestId);
   void OnHttpWorkEndContactStatus(int requestId);
   void OnHttpWorkEndAccountDot(int requestId);
+  void ApplyStatus(int kind, Answer& answer);
   static void ProcessMobileInfo(CString& text);
   void HandlePendingRequests();
   void ShowWarningsInOrder();
