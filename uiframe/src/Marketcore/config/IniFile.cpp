@@ -76,9 +76,14 @@ bool CIniFile::LoadRecords(std::wstring path, std::list<IniRecord>& records) {
 }
 
 std::list<IniRecord> CIniFile::FindRecord(std::string key, std::string section, std::wstring path) {
-  std::list<IniRecord> records;
-  if (!LoadRecords(std::move(path), records)) return {};
-  for (const IniRecord& record : records)
+  // Once the cache holds records every load answers with them: search it in place instead of a copy.
+  std::list<IniRecord> loaded;
+  const std::list<IniRecord>* records = &Cache();
+  if (records->empty()) {
+    if (!LoadRecords(std::move(path), loaded)) return {};
+    records = &loaded;
+  }
+  for (const IniRecord& record : *records)
     if (record.section == section && record.key == key) return {record};
   return {};
 }
