@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "Marketcore/ServiceHooks.h"
+#include "Marketcore/TradeLog.h"
 #include "gfx/gdi.h"
 #include "mfc/cstring.h"
 
@@ -68,7 +68,7 @@ CFont* FontManager::GetFont(int height, int weight, int underline, int reduction
   if (font) return font;
   CString line;
   line.Format(L"[Create Font Failed] Height %d, Weight %d, UnderLine %d", height, weight, underline != 0 ? 1 : 0);
-  WriteServiceLog(L"TradeLog", line.GetString(), 20000);
+  CTradeLog::GetInstance()->TradeLog(line.GetString());
   return nullptr;
 }
 

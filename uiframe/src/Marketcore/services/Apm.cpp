@@ -7,6 +7,7 @@
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/CommonConfigInterface.h"
 #include "Marketcore/TextConv.h"
+#include "Marketcore/TradeLog.h"
 #include "Marketcore/TradeSideHooks.h"
 #include "services/qvapm.pb.h"
 #include "win/netinfo.h"
@@ -300,9 +301,9 @@ void ApmInterface::OnUploadEnd(int requestId) {
   if (handler == m_handlers.end()) return;
   DownloadToString* transfer = entry->second.transfer;
   if (!transfer->GetErrorMessage().IsEmpty()) {
-    WriteServiceLog(L"TradeLog", transfer->GetErrorMessage().GetString(), 20000);
+    CTradeLog::GetInstance()->TradeLog(transfer->GetErrorMessage().GetString());
   } else {
-    WriteServiceLog(L"TradeLog", L"[probe] " + Utf8ToWString(transfer->m_strReceive.c_str()), 20000);
+    CTradeLog::GetInstance()->TradeLog((L"[probe] " + Utf8ToWString(transfer->m_strReceive.c_str())).c_str());
     ApmRspInfo info;
     info.requestId = requestId;
     handler->second(transfer->m_strReceive, info);
