@@ -14,6 +14,7 @@ PACKAGES=(
   libsqlite3-dev rapidjson-dev
   microsocks tinyproxy
   libcurl4-openssl-dev libcpp-httplib-dev
+  libprotobuf-dev protobuf-compiler
   qt6-base-dev fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
 )
 

@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <mutex>
 
 #include "GlobalEnv.h"
@@ -62,3 +65,76 @@ inline ContextLaunchTime* FetchContextLaunchTime(CGlobalEnv* env) {
   // The map keeps its own reference, so the record outlives this holder.
   return package ? &package->m_data : nullptr;
 }
+
+// Value of CONTEXT_CLIENT_TYPE: 1 the CTP-only client, 2 the CTP simulated-trading client, else the
+// normal client.
+struct ContextClientType {
+  int m_nClientType = 0;
+};
+
+// The client type, creating the entry with 0 when it is missing; false when the entry holds another type.
+inline bool GetContextClientType(int** type) {
+  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
+  if (!env || !type) return false;
+  CComPtr<IUnknown> value = env->AccessContext(CONTEXT_CLIENT_TYPE, CONTEXT_CLIENT_TYPE, nullptr, 0, nullptr);
+  if (!value) {
+    CComPtr<CPackager<ContextClientType>> fresh(new CPackager<ContextClientType>);
+    env->AccessContext(CONTEXT_CLIENT_TYPE, CONTEXT_CLIENT_TYPE, __FILE__, __LINE__, fresh);
+    value = env->AccessContext(CONTEXT_CLIENT_TYPE, CONTEXT_CLIENT_TYPE, nullptr, 0, nullptr);
+  }
+  auto* package = dynamic_cast<CPackager<ContextClientType>*>(value.p);
+  if (!package) return false;
+  *type = &package->m_data.m_nClientType;
+  return true;
+}
+
+// Value of CONTEXT_MAINFRAME_INFO: the main frame's windows, bar sizes and tool-bar switches.
+struct MainFrameInfo {
+  HWND m_hMainFrame = nullptr;
+  HWND m_hWorkspace = nullptr;
+  HWND m_hView = nullptr;
+  int32_t m_nReserved[2] = {};
+  int32_t m_nBarSize[4] = {};
+  int32_t m_nShowToolBarTop = 0;
+  int32_t m_nShowToolBarLeft = 0;
+};
+
+enum QuickTradeDlgShowType : int32_t {};
+
+// Value of CONTEXT_QUICK_TRADE_INFO: the quick-trade window's layout.
+struct QuickTradeDlgInfo {
+  int32_t m_nFirst = 0;
+  int32_t m_nShowType = 0;
+  int32_t m_nLastShowType = 0;
+  int32_t m_nEmbedType = 0;
+  int32_t m_nPopShowType = 0;
+  int32_t m_nPopType = 0;
+  RECT m_rcPop{};
+  int32_t m_nEmbedHeight = 0;
+  float m_fPositionHeight = 0;  // share of the position list
+  int32_t m_bOrderUnfold = 0;
+  int32_t m_nLogonStatus = 0;
+  int32_t m_bPopStyle = 0;
+  int32_t m_nFurther[3] = {};
+  int16_t m_nLast = 0;
+};
+
+// Values of CONTEXT_FIRM_BARGAIN_INFO and CONTEXT_SIMULATE_TRADE_INFO.
+struct FirmBargainDlgInfo {
+  int32_t m_nTradeLayoutHeight = 0;
+  float m_fPositionHeight = 0;
+  int32_t m_bOrderUnfold = 0;
+  int32_t m_nFurther = 0;
+};
+struct SimulateTradeDlgInfo : FirmBargainDlgInfo {};
+
+// Value of CONTEXT_LOGON_PAGE_TYPE: 0 nothing, 1 open the trade logon once the frame has loaded.
+struct ContextLogonPageType {
+  int32_t m_nType = 0;
+};
+
+// Value of CONTEXT_QUOTE_MENU; the second callback switches the quote list to a market plate.
+struct tagMenuQuoteListParam {
+  std::function<void()> m_fnFirst;
+  std::function<void(const std::wstring& plate, bool flag)> m_fnSwitchPlate;
+};

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Unknown.h"
+#include "win/comptr.h"
 #include "win/handle.h"
 
 // A font as the palette file describes it; the drawing layer makes the GDI font from it.
@@ -70,6 +71,13 @@ class CTVPalette : public CUnknown {
   std::unordered_map<std::wstring, COLORREF> m_mapBrushes;
   std::unordered_map<std::wstring, TVPenInfo> m_mapPens;
   std::map<std::wstring, std::wstring> m_mapBitmaps;  // picture name -> image file
+  // The tables before the last reload, so that what was handed out before a skin switch stays valid
+  // until the switch after it.
+  struct Generation {
+    std::unordered_map<std::wstring, COLORREF> colorAlias, colors, brushAlias, brushes;
+    std::unordered_map<std::wstring, TVFontInfo> fontAlias, fonts;
+    std::unordered_map<std::wstring, TVPenInfo> penAlias, pens;
+  } m_previous;
   // Published colour name -> its file mapping, open for the palette's life so readers find the value.
   std::unordered_map<std::wstring, HANDLE> m_mapMappings;
 
@@ -93,10 +101,36 @@ class CARPalette : public CUnknown {
     return it == m_mapColors.end() ? 0xFFFFFFFFu : it->second;
   }
 
+  // The colour of the key over `background` (COLORREF) by its alpha; an absent key counts as opaque
+  // white. The result is a COLORREF.
+  COLORREF GetBlendedColor(const std::wstring& key, COLORREF background) const {
+    const DWORD argb = GetColor(key);
+    const DWORD alpha = argb >> 24;
+    const COLORREF color = ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+    if (alpha == 255) return color;
+    if (alpha == 0) return background;
+    COLORREF out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const DWORD c = (color >> shift) & 0xFF, b = (background >> shift) & 0xFF;
+      out |= ((c * alpha + b * (255 - alpha)) / 255) << shift;
+    }
+    return out;
+  }
+
   std::map<std::wstring, DWORD> m_mapColors;  // the current skin's colours
   std::map<std::wstring, DWORD> m_mapBlackColors;
   std::map<std::wstring, DWORD> m_mapWhiteColors;
   std::map<std::wstring, DWORD> m_mapGrayColors;
+  // Image files by key: the current skin's, and each skin's (paths relative to the program folder).
+  int m_nImageSkin = 0;  // the skin for which the image caches were built
+  std::map<std::wstring, std::wstring> m_mapImagePaths;
+  std::map<std::wstring, std::wstring> m_mapWhiteImagePaths;
+  std::map<std::wstring, std::wstring> m_mapBlackImagePaths;
+  std::map<std::wstring, std::wstring> m_mapGrayImagePaths;
+  // Per-skin markers: a skin whose marker table is not empty keeps its image tables as they are.
+  std::map<std::wstring, std::wstring> m_mapBlackMarks, m_mapWhiteMarks, m_mapGrayMarks;
+  // Fonts and decoded images, kept by the drawing side of the skin (none in a process that draws nothing).
+  CComPtr<IUnknown> m_spDrawing;
   bool m_bHighDpi = false;  // the DPI service's percent in use is above 100
   int m_nScale = 100;       // that percent
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GlobalEnv.h"
+#include "loadwell/ModuleLoaderManager.h"
 
 namespace frametest {
 
@@ -44,5 +45,20 @@ class ShippedConfigCopy {
   fs::path root_;
   fs::path previous_;
 };
+
+// The environment as the host makes it: Contextor's class object through the module manager, started
+// without a module list (the start-up stops right after the palettes and the DPI service); null on failure.
+inline CComPtr<CGlobalEnv> StartEnvironment() {
+  CComPtr<IUnknown> loader(new CModuleLoaderManager);
+  auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
+  IUnknown* made = nullptr;
+  if (!manager->AddMoudle(L"Contextor.dll") ||
+      !manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made)))
+    return nullptr;
+  CComPtr<CGlobalEnv> env = dynamic_cast<CGlobalEnv*>(made);
+  made->Release();
+  if (env) env->InitObject();
+  return env;
+}
 
 }  // namespace frametest

@@ -5,6 +5,7 @@
 
 #include "ConfigFixture.h"
 #include "Marketcore/ContractAlias.h"
+#include "Marketcore/TextConv.h"
 
 namespace {
 
@@ -185,6 +186,42 @@ TEST_F(ContractAliasTest, EmptyListsAreNotSaved) {
   list.Replace(1, {});
   EXPECT_FALSE(std::filesystem::exists(root_.root() / "Data/Alias/114.dat"));
   EXPECT_FALSE(list.Save(AliasFileHeader{}, {}));
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string Field(const char16_t* text) { return std::u16string(text); }
+
+TEST_F(ContractAliasTest, KeyboardItemsForTheAliasesInForce) {
+  GetMarketcoreHooks().allSupportMarkets = [] { return std::vector<uint16_t>{114, 90, 113}; };
+  CContractAlias* aliases = CContractAlias::GetInstance();
+  AliasInfo longName = Item(3, 3, "i2409", true, 114);
+  const std::string chinese = WideToGbk(std::wstring(40, L'铁').c_str());
+  std::strncpy(longName.name, chinese.c_str(), sizeof longName.name - 1);
+  aliases->UpdateAliasItemAndIndex(5, 113, {Item(1, 1, "rb2405"), Item(2, 2, "rb2410", false)});
+  aliases->UpdateAliasItemAndIndex(5, 114, {longName});
+  aliases->UpdateAliasItemAndIndex(5, 90, {Item(9, 1, "sc2405", true, 90)});
+
+  std::vector<KeyboardItemInfo> items(1);  // an item already there stays first
+  aliases->GenHotkeyItem(items);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].first, -1);
+  const KeyboardItemInfo& rb = items[1];  // market 113 before 114; the withdrawn alias and market 90 left out
+  EXPECT_EQ(Field(rb.code), u"rb2405");
+  EXPECT_EQ(Field(rb.name), u"name-rb2405");
+  EXPECT_EQ(Field(rb.spell), u"s1");
+  EXPECT_EQ(rb.first, 113 * 256);
+  EXPECT_EQ(rb.second, 1);
+  EXPECT_EQ(rb.third, 256);
+  EXPECT_EQ(rb.market, 113);
+  EXPECT_EQ(rb.last, 0);
+  ASSERT_TRUE(rb.param);
+  EXPECT_EQ(Field(rb.param->m_data.code), u"rb2405");
+  EXPECT_FALSE(rb.param->m_data.param);
+  EXPECT_EQ(std::u16string(items[2].name).size(), 32u);  // cut to the field, terminated
+  EXPECT_EQ(items[2].name[0], u'铁');
 }
 
 }  // namespace

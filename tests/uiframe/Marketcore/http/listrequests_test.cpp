@@ -57,3 +57,34 @@ TEST_F(ListRequestsTest, EmptyListsSendNothingForSubscribeOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListRequestsTest, InstrumentCodeLists) {
+  std::vector<std::vector<MarketCode>> codeLists;
+  GetListRequestHooks().requestQuote8546Codes = [&](char, int, int kind, const std::vector<MarketCode>& codes,
+                                                    const std::vector<uint16_t>&, int) {
+    EXPECT_EQ(kind, 1);
+    codeLists.push_back(codes);
+    return 55;
+  };
+  EXPECT_EQ(RequestQuote8546_OwnChoice(1, 3, {}, {1}, 0), 0);  // empty list with operation 1: nothing
+  EXPECT_EQ(RequestQuote8546_OwnChoice(2, 3, {{113, "rb2410"}, {114, "m2409"}}, {1}, 0), 55);
+  ASSERT_EQ(codeLists.size(), 1u);
+  EXPECT_EQ(codeLists[0][1].code, "m2409");
+
+  // Index components go as the instrument keys, even an empty list; without the key function nothing.
+  EXPECT_EQ(RequestQuote8546_IndexConponent(2, 3, {{220, "IF2403"}}, {1}, 0), 0);
+  GetListRequestHooks().convertMarketCode2UniqueID = [](const MarketCode& c) {
+    return (c.market == 220 ? std::string("CFFEX|") : std::string("X|")) + c.code;
+  };
+  EXPECT_EQ(RequestQuote8546_IndexConponent(2, 3, {{220, "IF2403"}, {220, "IH2403"}}, {1}, 0), 101);
+  EXPECT_EQ(RequestQuote8546_IndexConponent(1, 3, {}, {1}, 0), 102);
+  ASSERT_EQ(sent_.size(), 2u);
+  EXPECT_EQ(sent_[0].kind, 15);
+  EXPECT_EQ(sent_[0].codes, (std::vector<std::string>{"CFFEX|IF2403", "CFFEX|IH2403"}));
+  EXPECT_TRUE(sent_[1].codes.empty());
+  GetListRequestHooks() = ListRequestHooks{};
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "Marketcore/FileHelpers.h"
 
+#include "win/file.h"
+#include "win/sysinfo.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +76,19 @@ bool GetSpecialPath(int kind, base::FilePath& out) {
       path = buf;
       break;
     }
-    // 3 and 6 (this library's own file and folder) need the platform to name the module that holds an
-    // address, which it does not yet; they answer "not found" like any folder the system cannot name.
+    case 3:
+    case 6: {
+      // The library that holds this code, as the loader knows it.
+      static const char anchor = 0;
+      path = pf::ModuleFileOfAddress(&anchor);
+      if (path.empty()) return false;
+      if (kind == 3) {
+        base::FilePath folder;
+        if (!folder.AssignString(path) || !folder.RemoveFileSpec()) return false;
+        path = folder.value();
+      }
+      break;
+    }
     case 101: if (!ShellFolder(CSIDL_WINDOWS, path)) return false; break;
     case 102: if (!ShellFolder(CSIDL_SYSTEM, path)) return false; break;
     case 103: if (!ShellFolder(CSIDL_PROGRAM_FILES, path)) return false; break;
@@ -85,7 +99,7 @@ bool GetSpecialPath(int kind, base::FilePath& out) {
     case 108: if (!ShellFolder(CSIDL_APPDATA, path)) return false; break;
     case 109: if (!ShellFolder(CSIDL_PROFILE, path)) return false; break;
     case 110: {
-      if (!ShellFolder(CSIDL_APPDATA, path)) return false;
+      if (GetWinVersion() < 4 || !ShellFolder(CSIDL_APPDATA, path)) return false;
       base::FilePath low;
       if (!low.AssignString(path) || !low.RemoveFileSpec() || !low.Append(L"LocalLow")) return false;
       path = low.value();
@@ -96,6 +110,65 @@ bool GetSpecialPath(int kind, base::FilePath& out) {
     default: return false;
   }
   return out.AssignString(path);
+}
+
+int GetWinVersion() {
+  static int cached = -1;  // a race only computes the same value twice
+  if (cached >= 0) return cached;
+  OSVERSIONINFOEXW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  int version = 0;
+  if (GetVersionExW(&info)) {
+    const DWORD major = info.dwMajorVersion, minor = info.dwMinorVersion;
+    if (major == 5) version = minor == 0 ? 1 : minor == 1 ? 2 : 3;
+    else if (major == 6 && info.wProductType != VER_NT_WORKSTATION) version = 5;
+    else if (major == 6) version = minor == 0 ? 4 : minor == 1 ? 6 : minor == 2 ? 7 : 0;
+    else if (major > 6) version = 7;
+  }
+  cached = version;
+  return cached;
+}
+
+HANDLE OpenPlatformFile(const wchar_t* path, int flags, bool* created, int* error) {
+  DWORD disposition = 0;
+  if (flags & 4096) disposition = TRUNCATE_EXISTING;
+  else if (flags & 8) disposition = CREATE_ALWAYS;
+  else if (flags & 4) disposition = OPEN_ALWAYS;
+  else if (flags & 2) disposition = CREATE_NEW;
+  else if (flags & 1) disposition = OPEN_EXISTING;
+  else return nullptr;
+  DWORD access = 0;
+  if (flags & 16) access |= GENERIC_READ;
+  if (flags & 32) access |= GENERIC_WRITE;
+  if (flags & 8192) access |= FILE_WRITE_ATTRIBUTES;
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (flags & 64) share &= ~FILE_SHARE_READ;
+  if (flags & 128) share &= ~FILE_SHARE_WRITE;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (flags & 512) attributes |= FILE_ATTRIBUTE_TEMPORARY;
+  if (flags & 1024) attributes |= 0x2;  // FILE_ATTRIBUTE_HIDDEN
+  if (flags & 2048) attributes |= FILE_FLAG_DELETE_ON_CLOSE;
+  if (flags & 256) attributes |= FILE_FLAG_OVERLAPPED;
+  HANDLE file = CreateFileW(path, access, share, nullptr, disposition, attributes, nullptr);
+  const DWORD lastError = GetLastError();
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error) {
+      switch (lastError) {
+        case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: *error = -4; break;
+        case ERROR_ACCESS_DENIED: *error = -5; break;
+        case ERROR_SHARING_VIOLATION: *error = -2; break;
+        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: *error = -3; break;
+        default: *error = -1; break;
+      }
+    }
+    return INVALID_HANDLE_VALUE;
+  }
+  if (created) {
+    if (disposition == OPEN_ALWAYS) *created = lastError != ERROR_ALREADY_EXISTS;
+    else if (disposition == CREATE_ALWAYS || disposition == CREATE_NEW) *created = true;
+  }
+  if (error) *error = 0;
+  return file;
 }
 
 std::wstring AsciiToWString(const std::string& text) {

@@ -301,3 +301,33 @@ bool CppSQLite3DB::HasTable(const char* table) {
   sqlite3_finalize(stmt);
   return count > 0;
 }
+
+CppSQLite3Query::CppSQLite3Query(sqlite3* db, sqlite3_stmt* stmt, bool eof, bool ownsStatement)
+    : db_(db), stmt_(stmt), eof_(eof), columns_(stmt ? sqlite3_column_count(stmt) : 0), owns_(ownsStatement) {}
+
+CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      eof_(std::exchange(other.eof_, true)),
+      columns_(std::exchange(other.columns_, 0)),
+      owns_(std::exchange(other.owns_, false)) {}
+
+CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
+  if (this != &other) {
+    Finalize();
+    db_ = std::exchange(other.db_, nullptr);
+    stmt_ = std::exchange(other.stmt_, nullptr);
+    eof_ = std::exchange(other.eof_, true);
+    columns_ = std::exchange(other.columns_, 0);
+    owns_ = std::exchange(other.owns_, false);
+  }
+  return *this;
+}
+
+CppSQLite3Query::~CppSQLite3Query() { Finalize(); }
+
+void CppSQLite3Query::Finalize() {
+  // A failing finalise only repeats the statement's last error; nothing is thrown from here.
+  if (stmt_ && owns_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}

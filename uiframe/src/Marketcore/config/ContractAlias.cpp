@@ -5,6 +5,7 @@
 #include "Marketcore/ConfigCopyHelper.h"
 #include "Marketcore/FileHelpers.h"
 #include "Marketcore/ServiceHooks.h"
+#include "Marketcore/TextConv.h"
 #include "win/path.h"
 
 namespace InternalDetails {
@@ -330,4 +331,57 @@ void CContractAlias::UpdateAliasItemAndIndex(uint64_t seqID, uint16_t market,
   auto list = std::make_unique<CAliasList>(market);
   list->Replace(seqID, items);
   m_mapAliasList.emplace(market, std::move(list));
+}
+
+KeyboardItemInfo::KeyboardItemInfo() = default;
+KeyboardItemInfo::KeyboardItemInfo(const KeyboardItemInfo&) = default;
+KeyboardItemInfo& KeyboardItemInfo::operator=(const KeyboardItemInfo&) = default;
+KeyboardItemInfo::~KeyboardItemInfo() = default;
+
+namespace {
+
+// Code page 936 text into a UTF-16 field, cut to the space available without splitting a pair.
+template <size_t N>
+void CopyField(char16_t (&field)[N], const char* gbk, size_t gbkBytes) {
+  const std::string text(gbk, strnlen(gbk, gbkBytes));
+  const std::wstring wide = GbkToWString(text.c_str());
+  size_t n = 0;
+  for (const wchar_t c : wide) {
+    const uint32_t cp = static_cast<uint32_t>(c);
+    const size_t units = cp > 0xFFFF ? 2 : 1;
+    if (n + units > N - 1) break;
+    if (units == 2) {
+      field[n++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      field[n++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      field[n++] = static_cast<char16_t>(cp);
+    }
+  }
+  field[n] = 0;
+}
+
+}  // namespace
+
+void CContractAlias::GenHotkeyItem(std::vector<KeyboardItemInfo>& items) {
+  for (const auto& [market, list] : m_mapAliasList) {  // std::map: ascending markets
+    if (!list) continue;
+    std::vector<InternalDetails::AliasInfo> copy;
+    list->GetItems(copy);
+    for (const InternalDetails::AliasInfo& alias : copy) {
+      if (alias.market == 90 || alias.valid == 0) continue;
+      KeyboardItemInfo item;
+      CopyField(item.code, alias.code, sizeof alias.code);
+      CopyField(item.spell, alias.spell, sizeof alias.spell);
+      CopyField(item.name, alias.name, sizeof alias.name);
+      const int low = alias.market & 0xFF;
+      item.first = low * 256;
+      item.second = 1;
+      item.third = 256;
+      item.market = static_cast<int16_t>(low);
+      CComPtr<KeyboardItemPackager> holder(new KeyboardItemPackager);
+      holder->m_data = item;  // a copy with an empty parameter
+      item.param = holder;
+      items.push_back(std::move(item));
+    }
+  }
 }

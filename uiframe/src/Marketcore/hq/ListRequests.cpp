@@ -4,7 +4,22 @@
 
 namespace {
 
-enum ListKind : int { kMarkets = 0, kSectors = 2, kMarketsWithContractType = 10, kMarketsWithType = 13 };
+enum ListKind : int {
+  kMarkets = 0,
+  kOwnChoice = 1,
+  kSectors = 2,
+  kMarketsWithContractType = 10,
+  kMarketsWithType = 13,
+  kIndexComponents = 15
+};
+
+void NoteMissing(const wchar_t* what) {
+  static bool noted[2] = {};
+  const int which = what[0] == L'q' ? 0 : 1;
+  if (noted[which]) return;
+  noted[which] = true;
+  WriteServiceLog(L"QuoteListRequest", std::wstring(L"not sent: ") + what + L" is not there yet", 20000);
+}
 
 bool NothingToSend(char operation, size_t listSize) { return (operation == 1 || operation == 5) && listSize == 0; }
 
@@ -49,4 +64,33 @@ int RequestQuote8546_MarketWithType(char operation, int requestKey, const std::v
                                     const std::vector<uint16_t>& fieldIds, int reserved) {
   if (NothingToSend(operation, markets.size())) return 0;
   return Send(operation, requestKey, kMarketsWithType, MarketTypeCodes(markets, type), fieldIds, reserved);
+}
+
+ListRequestHooks& GetListRequestHooks() {
+  static ListRequestHooks hooks;
+  return hooks;
+}
+
+int RequestQuote8546_OwnChoice(char operation, int requestKey, const std::vector<MarketCode>& codes,
+                               const std::vector<uint16_t>& fieldIds, int reserved) {
+  if (NothingToSend(operation, codes.size())) return 0;
+  const auto& request = GetListRequestHooks().requestQuote8546Codes;
+  if (!request) {
+    NoteMissing(L"quote center's code request");
+    return 0;
+  }
+  return request(operation, requestKey, kOwnChoice, codes, fieldIds, reserved);
+}
+
+int RequestQuote8546_IndexConponent(char operation, int requestKey, const std::vector<MarketCode>& codes,
+                                    const std::vector<uint16_t>& fieldIds, int reserved) {
+  const auto& convert = GetListRequestHooks().convertMarketCode2UniqueID;
+  if (!convert) {
+    NoteMissing(L"the message center's instrument key");
+    return 0;
+  }
+  std::vector<std::string> keys;
+  keys.reserve(codes.size());
+  for (const MarketCode& code : codes) keys.push_back(convert(code));
+  return Send(operation, requestKey, kIndexComponents, keys, fieldIds, reserved);
 }

@@ -7,6 +7,7 @@
 #include "Marketcore/ColorConfig.h"
 #include "Marketcore/Digests.h"
 #include "Marketcore/FileHelpers.h"
+#include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TextConv.h"
 #include "Palette.h"
 #include "markup/Markup.h"
@@ -157,6 +158,15 @@ bool LoadPaletteFile(CTVPalette* palette, const wchar_t* path) {
 
 bool ReloadPaletteFile(CTVPalette* palette, const wchar_t* path) {
   if (!palette) return false;
+  CTVPalette::Generation& previous = palette->m_previous;
+  previous.colorAlias = palette->m_mapColorAlias;
+  previous.fontAlias = palette->m_mapFontAlias;
+  previous.brushAlias = palette->m_mapBrushAlias;
+  previous.penAlias = palette->m_mapPenAlias;
+  previous.colors = palette->m_mapColors;
+  previous.fonts = palette->m_mapFonts;
+  previous.brushes = palette->m_mapBrushes;
+  previous.pens = palette->m_mapPens;
   palette->ClearTables();
   return LoadPaletteFile(palette, path);
 }
@@ -182,5 +192,74 @@ bool LoadSkinColors(CARPalette* palette, int skin, const std::wstring& folder) {
     }
   }
   palette->m_mapColors = *table;
+  return true;
+}
+
+SkinDrawingHooks& GetSkinDrawingHooks() {
+  static SkinDrawingHooks hooks;
+  return hooks;
+}
+
+bool LoadSkinImages(CARPalette* palette, int skin, bool doubleSize, const std::wstring& folder) {
+  if (!palette) return false;
+  const SkinDrawingHooks& drawing = GetSkinDrawingHooks();
+  const std::map<std::wstring, std::wstring>* marks = skin == CLIENT_SKIN_COLOR_BLACK   ? &palette->m_mapBlackMarks
+                                                      : skin == CLIENT_SKIN_COLOR_WHITE ? &palette->m_mapWhiteMarks
+                                                      : skin == CLIENT_SKIN_COLOR_GRAY  ? &palette->m_mapGrayMarks
+                                                                                        : nullptr;
+  if (marks && marks->empty()) {
+    const bool cached = drawing.hasCachedImages && drawing.hasCachedImages(*palette);
+    if (cached && !palette->m_mapImagePaths.empty() && palette->m_nImageSkin == skin) return true;
+    CMarkup doc;
+    const wchar_t* list = IsSimTradeClient() ? L"config\\skin_sim_png.xml" : L"config\\skin_png.xml";
+    if (!ReadConfigFile(CombinePath(folder.c_str(), list).c_str(), doc)) return false;
+    const wchar_t* size = doubleSize ? L"2X\\" : L"1x\\";
+    if (doc.FindElem(L"PNGS")) {
+      doc.IntoElem();
+      while (doc.FindElem(L"PNG")) {
+        const std::wstring name = Text(doc, L"NAME"), path = Text(doc, L"PATH");
+        // An entry already present keeps its first path.
+        palette->m_mapWhiteImagePaths.emplace(name, std::wstring(L"res\\white\\") + size + path);
+        palette->m_mapBlackImagePaths.emplace(name, std::wstring(L"res\\black\\") + size + path);
+        palette->m_mapGrayImagePaths.emplace(name, std::wstring(L"res\\gray\\") + size + path);
+      }
+    }
+  }
+  if (drawing.dropCachedImages) drawing.dropCachedImages(*palette);
+  palette->m_mapImagePaths = skin == CLIENT_SKIN_COLOR_WHITE   ? palette->m_mapWhiteImagePaths
+                             : skin == CLIENT_SKIN_COLOR_BLACK ? palette->m_mapBlackImagePaths
+                                                               : palette->m_mapGrayImagePaths;
+  palette->m_nImageSkin = skin;
+  return true;
+}
+
+bool LoadSkinFonts(CARPalette* palette, const std::wstring& section, bool doubleSize, const std::wstring& folder) {
+  if (!palette) return false;
+  CMarkup doc;
+  if (!ReadConfigFile(CombinePath(folder.c_str(), L"config\\font.xml").c_str(), doc)) return false;
+  if (!doc.FindElem(L"Normal")) return true;
+  doc.IntoElem();
+  if (!doc.FindElem(section.c_str())) return true;
+  doc.IntoElem();
+  std::vector<SkinFontSpec> fonts;
+  while (doc.FindElem(L"Font")) {
+    SkinFontSpec font;
+    font.nickname = Text(doc, L"nickname");
+    if (font.nickname.empty()) continue;
+    font.face = Text(doc, L"name").substr(0, 31);
+    font.size = Int(doc, L"size");
+    font.bold = doc.GetAttrib(L"bold") == L"true";
+    font.underline = doc.GetAttrib(L"underline") == L"true";
+    fonts.push_back(std::move(font));
+  }
+  if (fonts.empty()) return true;
+  const auto& make = GetSkinDrawingHooks().makeFonts;
+  if (!make) {
+    static bool logged = false;
+    if (!logged) WriteServiceLog(L"ColorConfig", L"skin fonts need the drawing side of the skin (MarketcoreSkin)", 20000);
+    logged = true;
+    return true;
+  }
+  make(*palette, fonts, doubleSize);
   return true;
 }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Marketcore/KeyboardItemInfo.h"
+
 namespace InternalDetails {
 
 // One entry; 143 bytes on disk and on the wire, little-endian. Texts are NUL-terminated code page 936.
@@ -108,6 +110,9 @@ class CContractAlias {
   InternalDetails::CAliasList* GetMarketAliasList(uint16_t market);
   void GetMarketAliasCheckInfo(std::vector<MarketAliasCheckInfo>& infos);
   void UpdateAliasItemAndIndex(uint64_t seqID, uint16_t market, const std::vector<InternalDetails::AliasInfo>& items);
+  // Appends a keyboard wizard item for every alias in force, markets in ascending order, market 90 left
+  // out; the items already in the list stay in front.
+  void GenHotkeyItem(std::vector<KeyboardItemInfo>& items);
 
  private:
   CContractAlias();

@@ -41,8 +41,18 @@ class FilePath {
 bool GetCurrentDirectoryPath(base::FilePath& out);
 bool GetTempDirectoryPath(base::FilePath& out);
 // Kinds 1-6 and 101-112 (see the table in the implementation); false, `out` untouched, for an unknown
-// kind or a folder the system cannot name.
+// kind or a folder the system cannot name. Kinds 3 and 6 name the library that holds this code.
 bool GetSpecialPath(int kind, base::FilePath& out);
+// The Windows version class: 1-3 for the 5.x systems, 4/6/7 for 6.0/6.1/6.2 workstations, 5 for 6.x
+// servers, 7 above 6, else 0. Computed once.
+int GetWinVersion();
+// Opens a file by the terminal's flag set: creation 4096 truncate-existing, 8 create-always, 4 open-always,
+// 2 create-new, 1 open-existing (the first that applies; none: null and nothing opened); access 16 read,
+// 32 write, 8192 write-attributes; 64 and 128 deny read and write sharing; 512 temporary, 1024 hidden,
+// 2048 delete-on-close, 256 overlapped. INVALID_HANDLE_VALUE on failure with `error` -4 missing, -5
+// denied, -2 sharing, -3 existing, -1 other (0 on success). `created`: with open-always whether the file
+// is new, with create-always and create-new true, else untouched.
+HANDLE OpenPlatformFile(const wchar_t* path, int flags, bool* created = nullptr, int* error = nullptr);
 
 // Each byte widened to one character (ASCII text only).
 std::wstring AsciiToWString(const std::string& text);

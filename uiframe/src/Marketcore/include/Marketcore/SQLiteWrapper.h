@@ -55,6 +55,31 @@ class CppSQLite3Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A query over a compiled statement; it finalises the statement when it owns it. No operation of the
+// terminal steps through a query yet: nothing but its fields and its lifetime is defined.
+class CppSQLite3Query {
+ public:
+  CppSQLite3Query() = default;
+  CppSQLite3Query(sqlite3* db, sqlite3_stmt* stmt, bool eof, bool ownsStatement);
+  CppSQLite3Query(CppSQLite3Query&& other) noexcept;
+  CppSQLite3Query& operator=(CppSQLite3Query&& other) noexcept;
+  CppSQLite3Query(const CppSQLite3Query&) = delete;
+  CppSQLite3Query& operator=(const CppSQLite3Query&) = delete;
+  virtual ~CppSQLite3Query();
+
+  bool Eof() const { return eof_; }
+  int ColumnCount() const { return columns_; }
+
+ private:
+  void Finalize();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  bool eof_ = true;
+  int columns_ = 0;
+  bool owns_ = false;
+};
+
 class CppSQLite3Table {
  public:
   CppSQLite3Table() = default;

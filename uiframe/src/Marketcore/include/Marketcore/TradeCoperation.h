@@ -7,6 +7,8 @@
 // Thread affinity: UI thread only. The mutex guards only the trade code table.
 #pragma once
 
+#include "GlobalContext.h"  // ContextClientType
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,10 +20,6 @@
 #include "win/types.h"
 
 class TradeRecDataWindow;
-
-struct ContextClientType {
-  int m_nClientType = 0;  // 1: CTP client, 2: CTP simulation client
-};
 
 // The start-up and release steps owned by later subsystems.
 struct TradeStartupHooks {

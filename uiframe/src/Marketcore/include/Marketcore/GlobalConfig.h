@@ -1,0 +1,173 @@
+// The current skin's values as exported variables, so every library draws in the skin without asking the
+// palette each time: colours here (COLORREF, red in the low byte; 0 before the first refresh), fonts and
+// images in the drawing side of the skin (MarketcoreSkin). Refreshed by ColorConfig at start-up and at
+// every skin switch.
+// Thread: UI thread (written while nothing draws).
+#pragma once
+
+#include <cstdint>
+
+#include "win/types.h"
+
+enum CLIENT_SKIN_COLOR : int;
+enum CLIENT_FONT : int;
+enum GRID_FONT_SIZE : int;
+
+#define MARKETCORE_SKIN_VAR extern
+
+namespace GlobalConfig {
+
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameCaptionBar;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCustomFrameBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameLine;
+MARKETCORE_SKIN_VAR COLORREF g_ClrHomeFrameLine;
+MARKETCORE_SKIN_VAR COLORREF g_ClrListLine;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnBoderNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnBoderHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnBoderPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFrameBottomBarFindBtnTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCommonText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrNavBarTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrNavBarTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrNavBarTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle1Text;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle1BkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle1BkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle1BkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle4Text;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle4BkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle4BkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBtnStyle4BkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTagTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTagTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTagTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu2BtnTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu2BtnTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu2BtnTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu2BtnBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu2BtnBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu2BtnBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu3BtnBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu3BtnBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu3BtnBorderHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenu3BtnBorderPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrMenuBtnUnderline;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderBorderNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderBorderHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderBorderPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderSortArrow;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridTitleBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridTitleBkHot;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridTitleBkPushed;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridTitleTextPusehd;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHeaderCancelSortText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridTradeText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemBorderNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemBorderHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridItemBorderPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridSelectedLineBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridSelectedLineBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHoverLineBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHoverLineBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridSelectedLineBk_Trade;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridHoverLineBk_Trade;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridChoiceUpMost;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridChoiceStock;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridZTBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridZTBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridDTBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridDTBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridZTText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridDTText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridSortInsertLine;
+MARKETCORE_SKIN_VAR COLORREF g_ClrGridSortInsertLineSimTrade;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteTextRed;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteTextGreen;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteTextBlue;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteRedPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteGreenPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteBluePress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightTextRed;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightTextGreen;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightBkRed;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightBkGreen;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightBorderRed;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightBorderGreen;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteHighlightBkOrange;
+MARKETCORE_SKIN_VAR COLORREF g_ClrQuoteTextGrey;
+MARKETCORE_SKIN_VAR COLORREF g_ClrPankouDataValueText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrFiveRangeVolumnBarText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrZinxunTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrZinxunTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrZinxunTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrZinxunUpMostTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrZinxunUpMostTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrZinxunUpMostTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrDownLoadAppTextNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrDownLoadAppTextHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrDownLoadAppTextPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridCancelOrderText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridBorderNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridBorderHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridBorderPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrTradeGridBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSimTradeGridBorderNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSimTradeGridBorderHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSimTradeGridBorderPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSimTradeGridBkNormal;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSimTradeGridBkHover;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSimTradeGridBkPress;
+MARKETCORE_SKIN_VAR COLORREF g_ClrPopupTitleText;
+MARKETCORE_SKIN_VAR COLORREF g_ClrPopupSplitLine;
+MARKETCORE_SKIN_VAR COLORREF g_ClrPopupBackground;
+MARKETCORE_SKIN_VAR COLORREF g_ClrPopupTitleBk;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCommonDialogBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCommonSimTradeDialogBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrBlackSpecialTextGray;
+MARKETCORE_SKIN_VAR COLORREF g_ClrSplitSymbol;
+MARKETCORE_SKIN_VAR COLORREF g_ClrAssistMlineMiddleLine;
+MARKETCORE_SKIN_VAR COLORREF g_ClrAssistPercentBgZero;
+MARKETCORE_SKIN_VAR COLORREF g_ClrAssistGradientLineRed;
+MARKETCORE_SKIN_VAR COLORREF g_ClrAssistGradientLineGreen;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCustomWidgetBorder;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCustomWidgetBorderFocus;
+MARKETCORE_SKIN_VAR COLORREF g_ClrCustomWidgetBk;
+
+// Refreshes every colour (and, through the drawing side, the images) from the skin palette.
+void ChangeGlobalColor(const CLIENT_SKIN_COLOR& skin);
+// Refresh the text and number fonts, and the two grid fonts, through the drawing side of the skin.
+void ChangeGlobalFont(const CLIENT_FONT& font);
+void ChangeGlobalFontGrid(const GRID_FONT_SIZE& size);
+// Alpha (low byte of `alpha`) in bits 24-31, then red, green, blue of the COLORREF.
+uint32_t RGB2ARGB(COLORREF color, uint32_t alpha);
+
+}  // namespace GlobalConfig

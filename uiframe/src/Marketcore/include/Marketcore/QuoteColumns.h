@@ -1,0 +1,36 @@
+// The fixed table of every column a quote list can show: caption, default width at 100 % scaling and
+// alignment and value-kind codes, one row per StockItemType (which is the row number). Filled when the
+// library loads; read-only afterwards, by any thread.
+#pragma once
+
+#include <cstdint>
+
+enum StockItemType : int32_t {};
+
+struct TRADE_LIST_COL_ITEM {
+  char16_t caption[24] = {};  // zero-terminated UTF-16
+  int32_t width = 0;
+  int32_t align = 0;  // 0 left, 1 centred, 2 right
+  int32_t kind = 0;   // 0 text, 1 number, 2 large quantity
+};
+static_assert(sizeof(TRADE_LIST_COL_ITEM) == 60);
+
+struct QUOTE_LIST_INFO {
+  StockItemType id{};
+  char16_t caption[24] = {};
+  int32_t width = 0;
+  int32_t align = 0;
+  int32_t kind = 0;
+};
+static_assert(sizeof(QUOTE_LIST_INFO) == 64);
+
+namespace QuoteColumns {
+
+constexpr int kColumnCount = 99;
+// The row of a column id; an empty row (id as given, no caption, zeros) outside 0-98.
+QUOTE_LIST_INFO GetQuoteListInfo(StockItemType id);
+// The row without its id.
+TRADE_LIST_COL_ITEM ToColItem(const QUOTE_LIST_INFO& row);
+const QUOTE_LIST_INFO* Table();
+
+}  // namespace QuoteColumns
