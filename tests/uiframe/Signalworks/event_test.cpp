@@ -189,3 +189,104 @@ TEST_F(EventTest, ReleaseWithoutEventsWritesNothing) {
 
 }  // namespace
 }  // namespace eventtest
+
+namespace eventtest {
+namespace {
+
+constexpr char kTabPages[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
+<workspace name="tabcustompage">
+	<style name="tabA" LogicalUUID="" layer="0" focus="" full_page="false">
+		<panel id="root">
+			<panel id="a" type="V" width="50%"><element name="InnerList" param="" uuid="{5C2B7E10-9A4D-4E61-8F37-B06D2C1A9E84}" property="" event=""/></panel>
+			<panel id="b" type="V" width="50%"><element name="InnerTabs" param="TABSTYLE=1;SUB_COUNT=1;TABNAME_1='b';STYLENAME_1='tabB'" uuid="{65724182-A1C7-2761-15F5-95CBA4C3AAD2}" property="" event=""/></panel>
+		</panel>
+	</style>
+	<style name="tabB" LogicalUUID="" layer="0" focus="" full_page="false">
+		<panel id="root">
+			<panel id="a" type="V" width="50%"><element name="DeepChart" param="" uuid="{A47E02D9-6B3C-4F18-9D25-E8C1B70F3A62}" property="" event=""/></panel>
+			<panel id="b" type="V" width="50%"><element name="LoopTabs" param="TABSTYLE=1;SUB_COUNT=1;TABNAME_1='a';STYLENAME_1='tabA'" uuid="{65724182-A1C7-2761-15F5-95CBA4C3AAD2}" property="" event=""/></panel>
+		</panel>
+	</style>
+</workspace>
+)xml";
+
+constexpr char kTabPage[] = R"xml(
+	<style name="TAB:page" LogicalUUID="" layer="0" focus="QuoteList" full_page="false">
+		<panel id="root">
+			<panel id="a" type="V" width="50%"><element name="QuoteList" param="" uuid="{5C2B7E10-9A4D-4E61-8F37-B06D2C1A9E84}" property="" event="QuoteListEvents"/></panel>
+			<panel id="b" type="V" width="50%"><element name="Tabs" param="TABSTYLE=1;SUB_COUNT=2;TABNAME_1='a';STYLENAME_1='tabA';TABNAME_2='x';STYLENAME_2='nosuch'" uuid="{65724182-A1C7-2761-15F5-95CBA4C3AAD2}" property="" event=""/></panel>
+		</panel>
+	</style>
+</workspace>)xml";
+
+class TabEventTest : public EventTest {
+ protected:
+  void SetUp() override {
+    EventPage::SetUp();
+    // Re-open the configuration with the tab pages and a page holding a tab element.
+    std::string pages = ReadFile("config/Template/free/custompage_template.xml");
+    pages.replace(pages.rfind("</workspace>"), std::string::npos, kTabPage);
+    m_config.Write("config/Template/free/custompage_template.xml", pages);
+    m_config.Write("config/Template/free/tabcustompage.xml", kTabPages);
+    std::string workspace = ReadFile("config/Template/free/workspace.xml");
+    workspace.insert(workspace.rfind("</root>"),
+                     "<workspace name=\"tabcustompage\" path=\"config/Template/free/tbcmpe.dat\" uuid=\"\" "
+                     "defaultstyle=\"tabA\"/>\n");
+    m_config.Write("config/Template/free/workspace.xml", workspace);
+    m_operator->ReleaseObject();
+    m_operator = new CConfigOperator;
+    m_operator->InitObject();
+    ASSERT_EQ(m_operator->OpenWorkspaceConfig((m_config.Free() / "workspace.xml").wstring().c_str(), nullptr), 1);
+    m_env->m_pConfigOperator = m_operator;
+    m_bed->m_workspace = m_operator->GetWorkspace(L"custompage");
+    for (const wchar_t* name : {L"Tabs", L"InnerList", L"InnerTabs", L"DeepChart", L"LoopTabs"})
+      m_bed->m_elements[name] = new TestElement(name, true, &m_deliveries);
+  }
+  std::string ReadFile(const char* relative) {
+    std::ifstream in(m_config.Root() / relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(TabEventTest, TabPagesJoinThePageAndTabElementsGetTheirParameter) {
+  Show(L"TAB:page");
+  CEventProcessor::NodeList own;
+  CEventProcessor::PageElementMap* map = Processor()->GetPageElementMap(m_bed->m_current, &own);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(own.size(), 2u);
+  struct Entry {
+    const wchar_t* name;
+    const wchar_t* host;
+  } const entries[] = {{L"DeepChart", L"InnerTabs"}, {L"InnerList", L"Tabs"}, {L"InnerTabs", L"Tabs"},
+                       {L"LoopTabs", L"InnerTabs"},  {L"QuoteList", L""},     {L"Tabs", L""}};
+  ASSERT_EQ(map->size(), std::size(entries));
+  for (const Entry& e : entries) {
+    const auto it = map->find(e.name);
+    ASSERT_NE(it, map->end()) << e.name;
+    EXPECT_EQ(it->second.second ? it->second.second->GetName() : L"", e.host) << e.name;
+  }
+
+  // From another page: the switch hands every tab element its own parameter inside the event's.
+  Show(L"QUOTE:list");
+  _EVENT_DATA_ record;
+  record.m_strChangeStyle = L"TAB:page";
+  record.m_strDispatch = L"{65724182-A1C7-2761-15F5-95CBA4C3AAD2}:Refresh";
+  EXPECT_EQ(m_processor->EventProcessorEx(&record, L"<params><code>cu</code></params>"), 1);
+  ASSERT_EQ(m_deliveries.size(), 3u);
+  const std::wstring inner = L"<params><TABPARAMETER>TABSTYLE=1;SUB_COUNT=1;TABNAME_1='b';STYLENAME_1='tabB'"
+                             L"</TABPARAMETER><code>cu</code></params>";
+  EXPECT_EQ(m_deliveries[0].element, L"InnerTabs");
+  EXPECT_EQ(m_deliveries[0].param, inner);
+  EXPECT_EQ(m_deliveries[1].element, L"LoopTabs");
+  EXPECT_EQ(m_deliveries[2].element, L"Tabs");
+  // Without a switch the parameter is passed unchanged.
+  m_deliveries.clear();
+  EXPECT_EQ(m_processor->EventProcessorEx(&record, L"<params/>"), 1);
+  ASSERT_EQ(m_deliveries.size(), 3u);
+  EXPECT_EQ(m_deliveries[0].param, L"<params/>");
+}
+
+}  // namespace
+}  // namespace eventtest

@@ -1,7 +1,7 @@
 // Life cycle of the event processor, the lookups its operations share, and the library's module entry.
 #include "EventProcessor.h"
 
-#include <algorithm>
+#include <set>
 
 #include "ModuleProtocol.h"
 
@@ -125,21 +125,19 @@ std::vector<std::pair<CComPtr<CElementNode>, CComPtr<CElementNode>>> CEventProce
   std::map<std::wstring, CComPtr<CWorkspaceStyleNode>> byName;
   for (auto& s : *styles)
     if (s) byName[s->GetStyleName()] = s;
-  // A tab page that names a tab element already met would loop for ever; each tab element opens once.
-  std::vector<CElementNode*> opened;
+  // Tab pages that hold each other would loop for ever: each tab page is opened once.
+  std::set<std::wstring> opened;
   std::vector<Pair> stack{{tabNode, nullptr}};
   while (!stack.empty()) {
     Pair top = stack.back();
     stack.pop_back();
     result.push_back(top);
-    if (std::find(opened.begin(), opened.end(), top.first.p) != opened.end()) continue;
-    opened.push_back(top.first.p);
     std::vector<std::wstring>* tabStyles = nullptr;
     top.first->GetTabStyleNameList(&tabStyles);
     if (!tabStyles) continue;
     for (const std::wstring& name : *tabStyles) {
       const auto it = byName.find(name);
-      if (it == byName.end()) continue;
+      if (it == byName.end() || !opened.insert(name).second) continue;
       NodeList children;
       it->second->GetElementNodeList(&children);
       for (const CComPtr<CElementNode>& child : children) {
