@@ -12,6 +12,13 @@
 namespace eventtest {
 namespace {
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 struct Expected {
   const wchar_t* element;
   const wchar_t* command;
@@ -23,12 +30,7 @@ struct Expected {
 class EventTest : public EventPage {
  protected:
   CEventProcessor* Processor() { return dynamic_cast<CEventProcessor*>(m_processor.p); }
-  std::string ReadVisitedFile() {
-    std::ifstream in{std::filesystem::path(VisitedFile())};
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string ReadVisitedFile() { return ReadText(std::filesystem::path(VisitedFile())); }
   std::vector<std::wstring> SavedNames() {
     CMarkup doc;
     std::vector<std::wstring> names;
@@ -242,12 +244,7 @@ class TabEventTest : public EventTest {
     for (const wchar_t* name : {L"Tabs", L"InnerList", L"InnerTabs", L"DeepChart", L"LoopTabs"})
       m_bed->m_elements[name] = new TestElement(name, true, &m_deliveries);
   }
-  std::string ReadFile(const char* relative) {
-    std::ifstream in(m_config.Root() / relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string ReadFile(const char* relative) { return ReadText(m_config.Root() / relative); }
 };
 
 TEST_F(TabEventTest, TabPagesJoinThePageAndTabElementsGetTheirParameter) {
