@@ -2,6 +2,7 @@
 // images with source rectangles, text in a layout box, bitmap pixels.
 #include "gfx/gdiplus.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,17 @@ TEST(GdiPlus, ImagesFromFilesAndHbitmaps) {
   EXPECT_EQ(img->GetLastStatus(), Ok);
   EXPECT_EQ(img->GetWidth(), 3u);
   delete img;
+  QFile file(png);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  Image* fromBytes = Image::FromMemory(reinterpret_cast<const BYTE*>(bytes.constData()), bytes.size());
+  EXPECT_EQ(fromBytes->GetLastStatus(), Ok);
+  EXPECT_EQ(fromBytes->GetHeight(), 3u);
+  delete fromBytes;
+  const BYTE junk[] = {1, 2, 3, 4};
+  Image* notAPicture = Image::FromMemory(junk, sizeof junk);
+  EXPECT_EQ(notAPicture->GetLastStatus(), UnknownImageFormat);
+  delete notAPicture;
   Image missing(L"/no/such.png");
   EXPECT_EQ(missing.GetLastStatus(), FileNotFound);
   EXPECT_EQ(missing.GetWidth(), 0u);

@@ -56,9 +56,12 @@ class KeyStoreTest : public ::testing::Test {
 TEST_F(KeyStoreTest, ServesOnlyItsExactIds) {
   IUnknown* out = nullptr;
   EXPECT_EQ(get_(&out, L"{a9514edb-7405-54fd-68da-2629ccbfd00e}"), static_cast<int>(E_FAIL));
-  // The bitmap factory comes with the drawing layer; its id is not served yet.
-  EXPECT_EQ(get_(&out, kBitmapFactoryId), static_cast<int>(E_FAIL));
   EXPECT_EQ(out, nullptr);
+  // The library's other id makes the bitmap factory, which is no key store.
+  ASSERT_EQ(get_(&out, kBitmapFactoryId), 0);
+  EXPECT_EQ(dynamic_cast<IKeyStore*>(out), nullptr);
+  EXPECT_NE(dynamic_cast<IBitmapFactory*>(out), nullptr);
+  out->Release();
   EXPECT_TRUE(Make());
 }
 

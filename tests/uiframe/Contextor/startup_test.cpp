@@ -172,6 +172,24 @@ TEST_F(StartupTest, BothVariantsWriteEveryPairInOrderAndReleaseInTheirOwnOrder) 
   }
 }
 
+TEST_F(StartupTest, RealBitmapFactoryAndEventProcessor) {
+  std::vector<std::string> modules = kAllTestModules;
+  *std::find(modules.begin(), modules.end(), "FrameTestArtbin") = "Artbin";
+  *std::find(modules.begin(), modules.end(), "FrameTestSignalworks") = "Signalworks";
+  UseModules(modules);
+  CComPtr<CGlobalEnv> env = MakeEnvironment();
+  ASSERT_TRUE(env->InitObject());
+  Lines lines = Take();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), L"********** Successed InitArtbin **********"), lines.end());
+  EXPECT_NE(dynamic_cast<IBitmapFactory*>(env->m_pBitmapFactory.p), nullptr);
+  auto* processor = dynamic_cast<IElementEventProcessor*>(env->m_pEventProcessor.p);
+  ASSERT_NE(processor, nullptr);
+  EXPECT_EQ(processor->ExcuteBackSpace(), 0);  // the library's own processor, not a stand-in
+  // No page is shown without the custom-layout service: nothing to resolve.
+  EXPECT_EQ(processor->EventProcessor(nullptr, L"OpenTrade", L"", L"COMMAND", nullptr), 0);
+  EXPECT_TRUE(env->ReleaseObject());
+}
+
 TEST_F(StartupTest, WindowryProcessorStandsInWhenSignalworksIsMissing) {
   std::vector<std::string> modules = kAllTestModules;
   modules.erase(std::find(modules.begin(), modules.end(), "FrameTestSignalworks"));

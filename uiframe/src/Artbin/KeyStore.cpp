@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr wchar_t kKeyStoreClassId[] = L"{A9514EDB-7405-54fd-68DA-2629CCBFD00E}";
 constexpr size_t kMaxLine = 4094;
 constexpr size_t kMaxKey = 255;
 
@@ -128,13 +127,4 @@ class CKeyStore : public IKeyStore {
 
 }  // namespace
 
-DECLARE_MODULE_PROTOCOL()
-
-extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId) {
-  if (!CanServeClassObject(out, classId)) return E_FAIL;
-  if (IsClassId(classId, kKeyStoreClassId)) return ServeClassObject<CKeyStore>(out);
-  return E_FAIL;
-}
-
-extern "C" int Init() { return 0; }
-extern "C" int Release() { return 0; }
+int ServeKeyStore(IUnknown** out) { return ServeClassObject<CKeyStore>(out); }

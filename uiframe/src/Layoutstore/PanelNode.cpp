@@ -6,7 +6,11 @@
 #include "win/crt.h"
 
 CPanelNode::CPanelNode() = default;
-CPanelNode::~CPanelNode() { ReleaseObject(); }
+CPanelNode::~CPanelNode() {
+  // ReleaseObject takes a passing reference to this panel; without one held here it would delete it again.
+  m_nRefCount = 1;
+  ReleaseObject();
+}
 
 int CPanelNode::InitObject(_PANEL_DATA_ data, PanelNodeMap* map) {
   m_data = std::move(data);

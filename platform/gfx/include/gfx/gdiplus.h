@@ -210,6 +210,9 @@ class Image {
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
   static Image* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
+  // Decodes a picture file already read into memory (stands in for FromStream over an HGLOBAL stream);
+  // the bytes are not kept. GetLastStatus says whether it worked.
+  static Image* FromMemory(const BYTE* data, size_t size);
 
   UINT GetWidth();
   UINT GetHeight();

@@ -101,6 +101,19 @@ Image::~Image() {
 
 Image* Image::FromFile(const WCHAR* filename, BOOL useEmbedded) { return new Image(filename, useEmbedded); }
 
+Image* Image::FromMemory(const BYTE* data, size_t size) {
+  auto* image = new Image;
+  const QImage picture =
+      data && size ? pf::gfx::ReadPicture(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))
+                   : QImage();
+  if (picture.isNull()) {
+    image->last_ = data && size ? UnknownImageFormat : InvalidParameter;
+    return image;
+  }
+  image->bitmap_ = MakeBitmap(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return image;
+}
+
 Status Image::SetStatus(Status s) const {
   last_ = s;
   return s;
