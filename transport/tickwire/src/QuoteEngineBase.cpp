@@ -416,10 +416,12 @@ void CQuoteEngineBase::Deliver() {
   outboxIds_.resize(outbox_.size());
   CQuoteMsgDatas* store = CQuoteMsgDatas::GetInstance();
   store->PushAll(outbox_.data(), outboxIds_.data(), outbox_.size());
+  outboxParams_.assign(outboxIds_.begin(), outboxIds_.end());
   CQuoteTransOper* facade = TheQuoteTransOper();
+  // One message per answer, all posted under one lock of the owner's queue.
+  const size_t posted = facade ? facade->PostAllToWindow(WM_QUOTE_TRANS_DATA, outboxParams_.data(), outbox_.size()) : 0;
   for (size_t i = 0; i < outbox_.size(); ++i) {
-    if (facade == nullptr || !facade->PostToWindow(WM_QUOTE_TRANS_DATA, 0, outboxIds_[i]))
-      DropUnposted(store, outboxIds_[i]);
+    if (i >= posted) DropUnposted(store, outboxIds_[i]);
     outbox_[i]->Release();
   }
   outbox_.clear();
