@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <thread>
 
@@ -40,6 +41,14 @@ class Counter : public CMessageTarget {
  private:
   IQuoteTransOper* trans_;
 };
+
+// CPU time of the whole process (every thread: server, reactor, engine, owner) in nanoseconds: on a
+// loaded machine the work per packet is steadier than the rate.
+double ProcessCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
 
 template <class Pred>
 void Pump(Pred pred) {
@@ -117,12 +126,14 @@ void BM_TickwirePush(benchmark::State& state) {
     Pump([&] { return owner.connected + owner.errors > 0; });
     server.WaitConnections(1);
     auto session = server.LastSession();
+    const double cpu0 = ProcessCpuNs();
     for (auto _ : state) {
       const size_t target = owner.data + n;
       std::thread pusher([&] { session->Send(batch); });
       Pump([&] { return owner.data >= target || owner.errors > 0; });
       pusher.join();
     }
+    state.counters["cpu_ns/packet"] = (ProcessCpuNs() - cpu0) / static_cast<double>(n * state.iterations());
     state.counters["packets/s"] = benchmark::Counter(static_cast<double>(n * state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(n * size * state.iterations()));
     trans->RegisterWindow(nullptr);

@@ -103,22 +103,30 @@ bool ValidRetrieval(const MSG* msg, HWND filter) {
 
 std::atomic<size_t> g_postedLimit{1000000};
 
-BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
-  const MSG m{w ? w->hwnd : nullptr, message, wParam, lParam, static_cast<DWORD>(pf::CoarseNowMs()), {0, 0}};
+// Queues count messages (one lParam each) in order; returns how many went in.
+size_t EnqueueMany(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, const LPARAM* lParams,
+                   size_t count, DWORD error) {
+  const HWND hwnd = w ? w->hwnd : nullptr;
+  const DWORD time = static_cast<DWORD>(pf::CoarseNowMs());
+  size_t done = 0;
   bool wake;
   {
     std::lock_guard lock(q.m);
     if (!q.alive || (w && !w->alive)) {
       SetLastError(error);
-      return FALSE;
+      return 0;
     }
-    if (q.posted.size() >= g_postedLimit.load(std::memory_order_relaxed)) {
-      SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-      return FALSE;
+    const size_t limit = g_postedLimit.load(std::memory_order_relaxed);
+    for (; done < count; ++done) {
+      if (q.posted.size() >= limit) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        break;
+      }
+      q.posted.push_back(MSG{hwnd, message, wParam, lParams[done], time, {0, 0}});
     }
-    q.posted.push_back(m);
+    if (done == 0) return 0;
     // Every writer holds the lock: a plain store, not a locked add, on a line the owner may watch.
-    q.posts.store(q.posts.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    q.posts.store(q.posts.load(std::memory_order_relaxed) + done, std::memory_order_release);
     q.HookLocked();
     // One signal per sleep: posts that follow before the owner is up again need none.
     wake = q.sleepers > 0 && !q.signalled;
@@ -126,7 +134,36 @@ BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARA
   }
   // One thread waits on a queue: its owner. Outside the lock, so it does not block on it at once.
   if (wake) q.cv.notify_one();
-  return TRUE;
+  return done;
+}
+
+BOOL Enqueue(ThreadQueue& q, const Window* w, UINT message, WPARAM wParam, LPARAM lParam, DWORD error) {
+  return EnqueueMany(q, w, message, wParam, &lParam, 1, error) == 1 ? TRUE : FALSE;
+}
+
+// The window record for a poster, remembered for its next post: a poster usually posts to the same
+// window again. The caller checks under the queue's lock that the window is still alive.
+const std::shared_ptr<Window>& PosterWindowRecord(HWND hWnd, bool fresh) {
+  [[gnu::tls_model("initial-exec")]] thread_local HWND lastHwnd = nullptr;
+  [[gnu::tls_model("initial-exec")]] thread_local std::shared_ptr<Window> last;
+  if (fresh || hWnd != lastHwnd || !last) {
+    last = WindowOrError(hWnd);
+    lastHwnd = hWnd;
+  }
+  return last;
+}
+
+// Posts through the remembered record; a record that is no longer alive is looked up afresh (the
+// handle may name a newer window by now).
+size_t PostToWindow(HWND hWnd, UINT msg, WPARAM wParam, const LPARAM* lParams, size_t count) {
+  const std::shared_ptr<Window>* w = &PosterWindowRecord(hWnd, false);
+  if (*w) {
+    const size_t n = EnqueueMany(*(*w)->queue, w->get(), msg, wParam, lParams, count, ERROR_INVALID_WINDOW_HANDLE);
+    if (n != 0 || GetLastError() == ERROR_NOT_ENOUGH_QUOTA) return n;
+  }
+  w = &PosterWindowRecord(hWnd, true);
+  if (!*w) return 0;
+  return EnqueueMany(*(*w)->queue, w->get(), msg, wParam, lParams, count, ERROR_INVALID_WINDOW_HANDLE);
 }
 
 constexpr auto kSpinFor = std::chrono::microseconds(20);
@@ -295,20 +332,7 @@ using namespace pf::detail;
 
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return Enqueue(*CurrentQueue(), nullptr, msg, wParam, lParam, ERROR_INVALID_THREAD_ID);
-  // A poster usually posts to the same window again: its record is remembered, and Enqueue checks
-  // under the queue's lock that the window is still alive. A record that is not is looked up afresh
-  // (the handle may name a newer window by now).
-  [[gnu::tls_model("initial-exec")]] thread_local HWND lastHwnd = nullptr;
-  [[gnu::tls_model("initial-exec")]] thread_local std::shared_ptr<Window> last;
-  if (hWnd == lastHwnd && last) {
-    if (Enqueue(*last->queue, last.get(), msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE)) return TRUE;
-    if (GetLastError() == ERROR_NOT_ENOUGH_QUOTA) return FALSE;
-  }
-  auto w = WindowOrError(hWnd);
-  lastHwnd = hWnd;
-  last = w;
-  if (!w) return FALSE;
-  return Enqueue(*w->queue, w.get(), msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
+  return PostToWindow(hWnd, msg, wParam, &lParam, 1) == 1 ? TRUE : FALSE;
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -430,6 +454,12 @@ namespace pf {
 
 size_t SetPostedMessageLimit(size_t limit) { return g_postedLimit.exchange(limit); }
 size_t PostedMessageLimit() { return g_postedLimit.load(); }
+
+size_t PostMessages(HWND hWnd, UINT msg, WPARAM wParam, const LPARAM* lParams, size_t count) {
+  if (count == 0) return 0;
+  if (!hWnd) return EnqueueMany(*CurrentQueue(), nullptr, msg, wParam, lParams, count, ERROR_INVALID_THREAD_ID);
+  return PostToWindow(hWnd, msg, wParam, lParams, count);
+}
 
 void SetThreadWakeHook(std::function<void()> hook) {
   const auto& q = CurrentQueue();

@@ -230,6 +230,41 @@ TEST_F(MessageTest, PostsFailAtTheQueueCap) {
   }
 }
 
+// A batch posted from another thread arrives whole and in order behind single posts; at the cap
+// only what fits goes in; a destroyed window takes none.
+TEST_F(MessageTest, BatchedPostsKeepOrderAndStopAtTheCap) {
+  Recorder r;
+  HWND h = pf::CreateTargetWindow(&r);
+  ASSERT_NE(h, nullptr);
+  const LPARAM ls[] = {10, 11, 12, 13};
+  std::thread poster([&] {
+    EXPECT_TRUE(PostMessage(h, WM_APP, 0, 9));
+    EXPECT_EQ(pf::PostMessages(h, WM_APP, 1, ls, 4), 4u);
+  });
+  poster.join();
+  MSG m;
+  for (LPARAM want = 9; want <= 13; ++want) {
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, h);
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_APP));
+    EXPECT_EQ(m.wParam, want == 9 ? 0u : 1u);
+    EXPECT_EQ(m.lParam, want);
+  }
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+
+  const size_t before = pf::SetPostedMessageLimit(3);
+  EXPECT_EQ(pf::PostMessages(h, WM_APP, 0, ls, 4), 3u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+  pf::SetPostedMessageLimit(before);
+  Drain();
+
+  ASSERT_TRUE(DestroyWindow(h));
+  SetLastError(0);
+  EXPECT_EQ(pf::PostMessages(h, WM_APP, 0, ls, 4), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(MessageTest, SentMessagesAreHandledBeforePostedOnes) {
   Recorder r;
   HWND h = pf::CreateTargetWindow(&r);

@@ -74,6 +74,31 @@ TEST(Inflate, GrowsToFitAndStopsAtTheCeiling) {
   EXPECT_FALSE(InflateToVector(bad.data(), static_cast<int>(bad.size()), out));
 }
 
+// The sender's size claim only changes where the bytes go: right, short, long, past the ceiling or
+// on a broken stream, the result is that of inflating without it.
+TEST(Inflate, SizeHintNeverChangesTheResult) {
+  std::string body;
+  for (int i = 0; body.size() < 70000; ++i) body += "tick " + std::to_string(i * 7919 % 1000) + ";";
+  const std::string z = qpeer::Compress(body);
+  const int zl = static_cast<int>(z.size());
+  struct Case {
+    size_t hint;
+    size_t maxOut;
+    int len;
+    bool ok;
+  };
+  const Case cases[] = {
+      {body.size(), 0, zl, true},          {body.size() / 3, 0, zl, true}, {body.size() * 2, 0, zl, true},
+      {1, 0, zl, true},                    {size_t{1} << 40, 0, zl, true}, {body.size(), body.size() - 1, zl, false},
+      {body.size(), 0, zl / 2, false},     {0, 0, zl, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> out(5, 'x');
+    EXPECT_EQ(InflateToVector(z.data(), c.len, out, c.maxOut, c.hint), c.ok) << c.hint << " " << c.len;
+    EXPECT_EQ(Str(out), c.ok ? body : "") << c.hint << " " << c.len;
+  }
+}
+
 void Prepare(ProxyHandlerT& h, int32_t type, const char* host, uint16_t port, uint8_t state) {
   h.ResetProxy();
   h.settings.type = type;

@@ -146,11 +146,29 @@ struct Inflater {
 
 }  // namespace
 
-bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut) {
+bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut, size_t sizeHint) {
   if (maxOut == 0) maxOut = g_maxInflated.load();
   if (src == nullptr || srcLen <= 0) return false;
   thread_local Inflater inflater;  // one per thread, found with one look-up per packet
   if (inflater.d == nullptr) return false;
+  // Deflate makes at most about 1032 bytes of one: a larger hint is not believed.
+  if (sizeHint > 0 && sizeHint <= maxOut && sizeHint <= kKeptScratch &&
+      sizeHint <= static_cast<size_t>(srcLen) * 1032 + 64) {
+    // Straight into the answer, sparing a copy out of the thread's buffer. A hint too small falls back
+    // to that buffer; too large, and the output is cut to what the stream gave.
+    out.resize(sizeHint);
+    size_t produced = 0;
+    const libdeflate_result rc = libdeflate_zlib_decompress(inflater.d, src, static_cast<size_t>(srcLen),
+                                                            out.data(), sizeHint, &produced);
+    if (rc == LIBDEFLATE_SUCCESS) {
+      out.resize(produced);
+      return true;
+    }
+    if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) {
+      out.clear();
+      return false;
+    }
+  }
   size_t room = std::min(std::max(inflater.size, kInflateScratch), maxOut);
   bool ok = false;
   for (;;) {

@@ -75,16 +75,18 @@ bool FormatPlain(LineBuf& out, const wchar_t* f, va_list ap) {
 
 // An answer no live window can fetch is taken back out of the store at once; that it happened is
 // logged once per process.
+void DropUnposted(CQuoteMsgDatas* store, int id) {
+  store->Pop(nullptr, id);
+  static std::atomic<bool> logged{false};
+  if (!logged.exchange(true)) WriteTransLog(L"CQuoteMsgDatas", L"no live window takes answers: dropped");
+}
+
 void Publish(CUnknown* answer, UINT msg) {
   answer->AddRef();
   CQuoteMsgDatas* store = CQuoteMsgDatas::GetInstance();
   const int id = store->Push(answer);
   CQuoteTransOper* facade = TheQuoteTransOper();
-  if (facade == nullptr || !facade->PostToWindow(msg, 0, id)) {
-    store->Pop(nullptr, id);
-    static std::atomic<bool> logged{false};
-    if (!logged.exchange(true)) WriteTransLog(L"CQuoteMsgDatas", L"no live window takes answers: dropped");
-  }
+  if (facade == nullptr || !facade->PostToWindow(msg, 0, id)) DropUnposted(store, id);
   answer->Release();
 }
 
@@ -412,10 +414,14 @@ void CQuoteEngineBase::PublishData(std::vector<char>&& body, int packId, int res
 void CQuoteEngineBase::Deliver() {
   if (outbox_.empty()) return;
   outboxIds_.resize(outbox_.size());
-  CQuoteMsgDatas::GetInstance()->PushAll(outbox_.data(), outboxIds_.data(), outbox_.size());
+  CQuoteMsgDatas* store = CQuoteMsgDatas::GetInstance();
+  store->PushAll(outbox_.data(), outboxIds_.data(), outbox_.size());
+  outboxParams_.assign(outboxIds_.begin(), outboxIds_.end());
   CQuoteTransOper* facade = TheQuoteTransOper();
+  // One message per answer, all posted under one lock of the owner's queue.
+  const size_t posted = facade ? facade->PostAllToWindow(WM_QUOTE_TRANS_DATA, outboxParams_.data(), outbox_.size()) : 0;
   for (size_t i = 0; i < outbox_.size(); ++i) {
-    if (facade) facade->PostToWindow(WM_QUOTE_TRANS_DATA, 0, outboxIds_[i]);
+    if (i >= posted) DropUnposted(store, outboxIds_[i]);
     outbox_[i]->Release();
   }
   outbox_.clear();

@@ -89,6 +89,7 @@ class CQuoteEngineBase : public CWinThread, public SelectClient {
   std::string taken_;
   std::vector<CUnknown*> outbox_;  // each with the creator's reference
   std::vector<int> outboxIds_;
+  std::vector<LPARAM> outboxParams_;
   size_t outboxBytes_ = 0;
   std::atomic<int> channel_;
   QuoteLinkRequest* link_ = nullptr;

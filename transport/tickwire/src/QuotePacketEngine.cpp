@@ -226,7 +226,8 @@ void CQuotePacketEngine::OnRecvPack() {
     std::vector<char> data;
     if (hdr[12] != 0) {
       const int32_t c = n >= 8 ? ReadI32(body + 4) : -1;
-      if (c < 0 || c > n - 8 || !InflateToVector(body + 8, c, data)) {
+      const int32_t raw = n >= 8 ? ReadI32(body) : 0;  // the size the server says it inflates to
+      if (c < 0 || c > n - 8 || !InflateToVector(body + 8, c, data, 0, raw > 0 ? static_cast<size_t>(raw) : 0)) {
         LogError(L"Uncompress recv data error! packid=%d length=%d", packId, packSize);
         ForceClose();
         return;

@@ -9,6 +9,7 @@
 #include "transport/TransLog.h"
 #include "win/clock.h"
 #include "win/codepage.h"
+#include "win/message.h"
 #include "win/thread.h"
 
 namespace {
@@ -413,6 +414,11 @@ void CQuoteTransOper::Release() {
 bool CQuoteTransOper::PostToWindow(UINT msg, WPARAM w, LPARAM l) {
   HWND wnd = wnd_.load();
   return wnd != nullptr && PostMessage(wnd, msg, w, l) != FALSE;
+}
+
+size_t CQuoteTransOper::PostAllToWindow(UINT msg, const LPARAM* ls, size_t n) {
+  HWND wnd = wnd_.load();
+  return wnd != nullptr ? pf::PostMessages(wnd, msg, 0, ls, n) : 0;
 }
 
 CQuoteEngineBase* CQuoteTransOper::FindEngineByThreadId(DWORD id) {

@@ -121,6 +121,8 @@ class CQuoteTransOper final : public IQuoteTransOper {
 
   // False when no live window is registered to take it.
   bool PostToWindow(UINT msg, WPARAM w, LPARAM l);
+  // msg with each of ls[0..n) in order; how many were posted.
+  size_t PostAllToWindow(UINT msg, const LPARAM* ls, size_t n);
   CQuoteEngineBase* FindEngineByThreadId(DWORD id);
 
   // The request bytes Send puts on the wire for a channel.

@@ -159,6 +159,11 @@ namespace pf {
 size_t SetPostedMessageLimit(size_t limit);
 size_t PostedMessageLimit();
 
+// PostMessage(hWnd, msg, wParam, lParams[i]) for each i in order, under one lock of the window's
+// queue and with at most one wake-up. Returns how many were posted: fewer than count only when the
+// window is gone or the queue reached its cap (GetLastError as for PostMessage).
+size_t PostMessages(HWND hWnd, UINT msg, WPARAM wParam, const LPARAM* lParams, size_t count);
+
 // For a loop that is not GetMessage (the UI toolkit's): called, under the
 // queue's lock, whenever something arrives for the calling thread or the
 // clock moves. It must only schedule a drain (PeekMessage) and return.

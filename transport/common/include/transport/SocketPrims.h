@@ -50,5 +50,6 @@ void SetTransportLimits(const TransportLimits& limits);
 
 // zlib stream of srcLen bytes into `out`; false (and `out` empty) when it is not one complete stream or
 // when it inflates to more than `maxOut` bytes (GetTransportLimits().maxInflated when 0). Bytes after
-// the stream's end are ignored.
-bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut = 0);
+// the stream's end are ignored. sizeHint, the size the sender says the stream inflates to, lets the
+// bytes go straight into `out`; a wrong hint costs time, never changes the result.
+bool InflateToVector(const void* src, int srcLen, std::vector<char>& out, size_t maxOut = 0, size_t sizeHint = 0);
