@@ -27,6 +27,7 @@ struct _EXDATA_PACKAGE {
 class FRAME_EXPORT CExDataStore {
  public:
   CExDataStore() = default;
+  ~CExDataStore() { Clear(); }
   CExDataStore(const CExDataStore&) = delete;
   CExDataStore& operator=(const CExDataStore&) = delete;
 
