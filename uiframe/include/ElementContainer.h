@@ -162,6 +162,7 @@ class FRAME_EXPORT CElementContainer : public CPropertyObject {
   void SetVMWindow(HWND hWnd) { m_hVMWnd = hWnd; }
   int PostBroadcastCommand(UINT command, LPARAM argument);
   void CopyFrom(const CElementContainer& other);
+  static void CombineOutline(HRGN target, const CElementContainer& e, int mode);
   void ComputeEmpty() { m_bEmpty = (m_size.cx == 0 || m_size.cy == 0) ? 1 : 0; }
   int DispatchPackage(const _EXDATA_PACKAGE& p, POINT pt);
 

@@ -1,4 +1,5 @@
 #include "ElementContainer.h"
+#include "WideText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,17 +18,6 @@
 namespace {
 
 constexpr UINT kInitialMessages[] = {WM_SIZE, WM_ACTIVATE, WM_PAINT, WM_ERASEBKGND, WM_TIMER, WM_SIZING};
-
-wchar_t* CopyName(const wchar_t* text) {
-  if (!text) return nullptr;
-  const size_t n = std::wcslen(text) + 1;
-  auto* copy = new wchar_t[n];
-  std::wmemcpy(copy, text, n);
-  return copy;
-}
-
-// Framework and window messages go through the dispatch table; the rest are the libraries' own.
-bool IsDispatched(UINT message) { return message < 1024 || (message >= 61024 && message <= 62024); }
 
 }  // namespace
 
@@ -59,7 +49,7 @@ void CElementContainer::CopyFrom(const CElementContainer& o) {
   m_pos = o.m_pos;
   m_hVMWnd = o.m_hVMWnd;
   delete[] m_pszName;
-  m_pszName = CopyName(o.m_pszName);
+  m_pszName = CopyWideText(o.m_pszName);
   m_bWndContainer = o.m_bWndContainer;
   m_pParent = o.m_pParent;
   m_pContainerWnd = o.m_pContainerWnd;
@@ -210,7 +200,7 @@ CWnd* CElementContainer::GetWndContainer() const {
 int CElementContainer::SetContainerName(const wchar_t* name) {
   if (!name) return 0;
   delete[] m_pszName;
-  m_pszName = CopyName(name);
+  m_pszName = CopyWideText(name);
   return 1;
 }
 
@@ -406,6 +396,19 @@ int CElementContainer::ReleaseDC() {
   return 1;
 }
 
+// Combines `target` with the element's outline: its own region, else its rectangle.
+void CElementContainer::CombineOutline(HRGN target, const CElementContainer& e, int mode) {
+  if (e.m_pRgn) {
+    ::CombineRgn(target, target, *e.m_pRgn, mode);
+    return;
+  }
+  RECT rc{};
+  e.GetContainerRect(&rc);
+  CRgn outline;
+  outline.CreateRectRgnIndirect(&rc);
+  ::CombineRgn(target, target, outline, mode);
+}
+
 int CElementContainer::GetDrawRgn(CRgn* rgn) {
   if (!rgn) return 0;
   if (!rgn->m_hObject) rgn->CreateRectRgn(0, 0, 0, 0);
@@ -426,27 +429,11 @@ int CElementContainer::GetDrawRgn(CRgn* rgn) {
   if (m_pParent) {
     for (CElementContainer* a = m_pParent; a; a = a->m_pParent)
       if (!a->m_bShow) return 0;
-    if (m_pParent->m_pRgn) {
-      ::CombineRgn(*rgn, *rgn, *m_pParent->m_pRgn, RGN_AND);
-    } else {
-      RECT prc{};
-      m_pParent->GetContainerRect(&prc);
-      CRgn parent;
-      parent.CreateRectRgnIndirect(&prc);
-      ::CombineRgn(*rgn, *rgn, parent, RGN_AND);
-    }
+    CombineOutline(*rgn, *m_pParent, RGN_AND);
   }
   for (auto& child : m_children) {
     if (!child->m_bShow || !child->IsActive()) continue;
-    if (child->m_pRgn) {
-      ::CombineRgn(*rgn, *rgn, *child->m_pRgn, RGN_DIFF);
-    } else {
-      RECT crc{};
-      child->GetContainerRect(&crc);
-      CRgn cut;
-      cut.CreateRectRgnIndirect(&crc);
-      ::CombineRgn(*rgn, *rgn, cut, RGN_DIFF);
-    }
+    CombineOutline(*rgn, *child, RGN_DIFF);
   }
   return 1;
 }

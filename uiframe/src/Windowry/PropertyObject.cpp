@@ -1,16 +1,10 @@
 #include "PropertyObject.h"
 
+#include "WideText.h"
+
 #include <cwchar>
 
 namespace {
-
-wchar_t* CopyText(const wchar_t* text) {
-  if (!text) return nullptr;
-  const size_t n = std::wcslen(text) + 1;
-  auto* copy = new wchar_t[n];
-  std::wmemcpy(copy, text, n);
-  return copy;
-}
 
 // Pieces of text between delimiter characters; empty pieces dropped.
 std::vector<std::wstring> Split(const std::wstring& text, wchar_t delimiter) {
@@ -54,7 +48,7 @@ void CPropertyObject::Free(Value& v) {
 
 CPropertyObject::Value CPropertyObject::Clone(const Value& v) {
   Value copy = v;
-  if (v.type == kText) copy.text = CopyText(v.text);
+  if (v.type == kText) copy.text = CopyWideText(v.text);
   return copy;
 }
 
@@ -70,7 +64,7 @@ int CPropertyObject::Store(const wchar_t* key, Fill fill) {
 }
 
 int CPropertyObject::SetValue(const wchar_t* key, const wchar_t* value) {
-  return Store(key, [&](Value& v) { v.type = kText, v.text = CopyText(value); });
+  return Store(key, [&](Value& v) { v.type = kText, v.text = CopyWideText(value); });
 }
 int CPropertyObject::SetValue(const wchar_t* key, int value) {
   return Store(key, [&](Value& v) { v.type = kInt, v.i = value; });
