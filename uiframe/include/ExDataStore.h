@@ -35,6 +35,9 @@ class FRAME_EXPORT CExDataStore {
   int StoreExData(const _EXDATA_PACKAGE& package);
   // 1 and the package once per ticket; 0 for 0, out of range or already fetched.
   int GetExData(int ticket, _EXDATA_PACKAGE* out);
+  // Drops a package nobody will fetch (unknown or released target), with the inner package a control
+  // message carries.
+  void Discard(int ticket);
   // Drops every package still waiting (the host going away).
   void Clear();
   int GetPendingCount();

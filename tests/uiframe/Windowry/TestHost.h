@@ -59,7 +59,7 @@ class TestHost : public CWnd, public CElementHost {
     if (m == WM_ELEMENT_EXDATA) {
       auto it = elements.find(static_cast<DWORD>(w));
       if (it == elements.end()) {
-        GetExDataStore().GetExData(static_cast<int>(l), nullptr);  // unknown id: drop the package
+        GetExDataStore().Discard(static_cast<int>(l));  // unknown id: drop the package
         return 0;
       }
       return DeliverWindowProc(it->second, m, w, l, mouse);

@@ -38,6 +38,11 @@ struct Probe : CElementContainer {
   int OnKeyDown(UINT k, UINT, UINT) override { return seen.push_back("key " + std::to_string(k)), 1; }
   int OnBroadcastCommand(UINT c, LPARAM) override { return seen.push_back("bcast " + std::to_string(c)), 1; }
   int OnShow(BOOL s) override { return seen.push_back("show " + std::to_string(s)), 1; }
+  int OnControlMessage(DWORD from, UINT m, WPARAM w, LPARAM l) override {
+    seen.push_back("control " + std::to_string(from) + " " + std::to_string(m) + " " + std::to_string(w) + " " +
+                   std::to_string(l));
+    return 1;
+  }
   int OnChildsProc(UINT m, WPARAM, LPARAM) override { return seen.push_back("child " + std::to_string(m)), 1; }
   int Count(const std::string& prefix) const {
     return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](auto& s) { return s.rfind(prefix, 0) == 0; }));
@@ -178,6 +183,25 @@ TEST_F(ElementTest, PackageForUnknownIdIsDroppedAndStoreReusesSlots) {
 
   Probe* e = Make(L"e", {0, 0, 10, 10});
   e->PostMessageW(0x7FFFFF00, 2000, 0, 0);
+  uitest::Pump();
+  EXPECT_EQ(CExDataStore::ViewStore().GetPendingCount(), 0);
+}
+
+TEST_F(ElementTest, ControlMessagesReachTheParentOrAreDropped) {
+  Probe* parent = Make(L"p", {0, 0, 100, 100});
+  Probe* child = Make(L"c", {0, 0, 10, 10}, parent);
+  const std::string want = "control " + std::to_string(child->GetID()) + " 4000 1 2";
+  EXPECT_EQ(child->PostControlMessage(4000, 1, 2), 1);
+  uitest::Pump();
+  EXPECT_EQ(std::count(parent->seen.begin(), parent->seen.end(), want), 1);
+  EXPECT_EQ(child->SendControlMessage(4000, 1, 2), 1);
+  EXPECT_EQ(std::count(parent->seen.begin(), parent->seen.end(), want), 2);
+  Probe orphan;
+  EXPECT_EQ(orphan.PostControlMessage(4000, 1, 2), 0);
+  // A parent the host does not hold: outer and inner packages both go.
+  host.elements.erase(parent->GetID());
+  child->SendControlMessage(4000, 1, 2);
+  child->PostControlMessage(4000, 1, 2);
   uitest::Pump();
   EXPECT_EQ(CExDataStore::ViewStore().GetPendingCount(), 0);
 }

@@ -202,8 +202,7 @@ void CElementContainerWnd::PostPackaged(CElementContainer* element, UINT message
   auto* vm = dynamic_cast<CElementHost*>(CWnd::FromHandlePermanent(env->m_hMainViewWnd));
   if (!vm || !vm->IsViewManager()) return;
   const int ticket = vm->GetExDataStore().StoreExData({message, wParam, lParam});
-  if (!::PostMessage(m_hWnd, WM_ELEMENT_EXDATA, element->GetID(), ticket))
-    vm->GetExDataStore().GetExData(ticket, nullptr);
+  if (!::PostMessage(m_hWnd, WM_ELEMENT_EXDATA, element->GetID(), ticket)) vm->GetExDataStore().Discard(ticket);
 }
 
 int CElementContainerWnd::PostBroadcastCommand(UINT command, LPARAM argument) {
@@ -219,7 +218,7 @@ LRESULT CElementContainerWnd::ProcessExDataMessage(WPARAM wParam, LPARAM lParam)
   auto it = m_elements.find(static_cast<DWORD>(wParam));
   if (it == m_elements.end()) {
     // Nobody will fetch it: free the slot now.
-    CExDataStore::ViewStore().GetExData(static_cast<int>(lParam), nullptr);
+    CExDataStore::ViewStore().Discard(static_cast<int>(lParam));
     return 0;
   }
   CComPtr<CElementContainer> keep = it->second;

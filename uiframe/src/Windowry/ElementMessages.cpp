@@ -24,14 +24,15 @@ bool PassesOutside(UINT message) {
 int CElementContainer::PostMessageW(DWORD targetId, UINT message, WPARAM wParam, LPARAM lParam) {
   if (targetId == 0) return 0;
   const _EXDATA_PACKAGE package{message, wParam, lParam};
-  if (CElementHost* vm = GetViewManager()) {
-    const int ticket = vm->GetExDataStore().StoreExData(package);
-    return ::PostMessage(m_hVMWnd, WM_ELEMENT_EXDATA, targetId, ticket);
-  }
-  auto* wnd = dynamic_cast<CElementHost*>(m_pContainerWnd);
-  if (!wnd) return 0;
-  const int ticket = wnd->GetExDataStore().StoreExData(package);
-  return ::PostMessage(wnd->GetHostWnd(), WM_ELEMENT_EXDATA, targetId, ticket);
+  CElementHost* vm = GetViewManager();
+  CElementHost* owner = vm ? vm : dynamic_cast<CElementHost*>(m_pContainerWnd);
+  if (!owner) return 0;
+  HWND target = vm ? m_hVMWnd : owner->GetHostWnd();
+  const int ticket = owner->GetExDataStore().StoreExData(package);
+  const int posted = ::PostMessage(target, WM_ELEMENT_EXDATA, targetId, ticket);
+  // No message carries the ticket: nobody would ever fetch it.
+  if (!posted) owner->GetExDataStore().Discard(ticket);
+  return posted;
 }
 
 int CElementContainer::PostMessageW(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -52,7 +53,7 @@ int CElementContainer::PostControlMessage(UINT message, WPARAM wParam, LPARAM lP
   CElementHost* vm = GetViewManager();
   if (!vm) return 0;
   const int inner = vm->GetExDataStore().StoreExData({message, wParam, lParam});
-  if (!PostMessageW(m_pParent->m_dwID, WM_ELEMENT_CONTROL_MSG, m_dwID, inner)) vm->GetExDataStore().GetExData(inner, nullptr);
+  if (!PostMessageW(m_pParent->m_dwID, WM_ELEMENT_CONTROL_MSG, m_dwID, inner)) vm->GetExDataStore().Discard(inner);
   return 1;
 }
 
@@ -62,10 +63,12 @@ int CElementContainer::SendControlMessage(UINT message, WPARAM wParam, LPARAM lP
   if (!vm) return 1;
   const int inner = vm->GetExDataStore().StoreExData({message, wParam, lParam});
   const int outer = vm->GetExDataStore().StoreExData({WM_ELEMENT_CONTROL_MSG, m_dwID, inner});
-  if (m_pParent->m_dwID) ::SendMessage(m_hVMWnd, WM_ELEMENT_EXDATA, m_pParent->m_dwID, outer);
-  // Packages the parent never fetched (no such id) are dropped, not left in their slots.
-  vm->GetExDataStore().GetExData(outer, nullptr);
-  vm->GetExDataStore().GetExData(inner, nullptr);
+  // A host drops the packages of an id it does not hold; an unassigned parent id reaches no host.
+  if (m_pParent->m_dwID && ::IsWindow(m_hVMWnd)) {
+    ::SendMessage(m_hVMWnd, WM_ELEMENT_EXDATA, m_pParent->m_dwID, outer);
+  } else {
+    vm->GetExDataStore().Discard(outer);
+  }
   return 1;
 }
 

@@ -22,6 +22,12 @@ int CExDataStore::GetExData(int ticket, _EXDATA_PACKAGE* out) {
   return 1;
 }
 
+void CExDataStore::Discard(int ticket) {
+  _EXDATA_PACKAGE package;
+  if (GetExData(ticket, &package) && package.message == WM_ELEMENT_CONTROL_MSG)
+    GetExData(static_cast<int>(package.lParam), nullptr);
+}
+
 void CExDataStore::Clear() {
   CLockerGuard guard(m_lock);
   for (_EXDATA_PACKAGE* package : m_slots) delete package;
