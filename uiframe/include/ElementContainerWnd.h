@@ -87,6 +87,8 @@ class FRAME_EXPORT CElementContainerWnd : public CWnd, public CElementHost {
 
   int ReleaseObject();
   BOOL DestroyWindow() override;
+  // Escape goes to the elements before any dialog or accelerator handling of the parents.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // CElementHost
   bool IsViewManager() const override { return false; }
@@ -95,7 +97,6 @@ class FRAME_EXPORT CElementContainerWnd : public CWnd, public CElementHost {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT ViewManagerProc(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:

@@ -29,6 +29,10 @@ struct Tile : CElementContainer {
     return refusePaint && m == WM_PAINT ? 0 : 1;
   }
   int OnTimer(DWORD) override { return ++timers, 1; }
+  int OnMouseLeave() override { return ++leaves, 1; }
+  int OnKeyDown(UINT key, UINT, UINT) override { return keys.push_back(key), 1; }
+  int leaves = 0;
+  std::vector<UINT> keys;
 };
 
 class ContainerWndTest : public ::testing::Test {
@@ -195,6 +199,24 @@ TEST_F(ContainerWndTest, HiddenCaptureIsReleasedAndBroadcast17Repaints) {
   ::SendMessage(wnd->m_hWnd, WM_ELEMENT_BROADCAST, 17, 0);
   uitest::Pump();
   EXPECT_EQ(u->paints, before + 1);
+}
+
+TEST_F(ContainerWndTest, HoverEndsWithAPackagedLeaveAndEscapeReachesTheFocus) {
+  Tile* t = Make(L"t", {0, 0, 100, 100});
+  Make(L"u", {100, 0, 200, 100});
+  t->RegisterMessage(WM_MOUSEMOVE);
+  t->RegisterMessage(WM_KEYDOWN);
+  ::SendMessage(wnd->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
+  EXPECT_EQ(wnd->GetHoverObject(), t);
+  ::SendMessage(wnd->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 50));
+  EXPECT_EQ(wnd->GetHoverObject(), nullptr);
+  uitest::Pump();
+  EXPECT_EQ(t->leaves, 1);
+
+  t->SetFocus();
+  MSG esc{wnd->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+  EXPECT_TRUE(wnd->PreTranslateMessage(&esc));
+  EXPECT_EQ(t->keys, (std::vector<UINT>{VK_ESCAPE}));
 }
 
 TEST_F(ContainerWndTest, DestroyingOneWindowKeepsOtherWindowsPackages) {
