@@ -21,13 +21,21 @@ class IKeyward : public CUnknown {
   virtual int InitObject() = 0;
   // Destroys the wizard window and frees the table; 1.
   virtual int ReleaseObject() = 0;
+  // Hands a keyboard message another window did not use to the wizard; 0 when the wizard cannot be made.
   virtual int ProcessKeyMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Opens the wizard (show is ignored: it always shows); 0 when it cannot be made.
+  virtual int ShowWizard(int show, int anchored, int x, int y) = 0;
+  virtual int ShowWizardInAddMode(int show, int anchored, int x, int y, HWND reference) = 0;
 };
 
 class IAddChoiceKeyBoardManager : public CUnknown {
  public:
   virtual int InitObject() = 0;
   virtual int ReleaseObject() = 0;
+  virtual int ProcessKeyMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Owner null means the environment's wizard owner; another owner than last time rebuilds the wizard.
+  virtual int ShowWizard(RECT rect, int centre, int groupIndex, bool tempMode, HWND owner) = 0;
+  virtual int IsWizardVisible() = 0;
 };
 
 class ICommandCenter : public CUnknown {

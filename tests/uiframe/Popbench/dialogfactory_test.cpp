@@ -4,6 +4,7 @@
 #include "../../../uiframe/src/Popbench/CDialogFactory.h"
 #include "../../../uiframe/src/Popbench/DialogIdTable.h"
 #include "GlobalEnv.h"
+#include "TestEnvironment.h"
 #include "Lumberly/Logger.h"
 #include "loadwell/ModuleLoaderManager.h"
 #include "mfc/dialog.h"
@@ -38,18 +39,6 @@ class SelfDeletingDialog : public TestDialog {
 CDialog* MakeTest(CWnd* parent) { return new TestDialog(parent); }
 CDialog* MakeSelfDeleting(CWnd* parent) { return new SelfDeletingDialog(parent); }
 
-CGlobalEnv* Environment() {
-  static CGlobalEnv* env = [] {
-    static CComPtr<IUnknown> loader(new CModuleLoaderManager);
-    auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-    manager->AddMoudle(L"Contextor.dll");
-    IUnknown* made = nullptr;
-    manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made));
-    return dynamic_cast<CGlobalEnv*>(made);  // the process environment keeps its own reference too
-  }();
-  return env;
-}
-
 HWND PlainWindow(const wchar_t* name) {
   static const bool registered = [] {
     WNDCLASS wc{};
@@ -64,11 +53,11 @@ HWND PlainWindow(const wchar_t* name) {
 class DialogFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(Environment(), nullptr);
+    ASSERT_NE(frametest::ProcessEnvironment(), nullptr);
     frame_ = PlainWindow(L"frame");
     caller_ = PlainWindow(L"caller");
     ASSERT_TRUE(frame_ && caller_);
-    Environment()->m_hMainFrameWnd = frame_;
+    frametest::ProcessEnvironment()->m_hMainFrameWnd = frame_;
     for (const wchar_t* name : {L"CDlgExit", L"CDlgOrderConfirm", L"CDlgTradeTip", L"CDlgWkeBrowser",
                                 L"CDlgWebBrowser", L"CDlgQuoteAssistant", L"CDlgQuickTrade", L"CDlgCommonMessageBox"})
       RegisterDialogClass(name, MakeTest);
@@ -86,7 +75,7 @@ class DialogFactoryTest : public ::testing::Test {
       UnregisterDialogClass(name);
     DestroyWindow(caller_);
     DestroyWindow(frame_);
-    Environment()->m_hMainFrameWnd = nullptr;
+    frametest::ProcessEnvironment()->m_hMainFrameWnd = nullptr;
   }
   static CComPtr<CPackager<CommonParam::CommonDialogBoxParam>> Box(const wchar_t* content, const wchar_t* title,
                                                                   int style = 0) {

@@ -4,6 +4,7 @@
 #include "../../../uiframe/src/Popdeck/DuiWindowTable.h"
 #include "DialogFactory.h"
 #include "GlobalEnv.h"
+#include "TestEnvironment.h"
 #include "Lumberly/Logger.h"
 #include "loadwell/ModuleLoaderManager.h"
 #include "win/input.h"
@@ -60,22 +61,10 @@ constexpr wchar_t kFactoryId[] = L"{B964E42A-6FCE-7FD3-DBCD-95BA001AD372}";
 
 CWindowWnd* Make(bool create, HWND parent) { return new CWindowWnd(create, parent); }
 
-CGlobalEnv* Environment() {
-  static CGlobalEnv* env = [] {
-    static CComPtr<IUnknown> loader(new CModuleLoaderManager);
-    auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-    manager->AddMoudle(L"Contextor.dll");
-    IUnknown* made = nullptr;
-    manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made));
-    return dynamic_cast<CGlobalEnv*>(made);
-  }();
-  return env;
-}
-
 class DuidlgFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(Environment(), nullptr);
+    ASSERT_NE(frametest::ProcessEnvironment(), nullptr);
     for (const wchar_t* name : {L"Menu::DCommonMenu", L"DTradeExit", L"DAbout"}) RegisterDuiWindowClass(name, Make);
     SetDuiWindowOps({[](CWindowWnd* w) { return w->hwnd; }, [](CWindowWnd* w) {
                        if (w->hwnd) DestroyWindow(w->hwnd);
