@@ -42,6 +42,16 @@ class ICommandCenter : public CUnknown {
  public:
   // Sets *result to 1 first; for key-downs, nonzero when a hot key took the key.
   virtual int HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, int* result) = 0;
+  // Registers the business-function registry's items; 1.
+  virtual int RegisterBusinessFunctions() = 0;
+};
+
+// A counted wide string: names of commands and business functions travel in it through the hand-off table.
+class CSmartString : public CUnknown {
+ public:
+  CSmartString() = default;
+  explicit CSmartString(std::wstring text) : m_strText(std::move(text)) {}
+  std::wstring m_strText;
 };
 
 class IElementEventProcessor : public CUnknown {

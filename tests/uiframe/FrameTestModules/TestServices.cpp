@@ -67,6 +67,7 @@ class TestCommandCenter : public ICommandCenter {
     if (result) *result = 0;
     return 0;
   }
+  int RegisterBusinessFunctions() override { return 1; }
   ~TestCommandCenter() override { Note(L"CommandCenter.Destroy"); }
 };
 
