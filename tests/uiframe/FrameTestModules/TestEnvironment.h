@@ -4,6 +4,7 @@
 
 #include "GlobalEnv.h"
 #include "loadwell/ModuleLoaderManager.h"
+#include "win/window.h"
 
 namespace frametest {
 
@@ -17,6 +18,16 @@ inline CGlobalEnv* ProcessEnvironment() {
     return dynamic_cast<CGlobalEnv*>(made);  // the process environment keeps its own reference
   }();
   return env;
+}
+
+// A top-level window of a test class (registered on first use) with the given procedure.
+inline HWND TestWindow(const wchar_t* className, WNDPROC proc, DWORD style = WS_POPUP, int width = 400,
+                       int height = 300) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  RegisterClass(&wc);  // a second registration of the name fails harmlessly
+  return CreateWindowEx(0, className, className, style, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace frametest

@@ -56,17 +56,10 @@ KeyboardWizardClass TestClass() {
 }
 
 HWND OwnerWindow() {
-  static const bool registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = L"KeywardTestOwner";
-    PfDialogTemplate t{};
-    t.head = DLGTEMPLATE{WS_POPUP | DS_SETFONT, 0, 0, 0, 0, 120, 160};
-    pf::RegisterDialogTemplate(kWizardTemplate, t);
-    return RegisterClass(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowEx(0, L"KeywardTestOwner", L"owner", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  PfDialogTemplate t{};
+  t.head = DLGTEMPLATE{WS_POPUP | DS_SETFONT, 0, 0, 0, 0, 120, 160};
+  pf::RegisterDialogTemplate(kWizardTemplate, t);
+  return frametest::TestWindow(L"KeywardTestOwner", DefWindowProc);
 }
 
 template <class Interface>

@@ -39,23 +39,12 @@ class SelfDeletingDialog : public TestDialog {
 CDialog* MakeTest(CWnd* parent) { return new TestDialog(parent); }
 CDialog* MakeSelfDeleting(CWnd* parent) { return new SelfDeletingDialog(parent); }
 
-HWND PlainWindow(const wchar_t* name) {
-  static const bool registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = L"PopbenchTestWindow";
-    return RegisterClass(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowEx(0, L"PopbenchTestWindow", name, WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-}
-
 class DialogFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(frametest::ProcessEnvironment(), nullptr);
-    frame_ = PlainWindow(L"frame");
-    caller_ = PlainWindow(L"caller");
+    frame_ = frametest::TestWindow(L"PopbenchTestFrame", DefWindowProc);
+    caller_ = frametest::TestWindow(L"PopbenchTestCaller", DefWindowProc);
     ASSERT_TRUE(frame_ && caller_);
     frametest::ProcessEnvironment()->m_hMainFrameWnd = frame_;
     for (const wchar_t* name : {L"CDlgExit", L"CDlgOrderConfirm", L"CDlgTradeTip", L"CDlgWkeBrowser",

@@ -37,18 +37,6 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-HWND FrameWindow() {
-  static const bool registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = L"RelaydeskTestFrame";
-    return RegisterClass(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowEx(0, L"RelaydeskTestFrame", L"frame", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
-                        nullptr, nullptr);
-}
-
 void SetClientType(int type) {
   CComPtr<CPackager<int>> value(new CPackager<int>);
   value->m_data = type;
@@ -60,7 +48,7 @@ class CommandCenterTest : public ::testing::Test {
   void SetUp() override {
     env_ = frametest::ProcessEnvironment();
     ASSERT_NE(env_, nullptr);
-    frame_ = FrameWindow();
+    frame_ = frametest::TestWindow(L"RelaydeskTestFrame", FrameProc, WS_OVERLAPPEDWINDOW, 640, 480);
     env_->m_hMainFrameWnd = frame_;
     SetClientType(0);
     g_functions.clear();

@@ -1,8 +1,6 @@
 // Module entry of Barsmith: the window tool factory, and the vertical navigation bar element.
-#include <atomic>
-
 #include "CWToolFactory.h"
-#include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "ModuleProtocol.h"
 
 namespace {
@@ -17,10 +15,7 @@ extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId) {
   if (IsClassId(classId, kToolFactoryClassId)) return ServeClassObject<CWToolFactory>(out);
   if (IsClassId(classId, kNavigationBarClassId)) {
     // The element is built on the element framework, which this library does not have yet.
-    static std::atomic<bool> noted{false};
-    if (!noted.exchange(true))
-      Lumberly::CLogger::GetLogger(L"Barsmith")
-          ->WriteLogLine(L"element CElementNavigationBarV is not built", Lumberly::LOG_LEVEL_INFO);
+    NoteMissingPiece(L"Barsmith", L"element CElementNavigationBarV");
   }
   return E_FAIL;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "mfc/winthread.h"
 #include "mfc/wnd.h"
 
@@ -28,12 +29,7 @@ std::map<std::wstring, ToolWindowMaker>& Makers() {
   return makers;
 }
 
-void NoteMissingClass(const wchar_t* className) {
-  static std::set<std::wstring> noted;
-  if (!noted.insert(className).second) return;
-  const std::wstring text = std::wstring(L"tool window class ") + className + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Barsmith")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissingClass(const wchar_t* className) { NoteMissingPiece(L"Barsmith", std::wstring(L"tool window class ") + className); }
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 #include "CKeyward.h"
 
-#include <atomic>
-
-#include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "mfc/dialog.h"
 
 namespace {
@@ -19,10 +17,7 @@ HWND LiveFocus() {
 }  // namespace
 
 int MissingMappingTable() {
-  static std::atomic<bool> noted{false};
-  if (!noted.exchange(true))
-    Lumberly::CLogger::GetLogger(L"Keyward")
-        ->WriteLogLine(L"KeyboardInputMappingTable is not built", Lumberly::LOG_LEVEL_INFO);
+  NoteMissingPiece(L"Keyward", L"KeyboardInputMappingTable");
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "mfc/dialog.h"
 #include "mfc/modulestate.h"
 #include "win/message.h"
@@ -17,12 +18,7 @@ std::map<std::wstring, KeyboardWizardClass>& Classes() {
   return classes;
 }
 
-void NoteMissing(const std::wstring& what) {
-  static std::set<std::wstring> noted;
-  if (!noted.insert(what).second) return;
-  const std::wstring text = what + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Keyward")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissing(const std::wstring& what) { NoteMissingPiece(L"Keyward", what); }
 
 constexpr LPARAM kResultString = 0x800;  // GCS_RESULTSTR
 

@@ -5,6 +5,7 @@
 
 #include "DialogIdTable.h"
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "mfc/dialog.h"
 #include "mfc/modulestate.h"
 
@@ -17,12 +18,7 @@ void TradeLog(const std::wstring& text) {
 }
 
 // Pages, controls and the extra main frame are DuiLib and frame classes not built yet.
-void NoteMissing(const wchar_t* what) {
-  static std::set<std::wstring> noted;
-  if (!noted.insert(what).second) return;
-  const std::wstring text = std::wstring(L"[dialog factory]:") + what + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Popbench")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissing(const wchar_t* what) { NoteMissingPiece(L"Popbench", std::wstring(L"[dialog factory]:") + what); }
 
 using BoxKey = CommonParam::CommonDialogBoxParam;
 

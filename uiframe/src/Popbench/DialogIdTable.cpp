@@ -7,6 +7,7 @@
 
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "mfc/dialog.h"
 #include "mfc/modulestate.h"
 
@@ -151,12 +152,7 @@ std::map<std::wstring, DialogMaker>& Makers() {
 }
 
 // The dialog classes live in later parts of the library; say once per class that one was asked for.
-void NoteMissingClass(const wchar_t* className) {
-  static std::set<std::wstring> noted;
-  if (!noted.insert(className).second) return;
-  const std::wstring text = std::wstring(L"[dialog factory]:dialog class ") + className + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Popbench")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissingClass(const wchar_t* className) { NoteMissingPiece(L"Popbench", std::wstring(L"[dialog factory]:dialog class ") + className); }
 
 // Templates shared by many dialogs; a dialog's own template comes with its class.
 const bool kSharedTemplates = [] {

@@ -7,6 +7,7 @@
 
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "mfc/modulestate.h"
 #include "mfc/wnd.h"
 
@@ -76,12 +77,7 @@ std::map<std::wstring, DuiWindowMaker>& Makers() {
 DuiWindowOps g_ops;
 
 // The window classes and DuiLib come later; say once per missing piece that it was asked for.
-void NoteMissing(const std::wstring& what) {
-  static std::set<std::wstring> noted;
-  if (!noted.insert(what).second) return;
-  const std::wstring text = L"[dialog factory]:" + what + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Popdeck")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissing(const std::wstring& what) { NoteMissingPiece(L"Popdeck", L"[dialog factory]:" + what); }
 
 }  // namespace
 

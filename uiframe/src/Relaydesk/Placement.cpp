@@ -7,6 +7,7 @@
 #include "FrameHelpers.h"
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "SysDPI.h"
 #include "TradeCmdExeProcessor.h"
 #include "TradeCommandCenter.h"
@@ -20,12 +21,7 @@ constexpr SIZE kDefaultRestoreSize{1440, 759};
 constexpr int kExitDialogId = 10;
 constexpr int kExitConfirmed = 6;  // IDYES
 
-void NoteMissing(const wchar_t* what) {
-  static std::set<std::wstring> noted;
-  if (!noted.insert(what).second) return;
-  const std::wstring text = std::wstring(what) + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Relaydesk")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissing(const wchar_t* what) { NoteMissingPiece(L"Relaydesk", what); }
 
 std::wstring ReadKey(const wchar_t* section, const wchar_t* key, const std::wstring& file) {
   wchar_t buffer[1001] = {};

@@ -6,6 +6,7 @@
 #include "GlobalContext.h"
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
+#include "MissingPiece.h"
 #include "SysDPI.h"
 #include "TradeCmdExeProcessor.h"
 #include "win/message.h"
@@ -17,16 +18,7 @@ namespace {
 std::atomic<int> g_pendingLogon{1};
 
 // Pieces of the terminal that later work builds; each is said once.
-void NoteMissing(const wchar_t* what) {
-  static std::mutex lock;
-  static std::set<std::wstring> noted;
-  {
-    std::lock_guard guard(lock);
-    if (!noted.insert(what).second) return;
-  }
-  const std::wstring text = std::wstring(what) + L" is not built";
-  Lumberly::CLogger::GetLogger(L"Relaydesk")->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_INFO);
-}
+void NoteMissing(const wchar_t* what) { NoteMissingPiece(L"Relaydesk", what); }
 
 // Takes an object out of the first hand-off table so that nothing is left behind for a taker that does
 // not exist.
