@@ -28,6 +28,15 @@ CTradeCmdExeProcessor* CTradeCmdExeProcessor::GetInstance() {
   return g_instance;
 }
 
+CComPtr<CTradeCmdExeProcessor> CTradeCmdExeProcessor::AcquireInstance() {
+  std::lock_guard lock(g_instanceLock);
+  if (!g_instance) {
+    g_instance = new CTradeCmdExeProcessor;
+    g_instance->AddRef();
+  }
+  return CComPtr<CTradeCmdExeProcessor>(g_instance);
+}
+
 void CTradeCmdExeProcessor::ReleaseInstance() {
   CTradeCmdExeProcessor* old = nullptr;
   {

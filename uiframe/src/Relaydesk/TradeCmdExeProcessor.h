@@ -29,6 +29,9 @@ inline constexpr UINT WM_RUN_FUNCTION_BY_ID = 1309;
 class FRAME_EXPORT CTradeCmdExeProcessor : public CUnknown {
  public:
   static CTradeCmdExeProcessor* GetInstance();
+  // The instance with a reference of the caller's: for the initialisation thread, which may still load the
+  // table while the exit releases the instance.
+  static CComPtr<CTradeCmdExeProcessor> AcquireInstance();
   static void ReleaseInstance();
 
   // Adds the names not yet in the table (the first item of a name wins); false when the file cannot be

@@ -82,7 +82,8 @@ int CTradeCommandCenter::RegisterBusinessFunctions() {
 }
 
 void CTradeCommandCenter::InitialisationBody(CTradeCommandCenter* self) {
-  self->LoadCommandTable();
+  // Not through the member: the UI thread owns it and the exit may drop the instance meanwhile.
+  CTradeCmdExeProcessor::AcquireInstance()->Reload();
   self->RegisterBusinessFunctions();
   SetEvent(self->m_hIdleEvent);
   self->m_nRunning.fetch_sub(1);
