@@ -22,19 +22,37 @@ class IKeyward : public CUnknown {
   virtual int InitObject() = 0;
   // Destroys the wizard window and frees the table; 1.
   virtual int ReleaseObject() = 0;
+  // Hands a keyboard message another window did not use to the wizard; 0 when the wizard cannot be made.
   virtual int ProcessKeyMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Opens the wizard (show is ignored: it always shows); 0 when it cannot be made.
+  virtual int ShowWizard(int show, int anchored, int x, int y) = 0;
+  virtual int ShowWizardInAddMode(int show, int anchored, int x, int y, HWND reference) = 0;
 };
 
 class IAddChoiceKeyBoardManager : public CUnknown {
  public:
   virtual int InitObject() = 0;
   virtual int ReleaseObject() = 0;
+  virtual int ProcessKeyMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Owner null means the environment's wizard owner; another owner than last time rebuilds the wizard.
+  virtual int ShowWizard(RECT rect, int centre, int groupIndex, bool tempMode, HWND owner) = 0;
+  virtual int IsWizardVisible() = 0;
 };
 
 class ICommandCenter : public CUnknown {
  public:
   // Sets *result to 1 first; for key-downs, nonzero when a hot key took the key.
   virtual int HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, int* result) = 0;
+  // Registers the business-function registry's items; 1.
+  virtual int RegisterBusinessFunctions() = 0;
+};
+
+// A counted wide string: names of commands and business functions travel in it through the hand-off table.
+class CSmartString : public CUnknown {
+ public:
+  CSmartString() = default;
+  explicit CSmartString(std::wstring text) : m_strText(std::move(text)) {}
+  std::wstring m_strText;
 };
 
 class IElementEventProcessor : public CUnknown {

@@ -75,6 +75,7 @@ class FRAME_EXPORT CGlobalEnv : public CUnknown {
   HWND m_hMainFrameWnd = nullptr;
   HWND m_hWorkspaceFrameWnd = nullptr;
   HWND m_hMainViewWnd = nullptr;
+  HWND m_hWizardOwnerWnd = nullptr;  // owns the keyboard wizards; set by the host
   wchar_t m_szWorkspaceDir[MAX_PATH] = {};
   wchar_t m_szPalettePath[MAX_PATH] = {};
   std::wstring m_strPalettePngPath;

@@ -379,15 +379,24 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return sm->result;
 }
 
+namespace {
+thread_local LONG t_lastMessageTime = 0;
+}  // namespace
+
+LONG GetMessageTime() { return t_lastMessageTime; }
+
 BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
   if (!ValidRetrieval(msg, hWnd)) return -1;
   Retrieve(msg, hWnd, filterMin, filterMax, PM_REMOVE, true);
+  t_lastMessageTime = static_cast<LONG>(msg->time);
   return msg->message == WM_QUIT ? 0 : 1;
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!ValidRetrieval(msg, hWnd)) return FALSE;
-  return Retrieve(msg, hWnd, filterMin, filterMax, removeFlags, false) ? TRUE : FALSE;
+  if (!Retrieve(msg, hWnd, filterMin, filterMax, removeFlags, false)) return FALSE;
+  t_lastMessageTime = static_cast<LONG>(msg->time);
+  return TRUE;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

@@ -408,3 +408,9 @@ HWND WindowFromPoint(POINT pt) {
 namespace pf::detail {
 void ReleaseInputOf(HWND hwnd) { LeaveWindow(hwnd); }
 }  // namespace pf::detail
+
+BOOL SystemParametersInfo(UINT action, UINT, PVOID param, UINT) {
+  if (action != SPI_GETWORKAREA || !param) return FALSE;
+  *static_cast<RECT*>(param) = WorkAreaOf(nullptr);
+  return TRUE;
+}

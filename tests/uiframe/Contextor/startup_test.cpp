@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "DialogFactory.h"
+#include "DuidlgFactory.h"
 #include "FrameInterfaces.h"
+#include "WindowToolFactory.h"
 #include "GlobalContext.h"
 #include "Lumberly/Logger.h"
 #include "SysDPI.h"
@@ -188,6 +191,71 @@ TEST_F(StartupTest, RealBitmapFactoryAndEventProcessor) {
   // No page is shown without the custom-layout service: nothing to resolve.
   EXPECT_EQ(processor->EventProcessor(nullptr, L"OpenTrade", L"", L"COMMAND", nullptr), 0);
   EXPECT_TRUE(env->ReleaseObject());
+}
+
+// The service libraries themselves, with stand-ins only for the element framework, the bitmap factory and
+// the trading objects that later work builds.
+TEST_F(StartupTest, RealServiceLibrariesServeEveryStep) {
+  const std::vector<std::string> modules = {"Layoutstore", "FrameTestArtbin",  "Keyward",     "Relaydesk",
+                                            "Popbench",    "Popdeck",          "FrameTestMarketcore",
+                                            "Barsmith",    "FrameTestSignalworks"};
+  UseModules(modules);
+  for (bool ctp : {false, true}) {
+    SCOPED_TRACE(ctp ? "InitObjectCTP" : "InitObject");
+    CComPtr<CGlobalEnv> env = MakeEnvironment();
+    ASSERT_TRUE(env);
+    Take();
+    ASSERT_TRUE(ctp ? env->InitObjectCTP() : env->InitObject());
+    const std::wstring bitmaps = (config_.Root() / "res" / "skin" / "default").wstring();
+    Lines expected = EarlyPairs();
+    Pair(expected, L"Start", L"LoadModules", LoadLines(modules));
+    Pair(expected, L"Start", L"InitArtbin", {L"BitmapFactory.SetResourceDir " + bitmaps});
+    Pair(expected, L"Start", L"InitAppConfig");
+    Pair(expected, L"Start", L"InitKeyward");
+    Pair(expected, L"Start", L"InitAddChoiceKeyBoardManager");
+    Pair(expected, L"Start", L"InitElementEventProcessor", {L"Signalworks.InitObject"});
+    Pair(expected, L"Start", L"InitTradeCommandCenter");
+    Pair(expected, L"Start", L"InitTradeDialogManager");
+    Pair(expected, L"Start", L"InitDuidlgManager");
+    if (ctp) {
+      Pair(expected, L"Start", L"Init Trade Net", {L"TransOperGetter.Create"});
+      Pair(expected, L"Start", L"Init Quote Net", {L"QuoteOperGetter.Create"});
+    }
+    Pair(expected, L"Start", L"Init Stock Dict", {L"TradeCoperation.Create"});
+    Pair(expected, L"Start", L"InitWindowManager");
+    EXPECT_EQ(Take(), expected);
+
+    EXPECT_NE(dynamic_cast<IKeyward*>(env->m_pKeyward.p), nullptr);
+    EXPECT_NE(dynamic_cast<IAddChoiceKeyBoardManager*>(env->m_pAddChoiceKeyBoardManager.p), nullptr);
+    EXPECT_NE(dynamic_cast<ICommandCenter*>(env->m_pCommandCenter.p), nullptr);
+    EXPECT_NE(dynamic_cast<IDialogFactory*>(env->m_pDialogFactory.p), nullptr);
+    EXPECT_NE(dynamic_cast<IDuidlgFactory*>(env->m_pDuidlgFactory.p), nullptr);
+    EXPECT_NE(dynamic_cast<IWindowToolFactory*>(env->m_pWindowToolFactory.p), nullptr);
+
+    ASSERT_TRUE(ctp ? env->ReleaseObjectCTP() : env->ReleaseObject());
+    Lines release;
+    Pair(release, L"start", L"ReleaseTradeDialogManager");
+    Pair(release, L"start", L"ReleaseTVPalette");
+    Pair(release, L"start", L"ReleasePGPalette");
+    Pair(release, L"start", L"ReleaseARPalette");
+    Pair(release, L"start", L"ReleaseDPI", {}, L"");
+    Pair(release, L"start", L"ReleaseArtbin", {L"BitmapFactory.Destroy"});
+    Pair(release, L"Start", L"ReleaseWindowManager");
+    Pair(release, L"Start", L"ReleaseTradeCommandCenter");
+    Pair(release, L"Start", L"ReleaseCommandCenter");
+    Pair(release, L"Start", L"ReleaseElementEventProcessor", {L"Signalworks.ReleaseObject", L"Signalworks.Destroy"});
+    Pair(release, L"Start", L"ReleaseKeyward");
+    if (!ctp) Pair(release, L"Start", L"ReleaseAddChoiceKeyBoardManager");
+    Pair(release, L"Start", L"ReleaseDuidlgManager");
+    Pair(release, L"Start", L"ReleaseAppConfig");
+    if (ctp) release.push_back(L"QuoteOperGetter.Release");
+    if (ctp) release.push_back(L"TransOperGetter.Release");
+    release.push_back(L"TradeCoperation.Release");
+    Pair(release, L"Start", L"UnloadModules");
+    EXPECT_EQ(Take(), release);
+    EXPECT_FALSE(env->m_pKeyward);
+    EXPECT_FALSE(env->m_pCommandCenter);
+  }
 }
 
 TEST_F(StartupTest, WindowryProcessorStandsInWhenSignalworksIsMissing) {

@@ -37,6 +37,16 @@ template <const wchar_t* Name>
 class TestKeyward : public TestManager<Name, IKeyward> {
  public:
   int ProcessKeyMessage(UINT, WPARAM, LPARAM) override { return 1; }
+  int ShowWizard(int, int, int, int) override { return 1; }
+  int ShowWizardInAddMode(int, int, int, int, HWND) override { return 1; }
+};
+
+template <const wchar_t* Name>
+class TestAddChoice : public TestManager<Name, IAddChoiceKeyBoardManager> {
+ public:
+  int ProcessKeyMessage(UINT, WPARAM, LPARAM) override { return 1; }
+  int ShowWizard(RECT, int, int, bool, HWND) override { return 1; }
+  int IsWizardVisible() override { return 0; }
 };
 
 template <const wchar_t* Name>
@@ -57,6 +67,7 @@ class TestCommandCenter : public ICommandCenter {
     if (result) *result = 0;
     return 0;
   }
+  int RegisterBusinessFunctions() override { return 1; }
   ~TestCommandCenter() override { Note(L"CommandCenter.Destroy"); }
 };
 
@@ -118,7 +129,7 @@ extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId) {
   if (IsClassId(classId, L"{67E50538-1126-769d-D90B-1EC3B70393F8}"))
     return ServeClassObject<TestKeyward<kKeyward>>(out);
   if (IsClassId(classId, L"{C1926EEC-EEDC-2DB0-2E44-8318C482B2E1}"))
-    return ServeClassObject<TestManager<kAddChoice, IAddChoiceKeyBoardManager>>(out);
+    return ServeClassObject<TestAddChoice<kAddChoice>>(out);
 #elif defined(TEST_MODULE_Relaydesk)
   if (IsClassId(classId, L"{7C1B3A8C-F12D-9fb2-CF8D-57E150CFADC9}")) return ServeClassObject<TestCommandCenter>(out);
 #elif defined(TEST_MODULE_Popbench)

@@ -94,6 +94,7 @@ CGlobalEnv& CGlobalEnv::operator=(const CGlobalEnv& o) {
   m_hMainFrameWnd = o.m_hMainFrameWnd;
   m_hWorkspaceFrameWnd = o.m_hWorkspaceFrameWnd;
   m_hMainViewWnd = o.m_hMainViewWnd;
+  m_hWizardOwnerWnd = o.m_hWizardOwnerWnd;
   CopyPath(m_szWorkspaceDir, o.m_szWorkspaceDir);
   CopyPath(m_szPalettePath, o.m_szPalettePath);
   m_strPalettePngPath = o.m_strPalettePngPath;
@@ -126,6 +127,7 @@ CGlobalEnv& CGlobalEnv::operator=(CGlobalEnv&& o) noexcept {
   m_hMainFrameWnd = o.m_hMainFrameWnd;
   m_hWorkspaceFrameWnd = o.m_hWorkspaceFrameWnd;
   m_hMainViewWnd = o.m_hMainViewWnd;
+  m_hWizardOwnerWnd = o.m_hWizardOwnerWnd;
   CopyPath(m_szWorkspaceDir, o.m_szWorkspaceDir);
   CopyPath(m_szPalettePath, o.m_szPalettePath);
   m_strPalettePngPath = std::move(o.m_strPalettePngPath);

@@ -145,6 +145,8 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax);
 // otherwise that window's messages. filterMin = filterMax = 0: every message
 // number; WM_QUIT passes any filter. Order: sent, posted, quit, timers.
 BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// The time of the message the calling thread last took with GetMessage or PeekMessage.
+LONG GetMessageTime();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 // Makes the calling thread's loop see WM_QUIT once its posted messages are done.

@@ -100,6 +100,10 @@ BOOL ShowWindow(HWND hWnd, int cmdShow);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
+
+#define SPI_GETWORKAREA 0x0030
+// SPI_GETWORKAREA only: the work area of the primary screen into the RECT at param.
+BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID param, UINT winIni);
 // Returns whether it was disabled before; sends WM_ENABLE on a change. A
 // disabled window gets no mouse or keyboard input and loses focus.
 BOOL EnableWindow(HWND hWnd, BOOL enable);
