@@ -1,0 +1,38 @@
+// What the reference-data tables take from the quote center and the trade side, which are built
+// elsewhere. Each owner installs its functions at start-up on the UI thread; an empty function means the
+// piece is not there: the caller logs that once (NoteMissingRefData) and gives its failure answer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Marketcore/MarketCode.h"
+
+// The fields of the quote center's instrument record that these tables read.
+struct RefStock {
+  MarketCode code;
+  int16_t type = 0;   // the instrument's variety type within its market
+  std::string name;   // code page 936
+};
+
+struct RefDataHooks {
+  // Quote center: the dictionary entry of an instrument (QuoteCenter::GetStock); nullopt without one.
+  std::function<std::optional<RefStock>(const MarketCode&)> getStock;
+  // Quote center: the server date (yyyymmdd) and time (hhmmss); false while unknown.
+  std::function<bool(int& date, int& time)> serverDateTime;
+  // Quote center: the market predicates (futures markets, futures option markets).
+  std::function<bool(int market)> isFutureVariety;
+  std::function<bool(int market)> isDerurirOptionMarket;
+  // Trade side: main-continuous codes and the contracts of a code's market type.
+  std::function<bool(const MarketCode&)> isCodeMainContinuous;
+  std::function<MarketCode(const MarketCode&)> convertCode2MainContinuous;
+  std::function<void(std::vector<MarketCode>& out, const MarketCode& code)> getStockListByMarketType;
+};
+
+RefDataHooks& GetRefDataHooks();
+
+// Logs "[RefData] <what> is not available" once per process for each missing piece.
+void NoteMissingRefData(const char* what);
