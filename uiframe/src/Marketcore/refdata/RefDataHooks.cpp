@@ -17,6 +17,6 @@ void NoteMissingRefData(const char* what) {
     std::lock_guard<std::mutex> lock(m);
     if (!noted.insert(what).second) return;
   }
-  const std::string text = std::string("[RefData] ") + what + " is not available";
+  const std::string text = std::string(what) + " is not available";
   WriteServiceLog(L"RefData", std::wstring(text.begin(), text.end()), 20000);
 }

@@ -34,5 +34,5 @@ struct RefDataHooks {
 
 RefDataHooks& GetRefDataHooks();
 
-// Logs "[RefData] <what> is not available" once per process for each missing piece.
+// Logs "<what> is not available" to the "RefData" logger once per process for each missing piece.
 void NoteMissingRefData(const char* what);
