@@ -30,6 +30,11 @@ struct RefDataHooks {
   std::function<bool(const MarketCode&)> isCodeMainContinuous;
   std::function<MarketCode(const MarketCode&)> convertCode2MainContinuous;
   std::function<void(std::vector<MarketCode>& out, const MarketCode& code)> getStockListByMarketType;
+  // Trade server lists: whether the exchange index is offered for a market
+  // (CTradeServerManager::IsExchangeIndexSupport).
+  std::function<bool(int market)> isExchangeIndexSupport;
+  // Option data store: the variety numbers of a market's option types (COptionDataFuture).
+  std::function<std::vector<int>(int market)> marketOptionTypeIds;
 };
 
 RefDataHooks& GetRefDataHooks();
