@@ -35,6 +35,10 @@ struct RefDataHooks {
   std::function<bool(int market)> isExchangeIndexSupport;
   // Option data store: the variety numbers of a market's option types (COptionDataFuture).
   std::function<std::vector<int>(int market)> marketOptionTypeIds;
+  // Navigation and layout: the page style shown now (StyleManager::GetCurrentStyleNodeName); the frame's
+  // command invocation (TradeCom::InvokeCommand).
+  std::function<std::wstring()> currentStyleNodeName;
+  std::function<void(const std::wstring& command)> invokeCommand;
 };
 
 RefDataHooks& GetRefDataHooks();
