@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   const struct {
     char selector;
     const char* file;
-  } seeds[] = {{0, "trade/config/derurir_app_peizhi.txt"}, {1, "trade/config/trade_days_config.txt"}};
+  } seeds[] = {{0, "trade/config/derurir_app_peizhi.txt"}, {1, "trade/config/trade_days_config.txt"},
+               {2, "trade/config/derurir_related_peizhi.txt"}};
   int n = 0;
   for (const auto& s : seeds) {
     std::ifstream in(config / s.file, std::ios::binary);

@@ -16,6 +16,7 @@ struct RefStock {
   MarketCode code;
   int16_t type = 0;   // the instrument's variety type within its market
   std::string name;   // code page 936
+  int32_t status = 0;  // trading status: 1 listed and trading
 };
 
 struct RefDataHooks {
