@@ -135,7 +135,10 @@ TEST_F(QuoteVarietyTest, OptionMarkets) {
   EXPECT_TRUE(QuoteVariety::IsOptionVarietyMarket(0, 141));
   EXPECT_FALSE(QuoteVariety::IsOptionVarietyMarket(2, 141));
   EXPECT_FALSE(QuoteVariety::IsOptionVarietyMarket(141, CString(L"5")));  // no option store: false
-  GetRefDataHooks().marketOptionTypeIds = [](int m) { return m == 141 ? std::vector<int>{5, 7} : std::vector<int>{}; };
+  GetRefDataHooks().marketVarietyList = [](uint16_t m) {
+    return m == 141 ? std::vector<std::pair<uint16_t, std::string>>{{5, "a"}, {7, "b"}}
+                    : std::vector<std::pair<uint16_t, std::string>>{};
+  };
   EXPECT_TRUE(QuoteVariety::IsOptionVarietyMarket(141, CString(L" 7x")));
   EXPECT_FALSE(QuoteVariety::IsOptionVarietyMarket(141, CString(L"abc")));
 }

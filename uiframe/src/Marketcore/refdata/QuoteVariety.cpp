@@ -1,4 +1,5 @@
 #include "Marketcore/refdata/QuoteVariety.h"
+#include "Marketcore/refdata/OptionDataFuture.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -347,14 +348,9 @@ bool QuoteVariety::IsOptionVarietyMarket(int listKind, unsigned char market) {
 
 bool QuoteVariety::IsOptionVarietyMarket(int market, CString code) {
   if (!IsOptionVarietyMarket(static_cast<unsigned char>(market & 0xFF))) return false;
-  const auto& ids = GetRefDataHooks().marketOptionTypeIds;
-  if (!ids) {
-    NoteMissingRefData("option types (COptionDataFuture::GetMarketOptionTypeList)");
-    return false;
-  }
   const int number = static_cast<int>(std::wcstol(code.GetString(), nullptr, 10));
-  const std::vector<int> list = ids(market);
-  return std::find(list.begin(), list.end(), number) != list.end();
+  const auto types = COptionDataFuture::GetInstance()->GetMarketOptionTypeList(static_cast<unsigned short>(market));
+  return std::any_of(types.begin(), types.end(), [&](const DerurirOptionType& t) { return t.id == number; });
 }
 
 void QuoteVariety::SaveCurrentMsg(int key, CString name) {

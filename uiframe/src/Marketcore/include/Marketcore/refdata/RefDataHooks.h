@@ -34,8 +34,9 @@ struct RefDataHooks {
   // Trade server lists: whether the exchange index is offered for a market
   // (CTradeServerManager::IsExchangeIndexSupport).
   std::function<bool(int market)> isExchangeIndexSupport;
-  // Option data store: the variety numbers of a market's option types (COptionDataFuture).
-  std::function<std::vector<int>(int market)> marketOptionTypeIds;
+  // Market information: a market's variety items (MarketVarietyData::GetVarietyList) as (variety number,
+  // display name in code page 936), in stored order.
+  std::function<std::vector<std::pair<uint16_t, std::string>>(uint16_t market)> marketVarietyList;
   // Navigation and layout: the page style shown now (StyleManager::GetCurrentStyleNodeName); the frame's
   // command invocation (TradeCom::InvokeCommand).
   std::function<std::wstring()> currentStyleNodeName;
