@@ -45,6 +45,13 @@ struct CallAndPutOption {
   bool operator==(const CallAndPutOption&) const = default;
 };
 
+struct OptionUnderlyingUseInfo {
+  uint16_t market = 0;
+  uint32_t variety = 0;
+  int32_t useCount = 0;
+  bool operator==(const OptionUnderlyingUseInfo&) const = default;
+};
+
 enum OptionShowType : int32_t { kOptionShowBoth = 0, kOptionShowCall = 1, kOptionShowPut = 2 };
 
 // The five fields of a decoded multi-field quote record that the store reads.
@@ -87,6 +94,27 @@ class REFDATA_API COptionDataFuture {
                                                                      unsigned int expireDate, double strike) const;
   const UnderlyingIndex& GetUnderlyingMap2Expiration2StrikePrice2OptionCodeMap() const { return m_futureIndex; }
 
+  // ---- selection shared by the option views ----
+  void SetSelectedMarketVariety(const MarketVariety& v) { m_selectedVariety = v; }
+  const MarketVariety& GetSelectedMarketVariety() const { return m_selectedVariety; }
+  void SetSelectedUnderlying(const MarketCode& u) { m_selectedUnderlying = u; }
+  const MarketCode& GEtSelectedUnderlying() const { return m_selectedUnderlying; }
+  void SetSelectedOptionUnderlyingInfo(const OptionUnderlyingInfo& i) { m_selectedInfo = i; }
+  const OptionUnderlyingInfo& GetSelectedOptionUnderlyingInfo() const { return m_selectedInfo; }
+  void SetOptionShowType(OptionShowType t) { m_showType = t; }
+  const OptionShowType& GetOptionShowType() const { return m_showType; }
+  // The lists of the selected underlying: futures unless it is in market 0 or 1 (ETF options).
+  const std::vector<CallAndPutOption>& GetUnderlyingCallAndPutOptionList_Current() const;
+  const std::vector<MarketCode>& GetUnderlyingMarketCodeList_Current() const;
+  const CallAndPutOption& FindUnderlyingCallAndPutOptionByStrikePrice_Current(unsigned int expireDate, double strike) const;
+
+  // ---- use counts of option varieties ("\config\user\OptionConfig.ini") ----
+  void AddOptionUnderlyingUseInfo(unsigned short market, unsigned int variety);
+  std::vector<OptionUnderlyingUseInfo> GetOptionUnderlyingUseInfo() const { return m_useList; }
+  // A repeated load merges: an entry already in memory keeps the larger of the two counts.
+  void LoadOptionUnderlyingUseInfo();
+  void SaveOptionUnderlyingUseInfo();
+
  private:
   COptionDataFuture() = default;
   OptionUnderlyingInfo FindUnderlying(const MarketCode& underlying, const MarketVariety& variety, bool byExpiry,
@@ -100,4 +128,11 @@ class REFDATA_API COptionDataFuture {
   std::map<MarketCode, std::vector<CallAndPutOption>> m_futurePairs;
   std::map<MarketCode, std::vector<MarketCode>> m_futureCodes;
   std::map<MarketVariety, std::vector<OptionUnderlyingInfo>> m_underlyings;
+
+  MarketVariety m_selectedVariety;
+  MarketCode m_selectedUnderlying;
+  OptionUnderlyingInfo m_selectedInfo;
+  OptionShowType m_showType = kOptionShowBoth;
+  std::vector<OptionUnderlyingUseInfo> m_useList;
+  bool m_bUseChanged = false;
 };
