@@ -25,7 +25,7 @@ TEST_F(OptionUseTest, SelectionAndCurrentUnderlyingLookups) {
   EXPECT_EQ(S()->GetUnderlyingCallAndPutOptionList_Current().size(), 1u);
   EXPECT_EQ(S()->FindUnderlyingCallAndPutOptionByStrikePrice_Current(20250808, 10).call.code, "c");
   // Market 1 with variety market 221: the pair list from the futures index, the strike search from the
-  // ETF index (not in this store yet: empty).
+  // ETF index (empty here).
   S()->SetOptionUnderlying2MarketCodeList({1, "510300"}, r, 1);
   S()->SetSelectedUnderlying({1, "510300"});
   S()->SetSelectedMarketVariety({221, 3});

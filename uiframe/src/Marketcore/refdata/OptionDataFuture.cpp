@@ -26,7 +26,10 @@ bool IsOptionMarket(int market) {
 }  // namespace
 
 COptionDataFuture* COptionDataFuture::GetInstance() {
-  if (!g_instance) g_instance = new COptionDataFuture();
+  if (!g_instance) {
+    g_instance = new COptionDataFuture();
+    g_instance->LoadEtfCache();
+  }
   return g_instance;
 }
 

@@ -16,15 +16,6 @@ namespace {
 
 bool IsEtfMarket(uint16_t market) { return market == 0 || market == 1; }
 
-template <class T>
-const T& Empty() {
-  static const T k{};
-  return k;
-}
-
-// The ETF option index is not part of this store yet.
-void NoteNoEtfIndex() { NoteMissingRefData("ETF option index (Get_ETF_UnderlyingCallAndPutOptionList)"); }
-
 std::wstring UseFilePath() {
   return ConfigCopyHelper::GetInstance()->GetModuleDir(false) + L"\\config\\user\\OptionConfig.ini";
 }
@@ -54,23 +45,21 @@ bool SplitPair(const std::string& s, int& a, int& b) {
 const std::vector<CallAndPutOption>& COptionDataFuture::GetUnderlyingCallAndPutOptionList_Current() const {
   if (!IsEtfMarket(m_selectedUnderlying.market) || m_selectedVariety.market == 221)
     return GetUnderlyingCallAndPutOptionList(m_selectedUnderlying);
-  NoteNoEtfIndex();
-  return Empty<std::vector<CallAndPutOption>>();
+  return Get_ETF_UnderlyingCallAndPutOptionList(m_selectedUnderlying);
 }
 
 const std::vector<MarketCode>& COptionDataFuture::GetUnderlyingMarketCodeList_Current() const {
   if (!IsEtfMarket(m_selectedUnderlying.market) || m_selectedVariety.market == 221)
     return GetUnderlyingMarketCodeList(m_selectedUnderlying);
-  NoteNoEtfIndex();
-  return Empty<std::vector<MarketCode>>();
+  return Get_ETF_UnderlyingMarketCodeList(m_selectedUnderlying);
 }
 
 const CallAndPutOption& COptionDataFuture::FindUnderlyingCallAndPutOptionByStrikePrice_Current(unsigned int expireDate,
                                                                                               double strike) const {
   if (!IsEtfMarket(m_selectedUnderlying.market))
     return FindUnderlyingCallAndPutOptionByStrikePrice(m_selectedUnderlying, expireDate, strike);
-  NoteNoEtfIndex();
-  return Empty<CallAndPutOption>();
+  return Find_ETF_UnderlyingCallAndPutOptionByStrikePrice(m_selectedUnderlying,
+                                                                                             expireDate, strike);
 }
 
 void COptionDataFuture::AddOptionUnderlyingUseInfo(unsigned short market, unsigned int variety) {

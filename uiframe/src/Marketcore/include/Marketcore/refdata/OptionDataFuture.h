@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,27 @@ struct OptionQuoteRecord {
   uint8_t callPut = 0;  // 1 call, else put
 };
 
+// One ETF or stock option as the quote center's entry keeps it.
+struct OptionDetail {
+  uint8_t market = 0;
+  char code[16] = {};
+  uint8_t underlyingMarket = 0;
+  char underlyingCode[16] = {};
+  int32_t underlyingKind = 0;
+  int32_t exerciseStyle = 0;
+  int32_t callPut = 0;
+  int32_t contractUnit = 0;
+  double strike = 0;
+  int32_t int1 = 0, int2 = 0, expiryGroupDate = 0, int4 = 0, expireDate = 0, int6 = 0, int7 = 0;
+  int32_t flag = 0;
+  double double1 = 0, double2 = 0;
+  int32_t int8 = 0;
+  int32_t status[5] = {};
+};
+
+// The 82-byte option record of the list in answer 719 and the cache file.
+constexpr size_t kOptionInfoRecordSize = 82;
+
 class REFDATA_API COptionDataFuture {
  public:
   using StrikeMap = std::map<double, CallAndPutOption>;
@@ -108,6 +130,31 @@ class REFDATA_API COptionDataFuture {
   const std::vector<MarketCode>& GetUnderlyingMarketCodeList_Current() const;
   const CallAndPutOption& FindUnderlyingCallAndPutOptionByStrikePrice_Current(unsigned int expireDate, double strike) const;
 
+  // ---- ETF and stock options (answer 719, cached in "\quote\etf_option.dat") ----
+  // The packed list of an answer item of type 1 (zlib); `unpackedLength` 0 when the item does not say.
+  void ProcStkOptionData(const std::string& md5, uint32_t unpackedLength, const unsigned char* packed, size_t size);
+  // True when at least one record converted; the indexes are rebuilt then. Never reads past `length`.
+  bool Parse_ETF_Data(const unsigned char* data, int length);
+  const std::string& GetStkOptionMd5() const { return m_etfMd5; }
+  std::wstring Get_ETF_Option_StoreFileName() const;
+  void DoSave_ETF_Data(const std::string& md5, int version, const unsigned char* data, int length);
+  static bool DoLoad_ETF_Data(const std::wstring& path, int& version, std::vector<char>& md5, std::vector<char>& data);
+  // Loads the cache file (the construction step).
+  void LoadEtfCache();
+  const std::vector<CallAndPutOption>& Get_ETF_UnderlyingCallAndPutOptionList(const MarketCode& underlying) const;
+  const std::vector<MarketCode>& Get_ETF_UnderlyingMarketCodeList(const MarketCode& underlying) const;
+  const CallAndPutOption& Find_ETF_UnderlyingCallAndPutOptionByStrikePrice(const MarketCode& underlying,
+                                                                          unsigned int expiryGroupDate, double strike) const;
+  std::vector<int> Get_ETF_OptionExpirationDateList(const MarketCode& underlying) const;
+  const OptionUnderlyingInfo& Get_ETF_OptionUnderlyingInfoByOptionCode(const MarketCode& option) const;
+  std::vector<MarketCode> Get_ETF_Option2SameVarietyList(const MarketCode& option, OptionShowType show) const;
+  std::vector<MarketCode> Get_ETF_OptionUnderlying() const { return {m_etfUnderlyings.begin(), m_etfUnderlyings.end()}; }
+  unsigned short FindUnderlyingOptionMarket(const MarketCode& underlying) const;
+  unsigned short FindUnderlyingOptionMarket(int id) const;
+  const std::vector<MarketCode>& Get_ETF_MarketCodeList(int id) const;
+  void Update_ETF_MarketCodeListByStockID(int id, std::vector<MarketCode>& list);
+  const std::vector<OptionDetail>& ParsedEtfList() const { return m_etfParsed; }
+
   // ---- use counts of option varieties ("\config\user\OptionConfig.ini") ----
   void AddOptionUnderlyingUseInfo(unsigned short market, unsigned int variety);
   std::vector<OptionUnderlyingUseInfo> GetOptionUnderlyingUseInfo() const { return m_useList; }
@@ -135,4 +182,18 @@ class REFDATA_API COptionDataFuture {
   OptionShowType m_showType = kOptionShowBoth;
   std::vector<OptionUnderlyingUseInfo> m_useList;
   bool m_bUseChanged = false;
+
+  void InitStkOptionData();
+  std::string m_etfMd5;
+  std::vector<OptionDetail> m_etfParsed;
+  std::set<MarketCode> m_etfUnderlyings;
+  std::map<MarketCode, unsigned short> m_etfOptionMarket;
+  UnderlyingIndex m_etfIndex;
+  std::map<MarketCode, std::vector<CallAndPutOption>> m_etfPairs;
+  std::map<MarketCode, std::vector<MarketCode>> m_etfCodes;
+  std::map<MarketCode, OptionUnderlyingInfo> m_etfOptionUnderlying;
+  std::map<int, std::vector<MarketCode>> m_etfCodesById;
 };
+
+// Hands answer 719's option list items to the store.
+REFDATA_API void InstallOptionStoreHooks();

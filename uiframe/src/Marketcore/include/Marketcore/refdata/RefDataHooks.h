@@ -11,6 +11,8 @@
 
 #include "Marketcore/MarketCode.h"
 
+struct OptionDetail;
+
 // The fields of the quote center's instrument record that these tables read.
 struct RefStock {
   MarketCode code;
@@ -37,6 +39,11 @@ struct RefDataHooks {
   // Market information: a market's variety items (MarketVarietyData::GetVarietyList) as (variety number,
   // display name in code page 936), in stored order.
   std::function<std::vector<std::pair<uint16_t, std::string>>(uint16_t market)> marketVarietyList;
+  // Quote center: the entry of an option (created when missing) takes over the option detail; false when
+  // there is no entry.
+  std::function<bool(const MarketCode& option, const OptionDetail& detail)> attachOptionDetail;
+  // Trade side: posts a broadcast command to every view (TradeCom::PostBroadcastCommand).
+  std::function<void(int command, int argument)> postBroadcastCommand;
   // Navigation and layout: the page style shown now (StyleManager::GetCurrentStyleNodeName); the frame's
   // command invocation (TradeCom::InvokeCommand).
   std::function<std::wstring()> currentStyleNodeName;
