@@ -129,6 +129,21 @@ TEST_F(EtfTest, AnswerBuildsIndexesAndCache) {
   EXPECT_EQ(b.callPut, 1);
   EXPECT_EQ(a.flag, 1);
 
+  EXPECT_TRUE(S()->Get_ETF_OptionTypeList().empty());  // the underlying has no quote record
+  GetRefDataHooks().getStock = [](const MarketCode& c) -> std::optional<RefStock> {
+    if (c == MarketCode(1, "510050")) return RefStock{c, 1, "50ETF", 1};
+    return std::nullopt;
+  };
+  const int id = CCovertMarket::ConvertMarketToInt("510050", 1);
+  EXPECT_EQ(S()->Get_ETF_OptionTypeList(), (std::vector<DerurirOptionType>{{id, "50ETF"}}));
+  EXPECT_EQ(S()->Get_ETF_VarietyStockID("50ETF"), id);
+  EXPECT_EQ(S()->Get_ETF_VarietyStockID("none"), 0);
+  EXPECT_EQ(S()->GetDefaultMarketOptionList().size(), 1u);  // the ETF list, last and alone here
+  std::vector<MarketCode> ids = {{10, "10004001"}};
+  S()->Update_ETF_MarketCodeListByStockID(id, ids);
+  EXPECT_EQ(S()->Get_ETF_OptionListByMarketCodeAndDate(u, 20250101), S()->Get_ETF_OptionListByMarketCodeAndDate(u, 0));
+  EXPECT_EQ(S()->Get_ETF_MarketCodeList(u).size(), 1u);
+
   // The next start reads the cache.
   ASSERT_TRUE(std::filesystem::exists(CacheFile()));
   COptionDataFuture::ReleaseInstance();

@@ -304,6 +304,51 @@ const std::vector<MarketCode>& COptionDataFuture::Get_ETF_MarketCodeList(int id)
   return it == m_etfCodesById.end() ? Empty<std::vector<MarketCode>>() : it->second;
 }
 
+const std::vector<MarketCode>& COptionDataFuture::Get_ETF_MarketCodeList(const MarketCode& code) const {
+  const int id = CCovertMarket::ConvertMarketToInt(code.code.c_str(), static_cast<char>(code.market));
+  return id == -1 ? Empty<std::vector<MarketCode>>() : Get_ETF_MarketCodeList(id);
+}
+
+std::vector<MarketCode> COptionDataFuture::Get_ETF_OptionListByMarketCodeAndDate(const MarketCode& code, int date) const {
+  const std::vector<MarketCode> list = Get_ETF_MarketCodeList(code);
+  // The quote center creates the entries it is asked for; the date does not filter.
+  if (date != 0)
+    if (const auto& get = GetRefDataHooks().getStock)
+      for (const MarketCode& c : list) get(c);
+  return list;
+}
+
+std::vector<DerurirOptionType> COptionDataFuture::Get_ETF_OptionTypeList() const {
+  std::vector<DerurirOptionType> out;
+  const auto& get = GetRefDataHooks().getStock;
+  if (!get) {
+    NoteMissingRefData("instrument dictionary (QuoteCenter::GetStock)");
+    return out;
+  }
+  for (const MarketCode& u : m_etfUnderlyings)
+    if (const std::optional<RefStock> s = get(u))
+      out.push_back({CCovertMarket::ConvertMarketToInt(u.code.c_str(), static_cast<char>(u.market)), s->name});
+  return out;
+}
+
+int COptionDataFuture::Get_ETF_VarietyStockID(const std::string& name) const {
+  const auto& get = GetRefDataHooks().getStock;
+  if (!get) {
+    NoteMissingRefData("instrument dictionary (QuoteCenter::GetStock)");
+    return 0;
+  }
+  for (const MarketCode& u : m_etfUnderlyings)
+    if (const std::optional<RefStock> s = get(u); s && s->name == name)
+      return CCovertMarket::ConvertMarketToInt(u.code.c_str(), static_cast<char>(u.market));
+  return 0;
+}
+
+std::vector<std::vector<DerurirOptionType>> COptionDataFuture::GetDefaultMarketOptionList() const {
+  std::vector<std::vector<DerurirOptionType>> out = GetMarketOptionList({151, 140, 141, 226, 221, 163});
+  out.push_back(Get_ETF_OptionTypeList());
+  return out;
+}
+
 void COptionDataFuture::Update_ETF_MarketCodeListByStockID(int id, std::vector<MarketCode>& list) {
   std::swap(m_etfCodesById[id], list);
 }

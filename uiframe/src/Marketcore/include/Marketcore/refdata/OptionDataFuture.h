@@ -152,7 +152,12 @@ class REFDATA_API COptionDataFuture {
   unsigned short FindUnderlyingOptionMarket(const MarketCode& underlying) const;
   unsigned short FindUnderlyingOptionMarket(int id) const;
   const std::vector<MarketCode>& Get_ETF_MarketCodeList(int id) const;
+  const std::vector<MarketCode>& Get_ETF_MarketCodeList(const MarketCode& code) const;
+  std::vector<MarketCode> Get_ETF_OptionListByMarketCodeAndDate(const MarketCode& code, int date) const;
   void Update_ETF_MarketCodeListByStockID(int id, std::vector<MarketCode>& list);
+  std::vector<DerurirOptionType> Get_ETF_OptionTypeList() const;
+  int Get_ETF_VarietyStockID(const std::string& name) const;
+  std::vector<std::vector<DerurirOptionType>> GetDefaultMarketOptionList() const;
   const std::vector<OptionDetail>& ParsedEtfList() const { return m_etfParsed; }
 
   // ---- use counts of option varieties ("\config\user\OptionConfig.ini") ----
