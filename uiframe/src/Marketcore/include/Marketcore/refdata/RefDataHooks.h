@@ -44,6 +44,11 @@ struct RefDataHooks {
   std::function<bool(const MarketCode& option, const OptionDetail& detail)> attachOptionDetail;
   // Trade side: posts a broadcast command to every view (TradeCom::PostBroadcastCommand).
   std::function<void(int command, int argument)> postBroadcastCommand;
+  // Trade side: a message to a window or element container (TradeCom::PostMsgToWndOrContainer); the
+  // variety code of an option contract, empty when the contract is unknown
+  // (CDerurirContract::SearchOptionContractByCode).
+  std::function<void(long target, unsigned message)> postMsgToWndOrContainer;
+  std::function<std::wstring(const std::wstring& contractCode)> optionContractVariety;
   // Navigation and layout: the page style shown now (StyleManager::GetCurrentStyleNodeName); the frame's
   // command invocation (TradeCom::InvokeCommand).
   std::function<std::wstring()> currentStyleNodeName;
