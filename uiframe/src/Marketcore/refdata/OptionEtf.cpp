@@ -215,6 +215,11 @@ bool COptionDataFuture::DoLoad_ETF_Data(const std::wstring& path, int& version, 
   std::ifstream in(win::ToNativePath(path), std::ios::binary);
   if (!in) return false;
   const std::string f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseEtfCache(f, version, md5, data);
+}
+
+bool COptionDataFuture::ParseEtfCache(const std::string& f, int& version, std::vector<char>& md5,
+                                      std::vector<char>& data) {
   if (f.size() < 24) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(f.data());
   if (Le<int32_t>(p) != kCacheMagic) return false;

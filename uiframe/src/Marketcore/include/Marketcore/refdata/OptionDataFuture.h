@@ -139,6 +139,8 @@ class REFDATA_API COptionDataFuture {
   std::wstring Get_ETF_Option_StoreFileName() const;
   void DoSave_ETF_Data(const std::string& md5, int version, const unsigned char* data, int length);
   static bool DoLoad_ETF_Data(const std::wstring& path, int& version, std::vector<char>& md5, std::vector<char>& data);
+  // The checks of DoLoad_ETF_Data over the file's bytes.
+  static bool ParseEtfCache(const std::string& file, int& version, std::vector<char>& md5, std::vector<char>& data);
   // Loads the cache file (the construction step).
   void LoadEtfCache();
   const std::vector<CallAndPutOption>& Get_ETF_UnderlyingCallAndPutOptionList(const MarketCode& underlying) const;
