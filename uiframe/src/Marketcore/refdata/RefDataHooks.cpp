@@ -20,3 +20,12 @@ void NoteMissingRefData(const char* what) {
   const std::string text = std::string(what) + " is not available";
   WriteServiceLog(L"RefData", std::wstring(text.begin(), text.end()), 20000);
 }
+
+std::optional<RefStock> RefStockOf(const MarketCode& code) {
+  const auto& get = GetRefDataHooks().getStock;
+  if (!get) {
+    NoteMissingRefData("instrument dictionary (QuoteCenter::GetStock)");
+    return std::nullopt;
+  }
+  return get(code);
+}

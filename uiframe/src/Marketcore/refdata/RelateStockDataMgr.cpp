@@ -16,15 +16,6 @@ const std::vector<MarketCode>& EmptyList() {
 
 void Log(const std::wstring& text) { WriteServiceLog(L"relatedStocks", text, 20000); }
 
-std::optional<RefStock> StockOf(const MarketCode& code) {
-  const auto& get = GetRefDataHooks().getStock;
-  if (!get) {
-    NoteMissingRefData("instrument dictionary (QuoteCenter::GetStock)");
-    return std::nullopt;
-  }
-  return get(code);
-}
-
 }  // namespace
 
 RelateStockDataMgr* RelateStockDataMgr::GetInstance() {
@@ -51,7 +42,7 @@ void RelateStockDataMgr::AddEntity(const rapidjson::Value& entity,
         std::string code;
         if (!JsonGetString(code, s, "code")) continue;  // a stock without its code text is skipped
         const MarketCode mc(static_cast<uint16_t>(refdata::IntOr(s, "market", 0) & 0xFF), code);
-        const std::optional<RefStock> stock = StockOf(mc);
+        const std::optional<RefStock> stock = RefStockOf(mc);
         if (stock && stock->status == 1) kept.push_back(mc);
       }
     }
@@ -106,7 +97,7 @@ std::string RelateStockDataMgr::GetRelatedStockMd5() const {
 
 const std::vector<MarketCode>& RelateStockDataMgr::GetRelatedStocks(const MarketCode& code) const {
   if (code.code.empty()) return EmptyList();
-  const std::optional<RefStock> stock = StockOf(code);
+  const std::optional<RefStock> stock = RefStockOf(code);
   if (!stock) return EmptyList();
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = table_.find(MarketType(stock->code.market, stock->type));
@@ -116,7 +107,7 @@ const std::vector<MarketCode>& RelateStockDataMgr::GetRelatedStocks(const Market
 std::vector<RefStock> RelateStockDataMgr::GetRelatedStocksStockInfoList(const MarketCode& code) const {
   std::vector<RefStock> out;
   for (const MarketCode& c : GetRelatedStocks(code))
-    if (std::optional<RefStock> s = StockOf(c)) out.push_back(std::move(*s));
+    if (std::optional<RefStock> s = RefStockOf(c)) out.push_back(std::move(*s));
   return out;
 }
 

@@ -17,15 +17,6 @@ const std::vector<DerurirTypes>& EmptyList() {
   return k;
 }
 
-std::optional<RefStock> StockOf(const MarketCode& code) {
-  const auto& get = GetRefDataHooks().getStock;
-  if (!get) {
-    NoteMissingRefData("instrument dictionary (QuoteCenter::GetStock)");
-    return std::nullopt;
-  }
-  return get(code);
-}
-
 MarketCode CodeOf(const DerurirTypes& d) { return MarketCode(static_cast<uint16_t>(d.market), d.code); }
 
 std::vector<MarketCode> CodesOf(const std::vector<DerurirTypes>& list) {
@@ -142,7 +133,7 @@ std::optional<RefStock> QuoteVarietyData::FindMainContinuousCodeByIndexMarketCod
   if (!main)
     for (const IndexPair& p : kIndexPairs)
       if (index.code == p.index) main = MarketCode(220, p.main);
-  return main ? StockOf(*main) : std::nullopt;
+  return main ? RefStockOf(*main) : std::nullopt;
 }
 
 std::optional<RefStock> QuoteVarietyData::FindIndexMarketCodeByMainMarketCode(const MarketCode& mainCode) {
@@ -155,7 +146,7 @@ std::optional<RefStock> QuoteVarietyData::FindIndexMarketCodeByMainMarketCode(co
   if (!index)
     for (const IndexPair& p : kIndexPairs)
       if (mainCode.code == p.main) index = MarketCode(159, p.index);
-  return index ? StockOf(*index) : std::nullopt;
+  return index ? RefStockOf(*index) : std::nullopt;
 }
 
 const std::vector<MarketCode>& QuoteVarietyData::GetHotChartVarietyIndexList() {
@@ -182,7 +173,7 @@ CString QuoteVarietyData::DisplayName(const std::map<MarketCode, std::wstring> V
     const auto& m = (*Get().tables).*table;
     if (const auto it = m.find(code); it != m.end() && !it->second.empty()) return CString(it->second.c_str());
   }
-  const std::optional<RefStock> stock = StockOf(code);
+  const std::optional<RefStock> stock = RefStockOf(code);
   return stock ? GbkToCString(stock->name.c_str()) : CString();
 }
 
@@ -282,12 +273,12 @@ const std::vector<DerurirTypes>& QuoteVarietyData::GetRelatedWaipanVariety(const
 }
 
 const std::vector<DerurirTypes>& QuoteVarietyData::GetRelatedNeipanVariety(const MarketCode& code) {
-  const std::optional<RefStock> stock = StockOf(code);
+  const std::optional<RefStock> stock = RefStockOf(code);
   return stock ? GetRelatedNeipanVariety(MarketType(code.market, stock->type)) : EmptyList();
 }
 
 const std::vector<DerurirTypes>& QuoteVarietyData::GetRelatedWaipanVariety(const MarketCode& code) {
-  const std::optional<RefStock> stock = StockOf(code);
+  const std::optional<RefStock> stock = RefStockOf(code);
   return stock ? GetRelatedWaipanVariety(MarketType(code.market, stock->type)) : EmptyList();
 }
 

@@ -18,15 +18,6 @@ const NightCodeInfo& EmptyNightCode() {
   return k;
 }
 
-std::optional<RefStock> StockOf(const MarketCode& code) {
-  const auto& get = GetRefDataHooks().getStock;
-  if (!get) {
-    NoteMissingRefData("instrument dictionary (QuoteCenter::GetStock)");
-    return std::nullopt;
-  }
-  return get(code);
-}
-
 // Leading decimal digits of the text; 0 without any.
 int LeadingDigits(const std::wstring& text) {
   int v = 0;
@@ -60,7 +51,7 @@ CString Text(const wchar_t* format, ...) {
 }  // namespace
 
 const NightCodeInfo& QuoteVarietyData::GetNightCodeInfo(const MarketCode& code) {
-  const std::optional<RefStock> stock = StockOf(code);
+  const std::optional<RefStock> stock = RefStockOf(code);
   if (!stock) return EmptyNightCode();
   std::shared_lock lock(varietystate::Get().mutex);
   const auto& table = varietystate::Get().tables->m_mapNightCode;
@@ -74,7 +65,7 @@ const std::map<MarketType, NightCodeInfo>& QuoteVarietyData::GetNightCodeMap() {
 }
 
 bool QuoteVarietyData::IsNightCode(const MarketCode& code) {
-  const std::optional<RefStock> stock = StockOf(code);
+  const std::optional<RefStock> stock = RefStockOf(code);
   return stock && IsNightCode(stock->code.market, stock->type);
 }
 
@@ -116,7 +107,7 @@ bool QuoteVarietyData::DayState(const MarketCode& code, int& date, int& time, bo
   }
   const bool futures = h.isFutureVariety(code.market);
   if (!futures && !h.isDerurirOptionMarket(code.market)) return false;
-  if (!StockOf(code)) return false;
+  if (!RefStockOf(code)) return false;
   if (!h.serverDateTime) {
     NoteMissingRefData("server clock (QuoteCenter::GetServerDateTime)");
     return false;

@@ -57,5 +57,8 @@ struct RefDataHooks {
 
 RefDataHooks& GetRefDataHooks();
 
+// The quote center's entry of an instrument through the hook; nullopt (and one log line) without the hook.
+std::optional<RefStock> RefStockOf(const MarketCode& code);
+
 // Logs "<what> is not available" to the "RefData" logger once per process for each missing piece.
 void NoteMissingRefData(const char* what);
