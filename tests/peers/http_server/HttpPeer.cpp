@@ -1,6 +1,7 @@
 #include "HttpPeer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -258,6 +259,27 @@ std::string HttpPeer::TlsUrl(const std::string& path) const {
 void HttpPeer::Script(const std::string& path, ScriptedAnswer answer) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_scripts[path] = std::move(answer);
+}
+
+std::string HttpPeer::Md5Hex(const std::string& bytes) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_md5(), nullptr);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned i = 0; i < len; ++i) {
+    hex.push_back(kHex[md[i] >> 4]);
+    hex.push_back(kHex[md[i] & 15]);
+  }
+  return hex;
+}
+
+std::string HttpPeer::ScriptFileWithDigest(const std::string& path, const std::string& digestPath,
+                                           const std::string& body) {
+  const std::string digest = Md5Hex(body);
+  Script(path, ScriptedAnswer{200, body, "text/plain", {}});
+  Script(digestPath, ScriptedAnswer{200, digest + "\r\n", "text/plain", {}});
+  return digest;
 }
 
 std::vector<RecordedRequest> HttpPeer::Recorded(const std::string& path) const {

@@ -73,6 +73,10 @@ class HttpPeer {
   const TestCa* Ca() const { return m_ca.get(); }
 
   void Script(const std::string& path, ScriptedAnswer answer);
+  // Serves a published file and, at `digestPath`, the one-line text with its lower-case MD5 (the
+  // configuration download service's pairs). Returns the digest.
+  std::string ScriptFileWithDigest(const std::string& path, const std::string& digestPath, const std::string& body);
+  static std::string Md5Hex(const std::string& bytes);
   std::vector<RecordedRequest> Recorded(const std::string& path) const;
   size_t RequestCount(const std::string& path) const;
   // Waits until `count` requests to `path` have arrived; false on the limit.
