@@ -1,6 +1,7 @@
 // The K-line bar every chart, store and cache file shares, the cache file header, the instrument-and-period
-// key, and their little-endian byte forms. The original program was 32-bit: the bar keeps its 96-byte
-// layout (a 64-bit field at offset 4) and the header its 69 packed bytes.
+// key, and their little-endian byte forms. The original program was 32-bit: on disk the bar is 96 bytes
+// (a 64-bit field at offset 4) and the header 69 packed bytes. In memory both keep natural alignment, so
+// their fields can be used freely; only the codec below knows the byte layout.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#pragma pack(push, 4)
 struct tagQuoteKLine {
   int32_t date = 0;       // yyyymmdd, or yymmddHHMM for intraday periods
   uint64_t stamp = 0;     // yyyymmddHHMMSS; bars are ordered and merged by it
@@ -29,14 +29,18 @@ struct tagQuoteKLine {
   float prevClose = 0;
   float prevSettlement = 0;
   int32_t firstDate = 0;  // first day of a week/month/quarter/year bar; else equal to `date`
-};
-#pragma pack(pop)
-static_assert(sizeof(tagQuoteKLine) == 96);
-static_assert(offsetof(tagQuoteKLine, stamp) == 4 && offsetof(tagQuoteKLine, reserved) == 36 &&
-              offsetof(tagQuoteKLine, volume) == 40 && offsetof(tagQuoteKLine, extraOpenInterest) == 72 &&
-              offsetof(tagQuoteKLine, customValue) == 80 && offsetof(tagQuoteKLine, firstDate) == 92);
 
-#pragma pack(push, 1)
+  bool operator==(const tagQuoteKLine&) const = default;
+};
+// The byte form holds every field, in this order, with no gaps.
+static_assert(sizeof(tagQuoteKLine::date) + sizeof(tagQuoteKLine::stamp) + 6 * sizeof(float) +
+                  sizeof(tagQuoteKLine::reserved) + sizeof(tagQuoteKLine::volume) + sizeof(tagQuoteKLine::amount) +
+                  sizeof(tagQuoteKLine::openInterest) + sizeof(tagQuoteKLine::extraQuantity) +
+                  sizeof(tagQuoteKLine::extraOpenInterest) + sizeof(tagQuoteKLine::customValue) +
+                  sizeof(tagQuoteKLine::prevClose) + sizeof(tagQuoteKLine::prevSettlement) +
+                  sizeof(tagQuoteKLine::firstDate) ==
+              96);
+
 struct KLineFileHeader {
   uint16_t market = 0;
   int16_t period = 0;
@@ -50,11 +54,12 @@ struct KLineFileHeader {
   uint32_t extra = 0;
   uint8_t precision = 0;
   uint32_t count = 0;
+
+  bool operator==(const KLineFileHeader&) const = default;
 };
-#pragma pack(pop)
-static_assert(sizeof(KLineFileHeader) == 69);
-static_assert(offsetof(KLineFileHeader, firstDate) == 36 && offsetof(KLineFileHeader, precision) == 64 &&
-              offsetof(KLineFileHeader, count) == 65);
+static_assert(sizeof(KLineFileHeader::market) + sizeof(KLineFileHeader::period) + sizeof(KLineFileHeader::code) +
+                  7 * sizeof(uint32_t) + sizeof(KLineFileHeader::precision) + sizeof(KLineFileHeader::count) ==
+              69);
 
 // An instrument with a K-line period, ordered market, code, then period, so all periods of a code lie
 // together.
