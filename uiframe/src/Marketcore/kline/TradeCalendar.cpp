@@ -17,16 +17,6 @@ int DaysInMonth(int y, int m) {
   return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -58,6 +48,15 @@ time_t LocalMidnight(int y, int m, int d) {
 
 }  // namespace
 
+int64_t CivilDayNumber(int year, int month, int day) {
+  int64_t y = year - (month <= 2);
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 bool IsValidCalendarDate(int year, int month, int day, int hour, int minute, int second) {
   // The automation date range of the original: years 100 to 9999.
   if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
@@ -86,7 +85,7 @@ time_t GetMonday(uint32_t date) {
   if (!SplitDate(date, y, m, d)) return 0;
   // Counted on the calendar rather than by subtracting seconds, so a daylight-saving change within the
   // week cannot move the answer off midnight.
-  const int64_t days = DaysFromCivil(y, m, d) - CaculateWeekDay(y, m, d);
+  const int64_t days = CivilDayNumber(y, m, d) - CaculateWeekDay(y, m, d);
   CivilFromDays(days, y, m, d);
   const time_t t = LocalMidnight(y, m, d);
   return t == static_cast<time_t>(-1) ? 0 : t;
@@ -95,7 +94,7 @@ time_t GetMonday(uint32_t date) {
 uint32_t GetOffsetDay(uint32_t date, int days) {
   int y, m, d;
   if (!SplitDate(date, y, m, d)) return 0;
-  CivilFromDays(DaysFromCivil(y, m, d) + days, y, m, d);
+  CivilFromDays(CivilDayNumber(y, m, d) + days, y, m, d);
   if (!IsValidCalendarDate(y, m, d)) return 0;
   return static_cast<uint32_t>(y * 10000 + m * 100 + d);
 }
@@ -111,7 +110,7 @@ uint32_t GetSpanDays(uint32_t from, uint32_t to) {
   } else {
     int fy, fm, fd;
     if (!SplitDate(from, fy, fm, fd)) return 0;
-    seconds = (DaysFromCivil(ty, tm, td) - DaysFromCivil(fy, fm, fd)) * kSecondsPerDay;
+    seconds = (CivilDayNumber(ty, tm, td) - CivilDayNumber(fy, fm, fd)) * kSecondsPerDay;
   }
   // Half a second away from zero, then whole days toward zero.
   const int64_t rounded = seconds >= 0 ? seconds : -seconds;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Marketcore/MarketCode.h"
 
@@ -89,12 +90,27 @@ bool IsLinXianZhishu(const MarketCode& code);
 bool IsBuiltInLeadingIndex(const MarketCode& code);
 size_t BuiltInLeadingIndexCount();
 
+// One trading period of a code as the market information gives it.
+struct CodeTradePeriod {
+  int32_t startDate = 0;  // yyyymmdd
+  int32_t endDate = 0;
+  int32_t further1 = 0;   // equal and positive: a session within one day
+  int32_t further2 = 0;
+  int32_t startTime = 0;  // HHMM
+  int32_t endTime = 0;
+};
+
 // What the rules ask of later subsystems; an empty function is logged once and answered with the
-// Part's failure value (no downloaded leading-index list; server date 0).
+// failure value (no downloaded leading-index list, no quote record, no periods, server date 0).
 struct MarketRuleNeighbours {
-  std::function<size_t()> leadingListSize;                    // the downloaded leading-index list
+  std::function<size_t()> leadingListSize;  // the downloaded leading-index list
   std::function<bool(const MarketCode&)> leadingListHas;
-  std::function<uint32_t()> serverDate;                       // yyyymmdd of the quote server
+  std::function<uint32_t()> serverDate;      // yyyymmdd of the quote server
+  std::function<uint64_t()> serverDateTime;  // yyyymmddHHMMSS of the quote server
+  std::function<bool(const MarketCode&)> hasQuoteRecord;
+  std::function<bool(const MarketCode&, std::vector<CodeTradePeriod>&)> tradePeriods;
+  // The trading-status byte of the code's quote record; false without the record or its extension.
+  std::function<bool(const MarketCode&, uint8_t&)> tradingStatus;
 };
 MarketRuleNeighbours& GetMarketRuleNeighbours();
 void NoteMissingRuleNeighbour(const char* what);

@@ -17,6 +17,8 @@ time_t GetMonday(uint32_t date);
 uint32_t GetOffsetDay(uint32_t date, int days);
 // Whole days from `from` (now when 0) to `to`; 0 when `to` is 0. A negative span wraps, as unsigned.
 uint32_t GetSpanDays(uint32_t from, uint32_t to);
+// Days since 1970-01-01 of a Gregorian date, counted on the calendar (no clock, no daylight saving).
+int64_t CivilDayNumber(int year, int month, int day);
 uint32_t NormalDateKey(uint32_t key);
 bool IsSameWeek(uint32_t a, uint32_t b);
 bool IsSameMonth(uint32_t a, uint32_t b);
