@@ -1,8 +1,9 @@
 // The K-line disk cache against the floors it stands on: a first read of a 6,000-bar file against reading
-// the file's bytes (target 1 ms), a later read against a map lookup of the same keys (target 100 ns),
+// the file's bytes and against mapping it alone (target 1 ms), a later read against a map lookup of the same keys (target 100 ns),
 // and merging 200 bars into 6,000 and rewriting against writing the same file alone (target 3 ms).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -107,6 +108,22 @@ void BM_FirstRead6000_BaselineFileBytes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstRead6000_BaselineFileBytes)->Unit(benchmark::kMicrosecond);
+
+// Floor of the mapping itself: the same file mapped read-only and every byte touched.
+void BM_FirstRead6000_BaselineMapping(benchmark::State& state) {
+  const std::string path = SixThousandBarFile();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const size_t n = static_cast<size_t>(::lseek(fd, 0, SEEK_END));
+    void* view = ::mmap(nullptr, n, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    uint64_t sum = 0;
+    for (size_t i = 0; i < n; i += 64) sum += static_cast<const uint8_t*>(view)[i];
+    benchmark::DoNotOptimize(sum);
+    ::munmap(view, n);
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_FirstRead6000_BaselineMapping)->Unit(benchmark::kMicrosecond);
 
 void BM_LaterRead(benchmark::State& state) {
   SixThousandBarFile();

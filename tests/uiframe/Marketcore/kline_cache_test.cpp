@@ -260,6 +260,15 @@ TEST_F(KLineCacheTest, DoLoadKeepsTheHeaderUntouchedForAWrongMagicAndTakesItForA
   EXPECT_EQ(untouched.precision, 9);
   EXPECT_EQ(untouched.count, 0u);
   EXPECT_FALSE(cache_->DoLoadKLineData(TempTree::Wide(tree_.root() / "x/missing.dat"), untouched, bars));
+
+  // Larger than any valid file (over a million bars): refused before it is mapped. Sparse, so it costs no disk.
+  const Bytes fixture = ThreeBarFixture();
+  const auto huge = tree_.WriteFile("x/huge.dat", std::string(fixture.begin(), fixture.end()));
+  fs::resize_file(huge, 200ull << 20);
+  untouched = KLineFileHeader();
+  EXPECT_FALSE(cache_->DoLoadKLineData(TempTree::Wide(huge), untouched, bars));
+  EXPECT_EQ(untouched.count, 0u);
+  EXPECT_EQ(bars.size(), 1u);
 }
 
 // Stamps as small numbers for readability; volume 1 marks a stored bar, 2 an incoming one.

@@ -77,6 +77,8 @@ void CopyCode(const std::string& code, char (&out)[32]) {
   std::memcpy(out, code.data(), std::min(code.size(), sizeof(out) - 1));
 }
 
+constexpr uint64_t kMaxFileBytes = kline::kFixedFileBytes + uint64_t{kline::kBarBytes} * kline::kMaxFileBars;
+
 // The file's bytes, mapped read-only for the life of the object.
 class ReadOnlyMapping {
  public:
@@ -86,8 +88,10 @@ class ReadOnlyMapping {
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
     size_ = static_cast<uint64_t>(st.st_size);
-    if (size_ < kline::kBarsOffset) return;
-    void* view = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    // A file larger than any valid one is refused before it is mapped, let alone read in.
+    if (size_ < kline::kBarsOffset || size_ > kMaxFileBytes) return;
+    // Shared and populated: one pass of page-table work instead of a fault per page; nothing is written.
+    void* view = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, 0);
     if (view != MAP_FAILED) data_ = static_cast<const uint8_t*>(view);
   }
   ~ReadOnlyMapping() {

@@ -1,6 +1,7 @@
 // Byte forms of the K-line bar and the cache file, written field by field in little-endian order.
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "Marketcore/QuoteKLine.h"
 
@@ -8,22 +9,34 @@ namespace kline {
 namespace {
 
 template <typename T>
+using UintOf = std::conditional_t<sizeof(T) == 8, uint64_t,
+                                  std::conditional_t<sizeof(T) == 4, uint32_t,
+                                                     std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>;
+
+template <typename U>
+U SwapOnBigEndian(U u) {
+  if constexpr (std::endian::native == std::endian::big && sizeof(U) > 1) {
+    U r = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) r = static_cast<U>((r << 8) | ((u >> (8 * i)) & 0xFF));
+    return r;
+  }
+  return u;
+}
+
+// One field in little-endian order; a plain load or store on a little-endian machine.
+template <typename T>
 void Put(uint8_t*& p, T value) {
-  using U = std::conditional_t<sizeof(T) == 8, uint64_t,
-                               std::conditional_t<sizeof(T) == 4, uint32_t,
-                                                  std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>;
-  const U u = std::bit_cast<U>(value);
-  for (size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<uint8_t>(u >> (8 * i));
+  const UintOf<T> u = SwapOnBigEndian(std::bit_cast<UintOf<T>>(value));
+  std::memcpy(p, &u, sizeof(u));
+  p += sizeof(u);
 }
 
 template <typename T>
 T Get(const uint8_t*& p) {
-  using U = std::conditional_t<sizeof(T) == 8, uint64_t,
-                               std::conditional_t<sizeof(T) == 4, uint32_t,
-                                                  std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>;
-  U u = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(*p++) << (8 * i));
-  return std::bit_cast<T>(u);
+  UintOf<T> u;
+  std::memcpy(&u, p, sizeof(u));
+  p += sizeof(u);
+  return std::bit_cast<T>(SwapOnBigEndian(u));
 }
 
 }  // namespace
