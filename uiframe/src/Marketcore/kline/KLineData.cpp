@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <set>
 
 #include "Lumberly/Logger.h"
 #include "Marketcore/ConfigCopyHelper.h"
@@ -52,15 +50,7 @@ void Log(const std::wstring& text) {
   if (logger) logger->WriteLogLine(text.c_str(), Lumberly::LOG_LEVEL_WARNING);
 }
 
-void NoteMissing(const char* what) {
-  static std::mutex mutex;
-  static std::set<std::string> noted;
-  {
-    std::lock_guard lock(mutex);
-    if (!noted.insert(what).second) return;
-  }
-  Log(L"[KLineData] " + win::MultiByteToWide(what, CP_UTF8) + L" is not available");
-}
+void NoteMissing(const char* what) { NoteMissingNeighbourOnce(L"KLineData", what); }
 
 // A code from the server becomes part of a file name: one that could leave the cache folder is refused.
 bool IsSafeFileCode(const std::string& code) {

@@ -282,17 +282,20 @@ MarketRuleNeighbours& GetMarketRuleNeighbours() {
   return hooks;
 }
 
-void NoteMissingRuleNeighbour(const char* what) {
+void NoteMissingNeighbourOnce(const wchar_t* component, const char* what) {
   static std::mutex mutex;
-  static std::set<std::string> noted;
+  static std::set<std::wstring> noted;
+  const std::wstring line =
+      L"[" + std::wstring(component) + L"] " + win::MultiByteToWide(what, CP_UTF8) + L" is not available";
   {
     std::lock_guard lock(mutex);
-    if (!noted.insert(what).second) return;
+    if (!noted.insert(line).second) return;
   }
-  const std::wstring line = L"[MarketRules] " + win::MultiByteToWide(what, CP_UTF8) + L" is not available";
-  CComPtr<Lumberly::CLogger> logger = Lumberly::CLogger::GetLogger(L"MarketRules");
+  CComPtr<Lumberly::CLogger> logger = Lumberly::CLogger::GetLogger(component);
   if (logger) logger->WriteLogLine(line.c_str(), Lumberly::LOG_LEVEL_WARNING);
 }
+
+void NoteMissingRuleNeighbour(const char* what) { NoteMissingNeighbourOnce(L"MarketRules", what); }
 
 bool IsLinXianZhishu(const MarketCode& code) {
   const MarketRuleNeighbours& hooks = GetMarketRuleNeighbours();

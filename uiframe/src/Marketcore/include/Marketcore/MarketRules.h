@@ -114,3 +114,5 @@ struct MarketRuleNeighbours {
 };
 MarketRuleNeighbours& GetMarketRuleNeighbours();
 void NoteMissingRuleNeighbour(const char* what);
+// Logs "[<component>] <what> is not available" the first time that pair is missing.
+void NoteMissingNeighbourOnce(const wchar_t* component, const char* what);
