@@ -354,6 +354,36 @@ TEST_F(KLineCacheTest, AnEmptySaveChangesNothing) {
   EXPECT_FALSE(fs::exists(FileOf("113/ag2406_1.dat")));
 }
 
+TEST_F(KLineCacheTest, AFailedWriteKeepsTheOldFileAndTheMergedBarsInMemory) {
+  const CodePeriod key(113, 1, "rb2405");
+  std::vector<tagQuoteKLine> bars = ThreeBars();
+  cache_->SaveKLineData(key, bars, 2, 3500, 3510, 77);
+  const Bytes before = ReadBytes(FileOf("113/rb2405_1.dat"));
+  // The folder becomes unwritable: the temporary file cannot be made, so the rename never happens.
+  fs::permissions(FileOf("113"), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool canStillWrite = std::ofstream(FileOf("113/probe")).is_open();  // root ignores permissions
+  std::vector<tagQuoteKLine> more = {Bar(20240102090300ull, 2), Bar(20240102090400ull, 2)};
+  cache_->SaveKLineData(key, more, 2, 3500, 3510, 77);
+  fs::permissions(FileOf("113"), fs::perms::owner_all);
+  EXPECT_EQ(cache_->ReadKLineData(key).size(), 4u);
+  if (!canStillWrite) {
+    EXPECT_EQ(ReadBytes(FileOf("113/rb2405_1.dat")), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(FileOf("113")), fs::directory_iterator()), 1);
+  }
+
+  // A folder in the file's place cannot be renamed over (whoever runs this): no temporary file is left.
+  const CodePeriod blocked(113, 5, "rb2405");
+  tree_.WriteFile("userroot/Data/HIS/113/rb2405_5.dat/keep", "x");
+  std::vector<tagQuoteKLine> five = ThreeBars();
+  cache_->SaveKLineData(blocked, five, 0, 0, 0, 0);
+  EXPECT_EQ(cache_->ReadKLineData(blocked).size(), 3u);
+  EXPECT_TRUE(fs::exists(FileOf("113/rb2405_5.dat/keep")));
+  for (const auto& entry : fs::directory_iterator(FileOf("113"))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "rb2405_1.dat" || name == "rb2405_5.dat" || name == "probe") << name;
+  }
+}
+
 TEST_F(KLineCacheTest, LongCodesAreTruncatedInTheHeaderButNotInTheFileName) {
   const std::string code(40, 'A');
   const CodePeriod key(101, 7, code);
