@@ -198,6 +198,12 @@ TEST(MarketRules, CodeTextClassification) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.predicate(c.market, c.code), c.expected) << c.name;
 
+  EXPECT_TRUE(IsStockFundsVariety(0, 10, 0));
+  EXPECT_TRUE(IsStockFundsVariety(1, 9, 0));
+  EXPECT_FALSE(IsStockFundsVariety(0, 9, 0));
+  EXPECT_FALSE(IsStockFundsVariety(1, 10, 0));
+  EXPECT_TRUE(IsStockChuangyeVariety(0, 80, 0));
+  EXPECT_FALSE(IsStockChuangyeVariety(1, 80, 0));
   EXPECT_TRUE(IsGuestUser(nullptr));
   EXPECT_TRUE(IsGuestUser(L""));
   EXPECT_TRUE(IsGuestUser(L"GuEsT"));

@@ -89,6 +89,8 @@ bool IsUsePreClosePrice(uint16_t market) { return In(market, {{0, 1}, {100, 100}
 bool IsMarketClearCCL(int market) { return In(market, {{0, 1}, {100, 100}, {124, 124}, {251, 251}}); }
 bool IsVolume100Market(int market) { return In(market, {{0, 2}, {47, 47}, {90, 90}}); }
 bool IsStockAndFundsVariety(int market, int, int) { return In(market, {{0, 2}, {47, 47}, {90, 90}}); }
+bool IsStockFundsVariety(int market, int type, int) { return (market == 0 && type == 10) || (market == 1 && type == 9); }
+bool IsStockChuangyeVariety(int market, int type, int) { return market == 0 && type == 80; }
 bool IsUsingCLoseDateVariety(int market) {
   static const std::set<int> set =
       SetOf({{104, 104}, {110, 111}, {113, 115}, {118, 118}, {131, 132}, {134, 134}, {140, 142}, {151, 151},

@@ -43,6 +43,9 @@ bool IsUsePreClosePrice(uint16_t market);
 bool IsMarketClearCCL(int market);
 bool IsVolume100Market(int market);
 bool IsStockAndFundsVariety(int market, int type, int ignored);
+// By a security type: market 0 with type 10, or market 1 with type 9.
+bool IsStockFundsVariety(int market, int type, int ignored);
+bool IsStockChuangyeVariety(int market, int type, int ignored);
 bool IsUsingCLoseDateVariety(int market);
 bool IsSupportDayNightMarket(uint8_t market);
 bool IsSupportPriceAlert(const MarketCode& code);
