@@ -13,7 +13,7 @@ class TradingTimeTest : public ::testing::Test {
     auto& hooks = GetMarketRuleNeighbours();
     hooks = MarketRuleNeighbours();
     hooks.hasQuoteRecord = [](const MarketCode& c) { return c.code != "norecord"; };
-    hooks.tradePeriods = [this](const MarketCode&, std::vector<CodeTradePeriod>& out) {
+    hooks.tradePeriods = [this](const MarketCode&, std::vector<MarketPeriod>& out) {
       out = periods_;
       return true;
     };
@@ -26,7 +26,7 @@ class TradingTimeTest : public ::testing::Test {
   ~TradingTimeTest() override { GetMarketRuleNeighbours() = MarketRuleNeighbours(); }
 
   // A futures day: the night session from 21:00 on the 4th to 02:30 on the 5th, then two day sessions.
-  std::vector<CodeTradePeriod> periods_ = {
+  std::vector<MarketPeriod> periods_ = {
       {20240104, 20240105, 0, 0, 2100, 230},
       {20240105, 20240105, 1, 1, 900, 1015},
       {20240105, 20240105, 1, 1, 1330, 1500},

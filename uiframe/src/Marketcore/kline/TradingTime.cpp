@@ -18,7 +18,7 @@ bool HasRecord(const MarketCode& code) {
   return hook(code);
 }
 
-bool PeriodsOf(const MarketCode& code, std::vector<CodeTradePeriod>& periods) {
+bool PeriodsOf(const MarketCode& code, std::vector<MarketPeriod>& periods) {
   const auto& hook = GetMarketRuleNeighbours().tradePeriods;
   if (!hook) {
     NoteMissingRuleNeighbour("trading periods (market information)");
@@ -37,12 +37,13 @@ int64_t MinuteOf(int64_t date, int64_t hhmm) {
 }  // namespace
 
 bool CheckIsInTodayDealTime(uint32_t date, uint32_t time, const MarketCode& code) {
-  std::vector<CodeTradePeriod> periods;
+  std::vector<MarketPeriod> periods;
   if (!HasRecord(code) || !PeriodsOf(code, periods)) return false;
   const auto d = static_cast<int64_t>(date);
   const auto t = static_cast<int64_t>(time);
-  for (const CodeTradePeriod& p : periods) {
-    if (p.further1 == p.further2 && p.further1 > 0) {
+  for (const MarketPeriod& p : periods) {
+    // Equal positive day offsets: a session within one day.
+    if (p.startDayOffset == p.endDayOffset && p.startDayOffset > 0) {
       if (d == p.startDate && p.startTime <= t && t <= p.endTime) return true;
     } else if ((d == p.startDate && p.startTime <= t && t < 2400) || (d == p.endDate && 0 <= t && t <= p.endTime)) {
       return true;
@@ -52,9 +53,9 @@ bool CheckIsInTodayDealTime(uint32_t date, uint32_t time, const MarketCode& code
 }
 
 std::wstring GetCodeOpenTime(const MarketCode& code) {
-  std::vector<CodeTradePeriod> periods;
+  std::vector<MarketPeriod> periods;
   if (!PeriodsOf(code, periods)) return {};
-  const CodeTradePeriod& p = periods.front();
+  const MarketPeriod& p = periods.front();
   wchar_t text[32];
   std::swprintf(text, 32, L"%02d/%02d %02d:%02d", p.startDate / 100 % 100, p.startDate % 100, p.startTime / 100,
                 p.startTime % 100);
@@ -62,7 +63,7 @@ std::wstring GetCodeOpenTime(const MarketCode& code) {
 }
 
 int64_t GetCodeTime2OpenTime(const MarketCode& code) {
-  std::vector<CodeTradePeriod> periods;
+  std::vector<MarketPeriod> periods;
   if (!HasRecord(code) || !PeriodsOf(code, periods)) return 0;
   const auto& clock = GetMarketRuleNeighbours().serverDateTime;
   if (!clock) {

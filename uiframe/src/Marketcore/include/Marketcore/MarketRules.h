@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Marketcore/MarketCode.h"
+#include "Marketcore/MarketPeriod.h"
 
 bool IsFutureVariety(uint16_t market);
 bool IsFutureTradeMarket(uint16_t market);
@@ -93,16 +94,6 @@ bool IsLinXianZhishu(const MarketCode& code);
 bool IsBuiltInLeadingIndex(const MarketCode& code);
 size_t BuiltInLeadingIndexCount();
 
-// One trading period of a code as the market information gives it.
-struct CodeTradePeriod {
-  int32_t startDate = 0;  // yyyymmdd
-  int32_t endDate = 0;
-  int32_t further1 = 0;   // equal and positive: a session within one day
-  int32_t further2 = 0;
-  int32_t startTime = 0;  // HHMM
-  int32_t endTime = 0;
-};
-
 // What the rules ask of later subsystems; an empty function is logged once and answered with the
 // failure value (no downloaded leading-index list, no quote record, no periods, server date 0).
 struct MarketRuleNeighbours {
@@ -111,7 +102,7 @@ struct MarketRuleNeighbours {
   std::function<uint32_t()> serverDate;      // yyyymmdd of the quote server
   std::function<uint64_t()> serverDateTime;  // yyyymmddHHMMSS of the quote server
   std::function<bool(const MarketCode&)> hasQuoteRecord;
-  std::function<bool(const MarketCode&, std::vector<CodeTradePeriod>&)> tradePeriods;
+  std::function<bool(const MarketCode&, std::vector<MarketPeriod>&)> tradePeriods;
   // The trading-status byte of the code's quote record; false without the record or its extension.
   std::function<bool(const MarketCode&, uint8_t&)> tradingStatus;
 };
