@@ -22,7 +22,7 @@ std::vector<tagQuoteKLine> Bars(std::initializer_list<std::pair<uint32_t, float>
   std::vector<tagQuoteKLine> bars;
   for (auto [date, price] : list) {
     tagQuoteKLine k;
-    k.date = date;
+    k.date = static_cast<int32_t>(date);  // intraday keys keep their unsigned bit pattern
     k.open = k.high = k.low = k.close = price;
     k.volume = 1000;
     bars.push_back(k);
@@ -43,14 +43,14 @@ class StockAdjustTest : public ::testing::Test {
     GetDictHooks() = DictHooks{};
   }
   // Runs one mode over the four standard bars with the given events; returns (close, volume) per bar.
-  std::vector<std::pair<float, double>> Run(FuquanCalcType mode, const std::vector<CQCXDataStock>& events,
+  std::vector<std::pair<float, uint64_t>> Run(FuquanCalcType mode, const std::vector<CQCXDataStock>& events,
                                             std::vector<tagQuoteKLine> bars) {
     CStockAdjust::ClearCaches();
     const MarketCode code(0, "000001");
     CStockAdjust::GetInstance()->ReadCQCXData(code) = events;
     CStockAdjust::GetInstance()->SetFuquanCalType(mode);
     CStockAdjust::GetInstance()->StockAdjustCQCX_H(code, bars);
-    std::vector<std::pair<float, double>> out;
+    std::vector<std::pair<float, uint64_t>> out;
     for (const auto& b : bars) {
       EXPECT_EQ(b.open, b.close);
       out.emplace_back(b.close, b.volume);
@@ -64,7 +64,7 @@ class StockAdjustTest : public ::testing::Test {
   mctest::UserRoot root_;
 };
 
-using Row = std::vector<std::pair<float, double>>;
+using Row = std::vector<std::pair<float, uint64_t>>;
 
 TEST_F(StockAdjustTest, ForwardAndBackwardTables) {
   struct Case {
@@ -87,7 +87,7 @@ TEST_F(StockAdjustTest, ForwardAndBackwardTables) {
       {"rights 3 per 10 at 8",
        {Event(1, 20240105, 2, 3, 8, 0, 0)},
        {{rights, 1300}, {rights, 1300}, {10, 1000}, {10, 1000}},
-       {{20, 1000}, {20, 1000}, {10.6f, 1000 / 1.3}, {10.6f, 1000 / 1.3}}},
+       {{20, 1000}, {20, 1000}, {10.6f, 769}, {10.6f, 769}}},
       {"split 20 per 10",
        {Event(1, 20240105, 4, 0, 0, 20, 0)},
        {{10, 2000}, {10, 2000}, {10, 1000}, {10, 1000}},
@@ -95,7 +95,7 @@ TEST_F(StockAdjustTest, ForwardAndBackwardTables) {
       {"rights and dividend on one day act as one",
        {Event(1, 20240105, 2, 3, 8, 0, 0), Event(2, 20240105, 3, 0, 0, 5, 10)},
        {{combined, 2600}, {combined, 2600}, {10, 1000}, {10, 1000}},
-       {{20, 1000}, {20, 1000}, {21.1f, 1000 / 2.6}, {21.1f, 1000 / 2.6}}},
+       {{20, 1000}, {20, 1000}, {21.1f, 385}, {21.1f, 385}}},
       {"after the last bar: forward stops, backward skips only it",
        {Event(1, 20240103, 3, 0, 0, 10, 0), Event(2, 20240110, 3, 0, 0, 0, 10)},
        {{19, 1000}, {20, 1000}, {10, 1000}, {10, 1000}},
@@ -111,9 +111,9 @@ TEST_F(StockAdjustTest, ForwardAndBackwardTables) {
     const Row b = Run(kFuquanBackward, c.events, Four());
     for (size_t i = 0; i < 4; ++i) {
       EXPECT_FLOAT_EQ(f[i].first, c.forward[i].first) << c.what << " forward bar " << i;
-      EXPECT_NEAR(f[i].second, c.forward[i].second, 1e-6) << c.what << " forward bar " << i;
+      EXPECT_EQ(f[i].second, c.forward[i].second) << c.what << " forward bar " << i;
       EXPECT_FLOAT_EQ(b[i].first, c.backward[i].first) << c.what << " backward bar " << i;
-      EXPECT_NEAR(b[i].second, c.backward[i].second, 1e-6) << c.what << " backward bar " << i;
+      EXPECT_EQ(b[i].second, c.backward[i].second) << c.what << " backward bar " << i;
     }
   }
   const Row none = Run(kFuquanNone, {Event(1, 20240105, 3, 0, 0, 0, 10)}, Four());

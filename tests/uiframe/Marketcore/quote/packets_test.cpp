@@ -11,6 +11,7 @@
 #include "Marketcore/QuoteLink.h"
 #include "Marketcore/QuoteLogonPackets.h"
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/TradeCalendar.h"
 
 namespace {
 
@@ -214,14 +215,19 @@ TEST(QuotePackets, HeaderWriterRoundTrip) {
   EXPECT_EQ(h.requestId, -1);
 }
 
+// The period answers' day arithmetic, as 8108 and 8130 call it.
 TEST(QuotePackets, DayArithmetic) {
   struct Case {
-    int date, days, want;
+    uint32_t date;
+    int days;
+    uint32_t want;
   } cases[] = {{20241216, 0, 20241216}, {20241231, 1, 20250101}, {20240301, -1, 20240229}, {20230301, -1, 20230228},
                {20241232, 1, 0},        {0, 3, 0}};
   for (const auto& c : cases) EXPECT_EQ(GetOffsetDay(c.date, c.days), c.want) << c.date << "+" << c.days;
-  EXPECT_EQ(GetSpanDays(20241217, 20241216), 1);
-  EXPECT_EQ(GetSpanDays(20241216, 0), 0);
+  // Period date first, trading date second: a session opened the evening before is 1 day off.
+  EXPECT_EQ(static_cast<int32_t>(GetSpanDays(20241216, 20241217)), 1);
+  EXPECT_EQ(static_cast<int32_t>(GetSpanDays(20241218, 20241217)), -1);
+  EXPECT_EQ(GetSpanDays(20241216, 0), 0u);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ constexpr long kNoBar = -1;
 long FindBar(const std::vector<tagQuoteKLine>& bars, uint32_t lastDay, uint32_t event) {
   if (event > lastDay) return kPastEnd;
   for (long i = static_cast<long>(bars.size()) - 1; i >= 0; --i)
-    if (DayOf(bars[static_cast<size_t>(i)].date) < event) return i;
+    if (DayOf(static_cast<uint32_t>(bars[static_cast<size_t>(i)].date)) < event) return i;
   return kNoBar;
 }
 
@@ -230,7 +230,9 @@ double BackwardPrice(double x, const CQCXDataStock& e) {
 
 bool Usable(double f) { return !(f > -0.000001 && f < 0.000001); }
 
-void Volume(double& v, const CQCXDataStock& e, bool forward) {
+// The bar keeps whole volumes: scale in double, round once per event so repeated passes do not drift down.
+void Volume(uint64_t& volume, const CQCXDataStock& e, bool forward) {
+  double v = static_cast<double>(volume);
   const double R = 1 + e.rightsPer10 / 10.0, B = 1 + e.bonusPer10 / 10.0, S = e.cashPer10 / 10.0;
   auto apply = [&](double f) {
     if (Usable(f)) v = forward ? v * f : v / f;
@@ -250,6 +252,9 @@ void Volume(double& v, const CQCXDataStock& e, bool forward) {
       break;
     default: break;
   }
+  if (!(v > 0)) volume = 0;
+  else if (v >= 18446744073709551615.0) volume = UINT64_MAX;
+  else volume = static_cast<uint64_t>(v + 0.5);
 }
 
 void Step(tagQuoteKLine& bar, const CQCXDataStock& e, bool forward, bool vol) {
@@ -419,7 +424,7 @@ std::vector<CQCXDataStock> CStockAdjust::BuildEvents(const MarketCode& code) {
 
 void CStockAdjust::forward_all(const MarketCode& code, std::vector<tagQuoteKLine>& bars, bool vol) {
   if (bars.empty()) return;
-  const uint32_t lastDay = DayOf(bars.back().date);
+  const uint32_t lastDay = DayOf(static_cast<uint32_t>(bars.back().date));
   const std::vector<CQCXDataStock> events = BuildEvents(code);
   for (size_t i = 0; i < events.size(); ++i) {
     CQCXDataStock e = events[i];
@@ -436,7 +441,7 @@ void CStockAdjust::forward_all(const MarketCode& code, std::vector<tagQuoteKLine
 
 void CStockAdjust::backward_all(const MarketCode& code, std::vector<tagQuoteKLine>& bars, bool vol) {
   if (bars.empty()) return;
-  const uint32_t lastDay = DayOf(bars.back().date);
+  const uint32_t lastDay = DayOf(static_cast<uint32_t>(bars.back().date));
   const std::vector<CQCXDataStock> events = BuildEvents(code);
   for (size_t n = events.size(); n > 0; --n) {
     size_t i = n - 1;

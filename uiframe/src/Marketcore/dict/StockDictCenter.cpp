@@ -90,15 +90,6 @@ bool IsSupportMarketInStockDict(unsigned short market) {
   return kSet.count(market) != 0;
 }
 
-bool IsUseNewUniStockDict() { return true; }
-
-bool IsFutureTradeMarket(unsigned short market) {
-  switch (market) {
-    case 113: case 114: case 115: case 142: case 220: case 225: return true;
-    default: return false;
-  }
-}
-
 const Markets& StockDictCenter::GetFutServerMarket() const {
   static const Markets k{113, 114, 115, 140, 141, 142, 151, 159, 220, 221, 225, 226};
   return k;

@@ -10,6 +10,7 @@
 #include "Marketcore/BufferReader.h"
 #include "Marketcore/HqModule.h"
 #include "Marketcore/ServiceHooks.h"
+#include "Marketcore/TradeCalendar.h"
 #include "Marketcore/TradeLog.h"
 #include "win/codepage.h"
 
@@ -36,49 +37,7 @@ void NoteDropped(int serverType, int packetType) { NoteDroppedAnswer(serverType,
 
 BufferReader Reader(const QuoteRecvPacket* p) { return BufferReader(p->body, p->body ? static_cast<size_t>(p->bodyLength) : 0); }
 
-int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<int64_t>(era) * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-int CivilFromDays(int64_t z) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return static_cast<int>((y + (m <= 2)) * 10000 + m * 100 + d);
-}
-
-bool ValidDate(int date, int64_t& days) {
-  const int y = date / 10000, m = (date / 100) % 100, d = date % 100;
-  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-  days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
-  return CivilFromDays(days) == date;
-}
-
 }  // namespace
-
-int GetOffsetDay(int date, int days) {
-  int64_t base = 0;
-  if (!ValidDate(date, base)) return 0;
-  return CivilFromDays(base + days);
-}
-
-int GetSpanDays(int date, int tradingDate) {
-  if (tradingDate <= 0) return 0;
-  int64_t a = 0, b = 0;
-  if (!ValidDate(date, a) || !ValidDate(tradingDate, b)) return 0;
-  return static_cast<int>(a - b);
-}
 
 int doGeneralUncompress(uint8_t* dest, unsigned long* destLength, const uint8_t* source, unsigned long sourceLength) {
   if (!dest || !destLength || !source) return -1;
@@ -353,8 +312,8 @@ bool CRequestMarketPeriod::OnAnswer8108(const QuoteRecvPacket* p) {
         r.ReadUInt16(st);
         r.ReadUInt16(et);
         MarketPeriod mp;
-        mp.startDate = GetOffsetDay(static_cast<int>(date), so);
-        mp.endDate = GetOffsetDay(static_cast<int>(date), eo);
+        mp.startDate = static_cast<int32_t>(GetOffsetDay(date, so));
+        mp.endDate = static_cast<int32_t>(GetOffsetDay(date, eo));
         mp.startDayOffset = so;
         mp.endDayOffset = eo;
         mp.startTime = st;
@@ -410,8 +369,9 @@ bool CRequestMarketPeriod::OnAnswer8130(const QuoteRecvPacket* p) {
         MarketPeriod mp;
         mp.startDate = static_cast<int32_t>(20000000 + start / 10000);
         mp.endDate = static_cast<int32_t>(20000000 + end / 10000);
-        mp.startDayOffset = GetSpanDays(mp.startDate, static_cast<int>(mk.date));
-        mp.endDayOffset = GetSpanDays(mp.endDate, static_cast<int>(mk.date));
+        // Days from the period's date to the trading date: a session opened the evening before counts 1.
+        mp.startDayOffset = static_cast<int32_t>(GetSpanDays(static_cast<uint32_t>(mp.startDate), mk.date));
+        mp.endDayOffset = static_cast<int32_t>(GetSpanDays(static_cast<uint32_t>(mp.endDate), mk.date));
         mp.startTime = static_cast<int32_t>(start % 10000);
         mp.endTime = static_cast<int32_t>(end % 10000);
         periods.push_back(mp);

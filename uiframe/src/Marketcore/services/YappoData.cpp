@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "Marketcore/MarketRules.h"
 #include "Marketcore/ServiceHooks.h"
 
 namespace YAPPO {
@@ -41,13 +42,6 @@ void SortAndBound(std::vector<ArticleItem>& list) {
 
 }  // namespace
 
-bool IsNeipanVariety(uint16_t market) {
-  switch (market) {
-    case 0: case 1: case 2: case 8: case 10: case 11: case 12: case 47: case 90: return true;
-    default: return false;
-  }
-}
-
 CYappoData* CYappoData::GetInstance() {
   if (!sm_pInstance) sm_pInstance = new CYappoData;
   return sm_pInstance;
@@ -60,7 +54,7 @@ void CYappoData::ReleaseInstance() {
 
 std::vector<ArticleItem>& CYappoData::ListOf(const MarketCode& code) {
   State& state = Shared();
-  if (IsNeipanVariety(code.market)) return state.byInstrument[code];
+  if (::IsNeipanVariety(code.market)) return state.byInstrument[code];
   int market = 255, type = 255;
   const auto& lookup = GetMarketcoreHooks().instrumentMarketType;
   if (!lookup || !lookup(code, market, type)) market = type = 255;

@@ -9,19 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Marketcore/MarketPeriod.h"
 #include "Marketcore/QuoteLink.h"
-
-struct MarketPeriod {
-  int32_t startDate = 0;
-  int32_t endDate = 0;
-  int32_t startDayOffset = 0;
-  int32_t endDayOffset = 0;
-  int32_t startTime = 0;  // HHMM
-  int32_t endTime = 0;    // HHMM
-  int32_t minutes = 0;
-  int32_t reserved = 0;
-  bool operator==(const MarketPeriod&) const = default;
-};
 
 struct QuoteNeighbourHooks {
   // Quote center.

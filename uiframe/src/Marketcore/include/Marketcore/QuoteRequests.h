@@ -62,9 +62,5 @@ class CRequestMarketPeriod {
 int doGeneralUncompress(uint8_t* dest, unsigned long* destLength, const uint8_t* source, unsigned long sourceLength);
 int doStaticUncompressHeader(uint8_t* dest, unsigned long destLength, const uint8_t* source, unsigned long sourceLength);
 
-// Day arithmetic of the period answers (YYYYMMDD).
-int GetOffsetDay(int date, int days);
-int GetSpanDays(int date, int tradingDate);
-
 // Largest announced unpacked size of a market unit or server list (answers from the network).
 constexpr unsigned long kMaxUnpackedQuoteFile = 16u << 20;

@@ -24,9 +24,6 @@ struct ArticleItem {
   std::string text;
 };
 
-// True for the domestic futures markets, where every instrument keeps a list of its own.
-bool IsNeipanVariety(uint16_t market);
-
 class CYappoData {
  public:
   static CYappoData* GetInstance();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Marketcore/KLineTypes.h"
+#include "Marketcore/QuoteKLine.h"
 #include "Marketcore/MarketCode.h"
 
 enum FuquanCalcType : int32_t { kFuquanNone = 0, kFuquanForward = 1, kFuquanBackward = 2 };

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "Marketcore/MarketCode.h"
+#include "Marketcore/MarketRules.h"  // IsFutureTradeMarket, IsUseNewUniStockDict
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/dict/DictTypes.h"
 #include "Marketcore/dict/StockDictList.h"
 
 const std::vector<unsigned short>& GetAllSupportMarket();
 bool IsSupportMarketInStockDict(unsigned short market);
-// Always true: the system runs on this dictionary.
-bool IsUseNewUniStockDict();
-bool IsFutureTradeMarket(unsigned short market);
 
 enum MainContractTypeFlag : uint8_t { kMainNone = 0, kMainT1F = 1, kMainT2F = 2, kMainT1S = 3, kMainT2S = 4 };
 
