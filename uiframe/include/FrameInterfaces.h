@@ -82,19 +82,3 @@ class IKeyStore : public CUnknown {
   virtual int SetKeyValue(const std::wstring& key, const std::wstring& value) = 0;
   virtual int SaveKeyFile() = 0;
 };
-
-// A dialog of the common dialogs library made by id through its factory.
-class IDuiDialog : public CUnknown {
- public:
-  // The dialog takes its own reference on the parameter.
-  virtual void SetParam(IUnknown* param) = 0;
-  // Shows the dialog modally and returns when it closes.
-  virtual int DoModal() = 0;
-};
-
-// The dialog factory of the common dialogs library (environment slot 17, m_pDuidlgFactory).
-class IDuidlgFactory : public CUnknown {
- public:
-  // Null when the id is unknown or the dialog cannot be made.
-  virtual CComPtr<IDuiDialog> CreateModalDialog(int id, HWND owner) = 0;
-};

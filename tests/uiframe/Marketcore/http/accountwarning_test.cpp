@@ -5,13 +5,16 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
 
 #include "ConfigFixture.h"
+#include "DuidlgFactory.h"
 #include "FrameInterfaces.h"
 #include "GlobalEnv.h"
 #include "HttpFixture.h"
 #include "Marketcore/AccountWarning.h"
 #include "Marketcore/Digests.h"
+#include "Marketcore/DuiDialogOps.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeSideHooks.h"
 #include "FrameFixture.h"
@@ -28,31 +31,46 @@ struct Shown {
   std::vector<int> kinds;
 };
 
-class FakeDialog : public IDuiDialog {
- public:
-  explicit FakeDialog(Shown& shown) : shown_(shown) {}
-  void SetParam(IUnknown* param) override { param_ = param; }
-  int DoModal() override {
-    auto* kind = dynamic_cast<CPackager<int>*>(param_.p);
-    shown_.kinds.push_back(kind ? kind->m_data : -1);
+// Stands in for the DuiLib dialog layer: records the parameter each dialog gets and what it shows.
+struct RecordingDialogs {
+  static inline Shown* shown = nullptr;
+  static inline std::map<DuiLib::CWindowWnd*, int> params;
+  static void SetParam(DuiLib::CWindowWnd* dialog, IUnknown* param) {
+    auto* kind = dynamic_cast<CPackager<int>*>(param);
+    params[dialog] = kind ? kind->m_data : -1;
+  }
+  static int DoModal(DuiLib::CWindowWnd* dialog) {
+    const auto it = params.find(dialog);
+    shown->kinds.push_back(it == params.end() ? -2 : it->second);
+    params.erase(dialog);
     return 1;
   }
-
- private:
-  Shown& shown_;
-  CComPtr<IUnknown> param_;
 };
 
 class FakeFactory : public IDuidlgFactory {
  public:
-  explicit FakeFactory(Shown& shown) : shown_(shown) {}
-  CComPtr<IDuiDialog> CreateModalDialog(int id, HWND) override {
-    if (id != 43) return nullptr;
-    return CComPtr<IDuiDialog>(new FakeDialog(shown_));
+  int CloseModalDialog(UINT, int) override { return 0; }
+  int CloseModelessDialog(UINT, int) override { return 0; }
+  int CloseSingleDialog(UINT, int) override { return 0; }
+  DuiLib::CWindowWnd* GetModalDialog(UINT id, HWND, bool) override {
+    ++asked;
+    // Never dereferenced: only the recording operations see it.
+    return id == 43 ? reinterpret_cast<DuiLib::CWindowWnd*>(&dummy_) : nullptr;
   }
+  DuiLib::CWindowWnd* CreateModelessDialog(UINT, int, bool) override { return nullptr; }
+  DuiLib::CWindowWnd* GetSingleDialog(UINT, int) override { return nullptr; }
+  int DestroyModelessDialog(UINT, int) override { return 0; }
+  DuiLib::CWindowWnd* FindSingleDialog(UINT, int) override { return nullptr; }
+  int IsModalDialogAlive(UINT) override { return 0; }
+  void NotifyClientSkinChange() override {}
+  void HideAllDialogs() override {}
+  void EnableAllDialogs(bool) override {}
+  void ForgetDialog(DuiLib::CWindowWnd*) override {}
+
+  int asked = 0;
 
  private:
-  Shown& shown_;
+  int dummy_ = 0;
 };
 
 time_t LocalTime(int date, int hour) {
@@ -73,7 +91,11 @@ class AccountWarningTest : public mctest::HttpPeerTest {
  protected:
   AccountWarningTest() {
     env_ = frametest::StartEnvironment();
-    env_->m_pDuidlgFactory = new FakeFactory(shown_);
+    factory_ = new FakeFactory;
+    env_->m_pDuidlgFactory = factory_;
+    RecordingDialogs::shown = &shown_;
+    RecordingDialogs::params.clear();
+    SetDuiDialogOps({&RecordingDialogs::SetParam, &RecordingDialogs::DoModal});
 
     AccountWarningInterface::ReleaseInstance();
     GetAccountServiceSettings() = AccountServiceSettings{};
@@ -100,6 +122,8 @@ class AccountWarningTest : public mctest::HttpPeerTest {
   }
   ~AccountWarningTest() override {
     AccountWarningInterface::ReleaseInstance();
+    SetDuiDialogOps({});
+    RecordingDialogs::shown = nullptr;
     if (env_) env_->ReleaseObject();
   }
   static std::wstring Url(const std::string& path) { return mctest::Wide(peer->Url(path)); }
@@ -124,6 +148,7 @@ class AccountWarningTest : public mctest::HttpPeerTest {
 
   mctest::UserRoot root_;
   CComPtr<CGlobalEnv> env_;
+  CComPtr<FakeFactory> factory_;
   Shown shown_;
   std::wstring account_ = L"8801234";
   time_t now_ = LocalTime(20240310, 10);
@@ -200,7 +225,7 @@ TEST_F(AccountWarningTest, CardAndAccountRulesDecideWhatIsQueued) {
   }
 }
 
-TEST_F(AccountWarningTest, FailuresCountAsAnswersAndMissingFactoryStopsShowing) {
+TEST_F(AccountWarningTest, FailuresCountAsAnswersAndMissingFactoryOrDialogOpsStopShowing) {
   peer->Script("/acct", {500, "oops", "text/plain", {}});
   peer->Script("/card", {200, Answer("\"remindDays\":\"30\",\"idCardValidityEnd\":\"20240311\",\"lostContactStatus\":\"-1\""),
                          "application/json", {}});
@@ -210,6 +235,16 @@ TEST_F(AccountWarningTest, FailuresCountAsAnswersAndMissingFactoryStopsShowing) 
   PumpFor([&] { return false; }, 500);
   EXPECT_TRUE(shown_.kinds.empty());
   EXPECT_EQ(service->WarningsToShow(), (std::vector<int32_t>{1, 2}));  // kept when showing stops
+
+  // A factory but no dialog operations yet: nothing is made or shown, the warnings stay queued.
+  env_->m_pDuidlgFactory = factory_;
+  SetDuiDialogOps({});
+  account_ = L"acct-nohooks";
+  service->RequestAccountWarningInfo(0);
+  PumpFor([&] { return false; }, 500);
+  EXPECT_TRUE(shown_.kinds.empty());
+  EXPECT_EQ(factory_->asked, 0);
+  EXPECT_EQ(service->WarningsToShow(), (std::vector<int32_t>{1, 2}));
 
   account_.clear();  // nobody logged in: no check at all
   const size_t before = peer->RequestCount("/acct");

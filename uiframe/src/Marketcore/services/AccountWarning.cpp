@@ -8,11 +8,14 @@
 #include <memory>
 #include <thread>
 
+#include "DuidlgFactory.h"
 #include "FrameInterfaces.h"
 #include "GlobalEnv.h"
 #include "Marketcore/ConfigRoot.h"
 #include "Marketcore/Digests.h"
+#include "Marketcore/DuiDialogOps.h"
 #include "Marketcore/JsonReaders.h"
+#include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/ReqHttpToJson.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TextConv.h"
@@ -374,12 +377,18 @@ void AccountWarningInterface::ShowWarningsInOrder() {
     CComPtr<IUnknown> holder = env ? env->m_pDuidlgFactory : nullptr;
     auto* factory = dynamic_cast<IDuidlgFactory*>(holder.p);
     if (!factory) return;
-    CComPtr<IDuiDialog> dialog = factory->CreateModalDialog(kWarningDialogId, env->m_hMainFrameWnd);
+    // Checked before the factory makes a window that could never be shown.
+    const DuiDialogOps& ops = GetDuiDialogOps();
+    if (!ops.Complete()) {
+      NoteMissingNeighbour("dialog parameter and modal operations (DuiLib dialog layer)");
+      return;
+    }
+    DuiLib::CWindowWnd* dialog = factory->GetModalDialog(kWarningDialogId, env->m_hMainFrameWnd, true);
     if (!dialog) return;
     CComPtr<CPackager<int>> param(new CPackager<int>);
     param->m_data = kind;
-    dialog->SetParam(param);
-    dialog->DoModal();
+    ops.setParam(dialog, param);
+    ops.doModal(dialog);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   warningsToShow.clear();
