@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -14,11 +16,22 @@ namespace {
 
 const fs::path kLog = fs::path(VZ_BIN_DIR) / "log" / "Pivotapp.log";
 
-// Runs the host with `args` and returns its exit code; `lines` gets what it
-// added to its log file.
-DWORD RunHost(const std::wstring& args, std::string* lines) {
+// What the host added to its log file since `before` bytes.
+std::string LogSince(uintmax_t before) {
+  std::ifstream in(kLog, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(before));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uintmax_t LogSize() {
   std::error_code ec;
-  const auto before = fs::exists(kLog) ? fs::file_size(kLog, ec) : 0;
+  return fs::exists(kLog) ? fs::file_size(kLog, ec) : 0;
+}
+
+// Runs the host with `args` and returns its exit code; `lines` gets what it added to its log file.
+// When `stopAt` is given, the host is sent SIGTERM once that text is in its log.
+DWORD RunHost(const std::wstring& args, std::string* lines, const std::string& stopAt = {}) {
+  const uintmax_t before = LogSize();
   std::wstring line = L"\"" VZ_BIN_DIR L"/Pivotapp\" " + args;
   STARTUPINFOW si{};
   PROCESS_INFORMATION pi{};
@@ -26,24 +39,31 @@ DWORD RunHost(const std::wstring& args, std::string* lines) {
     ADD_FAILURE() << "cannot start the host: " << GetLastError();
     return 0xFFFFFFFFu;
   }
+  if (!stopAt.empty()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (LogSince(before).find(stopAt) == std::string::npos &&
+           WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
+    }
+    kill(static_cast<pid_t>(pi.dwProcessId), SIGTERM);
+  }
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 120000), WAIT_OBJECT_0);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  std::ifstream in(kLog, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(before));
-  lines->assign(std::istreambuf_iterator<char>(in), {});
+  *lines = LogSince(before);
   return code;
 }
 
-TEST(PivotappTest, RunsTheStartUpUntilAStepStopsAndSaysWhich) {
+TEST(PivotappTest, RunsTheStartUpLoopsUntilTerminatedAndReleases) {
   // A copy of the shipped configuration in a folder named "config", whose parent becomes the program folder.
   const fs::path root = fs::temp_directory_path() / ("pivotapp_根_" + std::to_string(getpid()));
   fs::create_directories(root);
   fs::copy(fs::path(VZ_SOURCE_DIR) / "config", root / "config", fs::copy_options::recursive);
   std::string log;
-  EXPECT_EQ(RunHost(L"--config \"" + win::MultiByteToWide((root / "config").string(), CP_UTF8) + L"\"", &log), 1u);
+  EXPECT_EQ(RunHost(L"--config \"" + win::MultiByteToWide((root / "config").string(), CP_UTF8) + L"\"", &log,
+                    "Step MessageLoop"),
+            0u);
   fs::remove_all(root);
 
   EXPECT_NE(log.find("[Pivotapp] Pivotapp starting"), std::string::npos) << log;
@@ -53,13 +73,20 @@ TEST(PivotappTest, RunsTheStartUpUntilAStepStopsAndSaysWhich) {
   EXPECT_NE(log.find("[CGlobalEnvLite::LoadModules] Load Module Successed: Layoutstore.dll, LoadTime: "),
             std::string::npos)
       << log;
-  // The libraries not built yet stop the start-up: its last line is a start line without its success line.
-  const size_t last = log.rfind("[CStartrelApp] ********** Start ");
-  ASSERT_NE(last, std::string::npos) << log;
-  const std::string step = log.substr(last + 32, log.find(" **********", last + 32) - last - 32);
-  EXPECT_EQ(log.find("[CStartrelApp] ********** Successed " + step), std::string::npos) << step;
-  EXPECT_NE(log.find("Step StartUp failed"), std::string::npos) << log;
-  EXPECT_EQ(log.find("ReleaseObject]"), std::string::npos) << log;
+  // Every start line has its success line, the loop runs, and the signal leads to the release.
+  size_t at = 0;
+  while ((at = log.find("[CStartrelApp] ********** Start ", at)) != std::string::npos) {
+    at += 32;
+    std::string step = log.substr(at, log.find('*', at) - at);
+    while (!step.empty() && step.back() == ' ') step.pop_back();
+    EXPECT_NE(log.find("[CStartrelApp] ********** Successed " + step), std::string::npos) << step;
+  }
+  EXPECT_EQ(log.find("Step StartUp failed"), std::string::npos) << log;
+  const size_t loop = log.find("Step MessageLoop");
+  const size_t release = log.find("Step Release: ReleaseObject");
+  ASSERT_NE(loop, std::string::npos) << log;
+  ASSERT_NE(release, std::string::npos) << log;
+  EXPECT_LT(loop, release);
 }
 
 TEST(PivotappTest, MissingConfigurationFolderIsReported) {
