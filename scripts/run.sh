@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts the host against the
+# Installs what is missing, builds the program and starts the host against a copy of the
 # shipped configuration folder, printing its log. With a display ($DISPLAY or
 # $WAYLAND_DISPLAY) the host opens its window there; without one it runs on
 # Qt's offscreen platform and prints where it saved a picture of the main window.
@@ -15,5 +15,13 @@ cmake --build "$BUILD" -j "$(nproc)"
 if [ ! -x "$BUILD/bin/Pivotapp" ]; then
   echo "run: the host program is not built yet" >&2
   exit 1
+fi
+# The host writes user settings under its configuration folder: it runs on a copy of config/ in the build
+# folder (shipped files refreshed when they change, the user's own files kept), so the tree stays clean.
+if [ $# -eq 0 ]; then
+  APP_CONFIG=$(realpath -m "$BUILD/app/config")
+  mkdir -p "$APP_CONFIG"
+  cp -ru config/. "$APP_CONFIG/"
+  set -- --config "$APP_CONFIG"
 fi
 exec "$BUILD/bin/Pivotapp" "$@"
