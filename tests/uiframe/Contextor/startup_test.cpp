@@ -89,6 +89,26 @@ class StartupTest : public ::testing::Test {
     return lines;
   }
 
+  // The steps after loading, up to the window manager. The test modules standing in for the keyboard
+  // services log their own lines; the real library does not.
+  static void ServicePairs(Lines& expected, const std::wstring& bitmaps, bool ctp, bool keyboardStandIns) {
+    Pair(expected, L"Start", L"InitArtbin", {L"BitmapFactory.SetResourceDir " + bitmaps});
+    Pair(expected, L"Start", L"InitAppConfig");
+    Pair(expected, L"Start", L"InitKeyward", keyboardStandIns ? Lines{L"Keyward.InitObject"} : Lines{});
+    Pair(expected, L"Start", L"InitAddChoiceKeyBoardManager",
+         keyboardStandIns ? Lines{L"AddChoice.InitObject"} : Lines{});
+    Pair(expected, L"Start", L"InitElementEventProcessor", {L"Signalworks.InitObject"});
+    Pair(expected, L"Start", L"InitTradeCommandCenter");
+    Pair(expected, L"Start", L"InitTradeDialogManager");
+    Pair(expected, L"Start", L"InitDuidlgManager");
+    if (ctp) {
+      Pair(expected, L"Start", L"Init Trade Net", {L"TransOperGetter.Create"});
+      Pair(expected, L"Start", L"Init Quote Net", {L"QuoteOperGetter.Create"});
+    }
+    Pair(expected, L"Start", L"Init Stock Dict", {L"TradeCoperation.Create"});
+    Pair(expected, L"Start", L"InitWindowManager");
+  }
+
   static Lines EarlyPairs() {
     Lines l;
     Pair(l, L"Start", L"InitDPI", {}, L"");
@@ -115,20 +135,7 @@ TEST_F(StartupTest, BothVariantsWriteEveryPairInOrderAndReleaseInTheirOwnOrder) 
     const std::wstring bitmaps = (config_.Root() / "res" / "skin" / "default").wstring();
     Lines expected = EarlyPairs();
     Pair(expected, L"Start", L"LoadModules", LoadLines(modules, "NoSuchModule"));
-    Pair(expected, L"Start", L"InitArtbin", {L"BitmapFactory.SetResourceDir " + bitmaps});
-    Pair(expected, L"Start", L"InitAppConfig");
-    Pair(expected, L"Start", L"InitKeyward", {L"Keyward.InitObject"});
-    Pair(expected, L"Start", L"InitAddChoiceKeyBoardManager", {L"AddChoice.InitObject"});
-    Pair(expected, L"Start", L"InitElementEventProcessor", {L"Signalworks.InitObject"});
-    Pair(expected, L"Start", L"InitTradeCommandCenter");
-    Pair(expected, L"Start", L"InitTradeDialogManager");
-    Pair(expected, L"Start", L"InitDuidlgManager");
-    if (ctp) {
-      Pair(expected, L"Start", L"Init Trade Net", {L"TransOperGetter.Create"});
-      Pair(expected, L"Start", L"Init Quote Net", {L"QuoteOperGetter.Create"});
-    }
-    Pair(expected, L"Start", L"Init Stock Dict", {L"TradeCoperation.Create"});
-    Pair(expected, L"Start", L"InitWindowManager");
+    ServicePairs(expected, bitmaps, ctp, true);
     EXPECT_EQ(Take(), expected);
 
     // Services arrive across libraries as IUnknown and cast back to what they are.
@@ -209,20 +216,7 @@ TEST_F(StartupTest, RealServiceLibrariesServeEveryStep) {
     const std::wstring bitmaps = (config_.Root() / "res" / "skin" / "default").wstring();
     Lines expected = EarlyPairs();
     Pair(expected, L"Start", L"LoadModules", LoadLines(modules));
-    Pair(expected, L"Start", L"InitArtbin", {L"BitmapFactory.SetResourceDir " + bitmaps});
-    Pair(expected, L"Start", L"InitAppConfig");
-    Pair(expected, L"Start", L"InitKeyward");
-    Pair(expected, L"Start", L"InitAddChoiceKeyBoardManager");
-    Pair(expected, L"Start", L"InitElementEventProcessor", {L"Signalworks.InitObject"});
-    Pair(expected, L"Start", L"InitTradeCommandCenter");
-    Pair(expected, L"Start", L"InitTradeDialogManager");
-    Pair(expected, L"Start", L"InitDuidlgManager");
-    if (ctp) {
-      Pair(expected, L"Start", L"Init Trade Net", {L"TransOperGetter.Create"});
-      Pair(expected, L"Start", L"Init Quote Net", {L"QuoteOperGetter.Create"});
-    }
-    Pair(expected, L"Start", L"Init Stock Dict", {L"TradeCoperation.Create"});
-    Pair(expected, L"Start", L"InitWindowManager");
+    ServicePairs(expected, bitmaps, ctp, false);
     EXPECT_EQ(Take(), expected);
 
     EXPECT_NE(dynamic_cast<IKeyward*>(env->m_pKeyward.p), nullptr);

@@ -73,25 +73,25 @@ Tables& TablesOf(CARPalette& palette) {
   return *tables;
 }
 
-CFont* MakeFont(Tables& tables, const SkinFontSpec& spec, int scale) {
+CFont* MakeFont(Tables& tables, const SkinFontSpec& font, int scale) {
   LOGFONTW lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfHeight = -MulDiv(spec.size, scale, 100);
-  lf.lfWeight = spec.bold ? FW_BOLD : 0;
-  lf.lfUnderline = spec.underline ? 1 : 0;
-  const size_t n = std::min<size_t>(spec.face.size(), LF_FACESIZE - 1);
-  std::wmemcpy(lf.lfFaceName, spec.face.c_str(), n);
-  auto font = std::make_unique<CFont>();
-  font->CreateFontIndirect(&lf);  // a font the system cannot make stays an empty object
-  tables.fonts.push_back(std::move(font));
+  lf.lfHeight = -MulDiv(font.size, scale, 100);
+  lf.lfWeight = font.bold ? FW_BOLD : 0;
+  lf.lfUnderline = font.underline ? 1 : 0;
+  const size_t n = std::min<size_t>(font.face.size(), LF_FACESIZE - 1);
+  std::wmemcpy(lf.lfFaceName, font.face.c_str(), n);
+  auto made = std::make_unique<CFont>();
+  made->CreateFontIndirect(&lf);  // a font the system cannot make stays an empty object
+  tables.fonts.push_back(std::move(made));
   return tables.fonts.back().get();
 }
 
-void MakeFonts(CARPalette& palette, const std::vector<SkinFontSpec>& specs, bool doubleSize) {
+void MakeFonts(CARPalette& palette, const std::vector<SkinFontSpec>& fontList, bool doubleSize) {
   Tables& tables = TablesOf(palette);
-  for (const SkinFontSpec& spec : specs) {
-    tables.normalFonts[spec.nickname] = MakeFont(tables, spec, 100);
-    if (doubleSize) tables.scaledFonts[spec.nickname] = MakeFont(tables, spec, palette.m_nScale);
+  for (const SkinFontSpec& font : fontList) {
+    tables.normalFonts[font.nickname] = MakeFont(tables, font, 100);
+    if (doubleSize) tables.scaledFonts[font.nickname] = MakeFont(tables, font, palette.m_nScale);
   }
 }
 
