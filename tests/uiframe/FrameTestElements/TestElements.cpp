@@ -28,10 +28,6 @@ class TestTile : public CElementContainer {
     RECT rc{};
     GetDrawRect(&rc);
     dc->FillSolidRect(&rc, m_colour);
-    // A dark edge shows where one element ends and the next begins.
-    CBrush edge;
-    edge.CreateSolidBrush(RGB(30, 30, 30));
-    dc->FrameRect(&rc, &edge);
     return 1;
   }
 
