@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "GlobalContext.h"
 #include "GlobalEnv.h"
@@ -328,14 +330,24 @@ int CViewManager::ReleaseObject() {
 
 int CViewManager::SetCurrentObject(IUnknown* object, const wchar_t* info) {
   if (!object) return 0;
-  const char* mangled = typeid(*object).name();
-  int status = 0;
-  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  const std::string name = status == 0 && plain ? plain : mangled;
-  std::free(plain);
-  // Class names are ASCII identifiers: widened one byte to one character.
-  s_sCurrentObjectName.assign(name.begin(), name.end());
-  s_sCurrentObjectInfo = info ? info : L"";
+  // Set before every element a message reaches: each class's name is worked out once.
+  static std::unordered_map<std::type_index, std::wstring> names;
+  const std::type_info& type = typeid(*object);
+  auto it = names.find(type);
+  if (it == names.end()) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    // Class names are ASCII identifiers: widened one byte to one character.
+    it = names.emplace(type, std::wstring(name.begin(), name.end())).first;
+  }
+  s_sCurrentObjectName = it->second;
+  if (info) {
+    s_sCurrentObjectInfo = info;
+  } else {
+    s_sCurrentObjectInfo.clear();
+  }
   return 1;
 }
 
