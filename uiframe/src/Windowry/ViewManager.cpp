@@ -1,6 +1,7 @@
 // The view manager's registry, routes, focus/capture/hover, timer and life. The window procedure and the
 // paint cycle are in ViewManagerProc.cpp, the packaged messages in ViewManagerMessages.cpp.
 #include "ViewManager.h"
+#include "ElementRouting.h"
 
 #include <cxxabi.h>
 
@@ -165,8 +166,7 @@ int CViewManager::MoveContainer(const wchar_t* name, const RECT* rc) {
 
 void CViewManager::Forget(CElementContainer* element) {
   CComPtr<CElementContainer> keep = element;
-  for (auto& [message, route] : m_routes)
-    std::erase_if(route.elements, [&](const auto& e) { return e.p == element; });
+  windowry::RemoveFromAllRoutes(m_routes, element);
   std::erase_if(m_names, [&](const auto& entry) { return entry.second == element->GetID(); });
   m_elements.erase(element->GetID());
   m_wndElements.erase(element->GetID());
@@ -180,28 +180,17 @@ void CViewManager::Forget(CElementContainer* element) {
 // ---- routes ----
 
 int CViewManager::RegisterMessageAdapter(UINT message, CElementContainer* element) {
-  if (!element) return 0;
-  _MESSAGE_ROUTE_INFO& route = m_routes[message];
-  route.elements.emplace_back(element);
-  route.stamp = 0;
-  return 1;
+  return element ? windowry::AddToRoute(m_routes, message, element) : 0;
 }
 
 int CViewManager::UnregisterMessageAdapter(UINT message, CElementContainer* element) {
-  auto it = m_routes.find(message);
-  if (it == m_routes.end()) return 0;
-  auto& v = it->second.elements;
-  auto at = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.p == element; });
-  if (at == v.end()) return 0;
-  v.erase(at);
-  return 1;
+  return windowry::RemoveFromRoute(m_routes, message, element);
 }
 
 int CViewManager::UnregisterContainerAllMessage(DWORD id) {
   CComPtr<CElementContainer> found;
   if (m_routes.empty() || !FindContainer(id, &found)) return 0;
-  for (auto& [message, route] : m_routes)
-    std::erase_if(route.elements, [&](const auto& e) { return e.p == found.p; });
+  windowry::RemoveFromAllRoutes(m_routes, found);
   return 1;
 }
 
