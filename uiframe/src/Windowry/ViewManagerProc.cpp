@@ -210,7 +210,9 @@ BOOL CViewManager::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
     const HWND active = ::GetActiveWindow();
     const bool dialog = active && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(active));
-    if (active && !dialog && !IsEditControl(active)) {
+    // A skinned edit that handles its own keys marks its window so.
+    const bool selfEdit = ::GetPropW(msg->hwnd, L"DUI_EDIT_IN_SELF_UI") != nullptr;
+    if (active && !dialog && !IsEditControl(active) && !selfEdit) {
       CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
       auto* center = env ? dynamic_cast<ICommandCenter*>(env->m_pCommandCenter.p) : nullptr;
       if (!center) return FALSE;
