@@ -284,6 +284,10 @@ TEST_F(ViewManagerTest, ReleasedElementsLeaveRoutesAndRegistry) {
   EXPECT_EQ(view->GetContainerIDByName(L"gone"), 0u);
   CComPtr<CElementContainer> found;
   EXPECT_EQ(view->FindContainer(id, &found), 0);
+  // Released while on no route: the first lookup lets it go.
+  kept->ReleaseObject();
+  EXPECT_EQ(view->FindContainer(kept->GetID(), &found), 0);
+  EXPECT_EQ(view->GetContainerIDByName(L"kept"), 0u);
 }
 
 TEST_F(ViewManagerTest, ReleaseObjectReleasesElementsAndClearsTheFlagAndPackages) {

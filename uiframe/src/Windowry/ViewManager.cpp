@@ -108,6 +108,10 @@ int CViewManager::FindContainer(DWORD id, CElementContainer** out) {
     it = m_wndElements.find(id);
     if (it == m_wndElements.end()) return 0;
   }
+  if (it->second->IsReleased()) {
+    Forget(it->second);
+    return 0;
+  }
   *out = it->second;
   (*out)->AddRef();
   return 1;
