@@ -90,6 +90,8 @@ class SkinTest : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& e : made) e->ReleaseObject();
+    // The test host never forgets an element: drop them so that what is still posted to them is discarded.
+    host.elements.clear();
     uitest::Pump();
     made.clear();
     host.DestroyWindow();
