@@ -25,6 +25,7 @@ class CPopUpWnd : public CWnd {
 
  private:
   void Paint();
+  BOOL ApplyAlpha(BYTE alpha);
 
   RECT m_rc{0, 0, 0, 0};
   BYTE m_bLayered = 0;
@@ -32,4 +33,6 @@ class CPopUpWnd : public CWnd {
   BYTE m_bShown = 0, m_bPositioned = 0;
   CString m_strText;
   CWnd* m_pFocusOwner = nullptr;
+  BYTE m_nAlpha = 255;
+  bool m_bAlphaPending = false;
 };

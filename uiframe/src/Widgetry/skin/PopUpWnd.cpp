@@ -45,19 +45,31 @@ BOOL CPopUpWnd::CreatePopUp(CWnd* focusOwner, BOOL layered) {
   const DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | (layered ? WS_EX_LAYERED : 0);
   const BOOL made = CreateEx(exStyle, kClassName, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
   if (!made) return FALSE;
-  if (layered) return ::SetLayeredWindowAttributes(m_hWnd, 0, kLayeredAlpha, LWA_ALPHA);
+  if (layered) return ApplyAlpha(kLayeredAlpha);
   return made;
+}
+
+BOOL CPopUpWnd::ApplyAlpha(BYTE alpha) {
+  m_nAlpha = alpha;
+  if (::SetLayeredWindowAttributes(m_hWnd, 0, alpha, LWA_ALPHA)) {
+    m_bAlphaPending = false;
+    return TRUE;
+  }
+  // A window not shown yet has no surface on this platform: the alpha is set when it is first shown.
+  m_bAlphaPending = m_hWnd && ::IsWindow(m_hWnd) && !::IsWindowVisible(m_hWnd);
+  return m_bAlphaPending ? TRUE : FALSE;
 }
 
 BOOL CPopUpWnd::SetAlpha(BYTE alpha) {
   if (!m_bLayered) return TRUE;
-  return ::SetLayeredWindowAttributes(m_hWnd, 0, alpha, LWA_ALPHA);
+  return ApplyAlpha(alpha);
 }
 
 void CPopUpWnd::ShowPopUp(int x, int y, const wchar_t* text, int cx, int cy) {
   m_strText = text ? text : L"";
   m_rc = {x, y, x + cx, y + cy};
   if (m_hWnd) ::SetWindowPos(m_hWnd, HWND_TOP, x, y, cx, cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  if (m_bAlphaPending) ApplyAlpha(m_nAlpha);
   m_bShown = m_bPositioned = 1;
 }
 

@@ -132,7 +132,8 @@ void CTradeTipWnd::Display() {
     NoteMissingPiece(L"Widgetry", L"MonitorLog (usage statistics) for event " + std::to_wstring(kUsageEvent));
     m_strDotEvent.Empty();
   }
-  HDC dc = ::GetDC(m_hWnd);
+  // Measured on a memory DC: the hidden window may still have no size, and so no picture to measure on.
+  HDC dc = ::CreateCompatibleDC(nullptr);
   HGDIOBJ oldFont = m_pFont && m_pFont->m_hObject ? ::SelectObject(dc, m_pFont->m_hObject) : nullptr;
   // Only lines ending in a line feed count; the first of the longest is measured, its line feed included.
   int lines = 0;
@@ -148,7 +149,7 @@ void CTradeTipWnd::Display() {
   SIZE size{0, 0};
   ::GetTextExtentPoint32(dc, longest.GetString(), longest.GetLength(), &size);
   if (oldFont) ::SelectObject(dc, oldFont);
-  ::ReleaseDC(m_hWnd, dc);
+  ::DeleteDC(dc);
   const int w = size.cx, h = size.cy;
 
   POINT p = m_ptLast;
