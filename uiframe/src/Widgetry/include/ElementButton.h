@@ -80,6 +80,8 @@ class TButton : public CElementControl {
     return v == unset ? values[0] : v;
   }
   CString Caption() const { return m_strText + m_strExtern; }
+  // Background, frame (when `border`), picture, icon (when `icon`) and caption through a double buffer.
+  int PaintLayers(CPaintDC* dc, bool border, bool icon);
   void Repaint() { InvalidContainerRect(FALSE, nullptr); }
   void SendClick();
 

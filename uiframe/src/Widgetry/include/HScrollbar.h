@@ -59,7 +59,6 @@ class CHScrollbar : public CElementContainer {
   void CalaThumbLength();
   void LimitThumbPosition();
   void MoveTo(int column, bool recompute);
-  void StopAllTimers();
   void Repaint() { InvalidContainerRect(FALSE, nullptr); }
 
   bool m_bPageLeftRepeat = false, m_bPageRightRepeat = false, m_bLeftRepeat = false, m_bRightRepeat = false;

@@ -69,7 +69,6 @@ class CVScrollbar : public CElementContainer {
   void CalaThumbLength();
   void LimitThumbPosition();
   void MoveTo(int row);  // notifies the parent and moves there
-  void StopAllTimers();
   void Repaint() { InvalidContainerRect(FALSE, nullptr); }
 
   int m_nUpState = 0, m_nDownState = 0, m_nThumbState = 0;

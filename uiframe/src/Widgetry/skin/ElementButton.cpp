@@ -1,5 +1,6 @@
 #include "ElementButton.h"
 
+#include "ElementSupport.h"
 #include "SkinServices.h"
 #include "TradeTipWnd.h"
 #include "mfc/dcwnd.h"
@@ -11,11 +12,21 @@ namespace {
 constexpr UINT kMessages[] = {WM_PAINT, WM_MOUSEMOVE, WM_MOUSELEAVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
                               WM_SETCURSOR};
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+using ElementSupport::DrawRectOf;
+using ElementSupport::Inside;
 
-RECT DrawRectOf(const CElementContainer& e) {
-  const SIZE size = e.GetClientSize();
-  return {0, 0, size.cx, size.cy};
+// A state picture at its natural size at the rectangle's top-left corner.
+void DrawNatural(CLightCanvas* canvas, const RECT& rect, const std::shared_ptr<Gdiplus::Image>& image) {
+  if (!image) return;
+  Gdiplus::Graphics graphics(canvas->GetDC()->GetSafeHdc());
+  graphics.DrawImage(image.get(), static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                     static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+}
+
+template <class T>
+void AssignFour(std::shared_ptr<T> (&to)[4], std::shared_ptr<T> n, std::shared_ptr<T> h, std::shared_ptr<T> p,
+                std::shared_ptr<T> d) {
+  to[0] = std::move(n), to[1] = std::move(h), to[2] = std::move(p), to[3] = std::move(d);
 }
 
 }  // namespace
@@ -81,8 +92,7 @@ void TButton::SetBorderColor(COLORREF normal, COLORREF hover, COLORREF pressed, 
 }
 void TButton::SetImage(std::shared_ptr<ATL::CImage> normal, std::shared_ptr<ATL::CImage> hover,
                        std::shared_ptr<ATL::CImage> pressed, std::shared_ptr<ATL::CImage> disabled) {
-  m_spImages[0] = std::move(normal), m_spImages[1] = std::move(hover);
-  m_spImages[2] = std::move(pressed), m_spImages[3] = std::move(disabled);
+  AssignFour(m_spImages, std::move(normal), std::move(hover), std::move(pressed), std::move(disabled));
 }
 void TButton::SetImage(std::shared_ptr<ATL::CImage> normal, Type type) {
   m_spImages[0] = std::move(normal);
@@ -155,16 +165,18 @@ int TButton::OnSetCursor(WPARAM, LPARAM) {
   return SkipMsg();
 }
 
-int TButton::OnPaint(CPaintDC* dc) {
+int TButton::OnPaint(CPaintDC* dc) { return PaintLayers(dc, true, true); }
+
+int TButton::PaintLayers(CPaintDC* dc, bool border, bool icon) {
   if (!dc) return 1;
   const RECT rect = DrawRectOf(*this);
   CMemoryDC buffer(dc, &rect);
   {
     CLightCanvas canvas(&buffer);
     PaintBk(&canvas, rect);
-    PaintBorder(&canvas, rect);
+    if (border) PaintBorder(&canvas, rect);
     PaintImage(&canvas, rect);
-    PaintIcon(&canvas, rect);
+    if (icon) PaintIcon(&canvas, rect);
     PaintText(&canvas, rect);
   }
   return 1;
@@ -251,8 +263,7 @@ int TButtonP::CellIndex() const {
 
 void TButtonP::SetImage(std::shared_ptr<Gdiplus::Image> normal, std::shared_ptr<Gdiplus::Image> hover,
                         std::shared_ptr<Gdiplus::Image> pressed, std::shared_ptr<Gdiplus::Image> disabled) {
-  m_spImagesP[0] = std::move(normal), m_spImagesP[1] = std::move(hover);
-  m_spImagesP[2] = std::move(pressed), m_spImagesP[3] = std::move(disabled);
+  AssignFour(m_spImagesP, std::move(normal), std::move(hover), std::move(pressed), std::move(disabled));
 }
 
 void TButtonP::SetImage(std::shared_ptr<Gdiplus::Image> normal, Type type) {
@@ -260,19 +271,7 @@ void TButtonP::SetImage(std::shared_ptr<Gdiplus::Image> normal, Type type) {
   m_eType = type;
 }
 
-int TButtonP::OnPaint(CPaintDC* dc) {
-  if (!dc) return 1;
-  const RECT rect = DrawRectOf(*this);
-  CMemoryDC buffer(dc, &rect);
-  {
-    CLightCanvas canvas(&buffer);
-    PaintBk(&canvas, rect);
-    PaintBorder(&canvas, rect);
-    PaintImage(&canvas, rect);
-    PaintText(&canvas, rect);
-  }
-  return 1;
-}
+int TButtonP::OnPaint(CPaintDC* dc) { return PaintLayers(dc, true, false); }
 
 void TButtonP::PaintImage(CLightCanvas* canvas, const RECT& rect) {
   if ((m_eType == kThreeCells || m_eType == kFourCells) && m_spImagesP[0]) {
@@ -281,17 +280,12 @@ void TButtonP::PaintImage(CLightCanvas* canvas, const RECT& rect) {
     return;
   }
   std::shared_ptr<Gdiplus::Image> none;
-  const auto& image = Pick(m_spImagesP, none);
-  if (!image) return;
-  Gdiplus::Graphics graphics(canvas->GetDC()->GetSafeHdc());
-  graphics.DrawImage(image.get(), static_cast<INT>(rect.left), static_cast<INT>(rect.top),
-                     static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+  DrawNatural(canvas, rect, Pick(m_spImagesP, none));
 }
 
 void TCheckBox::SetImage(std::shared_ptr<Gdiplus::Image> normal, std::shared_ptr<Gdiplus::Image> hover,
                          std::shared_ptr<Gdiplus::Image> pressed, std::shared_ptr<Gdiplus::Image> disabled) {
-  m_spImagesC[0] = std::move(normal), m_spImagesC[1] = std::move(hover);
-  m_spImagesC[2] = std::move(pressed), m_spImagesC[3] = std::move(disabled);
+  AssignFour(m_spImagesC, std::move(normal), std::move(hover), std::move(pressed), std::move(disabled));
 }
 
 void TCheckBox::SetImage(std::shared_ptr<Gdiplus::Image> normal, Type type) {
@@ -299,18 +293,7 @@ void TCheckBox::SetImage(std::shared_ptr<Gdiplus::Image> normal, Type type) {
   m_eType = type;
 }
 
-int TCheckBox::OnPaint(CPaintDC* dc) {
-  if (!dc) return 1;
-  const RECT rect = DrawRectOf(*this);
-  CMemoryDC buffer(dc, &rect);
-  {
-    CLightCanvas canvas(&buffer);
-    PaintBk(&canvas, rect);
-    PaintImage(&canvas, rect);
-    PaintText(&canvas, rect);
-  }
-  return 1;
-}
+int TCheckBox::OnPaint(CPaintDC* dc) { return PaintLayers(dc, false, false); }
 
 void TCheckBox::PaintImage(CLightCanvas* canvas, const RECT& rect) {
   if (m_eType == kThreeCells && m_spImagesC[0]) {
@@ -322,9 +305,5 @@ void TCheckBox::PaintImage(CLightCanvas* canvas, const RECT& rect) {
     return;
   }
   std::shared_ptr<Gdiplus::Image> none;
-  const auto& image = Pick(m_spImagesC, none);
-  if (!image) return;
-  Gdiplus::Graphics graphics(canvas->GetDC()->GetSafeHdc());
-  graphics.DrawImage(image.get(), static_cast<INT>(rect.left), static_cast<INT>(rect.top),
-                     static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+  DrawNatural(canvas, rect, Pick(m_spImagesC, none));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ElementSupport.h"
 #include "LightCanvas.h"
 #include "PaletteImages.h"
 #include "SkinBitmap.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+using ElementSupport::Inside;
 
 struct HSkin {
   const wchar_t *left, *right, *track, *cap, *mid, *grip;
@@ -41,12 +42,7 @@ int g_nLastWidth = 0;  // the last width any horizontal bar was sized to, shared
 
 }  // namespace
 
-CHScrollbar::~CHScrollbar() { StopAllTimers(); }
-
-void CHScrollbar::StopAllTimers() {
-  const auto timers = GetTimers();
-  for (const Timer& t : timers) StopTimer(t.id);
-}
+CHScrollbar::~CHScrollbar() { ElementSupport::StopAllTimers(*this); }
 
 int CHScrollbar::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   if (!CElementContainer::InitObject(name, info)) return 0;

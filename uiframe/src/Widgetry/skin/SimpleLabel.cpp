@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ElementSupport.h"
 #include "Marketcore/TextConv.h"
 #include "PaletteImages.h"
 #include "SkinBitmap.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kMaxTextLength = 1025;
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+using ElementSupport::Inside;
 
 LOGFONTW LogFontOf(const TVFontInfo& font) {
   LOGFONTW lf{};
@@ -34,16 +35,9 @@ Gdiplus::Color Opaque(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), Get
 
 }  // namespace
 
-CSimpleLabel::~CSimpleLabel() {
-  // A label freed without ReleaseObject must not leave its repeat timer with the host.
-  const auto timers = GetTimers();
-  for (const Timer& t : timers) StopTimer(t.id);
-}
+CSimpleLabel::~CSimpleLabel() { ElementSupport::StopAllTimers(*this); }
 
-RECT CSimpleLabel::DrawRect() const {
-  const SIZE size = GetClientSize();
-  return {0, 0, size.cx, size.cy};
-}
+RECT CSimpleLabel::DrawRect() const { return ElementSupport::DrawRectOf(*this); }
 
 bool CSimpleLabel::InLabel(POINT p) const { return Inside(DrawRect(), p) || Inside(m_rcImage, p); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ElementSupport.h"
 #include "LightCanvas.h"
 #include "PaletteImages.h"
 #include "SkinBitmap.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+using ElementSupport::Inside;
 
 struct VSkin {
   const wchar_t *up, *down, *track, *thumbTop, *thumbMid, *grip;
@@ -45,12 +46,7 @@ std::shared_ptr<CBitmap> Load(const wchar_t* key) { return key ? PaletteImages::
 
 }  // namespace
 
-CVScrollbar::~CVScrollbar() { StopAllTimers(); }
-
-void CVScrollbar::StopAllTimers() {
-  const auto timers = GetTimers();
-  for (const Timer& t : timers) StopTimer(t.id);
-}
+CVScrollbar::~CVScrollbar() { ElementSupport::StopAllTimers(*this); }
 
 int CVScrollbar::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   if (!CElementContainer::InitObject(name, info)) return 0;
