@@ -201,6 +201,12 @@ TEST_F(TradeElementTest, NoEventProcessorDropsTheEvent) {
 
 TEST_F(TradeElementTest, BroadcastsAndUserMessages) {
   Probe* e = Make(L"page");
+  // 17 passes the skin colour the configuration holds, whatever came with the broadcast.
+  EXPECT_EQ(e->OnBroadcastCommand(17, 12345), 7);
+  ASSERT_EQ(e->calls.size(), 1u);
+  EXPECT_EQ(e->calls[0], L"Skin " + std::to_wstring(ColorConfig::GetInstance()->GetClientSkinColor()));
+  ColorConfig::ReleaseInstance();
+  e->calls.clear();
   EXPECT_EQ(e->OnBroadcastCommand(21, 42), 5);
   EXPECT_EQ(e->OnBroadcastCommand(20, 1), 1);
   EXPECT_EQ(e->OnBroadcastCommand(99, 1), 0);
