@@ -73,6 +73,34 @@ TEST_F(ButtonTest, FourCellStripAndScaleOf150Percent) {
   EXPECT_EQ(Pixel(10 + 6, 10 + 13), kWhite);
 }
 
+TEST_F(ButtonTest, ThreeCellImageOfAPlainButton) {
+  // 100 pixels wide: cells of 33, the last pixel column never drawn.
+  std::vector<COLORREF> columns(100, kYellow);
+  for (int x = 0; x < 99; ++x) columns[x] = x < 33 ? kRed : x < 66 ? kGreen : kBlue;
+  images->m_mapImagePaths[L"Plain3"] = skintest::MakeStrip(folder / "plain3.png", columns, 1, 20);
+  auto* b = Make(new TButton, L"plain", {10, 40, 110, 60}, parent);
+  b->SetBackgroundColor(kWhite, TButton::kUnset, TButton::kUnset, TButton::kUnset, false);
+  b->SetImage(PaletteImages::GetPng(L"Plain3"), TButton::kThreeCells);
+  b->SetImagePadding(4, 0);
+  const struct {
+    bool hover, pressed, selected;
+    COLORREF cell;
+  } cases[] = {{false, false, false, kRed}, {true, false, false, kGreen}, {true, true, false, kBlue},
+               {false, false, true, kBlue}};
+  for (const auto& c : cases) {
+    b->ResetBtnStatus();
+    b->SetSelected(c.selected);
+    if (c.hover) b->OnMouseMove(5, 5, 0);
+    if (c.pressed) b->OnLButtonDown({5, 5});
+    Paint(b);
+    EXPECT_EQ(Pixel(10 + 4, 50), c.cell);
+    EXPECT_EQ(Pixel(10 + 4 + 32, 50), c.cell);
+    EXPECT_EQ(Pixel(10 + 4 + 33, 50), kWhite);
+    if (c.pressed) b->OnLButtonUp({500, 500});
+  }
+  Save("button_plain_three_cells");
+}
+
 TEST_F(ButtonTest, StateColoursFallBackToNormal) {
   TButtonP* b = MakeButton();
   b->SetBackgroundColor(kYellow, TButton::kUnset, kBlue, TButton::kUnset, false);
