@@ -104,19 +104,20 @@ void CTradeTipWnd::Hide() {
 
 void CTradeTipWnd::RelayEvent(UINT message, POINT point, bool relay, bool atCursor) {
   m_bAtCursor = atCursor;
-  if (message == WM_MOUSEMOVE && relay) {
+  if (message == WM_MOUSEMOVE) {
     if (point.x == m_ptLast.x && point.y == m_ptLast.y && m_bShown) return;
     m_ptLast = point;
-    if (m_nCurrentIndex != m_nShownIndex) {
-      StartTip();
-    } else if (m_bShown) {
-      m_bShown = false;  // the window stays where it is until the next tick places it again
-    } else {
-      StopAndHide();
+    if (relay) {
+      if (m_nCurrentIndex != m_nShownIndex) {
+        StartTip();
+      } else if (m_bShown) {
+        m_bShown = false;  // the window stays where it is until the next tick places it again
+      } else {
+        StopAndHide();
+      }
+      return;
     }
-    return;
   }
-  if (message == WM_MOUSEMOVE) m_ptLast = point;
   StopAndHide();
 }
 
