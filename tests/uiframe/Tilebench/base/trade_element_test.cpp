@@ -194,6 +194,15 @@ TEST_F(TradeElementTest, EventsClimbToTheOutermostTradeElement) {
   EXPECT_EQ(processor->seen.back(), L"child:next_code");
 }
 
+TEST_F(TradeElementTest, ReleaseStopsTheTimers) {
+  Probe* page = Make(L"page");
+  page->StartTimer(3, 100);
+  page->StartTimer(4, 500);
+  EXPECT_EQ(page->ReleaseObject(), 1);
+  EXPECT_TRUE(page->GetTimers().empty());
+  EXPECT_STREQ(page->GetContainerName(), L"page");  // otherwise left as it was
+}
+
 TEST_F(TradeElementTest, NoEventProcessorDropsTheEvent) {
   Probe* page = Make(L"page");
   EXPECT_EQ(page->FireElementEvent(L"change_code", L"<params/>"), 0);

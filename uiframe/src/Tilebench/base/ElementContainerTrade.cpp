@@ -46,6 +46,12 @@ int CElementContainerTrade::InitObject(const wchar_t* name, _CONTAINER_INFO* inf
   return 1;
 }
 
+int CElementContainerTrade::ReleaseObject() {
+  const auto timers = GetTimers();
+  for (const Timer& t : timers) StopTimer(t.id);
+  return 1;
+}
+
 int CElementContainerTrade::OnShow(BOOL shown) {
   if (CComPtr<CElementContainer> inner = GetInnerElement()) inner->Show(shown, 0);
   return 1;

@@ -25,7 +25,8 @@ class FRAME_EXPORT CElementContainerTrade : public CElementContainer {
   ~CElementContainerTrade() override;
 
   int InitObject(const wchar_t* name, _CONTAINER_INFO* info) override;
-  int ReleaseObject() override { return 1; }
+  // Keeps the element as it is, except that its timers stop: a released element must not be timed again.
+  int ReleaseObject() override;
   int OnPaint(CPaintDC*) override { return 1; }
   int OnShow(BOOL shown) override;
   int OnSize(UINT, int, int) override { return 1; }
