@@ -2,6 +2,8 @@
 // exists.
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestCodeDetail.h"
+#include "Marketcore/RequestCodeRecord.h"
 #include "center/CenterInternal.h"
 
 namespace center {
@@ -44,8 +46,9 @@ void UninstallQuoteCenterHooks() {
 
 void ReleaseRequestClasses() {
   CRequestMarketPeriod::ReleaseInstance();
-  // The info-server, code-detail, quote-list and snapshot request classes are released here once they
-  // exist.
+  CRequestCodeDetailNew::ReleaseInstance();
+  CRequestCodeRecord::ReleaseInstance();
+  // The info-server and quote-list request classes are released here once they exist.
 }
 
 }  // namespace center

@@ -2,6 +2,7 @@
 // heat maps, and the routing of K-line, minute-line and trend requests; plus the logon and market
 // information requests of the quote module.
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestCodeDetail.h"
 #include "center/CenterInternal.h"
 
 namespace {
@@ -49,7 +50,7 @@ void QuoteCenter::ResetKLineData(QUOTE_TRANS_SERVER_TYPE kind) {
   TradeLogF(L"QuoteCenter  Reset KLine Data :  %d", static_cast<int>(kind));
   NoteMissingQuoteCenterNeighbour(kKLine);
   if (kind == QUOTE_SERVER_NEIPAN || kind == QUOTE_SERVER_MDS || kind == QUOTE_SERVER_DERURIR)
-    ResetCodeDetail(kind);
+    CRequestCodeDetail::GetInstance()->ResetCodeDetail(kind);
 }
 
 void QuoteCenter::SetTradeDayChange(QUOTE_TRANS_SERVER_TYPE kind) {

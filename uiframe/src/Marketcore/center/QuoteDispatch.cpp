@@ -1,6 +1,8 @@
 // The dispatch of every quote answer: by packet type to the request class that owns it, or handled by the
 // quote center itself. Runs on the UI thread; the record and its body live only during the call.
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestCodeDetail.h"
+#include "Marketcore/RequestCodeRecord.h"
 #include "dict/LittleEndian.h"
 #include "center/CenterInternal.h"
 
@@ -32,6 +34,36 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       break;
     case 8130:
       CRequestMarketPeriod::GetInstance()->OnAnswer8130(&p);
+      break;
+
+    // Tick details.
+    case 515:
+    case 518:
+    case 901:
+      CRequestCodeDetail::GetInstance()->ResolvePacket515(&p);
+      break;
+    case 8115:
+      CRequestCodeDetail::GetInstance()->ResolvePacket8115(&p);
+      break;
+    case 8544:
+      CRequestCodeDetail::GetInstance()->ResolvePacket8544(&p);
+      break;
+
+    // Quote records and snapshots.
+    case 725:
+      CRequestCodeRecord::GetInstance()->ResolvePacket725(&p);
+      break;
+    case 737:
+      CRequestCodeRecord::GetInstance()->ResolvePacket737(&p);
+      break;
+    case 791:
+      CRequestCodeRecord::GetInstance()->ResolvePacket791(&p);
+      break;
+    case 812:
+      CRequestCodeRecord::GetInstance()->ResolvePacket812(&p);
+      break;
+    case 8111:
+      CRequestCodeRecord::GetInstance()->ResolvePacket8111(&p);
       break;
 
     // Answers of the request classes: add their cases here.
