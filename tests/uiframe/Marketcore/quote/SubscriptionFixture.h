@@ -156,13 +156,19 @@ inline Bytes Body8111(const std::vector<std::tuple<uint16_t, std::string, Bytes>
   return b;
 }
 
+// hhmmss `seconds` after hhmmss `from`.
+inline int32_t HhMmSsAfter(int32_t from, int seconds) {
+  const int total = from / 10000 * 3600 + from / 100 % 100 * 60 + from % 100 + seconds;
+  return total / 3600 * 10000 + total / 60 % 60 * 100 + total % 60;
+}
+
 inline std::vector<domestic_derurir::CStdCacheMx> Ticks(int32_t date, int32_t fromTime, int n, int32_t price,
                                                        int64_t volumeStep = 1) {
   std::vector<domestic_derurir::CStdCacheMx> v;
   for (int i = 0; i < n; ++i) {
     domestic_derurir::CStdCacheMx t{};
     t.nDate = date;
-    t.nTime = fromTime + i;
+    t.nTime = HhMmSsAfter(fromTime, i);
     t.nPrice = price + i;
     t.llVolume = (i + 1) * volumeStep;
     t.nNum1 = 1000 + i;
