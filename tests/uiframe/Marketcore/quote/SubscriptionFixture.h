@@ -52,10 +52,12 @@ struct KLineNotice {
   int kind;
 };
 
-class SubscriptionTest : public ::testing::Test {
+// Over `Base` (plain, or the quote center's fixture with its configuration root and market units).
+template <class Base = ::testing::Test>
+class SubscriptionTestOn : public Base {
  protected:
   void SetUp() override {
-    Release();
+    ReleaseClasses();
     QuoteCenter* center = QuoteCenter::GetInstance();
     center->SetZdxVersionFromConnect(QUOTE_SERVER_DERURIR, kZdxVersion);
     center->SetZdxVersionFromConnect(QUOTE_SERVER_MDS, kZdxVersion);
@@ -73,16 +75,19 @@ class SubscriptionTest : public ::testing::Test {
       klines.push_back({key, kind});
     };
   }
-  void TearDown() override { Release(); }
+  void TearDown() override {
+    ReleaseClasses();
+    GetQuoteCenterNeighbours().mainViewWindow = nullptr;
+    GetQuoteCenterNeighbours().postExDataMessage = nullptr;
+    GetQuoteSubscriptionNeighbours() = {};
+  }
 
-  static void Release() {
+  static void ReleaseClasses() {
     subscription::SetSendSpy(nullptr);
     if (QuoteCenter::IsInstanced()) QuoteCenter::ReleaseInstance();
     CRequestCodeRecord::ReleaseInstance();
     CRequestCodeDetailNew::ReleaseInstance();
     CRequestCodeDetail::ReleaseInstance();
-    GetQuoteCenterNeighbours() = {};
-    GetQuoteSubscriptionNeighbours() = {};
   }
 
   // Hands one answer to the quote center's dispatch.
@@ -104,5 +109,6 @@ class SubscriptionTest : public ::testing::Test {
   std::vector<Notice> notices;
   std::vector<KLineNotice> klines;
 };
+using SubscriptionTest = SubscriptionTestOn<>;
 
 }  // namespace subtest

@@ -153,7 +153,7 @@ bool CRequestCodeRecord::Resolve8111Futures(const QuoteRecvPacket* p) {
     domestic_derurir::CRawMultiQtS record;
   };
   // Every record is decoded before any is stored: a bad one drops the packet whole.
-  std::vector<Decoded> decoded(packed.size());
+  std::unique_ptr<Decoded[]> decoded(new Decoded[packed.size()]);
   for (size_t i = 0; i < packed.size(); ++i) {
     const code_record::Packed8111& r = packed[i];
     Decoded& d = decoded[i];
@@ -172,12 +172,16 @@ bool CRequestCodeRecord::Resolve8111Futures(const QuoteRecvPacket* p) {
     }
   }
   std::set<int32_t> containers;
-  for (Decoded& d : decoded) {
+  std::vector<uint8_t> marks;
+  for (size_t i = 0; i < packed.size(); ++i) {
+    Decoded& d = decoded[i];
     if (p->requestId == kSnapshotAnswer) CollectSnapshotContainers(containers, d.code);
-    else CollectRecordContainers(containers, 8111, d.code);
+    else MarkRecordContainers(marks, 8111, d.code);
     center->UpdateWpQuoteList(&d.record, d.code);
     NotifyKLineQuote(CodePeriod(d.code.market, 7, d.code.code), 8111, 0);
   }
+  for (size_t i = 0; i < marks.size(); ++i)
+    if (marks[i]) containers.insert(RecordContainerId(i));
   PostToContainers(containers, 8111, true);
   return true;
 }

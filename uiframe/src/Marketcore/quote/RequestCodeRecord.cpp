@@ -98,8 +98,15 @@ void CRequestCodeRecord::CancelRequestQuoteRecord(uint32_t requestId, int32_t co
 
 void CRequestCodeRecord::UpdateCodeRecordSets(bool force) {
   std::set<MarketCode> next[kSetCount];
+  recordHolders_.clear();
+  recordContainers_.clear();
+  std::map<int32_t, uint32_t> position;
   for (const auto& [id, request] : requests_) {
+    const auto [at, added] = position.try_emplace(request.container, static_cast<uint32_t>(recordContainers_.size()));
+    if (added) recordContainers_.push_back(request.container);
     for (const MarketCode& c : request.codes) {
+      std::vector<uint32_t>& holders = recordHolders_[c];
+      if (holders.empty() || holders.back() != at->second) holders.push_back(at->second);
       if (subscription::Level2Rule(c.market)) next[kSet8111Level2].insert(c);
       else if (IsDeruriRerverVariety(c.market)) next[kSet8111Fut].insert(c);
       else if (c.market == 8) next[kSet812].insert(c);
@@ -166,21 +173,30 @@ int32_t CRequestCodeRecord::RequestSnapshot(int32_t container, const MarketCode&
     const int32_t id = NextSnapshotId();
     snapshotIds_[code] = id;
     snapshotHolders_[container].insert(code);
+    snapshotHoldersByCode_[code].insert(container);
     return SendSnapshotRequest(id, code, 1) ? 1 : 0;
   }
   snapshotHolders_[container].insert(code);
+  snapshotHoldersByCode_[code].insert(container);
   const unsigned kind = IsNeipanVariety(code.market) && !IsDeruriRerverVariety(code.market) ? 737 : 8111;
   subscription::Notify(container, kind, 1);
   return 0;
 }
 
 int32_t CRequestCodeRecord::StopRequestSnapshot(int32_t container) {
-  snapshotHolders_.erase(container);
-  std::set<MarketCode> held;
-  for (const auto& [c, codes] : snapshotHolders_) held.insert(codes.begin(), codes.end());
+  const auto holder = snapshotHolders_.find(container);
+  if (holder != snapshotHolders_.end()) {
+    for (const MarketCode& c : holder->second) {
+      const auto it = snapshotHoldersByCode_.find(c);
+      if (it == snapshotHoldersByCode_.end()) continue;
+      it->second.erase(container);
+      if (it->second.empty()) snapshotHoldersByCode_.erase(it);
+    }
+    snapshotHolders_.erase(holder);
+  }
   std::vector<std::pair<MarketCode, int32_t>> orphans;
   for (auto it = snapshotIds_.begin(); it != snapshotIds_.end();) {
-    if (held.count(it->first)) {
+    if (snapshotHoldersByCode_.count(it->first)) {
       ++it;
       continue;
     }
@@ -194,6 +210,7 @@ int32_t CRequestCodeRecord::StopRequestSnapshot(int32_t container) {
 void CRequestCodeRecord::ClearAllSnapShotRequest() {
   snapshotIds_.clear();
   snapshotHolders_.clear();
+  snapshotHoldersByCode_.clear();
 }
 
 void CRequestCodeRecord::ForceRequestAllSnapShot() {
@@ -237,19 +254,24 @@ int32_t CRequestCodeRecord::SnapshotId(const MarketCode& code) const {
 
 // ---- containers ----
 
+void CRequestCodeRecord::MarkRecordContainers(std::vector<uint8_t>& seen, int32_t kind, const MarketCode& code) const {
+  if (!((kind == 812 && code.market == 8) || (kind == 737 && IsNeipanVariety(code.market)) || kind == 8111)) return;
+  const auto it = recordHolders_.find(code);
+  if (it == recordHolders_.end()) return;
+  seen.resize(recordContainers_.size());
+  for (uint32_t mark : it->second) seen[mark] = 1;
+}
+
 void CRequestCodeRecord::CollectRecordContainers(std::set<int32_t>& out, int32_t kind, const MarketCode& code) const {
-  for (const auto& [id, request] : requests_) {
-    for (const MarketCode& c : request.codes) {
-      if (!(c == code)) continue;
-      if ((kind == 812 && c.market == 8) || (kind == 737 && IsNeipanVariety(c.market)) || kind == 8111)
-        out.insert(request.container);
-    }
-  }
+  std::vector<uint8_t> seen;
+  MarkRecordContainers(seen, kind, code);
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (seen[i]) out.insert(recordContainers_[i]);
 }
 
 void CRequestCodeRecord::CollectSnapshotContainers(std::set<int32_t>& out, const MarketCode& code) const {
-  for (const auto& [container, codes] : snapshotHolders_)
-    if (codes.count(code)) out.insert(container);
+  const auto it = snapshotHoldersByCode_.find(code);
+  if (it != snapshotHoldersByCode_.end()) out.insert(it->second.begin(), it->second.end());
   if (DebugLogOpen()) {
     std::wstring line = L"Snapshot push  code:" + Wide(code.code) + L" ";
     for (int32_t c : out) line += std::to_wstring(c) + L" ";

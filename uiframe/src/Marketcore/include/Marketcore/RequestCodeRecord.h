@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Marketcore/MarketCode.h"
@@ -55,6 +56,10 @@ class CRequestCodeRecord {
   bool ResolvePacket8111(const QuoteRecvPacket* p);
 
   void CollectRecordContainers(std::set<int32_t>& out, int32_t kind, const MarketCode& code) const;
+  // The same as marks in `seen`, one per distinct container (RecordContainerId turns a mark into its id).
+  void MarkRecordContainers(std::vector<uint8_t>& seen, int32_t kind, const MarketCode& code) const;
+  size_t RecordContainerCount() const { return recordContainers_.size(); }
+  int32_t RecordContainerId(size_t mark) const { return recordContainers_[mark]; }
   void CollectSnapshotContainers(std::set<int32_t>& out, const MarketCode& code) const;
 
   // ---- state (tests and diagnostics) ----
@@ -75,7 +80,11 @@ class CRequestCodeRecord {
     void operator()(domestic_derurir::CMultiCompressIf* d) const;
   };
   using Decoder = std::unique_ptr<domestic_derurir::CMultiCompressIf, DecoderFree>;
-  using DecoderMap = std::map<MarketCode, Decoder>;
+  // Looked up once per pushed record: hashed, not ordered.
+  struct CodeHash {
+    size_t operator()(const MarketCode& c) const { return std::hash<std::string>()(c.code) * 31 + c.market; }
+  };
+  using DecoderMap = std::unordered_map<MarketCode, Decoder, CodeHash>;
 
   void SendSet(SetIndex i);
   DecoderMap* DecodersOf(int32_t serverType);
@@ -84,6 +93,11 @@ class CRequestCodeRecord {
   bool Resolve8111Overseas(const QuoteRecvPacket* p);
 
   std::map<int32_t, RecordRequest> requests_;
+  // Who holds each code, kept with requests_ and snapshotHolders_ so a push finds its containers by code.
+  // Holders by their position in recordContainers_, so a push marks them without sorting ids.
+  std::unordered_map<MarketCode, std::vector<uint32_t>, CodeHash> recordHolders_;
+  std::vector<int32_t> recordContainers_;
+  std::unordered_map<MarketCode, std::set<int32_t>, CodeHash> snapshotHoldersByCode_;
   std::set<MarketCode> sets_[kSetCount];
   DecoderMap decoders8_, decoders11_, decoders5_;
   std::map<MarketCode, int32_t> snapshotIds_;
