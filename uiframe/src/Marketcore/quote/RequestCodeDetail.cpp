@@ -62,6 +62,15 @@ uint16_t MarketFor8115(uint16_t market) {
   return market;
 }
 
+CodeDetailCache& CacheIn(std::map<MarketCode, std::unique_ptr<CodeDetailCache>>& caches, const MarketCode& code) {
+  std::unique_ptr<CodeDetailCache>& cache = caches[code];
+  if (!cache) {
+    cache = std::make_unique<CodeDetailCache>();
+    cache->code = code;
+  }
+  return *cache;
+}
+
 }  // namespace code_detail
 
 CRequestCodeDetail* CRequestCodeDetail::GetInstance() {
@@ -193,12 +202,7 @@ void CRequestCodeDetail::ResetCodeDetail(int32_t serverType) {
 // ---- caches and views ----
 
 CodeDetailCache& CRequestCodeDetail::GetDetailCache(const MarketCode& code) {
-  std::unique_ptr<CodeDetailCache>& cache = caches_[code];
-  if (!cache) {
-    cache = std::make_unique<CodeDetailCache>();
-    cache->code = code;
-  }
-  return *cache;
+  return code_detail::CacheIn(caches_, code);
 }
 
 DetailVolumeView& CRequestCodeDetail::View(const MarketCode& code) {

@@ -29,14 +29,7 @@ void CRequestCodeDetailNew::ReleaseInstance() {
   g_instance = nullptr;
 }
 
-CodeDetailCache& CRequestCodeDetailNew::Cache(const MarketCode& code) {
-  std::unique_ptr<CodeDetailCache>& cache = caches_[code];
-  if (!cache) {
-    cache = std::make_unique<CodeDetailCache>();
-    cache->code = code;
-  }
-  return *cache;
-}
+CodeDetailCache& CRequestCodeDetailNew::Cache(const MarketCode& code) { return code_detail::CacheIn(caches_, code); }
 
 std::vector<QuoteDealDetail>& CRequestCodeDetailNew::GetCodeDetail(const MarketCode& code) {
   static std::vector<QuoteDealDetail> empty;

@@ -111,4 +111,6 @@ class CRequestCodeDetailNew {
 namespace code_detail {
 int ServerOf8115(uint16_t market);
 uint16_t MarketFor8115(uint16_t market);
+// The code's cache in `caches`, made when missing (or dropped by a refresh).
+CodeDetailCache& CacheIn(std::map<MarketCode, std::unique_ptr<CodeDetailCache>>& caches, const MarketCode& code);
 }  // namespace code_detail
