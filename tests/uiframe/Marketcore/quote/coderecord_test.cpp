@@ -155,7 +155,8 @@ TEST_F(CodeRecordTest, DecodersLiveUntilTheirLinkLogsOnAgain) {
   // A difference against the kept base decodes.
   Answer(QUOTE_SERVER_DERURIR, 8111, 0, Body8111({{113, "rb2405", Pack(Snapshot(113, "rb2405", 37260), &base)}}));
   EXPECT_EQ(TakeNotices(), (std::vector<Notice>{{0x100, 8111, 0}, {0x100, 8111, 0}}));
-  r->ReleaseDecoders(QUOTE_SERVER_DERURIR);
+  // The Level-2 rights answer of the futures link starts its decoders afresh.
+  Answer(QUOTE_SERVER_DERURIR, 8534, 0, Bytes(6, 0));
   EXPECT_EQ(r->DecoderCount(QUOTE_SERVER_DERURIR), 0u);
 }
 
@@ -225,6 +226,33 @@ TEST_F(CodeRecordTest, DomesticPushesReachTheirContainers) {
   std::memcpy(&b812[1], &number, 4);
   Answer(QUOTE_SERVER_NEIPAN, 812, 0, b812);
   EXPECT_EQ(TakeNotices(), (std::vector<Notice>{{0x200, 812, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CodeRecordTest, AgreementMarketsWaitForTheSignedAgreement) {
+  GetQuoteNeighbourHooks().isCMEMarketSignedNeeded = [] { return true; };
+  GetQuoteSubscriptionNeighbours().isCurrentGuestUser = [] { return false; };
+  CRequestCodeRecord* r = CRequestCodeRecord::GetInstance();
+  r->RequestCodeRecord(0x100, {kCrude});
+  EXPECT_TRUE(TakeSent().empty()) << "market 101 is left out of the overseas set";
+  EXPECT_EQ(r->RequestSnapshot(0x200, kCrude), 0) << "the snapshot send reports the refusal";
+  EXPECT_TRUE(TakeSent().empty());
+  EXPECT_GE(r->SnapshotId(kCrude), 10000) << "the code stays registered for a later send";
+
+  // Without the agreement box every market may be asked for.
+  GetQuoteNeighbourHooks().isCMEMarketSignedNeeded = [] { return false; };
+  r->UpdateCodeRecordSets(false);
+  auto s = TakeSent();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].serverType, QUOTE_SERVER_MDS);
+  r->ForceRequestAllSnapShot();
+  s = TakeSent();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].I32(6), r->SnapshotId(kCrude));
+  GetQuoteNeighbourHooks().isCMEMarketSignedNeeded = nullptr;
 }
 
 }  // namespace

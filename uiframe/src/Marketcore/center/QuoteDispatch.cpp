@@ -66,6 +66,19 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       CRequestCodeRecord::GetInstance()->ResolvePacket8111(&p);
       break;
 
+    // Level-2 logon: rights answers start the decoders of their link afresh.
+    case 8533:
+      CRequestFutLevel2::GetInstance()->OnAnswer8533(&p);
+      break;
+    case 8534:
+      if (p.serverType == QUOTE_SERVER_DERURIR || p.serverType == QUOTE_SERVER_DERURIR_LEVEL2)
+        CRequestCodeRecord::GetInstance()->ReleaseDecoders(p.serverType);
+      CRequestFutLevel2::GetInstance()->OnAnswer8534(&p);
+      break;
+    case 8535:
+      CRequestFutLevel2::GetInstance()->OnAnswer8535(&p);
+      break;
+
     // Answers of the request classes: add their cases here.
 
     default:
