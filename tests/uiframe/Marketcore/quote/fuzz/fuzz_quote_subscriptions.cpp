@@ -38,8 +38,12 @@ void Setup() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (Setup(), true);
-  (void)ready;
+  // The market stores keep a record for every code an answer names: start them afresh now and then.
+  static int runs = 0;
+  if (runs++ % 1000 == 0) {
+    if (QuoteCenter::IsInstanced()) QuoteCenter::ReleaseInstance();
+    Setup();
+  }
   if (size < 2) return 0;
   Subscribe();
   const subfuzz::Family f = subfuzz::kFamilies[data[0] % subfuzz::kFamilyCount];
