@@ -1,6 +1,7 @@
 // Tick-detail subscriptions: which subscribe and stop requests leave, how the answers 515, 8115 and 8544
 // merge into the caches (tables of expected ticks), who is told, and what hostile answers change (nothing).
 #include "SubscriptionFixture.h"
+#include "win/window.h"
 
 namespace {
 
@@ -288,6 +289,37 @@ TEST_F(CodeDetailTest, SingleCodeRequestsStopThePreviousCode) {
   EXPECT_EQ(s[0].I32(23), 0x200);
   EXPECT_EQ(s[0].tag, 0x200);
   EXPECT_EQ(n->RequestCodeDetailsNew(0x200, 1, nullptr, 113, 1, 0, 250), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A window subscriber: the notice arrives as a posted 1341 on this (the UI) thread.
+class NoticeWindow : public CMessageTarget {
+ public:
+  NoticeWindow() { pf::CreateTargetWindow(this); }
+  ~NoticeWindow() override {
+    if (m_hWnd) DestroyWindow(m_hWnd);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_QUOTE_NOTIFY) got.push_back({0, static_cast<unsigned>(wParam), static_cast<long>(lParam)});
+    return DefWindowProc(m_hWnd, message, wParam, lParam);
+  }
+  std::vector<Notice> got;
+};
+
+TEST_F(CodeDetailTest, WindowSubscribersGetTheirNoticeAsAPostedMessage) {
+  NoticeWindow w;
+  const auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(w.m_hWnd));
+  Detail()->RequestCodeDetails(id, kRebar, 0);
+  Answer(QUOTE_SERVER_DERURIR, 8544, Detail()->CodeRequestId(kRebar),
+         BodyTicks({{113, "rb2405", 20240605, 1, PackTicks(Ticks(20240605, 90000, 2, 100))}}, true));
+  EXPECT_TRUE(w.got.empty()) << "posted, not sent";
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(w.got, (std::vector<Notice>{{0, 8544, 0}}));
+  EXPECT_TRUE(TakeNotices().empty()) << "a window is not a container";
 }
 
 }  // namespace
