@@ -186,6 +186,45 @@ TEST_F(CenterTest, HotContractArrivalsReachEachRequesterOnce) {
   EXPECT_EQ(c->HotContractRegistrations().count(MarketCode(114, "m2405")), 0u);
 }
 
+TEST_F(CenterTest, SharedSubscriptionsKeepTheirRequesters) {
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  Sink view;
+  Sink second;
+  std::vector<unsigned> broadcasts;
+  GetQuoteCenterNeighbours().mainViewWindow = [&] { return view.m_hWnd; };
+  GetQuoteCenterNeighbours().postViewBroadcast = [&](HWND, unsigned command, long) {
+    broadcasts.push_back(command);
+    return 1;
+  };
+  const std::vector<MarketCode> codes = {MarketCode(113, "rb2405"), MarketCode(140, "m2405")};
+  EXPECT_NE(c->RequestDIYOwnChoiceQuote(0x5100, codes, 1), 0u);
+  EXPECT_TRUE(broadcasts.empty());  // new codes: the subscription is sent
+  EXPECT_NE(c->RequestDIYOwnChoiceQuote(0x5200, codes, 1), 0u);
+  EXPECT_EQ(broadcasts, std::vector<unsigned>{88});  // all known: the held data is announced
+  EXPECT_EQ(c->DiyRegistrations().at(codes[0]), (std::vector<int32_t>{0x5100, 0x5200}));
+  c->RequestDIYOwnChoiceQuote(0x5100, codes, 0);
+  EXPECT_EQ(c->DiyRegistrations().size(), 2u);
+  EXPECT_EQ(c->RequestDIYOwnChoiceQuote(0x5200, codes, 0), 0u);
+  EXPECT_TRUE(c->DiyRegistrations().empty());
+
+  // Heat maps: a second requester is told at once that data is held.
+  QuoteCenter::HeatmapRequesters(0).clear();
+  const int first = 0x7700;
+  const int secondId = static_cast<int>(reinterpret_cast<intptr_t>(second.m_hWnd));
+  c->RequestHeatmapIndustry(first, false);
+  c->RequestHeatmapIndustry(secondId, false);
+  Pump();
+  ASSERT_EQ(second.got.size(), 1u);
+  EXPECT_EQ(second.got[0].message, WM_QUOTE_NOTIFY);
+  EXPECT_EQ(second.got[0].wParam, 8110u);
+  EXPECT_EQ(second.got[0].lParam, 5376);
+  c->StopRequestHeatmapIndustry(first);
+  c->StopRequestHeatmapIndustry(0x1234);  // never registered: nothing changes
+  EXPECT_EQ(QuoteCenter::HeatmapRequesters(0), std::set<int32_t>{secondId});
+  c->StopRequestHeatmapIndustry(secondId);
+  EXPECT_TRUE(QuoteCenter::HeatmapRequesters(0).empty());
+}
+
 TEST_F(CenterTest, LogonStateAndCallAuctionSetting) {
   QuoteCenter* c = QuoteCenter::GetInstance();
   EXPECT_FALSE(c->IsServerLogon(8));

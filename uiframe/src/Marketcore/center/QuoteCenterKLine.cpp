@@ -94,7 +94,7 @@ bool QuoteCenter::GetKLineData_Tick(std::vector<tagQuoteKLine>& out, const CodeP
     seq = t.time == previousTime ? seq + 1 : 0;
     previousTime = t.time;
     tagQuoteKLine bar;
-    bar.date = t.time * 100 + seq;
+    bar.date = static_cast<int32_t>(static_cast<int64_t>(t.time) * 100 + seq);
     bar.stamp = static_cast<uint64_t>(static_cast<int64_t>(t.date)) * 100000000ull +
                 static_cast<uint64_t>(static_cast<int64_t>(t.time) * 100 + seq);
     bar.open = bar.high = bar.low = bar.close = static_cast<float>(t.price / divisor);
