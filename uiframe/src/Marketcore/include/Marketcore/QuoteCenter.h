@@ -109,6 +109,10 @@ QuoteCenterNeighbours& GetQuoteCenterNeighbours();
 // "[QuoteCenter] <what> is not available", once per process for each missing piece.
 void NoteMissingQuoteCenterNeighbour(const char* what);
 
+// Puts the quote center and the market information into the trade cooperation's start-up and release
+// (TradeStartupHooks), where no other owner has.
+void InstallQuoteCenterStartup();
+
 class QuoteCenter {
  public:
   static QuoteCenter* GetInstance();
