@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <vector>
 
 #include "CenterFixture.h"
 #include "Marketcore/HqModule.h"
+#include "Marketcore/TradeCoperation.h"
 #include "win/clock.h"
 #include "win/message.h"
 #include "win/profile.h"
@@ -83,6 +85,20 @@ TEST_F(CenterTest, HiddenWindowAndQuoteModuleHooks) {
   EXPECT_FALSE(h.quoteRecvProc);
 }
 
+TEST_F(CenterTest, TradeStartupMakesAndReleasesTheCenter) {
+  GetTradeStartupHooks() = {};
+  InstallQuoteCenterStartup();
+  TradeStartupHooks& t = GetTradeStartupHooks();
+  ASSERT_TRUE(t.createQuoteCenter && t.createMarketInfo);
+  EXPECT_TRUE(t.createQuoteCenter());
+  EXPECT_TRUE(t.createMarketInfo());
+  EXPECT_TRUE(QuoteCenter::IsInstanced());
+  for (const auto& release : t.releaseOthers) release();
+  EXPECT_FALSE(QuoteCenter::IsInstanced());
+  EXPECT_FALSE(MarketInfoV2::IsInstanced());
+  GetTradeStartupHooks() = {};
+}
+
 TEST_F(CenterTest, ServerClockAdvancesFromTheTickCount) {
   QuoteCenter* c = QuoteCenter::GetInstance();
   EXPECT_FALSE(c->IsTimeUdated());
@@ -125,6 +141,48 @@ TEST_F(CenterTest, DispatchOfTheServerTimeAndUnknownPackets) {
   EXPECT_EQ(c->QuoteRecvProc(0, reinterpret_cast<intptr_t>(&p)), 0);
   EXPECT_EQ(c->QuoteRecvProc(0, 0), 0);
   EXPECT_EQ(c->QuoteRecvErrProc(0, 0), 0);
+}
+
+// An 8130 answer: count, then per market {market, trade date, variety count, per variety {number, period
+// count, per period {start yymmddHHMM, end yymmddHHMM}}}.
+std::string TradeDates(uint32_t count, uint8_t market, uint32_t date) {
+  std::string b;
+  const auto put = [&b](uint64_t v, int width) {
+    for (int i = 0; i < width; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  put(count, 4);
+  put(market, 1);
+  put(date, 4);
+  put(1, 2);
+  put(5, 1);
+  put(1, 1);
+  put(2401042100u, 4);
+  put(2401050230u, 4);
+  return b;
+}
+
+TEST_F(CenterTest, TradeDateAnswersFillTheMarketInformationAndTruncatedOnesChangeNothing) {
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  QuoteRecvPacket p{};
+  p.serverType = QUOTE_SERVER_DERURIR;
+  p.packetType = 8130;
+  p.count = 1;
+  const std::string good = TradeDates(1, 113, 20240105);
+  p.body = good.data();
+  p.bodyLength = static_cast<int32_t>(good.size());
+  c->Dispatch(p);
+  MarketInfoV2* info = MarketInfoV2::GetInstance();
+  EXPECT_EQ(info->GetMarketTradeDate(113), 20240105u);
+  MarketPeriodInfo periods;
+  ASSERT_EQ(info->GetMarketPeriod(periods, 113, L"5"), 1);
+  EXPECT_EQ(periods.totalMinutes, 330);
+  // Two markets announced, one present: the whole answer is dropped.
+  const std::string cut = TradeDates(2, 114, 20240108);
+  p.body = cut.data();
+  p.bodyLength = static_cast<int32_t>(cut.size());
+  c->Dispatch(p);
+  EXPECT_EQ(info->GetMarketTradeDate(114), 0u);
+  EXPECT_EQ(info->GetMarketTradeDate(113), 20240105u);
 }
 
 TEST_F(CenterTest, DeliveryToWindowsContainersAndBroadcasts) {
@@ -184,6 +242,45 @@ TEST_F(CenterTest, HotContractArrivalsReachEachRequesterOnce) {
   c->PostHotContractQuoteRecv({MarketCode(113, "rb2405"), MarketCode(113, "cu2405"), MarketCode(114, "m2405")});
   EXPECT_EQ(containers, (std::vector<long>{0x3300, 0x3400}));
   EXPECT_EQ(c->HotContractRegistrations().count(MarketCode(114, "m2405")), 0u);
+}
+
+TEST_F(CenterTest, SharedSubscriptionsKeepTheirRequesters) {
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  Sink view;
+  Sink second;
+  std::vector<unsigned> broadcasts;
+  GetQuoteCenterNeighbours().mainViewWindow = [&] { return view.m_hWnd; };
+  GetQuoteCenterNeighbours().postViewBroadcast = [&](HWND, unsigned command, long) {
+    broadcasts.push_back(command);
+    return 1;
+  };
+  const std::vector<MarketCode> codes = {MarketCode(113, "rb2405"), MarketCode(140, "m2405")};
+  EXPECT_NE(c->RequestDIYOwnChoiceQuote(0x5100, codes, 1), 0u);
+  EXPECT_TRUE(broadcasts.empty());  // new codes: the subscription is sent
+  EXPECT_NE(c->RequestDIYOwnChoiceQuote(0x5200, codes, 1), 0u);
+  EXPECT_EQ(broadcasts, std::vector<unsigned>{88});  // all known: the held data is announced
+  EXPECT_EQ(c->DiyRegistrations().at(codes[0]), (std::vector<int32_t>{0x5100, 0x5200}));
+  c->RequestDIYOwnChoiceQuote(0x5100, codes, 0);
+  EXPECT_EQ(c->DiyRegistrations().size(), 2u);
+  EXPECT_EQ(c->RequestDIYOwnChoiceQuote(0x5200, codes, 0), 0u);
+  EXPECT_TRUE(c->DiyRegistrations().empty());
+
+  // Heat maps: a second requester is told at once that data is held.
+  QuoteCenter::HeatmapRequesters(0).clear();
+  const int first = 0x7700;
+  const int secondId = static_cast<int>(reinterpret_cast<intptr_t>(second.m_hWnd));
+  c->RequestHeatmapIndustry(first, false);
+  c->RequestHeatmapIndustry(secondId, false);
+  Pump();
+  ASSERT_EQ(second.got.size(), 1u);
+  EXPECT_EQ(second.got[0].message, WM_QUOTE_NOTIFY);
+  EXPECT_EQ(second.got[0].wParam, 8110u);
+  EXPECT_EQ(second.got[0].lParam, 5376);
+  c->StopRequestHeatmapIndustry(first);
+  c->StopRequestHeatmapIndustry(0x1234);  // never registered: nothing changes
+  EXPECT_EQ(QuoteCenter::HeatmapRequesters(0), std::set<int32_t>{secondId});
+  c->StopRequestHeatmapIndustry(secondId);
+  EXPECT_TRUE(QuoteCenter::HeatmapRequesters(0).empty());
 }
 
 TEST_F(CenterTest, LogonStateAndCallAuctionSetting) {

@@ -77,12 +77,4 @@ int QuoteCenter::RequestQuote8546(char, int, uint8_t, const std::vector<std::str
 }
 uint32_t QuoteCenter::RequestQuoteListExtraInfo(char, int, const std::string&, int) { return Missing(); }
 
-// The heat-map subscriptions: one tagged 8110 list per kind; the code lists come from the home-page
-// data and the trade side once they exist.
-std::vector<MarketCode> QuoteCenter::HeatmapCodes(int) const {
-  NoteMissingQuoteCenterNeighbour("heat-map code lists (MainPageData, CTradeCoperation::GetMainContractList)");
-  return {};
-}
-
-int QuoteCenter::RequestHeatmap(int, int, bool) { return Missing(); }
-void QuoteCenter::StopRequestHeatmap(int, int) { Missing(); }
+int QuoteCenter::SendCodeListRequest8110(int, int, const std::vector<MarketCode>&, char) { return Missing(); }

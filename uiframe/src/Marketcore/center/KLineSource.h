@@ -53,6 +53,10 @@ class KLineSource {
 };
 KLineSource& KLines();
 
+// One bar per tick, in tick order: date key time * 100 + the sequence number within the same second,
+// prices divided by 10^precision.
+void AppendTickBars(const std::vector<QuoteDealDetail>& ticks, int precision, std::vector<tagQuoteKLine>& out);
+
 // The user may receive the market's quotes (agreement markets need a signed agreement).
 bool HasMarketRight(uint16_t market);
 

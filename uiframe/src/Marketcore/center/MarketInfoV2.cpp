@@ -9,6 +9,7 @@
 
 #include "Marketcore/ConfigCopyHelper.h"
 #include "Marketcore/MarketRules.h"
+#include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/TradeLog.h"
 #include "Marketcore/dict/DictTypes.h"
@@ -54,13 +55,16 @@ void MarketInfoV2::ReleaseInstance() {
   MarketInfoV2* info = g_info;
   if (!info) return;
   g_info = nullptr;
-  QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
-  h.baseInfoMd5 = h.baseInfoMd5Fut = nullptr;
-  h.saveMarketUnit = nullptr;
-  h.getMarketPeriod = nullptr;
-  h.updatePeriodInfo = nullptr;
-  h.clearPeriodInfo = nullptr;
-  h.setMarketTradeDate = nullptr;
+  // While the quote center lives its answers still lead here (the next one makes the object again).
+  if (!QuoteCenter::IsInstanced()) {
+    QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
+    h.baseInfoMd5 = h.baseInfoMd5Fut = nullptr;
+    h.saveMarketUnit = nullptr;
+    h.getMarketPeriod = nullptr;
+    h.updatePeriodInfo = nullptr;
+    h.clearPeriodInfo = nullptr;
+    h.setMarketTradeDate = nullptr;
+  }
   delete info;
 }
 

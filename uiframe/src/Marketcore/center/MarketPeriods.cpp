@@ -245,7 +245,8 @@ void MarketInfoV2::AnalysisHsPeriod(const std::wstring& input) {
       std::vector<MarketPeriod> periods = GetMarketPeriodWithString(fields[2], true, false);
       for (const MarketPeriod& p : GetMarketPeriodWithString(trading, false, false)) periods.push_back(p);
       if (periods.empty()) continue;
-      const int32_t key = kind * 10000 + subKind;
+      // Kinds come from a downloaded file: the key wraps rather than overflows.
+      const int32_t key = static_cast<int32_t>(static_cast<int64_t>(kind) * 10000 + subKind);
       MarketPeriodInfo info;
       info.key = std::to_wstring(key);
       info.market = group;

@@ -10,6 +10,7 @@
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
 #include "Marketcore/ServiceHooks.h"
+#include "Marketcore/TradeCoperation.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/refdata/RefDataHooks.h"
 #include "center/CenterInternal.h"
@@ -146,6 +147,8 @@ void InstallQuoteCenterHooks() {
     QuoteCenter::GetInstance()->SetTradeDayChange(static_cast<QUOTE_TRANS_SERVER_TYPE>(type));
   };
   InstallOtherHooks();
+  // The quote module's answers reach the market information, which is made on their first use.
+  InstallMarketInfoHooks();
 }
 
 void UninstallQuoteCenterHooks() {
@@ -161,6 +164,19 @@ void UninstallQuoteCenterHooks() {
   h.setTradeDayChange = nullptr;
   UninstallOtherHooks();
 }
+
+}  // namespace center
+
+void InstallQuoteCenterStartup() {
+  TradeStartupHooks& t = GetTradeStartupHooks();
+  if (!t.createQuoteCenter)
+    t.createQuoteCenter = [] { return QuoteCenter::GetInstance() != nullptr; };
+  if (!t.createMarketInfo)
+    t.createMarketInfo = [] { return MarketInfoV2::GetInstance() != nullptr; };
+  t.releaseOthers.push_back([] { QuoteCenter::ReleaseInstance(); });
+}
+
+namespace center {
 
 void ReleaseRequestClasses() {
   CRequestMarketPeriod::ReleaseInstance();

@@ -53,6 +53,27 @@ bool IsRequestClassHistoryMarket(uint16_t m) {
 
 }  // namespace
 
+void center::AppendTickBars(const std::vector<QuoteDealDetail>& ticks, int precision,
+                            std::vector<tagQuoteKLine>& out) {
+  const double divisor = std::pow(10.0, precision);
+  int previousTime = 0;
+  int seq = 0;
+  for (const QuoteDealDetail& t : ticks) {
+    seq = t.time == previousTime ? seq + 1 : 0;
+    previousTime = t.time;
+    tagQuoteKLine bar;
+    bar.date = static_cast<int32_t>(static_cast<int64_t>(t.time) * 100 + seq);
+    bar.stamp = static_cast<uint64_t>(static_cast<int64_t>(t.date)) * 100000000ull +
+                static_cast<uint64_t>(static_cast<int64_t>(t.time) * 100 + seq);
+    bar.open = bar.high = bar.low = bar.close = static_cast<float>(t.price / divisor);
+    bar.volume = static_cast<uint64_t>(t.volume);
+    bar.openInterest = static_cast<uint64_t>(static_cast<int64_t>(t.valueA));
+    bar.extraQuantity = static_cast<uint64_t>(static_cast<uint32_t>(t.valueB));
+    bar.reserved = t.last;
+    out.push_back(bar);
+  }
+}
+
 bool QuoteCenter::GetKLineData(std::vector<tagQuoteKLine>& out, const CodePeriod& cp) {
   std::vector<QuoteContinueItem> items;
   return GetKLineData(out, cp, items);
@@ -87,23 +108,7 @@ bool QuoteCenter::GetKLineData_T(std::vector<tagQuoteKLine>& out, const CodePeri
 
 bool QuoteCenter::GetKLineData_Tick(std::vector<tagQuoteKLine>& out, const CodePeriod& cp) {
   const MarketCode code(cp.market, cp.code);
-  const double divisor = std::pow(10.0, UnitPrecision(code));
-  int previousTime = 0;
-  int seq = 0;
-  for (const QuoteDealDetail& t : GetCurQuoteDetail(code, 0)) {
-    seq = t.time == previousTime ? seq + 1 : 0;
-    previousTime = t.time;
-    tagQuoteKLine bar;
-    bar.date = t.time * 100 + seq;
-    bar.stamp = static_cast<uint64_t>(static_cast<int64_t>(t.date)) * 100000000ull +
-                static_cast<uint64_t>(static_cast<int64_t>(t.time) * 100 + seq);
-    bar.open = bar.high = bar.low = bar.close = static_cast<float>(t.price / divisor);
-    bar.volume = static_cast<uint64_t>(t.volume);
-    bar.openInterest = static_cast<uint64_t>(static_cast<int64_t>(t.valueA));
-    bar.extraQuantity = static_cast<uint64_t>(static_cast<uint32_t>(t.valueB));
-    bar.reserved = t.last;
-    out.push_back(bar);
-  }
+  center::AppendTickBars(GetCurQuoteDetail(code, 0), UnitPrecision(code), out);
   return true;
 }
 

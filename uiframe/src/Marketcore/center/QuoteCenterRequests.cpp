@@ -88,6 +88,43 @@ uint32_t QuoteCenter::ForceRequestDIYOwnChoiceQuote() {
 uint32_t QuoteCenter::RequestHotContractQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
   return RegisterAndRequest(hotRegistrations_, 1280, 45, id, codes, subscribe);
 }
+// ---- heat maps: one tagged list per kind, shared by all its requesters ----
+
+namespace {
+constexpr int kHeatmapTags[3] = {5376, 5632, 5888};
+}  // namespace
+
+std::vector<MarketCode> QuoteCenter::HeatmapCodes(int kind) const {
+  const auto& codes = GetQuoteCenterNeighbours().heatmapCodes;
+  if (!codes) {
+    NoteMissingQuoteCenterNeighbour("heat-map code lists (MainPageData, CTradeCoperation::GetMainContractList)");
+    return {};
+  }
+  std::vector<MarketCode> out = codes(kind);
+  if (kind != 2) {
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+  return out;
+}
+
+int QuoteCenter::RequestHeatmap(int kind, int id, bool force) {
+  std::set<int32_t>& requesters = HeatmapRequesters(kind);
+  if (!requesters.empty())
+    PostMsgToWndOrContainer(id, WM_QUOTE_NOTIFY, 8110, kHeatmapTags[kind]);
+  else
+    force = true;
+  requesters.insert(id);
+  if (!force) return 0;
+  return SendCodeListRequest8110(QUOTE_SERVER_DERURIR, kHeatmapTags[kind], HeatmapCodes(kind), 1);
+}
+
+void QuoteCenter::StopRequestHeatmap(int kind, int id) {
+  std::set<int32_t>& requesters = HeatmapRequesters(kind);
+  if (!requesters.erase(id) || !requesters.empty()) return;
+  SendCodeListRequest8110(QUOTE_SERVER_DERURIR, kHeatmapTags[kind], HeatmapCodes(kind), 0);
+}
+
 int QuoteCenter::RequestHeatmapIndustry(int id, bool force) { return RequestHeatmap(0, id, force); }
 int QuoteCenter::RequestHeatmapVariety(int id, bool force) { return RequestHeatmap(1, id, force); }
 int QuoteCenter::RequestHeatmapMain(int id, bool force) { return RequestHeatmap(2, id, force); }

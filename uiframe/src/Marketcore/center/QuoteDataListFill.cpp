@@ -70,11 +70,16 @@ struct Derive {
   bool openInterest = true;
 };
 
+// Differences of received figures wrap instead of overflowing (the figures come from the network).
+int64_t Minus(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
 void Finish(StockSnapshot& q, const Derive& d) {
   if (d.change) UpdateChangeFigures(q, datalist::PricePercentMode());
   if (d.amplitude) q.amplitude = IsZero(q.preClose) ? 0 : (q.high - q.low) / q.preClose * 100.0;
-  if (d.inner) q.innerVolume = q.volume - q.outerVolume;
-  if (d.openInterest) q.openInterestChange = q.openInterest - q.prevOpenInterest;
+  if (d.inner) q.innerVolume = Minus(q.volume, q.outerVolume);
+  if (d.openInterest) q.openInterestChange = static_cast<int32_t>(Minus(q.openInterest, q.prevOpenInterest));
 }
 
 double AveragePrice(const StockSnapshot& q, uint16_t market, const std::string& code) {
@@ -119,6 +124,30 @@ double SnapshotAmplitude(const StockSnapshot& q, uint16_t market) {
   const double base = IsUsePreClosePrice(market) ? q.preClose : q.preSettlement;
   if (IsZero(q.high) || IsZero(q.low) || IsZero(q.last) || IsZero(base)) return 0;
   return (q.high - q.low) / base * 100.0;
+}
+
+// The fields the index-futures and option snapshots share, both in display units.
+template <class Raw>
+void CopyFloatSnapshot(StockSnapshot& q, const Raw& r) {
+  q.last = F(r.last);
+  q.preClose = F(r.preClose);
+  q.open = F(r.open);
+  q.high = F(r.high);
+  q.low = F(r.low);
+  q.volumeRatio = F(r.volumeRatio);
+  q.preSettlement = F(r.preSettlement);
+  q.settlement = F(r.settlement);
+  q.currentVolume = r.currentVolume;
+  q.volume = r.volume;
+  q.amount = r.amount;
+  q.innerVolume = r.innerVolume;
+  q.outerVolume = r.outerVolume;
+  for (int k = 0; k < 5; ++k) {
+    q.askPrice[k] = F(r.levels[k].askPrice);
+    q.askVolume[k] = r.levels[k].askVolume;
+    q.bidPrice[k] = F(r.levels[k].bidPrice);
+    q.bidVolume[k] = r.levels[k].bidVolume;
+  }
 }
 
 }  // namespace
@@ -167,7 +196,8 @@ void QuoteDataList::SetQuoteRecordList(const SRawStockQtRec* records, int n, std
     if (shares == 0) {
       q.turnover3Day = q.turnover6Day = 0;
     } else {
-      const double two = static_cast<double>(r.m_nQuantity3[0] + r.m_nQuantity3[1] + q.volume);
+      const double two = static_cast<double>(r.m_nQuantity3[0]) + static_cast<double>(r.m_nQuantity3[1]) +
+                         static_cast<double>(q.volume);
       double five = static_cast<double>(q.volume);
       for (int k = 0; k < 5; ++k) five += static_cast<double>(r.m_nQuantity3[k]);
       q.turnover3Day = two * 100.0 / static_cast<double>(shares);
@@ -315,28 +345,10 @@ void QuoteDataList::SetGZVZQuoteRecordList(const QuoteRecord_VZ* records, int n)
     if (!s->vzImage) s->vzImage = std::make_unique<QuoteRecord_VZ>(r);
     StockSnapshot& q = *s->snapshot;
     q.decimals = s->decimals;
-    q.last = F(r.last);
-    q.preClose = F(r.preClose);
-    q.open = F(r.open);
-    q.high = F(r.high);
-    q.low = F(r.low);
-    q.volumeRatio = F(r.volumeRatio);
-    q.preSettlement = F(r.preSettlement);
-    q.settlement = F(r.settlement);
-    q.currentVolume = r.currentVolume;
+    CopyFloatSnapshot(q, r);
     q.openInterestChange = r.openInterestChange;
-    q.volume = r.volume;
-    q.amount = r.amount;
     q.openInterest = r.openInterest;
     q.prevOpenInterest = r.prevOpenInterest;
-    q.innerVolume = r.innerVolume;
-    q.outerVolume = r.outerVolume;
-    for (int k = 0; k < 5; ++k) {
-      q.askPrice[k] = F(r.levels[k].askPrice);
-      q.askVolume[k] = r.levels[k].askVolume;
-      q.bidPrice[k] = F(r.levels[k].bidPrice);
-      q.bidVolume[k] = r.levels[k].bidVolume;
-    }
     Finish(q, {.inner = false, .openInterest = false});
     if (q.open <= 0.01 || q.last <= 0.01) q.change = q.changePercent = 0;
   }
@@ -357,25 +369,7 @@ void QuoteDataList::SetQuoteRecordList(const _QUOTEREC_OPTION* records, int n) {
     if (!s->optionImage) s->optionImage = std::make_unique<_QUOTEREC_OPTION>(r);
     StockSnapshot& q = *s->snapshot;
     q.decimals = r.decimals;
-    q.last = F(r.last);
-    q.preClose = F(r.preClose);
-    q.open = F(r.open);
-    q.high = F(r.high);
-    q.low = F(r.low);
-    q.volumeRatio = F(r.volumeRatio);
-    q.preSettlement = F(r.preSettlement);
-    q.settlement = F(r.settlement);
-    q.currentVolume = r.currentVolume;
-    q.volume = r.volume;
-    q.amount = r.amount;
-    q.innerVolume = r.innerVolume;
-    q.outerVolume = r.outerVolume;
-    for (int k = 0; k < 5; ++k) {
-      q.askPrice[k] = F(r.levels[k].askPrice);
-      q.askVolume[k] = r.levels[k].askVolume;
-      q.bidPrice[k] = F(r.levels[k].bidPrice);
-      q.bidVolume[k] = r.levels[k].bidVolume;
-    }
+    CopyFloatSnapshot(q, r);
     q.turnover = 0;
     Finish(q, {.inner = false});
   }

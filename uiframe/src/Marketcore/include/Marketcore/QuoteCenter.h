@@ -100,10 +100,18 @@ struct QuoteCenterNeighbours {
   std::function<bool()> isDelayServer;
   // MonitorLog::RecordEventInfo.
   std::function<void(int event, const std::wstring& text)> recordEvent;
+  // The code lists of the heat maps: 0 the industry indexes and 1 the variety indexes of the home-page hot
+  // chart followed by those of the price-change ranking (MainPageData), 2 the main contracts
+  // (CTradeCoperation::GetMainContractList).
+  std::function<std::vector<MarketCode>(int kind)> heatmapCodes;
 };
 QuoteCenterNeighbours& GetQuoteCenterNeighbours();
 // "[QuoteCenter] <what> is not available", once per process for each missing piece.
 void NoteMissingQuoteCenterNeighbour(const char* what);
+
+// Puts the quote center and the market information into the trade cooperation's start-up and release
+// (TradeStartupHooks), where no other owner has.
+void InstallQuoteCenterStartup();
 
 class QuoteCenter {
  public:
@@ -321,6 +329,8 @@ class QuoteCenter {
   std::vector<MarketCode> HeatmapCodes(int kind) const;
   int RequestHeatmap(int kind, int id, bool force);
   void StopRequestHeatmap(int kind, int id);
+  // CRequestQuoteList's tagged list request (8110) to a server kind.
+  int SendCodeListRequest8110(int serverKind, int tag, const std::vector<MarketCode>& codes, char flag);
   uint32_t RegisterAndRequest(std::map<MarketCode, std::vector<int32_t>>& registrations, int tag,
                               unsigned broadcast, long id, const std::vector<MarketCode>& codes, uint8_t subscribe);
 

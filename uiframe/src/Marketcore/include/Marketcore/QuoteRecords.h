@@ -41,6 +41,14 @@ struct QuoteRecord {
 static_assert(sizeof(QuoteRecord) == 210);
 static_assert(offsetof(QuoteRecord, code) == 5);
 
+// One book level of the index-futures and option snapshots.
+struct QuoteBookLevel {
+  float askPrice;
+  int32_t askVolume;
+  float bidPrice;
+  int32_t bidVolume;
+};
+
 // Answer 812: a stock-index futures snapshot; the first field is the numeric code id.
 struct QuoteRecord_VZ {
   int32_t codeId;
@@ -53,12 +61,7 @@ struct QuoteRecord_VZ {
   int32_t prevOpenInterest;
   int64_t innerVolume;
   int64_t outerVolume;
-  struct Level {
-    float askPrice;
-    int32_t askVolume;
-    float bidPrice;
-    int32_t bidVolume;
-  } levels[5];
+  QuoteBookLevel levels[5];
   uint8_t reserved[14];
 };
 static_assert(sizeof(QuoteRecord_VZ) == 178);
@@ -74,12 +77,7 @@ struct _QUOTEREC_OPTION {
   double amount;
   int64_t innerVolume;
   int64_t outerVolume;
-  struct Level {
-    float askPrice;
-    int32_t askVolume;
-    float bidPrice;
-    int32_t bidVolume;
-  } levels[5];
+  QuoteBookLevel levels[5];
   uint8_t reserved[66];
 };
 static_assert(sizeof(_QUOTEREC_OPTION) == 226);
