@@ -138,6 +138,7 @@ bool CRequestQuoteList::ResolvePacket720(const QuoteRecvPacket* p) {
       }, records, count, full))
     return false;
   std::vector<MarketCode> list;
+  if (tap_) tap_(p->packetType, records, count);
   qlc::UpdateQuoteList(list, records, count);
   NotifyCodeSetRequesters(720, list, full);
   return true;
@@ -169,6 +170,7 @@ bool CRequestQuoteList::ResolvePacket724(const QuoteRecvPacket* p) {
       }, records, count, full))
     return false;
   std::vector<MarketCode> list;
+  if (tap_) tap_(p->packetType, records, count);
   qlc::UpdateQuoteList(list, records, count);
   NotifyCodeSetRequesters(setType, list, full);
   return true;
@@ -205,6 +207,7 @@ bool CRequestQuoteList::ResolvePacket718(const QuoteRecvPacket* p) {
       }, records, count, full))
     return false;
   std::vector<MarketCode> list;
+  if (tap_) tap_(p->packetType, records, count);
   qlc::UpdateQuoteList(list, records, count);
   const int32_t id = p->requestId;
   if (IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(id))) || id % 256 == 0)
@@ -239,6 +242,7 @@ bool CRequestQuoteList::ResolvePacket721(const QuoteRecvPacket* p) {
       }, records, count, full))
     return false;
   std::vector<MarketCode> list;
+  if (tap_) tap_(p->packetType, records, count);
   qlc::UpdateQuoteList(list, records, count);
   if (full) {
     qlc::FilterMarketCode2Hide(list);
@@ -279,6 +283,7 @@ bool CRequestQuoteList::ResolvePacket723(const QuoteRecvPacket* p) {
       }, records, count, full))
     return false;
   std::vector<MarketCode> list;
+  if (tap_) tap_(p->packetType, records, count);
   qlc::UpdateQuoteList(list, records, count);
   if (full) {
     qlc::FilterMarketCode2Hide(list);

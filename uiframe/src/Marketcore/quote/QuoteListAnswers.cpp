@@ -214,6 +214,7 @@ bool CRequestQuoteList::ResolvePacket8110(const QuoteRecvPacket* p, uint8_t* ful
   }
 
   std::vector<MarketCode> list;
+  if (tap_) tap_(8110, records, count);
   qlc::UpdateWpQuoteList(server, list, records, count);
   if (a.kind == 1) {
     if (answerId == 1280) qlc::PostHotContractQuoteRecv(list);

@@ -133,6 +133,9 @@ class CRequestQuoteList {
   // Test seam: where packets go (HqModule::RequestQuote when empty).
   using Sender = std::function<bool(const tagSendQuoteRequest2&)>;
   void SetSender(Sender sender) { sender_ = std::move(sender); }
+  // Test seam: sees every decoded record array just before it is handed to the quote center.
+  using RecordTap = std::function<void(uint16_t packetType, const void* records, int count)>;
+  void SetRecordTap(RecordTap tap) { tap_ = std::move(tap); }
   // Diagnostics for tests.
   size_t RegisteredListCount() const { return listRequests_.size(); }
   size_t DecoderCount(int serverType) const;
@@ -213,4 +216,5 @@ class CRequestQuoteList {
   std::map<int32_t, VrqCodec> codecs718_, codecs720_, codecs721_, codecs724_, codecsPlate_;
 
   Sender sender_;
+  RecordTap tap_;
 };
