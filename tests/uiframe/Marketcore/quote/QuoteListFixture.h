@@ -64,6 +64,11 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
   return b;
 }
 
+inline Bytes Cut(Bytes b, size_t n) {
+  b.resize(std::min(n, b.size()));
+  return b;
+}
+
 class QuoteListTest : public ::testing::Test {
  protected:
   void SetUp() override {

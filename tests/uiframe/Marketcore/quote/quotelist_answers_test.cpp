@@ -215,7 +215,7 @@ TEST_F(QuoteList8110Test, HostileAnswersAreDroppedAndChangeNothing) {
       {"negative length", negative},
       {"block head cut", blockCut},
       {"packed data the decoder refuses", garbage},
-      {"truncated change", Bytes(Body8110(0, 0, 113, change).begin(), Body8110(0, 0, 113, change).end() - 3)},
+      {"truncated change", Cut(Body8110(0, 0, 113, change), Body8110(0, 0, 113, change).size() - 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -66,10 +66,10 @@ TEST_F(CodeSetAnswerTest, Stream720FullAndChangesReachTheRequestersOfTheirCodes)
   ASSERT_EQ(stocks.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(stocks[i].m_nKey, want[i].key);
-    EXPECT_FLOAT_EQ(stocks[i].m_fPrice1[0], want[i].price0);
-    EXPECT_FLOAT_EQ(stocks[i].m_fPrice1[6], want[i].price6);
-    EXPECT_EQ(stocks[i].m_nQuantity1[0], want[i].volume);
+    EXPECT_EQ(+stocks[i].m_nKey, want[i].key);
+    EXPECT_FLOAT_EQ(+stocks[i].m_fPrice1[0], want[i].price0);
+    EXPECT_FLOAT_EQ(+stocks[i].m_fPrice1[6], want[i].price6);
+    EXPECT_EQ(+stocks[i].m_nQuantity1[0], want[i].volume);
   }
   EXPECT_EQ(Pump(), (std::vector<Notice>{{Id(w1), WM_QUOTE_NOTIFY, 720, 1}}));
 
@@ -77,8 +77,8 @@ TEST_F(CodeSetAnswerTest, Stream720FullAndChangesReachTheRequestersOfTheirCodes)
   const vrq::StockQtItem a2 = Stock(Key(A), 10130, 310);
   ASSERT_TRUE(Answer(720, 1, BodyStream(5, 0, StocksChanged({{a, a2}}))));
   ASSERT_EQ(stocks.size(), 1u);
-  EXPECT_FLOAT_EQ(stocks[0].m_fPrice1[0], 10.13f);
-  EXPECT_EQ(stocks[0].m_nQuantity1[0], 310);
+  EXPECT_FLOAT_EQ(+stocks[0].m_fPrice1[0], 10.13f);
+  EXPECT_EQ(+stocks[0].m_nQuantity1[0], 310);
   EXPECT_EQ(Pump(), (std::vector<Notice>{{Id(w1), WM_QUOTE_NOTIFY, 720, 0}}));
 }
 
@@ -89,10 +89,10 @@ TEST_F(CodeSetAnswerTest, ResetFlagsRuleTheStreamCodecs) {
   EXPECT_TRUE(Answer(720, 1, BodyStream(5, 1, full)));
   EXPECT_TRUE(Answer(720, 1, BodyStream(6, 1, full)));
   EXPECT_EQ(lists->CodeSetCodecCount(720), 2u);
-  EXPECT_TRUE(Answer(720, 1, BodyStream(5, 2, {}))) << "reset 2 frees the stream without decoding";
+  EXPECT_TRUE(Answer(720, 1, BodyStream(5, 2, {0}))) << "reset 2 frees the stream without decoding";
   EXPECT_EQ(lists->CodeSetCodecCount(720), 1u);
   EXPECT_FALSE(Answer(720, 1, BodyStream(5, 0, full)));
-  EXPECT_FALSE(Answer(720, 1, BodyStream(9, 2, {}))) << "an unknown stream cannot be freed";
+  EXPECT_FALSE(Answer(720, 1, BodyStream(9, 2, {0}))) << "an unknown stream cannot be freed";
 }
 
 TEST_F(CodeSetAnswerTest, ReservedRequestersGetTheirCommands) {
@@ -106,8 +106,8 @@ TEST_F(CodeSetAnswerTest, ReservedRequestersGetTheirCommands) {
   ASSERT_TRUE(Answer(724, 9, BodyStream(8, 1, blocksFull)));
   EXPECT_EQ(Pump(), (std::vector<Notice>{{Id(w), WM_QUOTE_NOTIFY, 720, 1}})) << "724 notices carry 720";
   ASSERT_EQ(blocks.size(), 2u);
-  EXPECT_EQ(blocks[1].m_nKey, Key(A));
-  EXPECT_FLOAT_EQ(blocks[1].m_fPrice1[0], 7.0f);
+  EXPECT_EQ(+blocks[1].m_nKey, Key(A));
+  EXPECT_FLOAT_EQ(+blocks[1].m_fPrice1[0], 7.0f);
 }
 
 TEST_F(CodeSetAnswerTest, EveryPlateKeepsItsOwnCodec) {
@@ -119,7 +119,7 @@ TEST_F(CodeSetAnswerTest, EveryPlateKeepsItsOwnCodec) {
   stocks.clear();
   ASSERT_TRUE(Answer(731, 77, Body723(3000, StocksChanged({{a, Stock(Key(A), 10200, 1)}}))));
   ASSERT_EQ(stocks.size(), 1u);
-  EXPECT_FLOAT_EQ(stocks[0].m_fPrice1[0], 10.2f);
+  EXPECT_FLOAT_EQ(+stocks[0].m_fPrice1[0], 10.2f);
   // And a change for a code plate 3001 never held is refused by plate 3001's codec.
   EXPECT_FALSE(Answer(731, 77, Body723(3001, StocksChanged({{a, Stock(Key(A), 10300, 1)}}))));
   EXPECT_EQ(lists->CodeSetCodecCount(723), 2u);
@@ -170,8 +170,8 @@ TEST_F(CodeSetAnswerTest, HostileAnswersAreDroppedAndChangeNothing) {
       {"720 length zero", 720, BodyStream(5, 0, {})},
       {"720 bytes the codec refuses", 720, BodyStream(5, 0, Bytes(32, 0xC3))},
       {"718 count beyond the body", 718, n718},
-      {"718 cut in its values", 718, Bytes(n718.begin(), n718.begin() + 12)},
-      {"721 cut", 721, Bytes(Body721(1, 1, 4000, change).begin(), Body721(1, 1, 4000, change).begin() + 17)},
+      {"718 cut in its values", 718, Cut(n718, 12)},
+      {"721 cut", 721, Cut(Body721(1, 1, 4000, change), 17)},
       {"723 length beyond the body", 723, plateLonger},
       {"723 bytes the codec refuses", 723, Body723(3000, Bytes(32, 0xC3))},
       {"724 cut", 724, Bytes(9, 0)},
