@@ -54,7 +54,8 @@ class QuoteList8110Test : public QuoteListTest {
     EXPECT_EQ(s->multiImage->high, static_cast<uint32_t>(r.nHigh));
     EXPECT_EQ(s->multiImage->volume, r.llNum1);
     ASSERT_TRUE(s->snapshot);
-    EXPECT_DOUBLE_EQ(s->snapshot->last, r.nLast / std::pow(10.0, s->decimals));
+    EXPECT_DOUBLE_EQ(s->snapshot->last, r.nLast / std::pow(10.0, s->snapshot->decimals));
+    EXPECT_DOUBLE_EQ(s->snapshot->high, r.nHigh / std::pow(10.0, s->snapshot->decimals));
   }
 
   std::vector<CStdCacheQt> base;

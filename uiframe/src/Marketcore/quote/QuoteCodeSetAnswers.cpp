@@ -38,7 +38,8 @@ bool Decode(int packetType, Call call, Rec*& records, int& count, uint8_t& full)
   try {
     ok = call(&records, &count, &full);
   } catch (const std::exception& e) {
-    qlc::NoteOnce("answer " + std::to_string(packetType) + " decode threw: " + e.what());
+    qlc::NoteOnce("answer " + std::to_string(packetType) + " decode threw",
+                  "answer " + std::to_string(packetType) + " decode threw: " + e.what());
     return false;
   } catch (...) {
     qlc::NoteOnce("answer " + std::to_string(packetType) + " decode threw");

@@ -99,7 +99,7 @@ void LogDecodeFailure(int server, const Answer8110& a, int32_t answerId, const c
                   answerId, a.kind, a.market, why);
   }
   // Once per server and kind: a hostile stream must not flood the log.
-  qlc::NoteOnce("8110/" + std::to_string(server) + "/" + std::to_string(a.kind) + "|" + line);
+  qlc::NoteOnce("8110 decode " + std::to_string(server) + "/" + std::to_string(a.kind), line);
 }
 
 }  // namespace
@@ -172,7 +172,11 @@ bool CRequestQuoteList::ResolvePacket8110(const QuoteRecvPacket* p, uint8_t* ful
       decoder = &it->second;
     } else if (a.reset == 1) {
       ZdxDecoder fresh = NewDecoder(server);
-      if (fresh) decoder = &(tables.blocks[a.block] = std::move(fresh));
+      if (fresh)
+        decoder = &(tables.blocks[a.block] = std::move(fresh));
+      else
+        qlc::NoteOnce("8110 decoder of server " + std::to_string(server) + " version " +
+                      std::to_string(qlc::ZdxVersion(server)) + " cannot be created");
     }
   } else if (a.kind == 1) {
     decoder = FindOrRenew(tables.codeLists, {answerId, 1, static_cast<uint8_t>(server)}, a.reset, server);

@@ -42,7 +42,11 @@ uint16_t ZdxVersion(int serverType) {
   return c ? c->GetZdxVersion(static_cast<QUOTE_TRANS_SERVER_TYPE>(serverType)) : 0;
 }
 
-bool DebugLogOpen() { return false; }
+// The detailed-log switch belongs to the trade side, which does not offer it yet: the lines stay off.
+bool DebugLogOpen() {
+  NoteMissingNeighbour("debug log switch (DebugDetails::GetDebugLogOpen)");
+  return false;
+}
 
 bool IsDeruriRerverVariety(uint16_t market) { return ::IsDeruriRerverVariety(market); }
 
@@ -125,19 +129,19 @@ void PostHotContractQuoteRecv(const std::vector<MarketCode>& codes) {
 }
 
 HWND TradeNotifyWindow() {
-  NoteMissingNeighbour("trade cooperation (notification window)");
+  NoteMissingNeighbour("trade cooperation notification window (CTradeCoperation)");
   return nullptr;
 }
 
-void NoteOnce(const std::string& what) {
+void NoteOnce(const std::string& key, const std::string& line) {
   static std::mutex m;
   static std::set<std::string> noted;
   {
     std::lock_guard lock(m);
-    if (!noted.insert(what).second) return;
+    if (!noted.insert(key).second) return;
   }
-  const std::wstring line = L"[QuoteList] " + win::MultiByteToWide(what, CP_UTF8);
-  CTradeLog::GetInstance()->TradeLog(line.c_str());
+  const std::wstring text = L"[QuoteList] " + win::MultiByteToWide(line, CP_UTF8);
+  CTradeLog::GetInstance()->TradeLog(text.c_str());
 }
 
 }  // namespace qlc

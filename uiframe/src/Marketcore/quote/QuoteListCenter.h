@@ -50,7 +50,8 @@ void PostBroadcastCommand(unsigned command, long param);
 void PostHotContractQuoteRecv(const std::vector<MarketCode>& codes);
 HWND TradeNotifyWindow();
 
-// One trade-log line per distinct `what`, the first time it happens.
-void NoteOnce(const std::string& what);
+// Writes `line` to the trade log the first time `key` comes up (so a hostile stream cannot flood the log).
+void NoteOnce(const std::string& key, const std::string& line);
+inline void NoteOnce(const std::string& what) { NoteOnce(what, what); }
 
 }  // namespace qlc

@@ -1,10 +1,10 @@
 // The quote-list registry, the stored code lists, and the 8110 list requests.
-#include "Marketcore/QuoteCenter.h"  // WM_QUOTE_NOTIFY, WM_FRAME_COMMAND
 #include "Marketcore/RequestQuoteList.h"
 
 #include <algorithm>
 
 #include "Marketcore/HqModule.h"
+#include "Marketcore/QuoteCenter.h"  // WM_QUOTE_NOTIFY
 #include "Marketcore/TradeLog.h"
 #include "QuoteListCenter.h"
 #include "win/codepage.h"
