@@ -114,40 +114,35 @@ void CRequestQuoteList::NotifyCodeSetRequesters(uint16_t setType, const std::vec
   }
 }
 
-bool CRequestQuoteList::ResolvePacket720(const QuoteRecvPacket* p) {
-  if (!p || !p->body || p->count == 0 || p->bodyLength <= 9) return false;
-  BufferReader r(p->body, static_cast<size_t>(p->bodyLength));
-  int32_t key = 0;
-  uint8_t reset = 0;
-  r.ReadInt32(key);
-  r.ReadUInt8(reset);
-  Packed packed;
-  const bool fits = ReadPacked(r, packed);
-  if (reset != 2 && !fits) {
-    NoteDrop(720, "its packed length does not fit its body");
-    return false;
+// Decodes a stock list (slot 20) or block list (slot 17) and hands it to the quote center; `list` gets the
+// codes stored. False drops the answer.
+bool CRequestQuoteList::DecodeAndStore(uint16_t packetType, bool blocks, CListCompressIf& codec, const char* data,
+                                       int32_t length, std::vector<MarketCode>& list, uint8_t& full) {
+  int count = 0;
+  if (blocks) {
+    SRawBlockQtRec* records = nullptr;
+    if (!Decode(packetType, [&](SRawBlockQtRec** o, int* c, uint8_t* f) {
+          return codec.UncompressBlockQtList(data, length, o, c, f);
+        }, records, count, full))
+      return false;
+    if (tap_) tap_(packetType, records, count);
+    qlc::UpdateQuoteList(list, records, count);
+    return true;
   }
-  bool forgotten = false;
-  VrqCodec* codec = CodecForStream(codecs720_, key, reset, &forgotten);
-  if (forgotten) return true;
-  if (!codec) return false;
-  SRawStockQtRec* records;
-  int count;
-  uint8_t full;
-  if (!Decode(720, [&](SRawStockQtRec** o, int* c, uint8_t* f) {
-        return (*codec)->UncompressStockQtList(packed.data, packed.length, o, c, f);
+  SRawStockQtRec* records = nullptr;
+  if (!Decode(packetType, [&](SRawStockQtRec** o, int* c, uint8_t* f) {
+        return codec.UncompressStockQtList(data, length, o, c, f);
       }, records, count, full))
     return false;
-  std::vector<MarketCode> list;
-  if (tap_) tap_(p->packetType, records, count);
+  if (tap_) tap_(packetType, records, count);
   qlc::UpdateQuoteList(list, records, count);
-  NotifyCodeSetRequesters(720, list, full);
   return true;
 }
 
-bool CRequestQuoteList::ResolvePacket724(const QuoteRecvPacket* p) {
+// 720 and 724/793: stream key, reset flag, packed length, packed data; the requesters of the code sets told.
+bool CRequestQuoteList::ResolveCodeSetStream(const QuoteRecvPacket* p, std::map<int32_t, VrqCodec>& table,
+                                             uint16_t setType, bool blocks) {
   if (!p || !p->body || p->count == 0 || p->bodyLength <= 9) return false;
-  const uint16_t setType = p->packetType == 793 ? 793 : 724;
   BufferReader r(p->body, static_cast<size_t>(p->bodyLength));
   int32_t key = 0;
   uint8_t reset = 0;
@@ -160,21 +155,22 @@ bool CRequestQuoteList::ResolvePacket724(const QuoteRecvPacket* p) {
     return false;
   }
   bool forgotten = false;
-  VrqCodec* codec = CodecForStream(codecs724_, key, reset, &forgotten);
+  VrqCodec* codec = CodecForStream(table, key, reset, &forgotten);
   if (forgotten) return true;
   if (!codec) return false;
-  SRawBlockQtRec* records;
-  int count;
-  uint8_t full;
-  if (!Decode(setType, [&](SRawBlockQtRec** o, int* c, uint8_t* f) {
-        return (*codec)->UncompressBlockQtList(packed.data, packed.length, o, c, f);
-      }, records, count, full))
-    return false;
   std::vector<MarketCode> list;
-  if (tap_) tap_(p->packetType, records, count);
-  qlc::UpdateQuoteList(list, records, count);
+  uint8_t full = 0;
+  if (!DecodeAndStore(setType, blocks, **codec, packed.data, packed.length, list, full)) return false;
   NotifyCodeSetRequesters(setType, list, full);
   return true;
+}
+
+bool CRequestQuoteList::ResolvePacket720(const QuoteRecvPacket* p) {
+  return ResolveCodeSetStream(p, codecs720_, 720, false);
+}
+
+bool CRequestQuoteList::ResolvePacket724(const QuoteRecvPacket* p) {
+  return ResolveCodeSetStream(p, codecs724_, p && p->packetType == 793 ? 793 : 724, true);
 }
 
 bool CRequestQuoteList::ResolvePacket718(const QuoteRecvPacket* p) {
@@ -200,16 +196,9 @@ bool CRequestQuoteList::ResolvePacket718(const QuoteRecvPacket* p) {
   bool forgotten = false;
   VrqCodec* codec = CodecForStream(codecs718_, key, reset, &forgotten);
   if (!codec) return false;
-  SRawStockQtRec* records;
-  int count;
-  uint8_t full;
-  if (!Decode(718, [&](SRawStockQtRec** o, int* c, uint8_t* f) {
-        return (*codec)->UncompressStockQtList(packed.data, packed.length, o, c, f);
-      }, records, count, full))
-    return false;
   std::vector<MarketCode> list;
-  if (tap_) tap_(p->packetType, records, count);
-  qlc::UpdateQuoteList(list, records, count);
+  uint8_t full = 0;
+  if (!DecodeAndStore(p->packetType, false, **codec, packed.data, packed.length, list, full)) return false;
   const int32_t id = p->requestId;
   if (IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(id))) || id % 256 == 0)
     qlc::PostMsgToWndOrContainer(id, WM_QUOTE_NOTIFY, 718, full ? 1 : 0);
@@ -235,16 +224,9 @@ bool CRequestQuoteList::ResolvePacket721(const QuoteRecvPacket* p) {
   VrqCodec* codec = CodecForStream(codecs721_, plate, reset, &forgotten);
   if (forgotten) return true;
   if (!codec) return false;
-  SRawStockQtRec* records;
-  int count;
-  uint8_t full;
-  if (!Decode(721, [&](SRawStockQtRec** o, int* c, uint8_t* f) {
-        return (*codec)->UncompressStockQtList(packed.data, packed.length, o, c, f);
-      }, records, count, full))
-    return false;
   std::vector<MarketCode> list;
-  if (tap_) tap_(p->packetType, records, count);
-  qlc::UpdateQuoteList(list, records, count);
+  uint8_t full = 0;
+  if (!DecodeAndStore(p->packetType, false, **codec, packed.data, packed.length, list, full)) return false;
   if (full) {
     qlc::FilterMarketCode2Hide(list);
     QuoteListReqItem item;
@@ -276,16 +258,9 @@ bool CRequestQuoteList::ResolvePacket723(const QuoteRecvPacket* p) {
     codecsPlate_.erase(plate);
     return false;
   }
-  SRawStockQtRec* records;
-  int count;
-  uint8_t full;
-  if (!Decode(723, [&](SRawStockQtRec** o, int* c, uint8_t* f) {
-        return codec->UncompressStockQtList(packed.data, packed.length, o, c, f);
-      }, records, count, full))
-    return false;
   std::vector<MarketCode> list;
-  if (tap_) tap_(p->packetType, records, count);
-  qlc::UpdateQuoteList(list, records, count);
+  uint8_t full = 0;
+  if (!DecodeAndStore(p->packetType, false, *codec, packed.data, packed.length, list, full)) return false;
   if (full) {
     qlc::FilterMarketCode2Hide(list);
     QuoteListReqItem item;

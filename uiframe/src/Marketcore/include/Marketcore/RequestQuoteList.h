@@ -191,6 +191,10 @@ class CRequestQuoteList {
   void StoreCombinedMarketList(std::vector<MarketCode>& list, uint16_t market);
   void NotifyListAnswer(const QuoteListReqItem& item, int32_t answerId, uint8_t full, bool overseas246);
   void NotifyCodeSetRequesters(uint16_t setType, const std::vector<MarketCode>& list, uint8_t full);
+  bool DecodeAndStore(uint16_t packetType, bool blocks, CListCompressIf& codec, const char* data, int32_t length,
+                      std::vector<MarketCode>& list, uint8_t& full);
+  bool ResolveCodeSetStream(const QuoteRecvPacket* p, std::map<int32_t, VrqCodec>& table, uint16_t setType,
+                            bool blocks);
   VrqCodec* CodecForStream(std::map<int32_t, VrqCodec>& table, int32_t key, uint8_t reset, bool* forgotten);
 
   // Registry.
