@@ -286,6 +286,13 @@ namespace {
 
 std::wstring JhjjPath() { return ConfigCopyHelper::GetInstance()->GetModuleDir(false) + kJhjjFile; }
 
+// The settings file's folder, made when missing so the first write lands.
+void MakeFolderOf(const std::wstring& file) {
+  std::wstring folder = file;
+  PathRemoveFileSpecW(folder.data());
+  SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+}
+
 }  // namespace
 
 JhjjType QuoteCenter::GetJhjjType() {
@@ -304,6 +311,7 @@ void QuoteCenter::SetJhjjType(JhjjType type) {
   static const wchar_t* const kEvents[] = {L"hq.jingjia.status.auto", L"hq.jingjia.status.open",
                                            L"hq.jingjia.status.close"};
   if (type < JHJJ_AUTO || type > JHJJ_HIDE) return;
+  MakeFolderOf(JhjjPath());
   WritePrivateProfileStringW(L"config", L"type", kValues[type - 1], JhjjPath().c_str());
   const auto& record = GetQuoteCenterNeighbours().recordEvent;
   if (record)
@@ -320,12 +328,8 @@ void QuoteCenter::CheckFilePath() {
   wchar_t cwd[1024] = {};
   GetCurrentDirectoryW(1023, cwd);
   const std::wstring old = std::wstring(cwd) + kJhjjFile;
-  if (old != target && PathFileExistsW(old.c_str())) {
-    std::wstring folder = target;
-    PathRemoveFileSpecW(folder.data());
-    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    CopyFileW(old.c_str(), target.c_str(), FALSE);
-  }
+  MakeFolderOf(target);
+  if (old != target && PathFileExistsW(old.c_str())) CopyFileW(old.c_str(), target.c_str(), FALSE);
   WritePrivateProfileStringW(L"Check", L"pathCheck", L"1", target.c_str());
 }
 

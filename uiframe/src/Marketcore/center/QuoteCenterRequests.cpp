@@ -1,6 +1,9 @@
 // The request operations with logic of their own: watch-list style subscriptions shared under one tag,
 // heat maps, and the routing of K-line, minute-line and trend requests; plus the logon and market
 // information requests of the quote module.
+#include <algorithm>
+
+#include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteRequests.h"
 #include "center/CenterInternal.h"
 
@@ -8,16 +11,79 @@ namespace {
 constexpr char kKLine[] = "K-line request class (CRequestKLineData)";
 }  // namespace
 
-uint32_t QuoteCenter::RequestOwnChoiceQuote(long, const std::vector<MarketCode>&, uint8_t) { return 0; }
+uint32_t QuoteCenter::RequestOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
+  const uint32_t fresh = GenReqID();
+  std::vector<MarketCode> m47, m90, kind4, others;
+  for (const MarketCode& c : codes) {
+    if (c.market == 47)
+      m47.push_back(c);
+    else if (c.market == 90)
+      m90.push_back(c);
+    else if (GetServerType(c.market) == QUOTE_SERVER_NEIPAN)
+      kind4.push_back(c);
+    else
+      others.push_back(c);
+  }
+  const uint8_t flag = subscribe ? 1 : 0;
+  if (!subscribe || !kind4.empty()) RequestQuote720(id, flag, kind4);
+  if (!subscribe || !m47.empty()) RequestQuote793(id, flag, m47);
+  if (!subscribe || !m90.empty()) RequestQuote724(id, flag, m90);
+  if (!subscribe || !others.empty()) RequestQuote8110_Favor(id, static_cast<char>(flag), others, 1);
+  return subscribe ? fresh : 0;
+}
+
 void QuoteCenter::CancelRequestOwnChoice(long id) { RequestQuote8110_Favor(id, 0, {}, 1); }
-uint32_t QuoteCenter::RegisterAndRequest(std::map<MarketCode, std::vector<int32_t>>&, int, unsigned, long,
-                                         const std::vector<MarketCode>&, uint8_t) {
+
+// One subscription under `tag` carries the union of every requester's codes.
+uint32_t QuoteCenter::RegisterAndRequest(std::map<MarketCode, std::vector<int32_t>>& registrations, int tag,
+                                         unsigned broadcast, long id, const std::vector<MarketCode>& codes,
+                                         uint8_t subscribe) {
+  const auto all = [&registrations] {
+    std::vector<MarketCode> out;
+    for (const auto& [code, ids] : registrations) out.push_back(code);
+    return out;
+  };
+  const int32_t requester = static_cast<int32_t>(id);
+  if (subscribe) {
+    bool allKnown = true;
+    for (const MarketCode& c : codes) {
+      auto it = registrations.find(c);
+      if (it == registrations.end()) {
+        registrations[c] = {requester};
+        allKnown = false;
+      } else if (std::find(it->second.begin(), it->second.end(), requester) == it->second.end()) {
+        it->second.push_back(requester);
+      }
+    }
+    if (allKnown) {
+      PostBroadcastCommand(broadcast, 0);
+      return GenReqID();
+    }
+    return RequestOwnChoiceQuote(tag, all(), 1);
+  }
+  std::vector<MarketCode> removed;
+  for (const MarketCode& c : codes) {
+    auto it = registrations.find(c);
+    if (it == registrations.end()) continue;
+    auto at = std::find(it->second.begin(), it->second.end(), requester);
+    if (at != it->second.end()) it->second.erase(at);
+    if (it->second.empty()) {
+      removed.push_back(c);
+      registrations.erase(it);
+    }
+  }
+  if (!registrations.empty()) return RequestOwnChoiceQuote(tag, all(), 1);
+  RequestOwnChoiceQuote(tag, removed, 0);
   return 0;
 }
 uint32_t QuoteCenter::RequestDIYOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
   return RegisterAndRequest(diyRegistrations_, 5120, 88, id, codes, subscribe);
 }
-uint32_t QuoteCenter::ForceRequestDIYOwnChoiceQuote() { return 0; }
+uint32_t QuoteCenter::ForceRequestDIYOwnChoiceQuote() {
+  std::vector<MarketCode> codes;
+  for (const auto& [code, ids] : diyRegistrations_) codes.push_back(code);
+  return RequestOwnChoiceQuote(5120, codes, 1);
+}
 uint32_t QuoteCenter::RequestHotContractQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
   return RegisterAndRequest(hotRegistrations_, 1280, 45, id, codes, subscribe);
 }

@@ -133,6 +133,8 @@ class MarketInfoV2 {
 int8_t GetDecimal(int market, const std::wstring& code);
 int GetStockType(int market, const std::wstring& code);
 bool IsZQ_SZ(int market, const std::wstring& code);
+bool IsZQ_SH(int market, const std::wstring& code);
+bool IsZhiShu(int market, const std::wstring& code);
 
 // Installs the quote module's market-information hooks (MarketInfoV2::GetInstance does it).
 void InstallMarketInfoHooks();

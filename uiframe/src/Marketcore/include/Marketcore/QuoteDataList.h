@@ -61,6 +61,8 @@ class QuoteDataList {
 
  private:
   StockInfo* NewRecord();
+  // The record a fill writes: the held one (one index lookup), else AddStockItem.
+  StockInfo* RecordFor(const MarketCode& code);
   void FillFromDictionary(StockInfo& s, const tagTradeStockName& e);
   void SetUnit(StockInfo& s, bool floatBaseToo);
 
