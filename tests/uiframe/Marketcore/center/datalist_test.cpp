@@ -6,6 +6,9 @@
 #include "CenterFixture.h"
 #include "ListCompressIf.h"
 #include "Marketcore/CovertMarket.h"
+#include "Marketcore/MarketRules.h"
+#include "Marketcore/dict/DictHooks.h"
+#include "Marketcore/refdata/RefDataHooks.h"
 #include "RawRecords.h"
 
 namespace {
@@ -250,6 +253,47 @@ TEST_F(CenterTest, OverseasRecordsOfClearedMarketsHoldNoOpenInterest) {
   EXPECT_EQ(q.openInterestChange, 0);
   EXPECT_DOUBLE_EQ(q.last, 17000.0);  // unit unknown: float base 2
   c->UpdateWpQuoteList(&r, MarketCode(100, ""));  // an empty code does nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CenterTest, ANewUnitRescalesTheNextRecordOfAHeldCode) {
+  AddCode(113, "rb2405", 5);
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  domestic_derurir::CRawMultiQtS r = DomesticSnapshot();
+  const MarketCode code(113, "rb2405");
+  c->UpdateWpQuoteList(&r, code);  // no unit yet: float base 2
+  EXPECT_DOUBLE_EQ(c->GetStock(code)->snapshot->last, 3670.0);
+  const char unit[] =
+      "<root><market><id>113</id><item><id>5</id><float_base>3</float_base><decimal>3</decimal></item></market>"
+      "</root>";
+  ASSERT_TRUE(MarketInfoV2::GetInstance()->SaveMarketUnit(8, unit, sizeof unit - 1, ""));
+  c->UpdateWpQuoteList(&r, code);
+  EXPECT_DOUBLE_EQ(c->GetStock(code)->snapshot->last, 367.0);
+  EXPECT_EQ(c->GetStock(code)->decimals, 3);
+}
+
+TEST_F(CenterTest, OtherLibrariesReachTheRecordsThroughTheirHooks) {
+  AddCode(113, "rb2405", 5, "螺纹");
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  ASSERT_TRUE(GetRefDataHooks().getStock);
+  EXPECT_EQ(GetRefDataHooks().getStock(MarketCode(113, "rb2405"))->name, "螺纹");
+  EXPECT_FALSE(GetRefDataHooks().getStock(MarketCode(113, "zz9999")).has_value());
+  ASSERT_TRUE(GetDictHooks().financialRecordOf);
+  unsigned char* fin = GetDictHooks().financialRecordOf(MarketCode(113, "rb2405"));
+  ASSERT_NE(fin, nullptr);
+  EXPECT_EQ(fin, GetDictHooks().financialRecordOf(MarketCode(113, "rb2405")));
+  EXPECT_EQ(GetDictHooks().stockTypeOf(MarketCode(113, "rb2405")), 5);
+  EXPECT_EQ(GetDictHooks().stockTypeOf(MarketCode(114, "none")), -1);
+  EXPECT_EQ(GetDictHooks().serverDate(), 0);  // no server time yet
+  c->SetServerDataTime(20240105, 93000);
+  EXPECT_EQ(GetDictHooks().serverDate(), 20240105);
+  EXPECT_EQ(GetMarketRuleNeighbours().serverDateTime() / 1000000, 20240105u);
+  QuoteCenter::ReleaseInstance();
+  EXPECT_FALSE(GetDictHooks().financialRecordOf);
+  EXPECT_FALSE(GetRefDataHooks().getStock);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // when a server sends a new unit.
 #include "Marketcore/MarketInfoV2.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cwctype>
 
@@ -19,6 +20,7 @@
 namespace {
 
 MarketInfoV2* g_info = nullptr;
+std::atomic<uint32_t> g_unitGeneration{1};
 constexpr wchar_t kUnitFile5[] = L".\\config\\market_info_v2.xml";
 constexpr wchar_t kUnitFile8[] = L".\\config\\market_info_v2_fut.xml";
 
@@ -63,6 +65,8 @@ void MarketInfoV2::ReleaseInstance() {
 }
 
 bool MarketInfoV2::IsInstanced() { return g_info != nullptr; }
+
+uint32_t MarketInfoV2::UnitGeneration() { return g_unitGeneration.load(); }
 
 MarketInfoV2::MarketInfoV2() {
   LoadUnitFile(5);
@@ -135,6 +139,7 @@ bool MarketInfoV2::LoadMarketUnit(int serverType, CMarkup& doc) {
     std::lock_guard lock(lock_);
     (serverType == 8 ? units8_ : units5_).swap(table);
   }
+  if (g_unitGeneration.fetch_add(1) + 1 == 0) g_unitGeneration = 1;
   return true;
 }
 

@@ -111,18 +111,23 @@ StockInfo* QuoteDataList::NewRecord() {
 }
 
 void QuoteDataList::SetUnit(StockInfo& s, bool floatBaseToo) {
-  int32_t floatBase = 2, decimals = 2;
-  datalist::UnitOf(s.market, datalist::FieldText(s.code, sizeof s.code), floatBase, decimals);
-  s.decimals = decimals;
-  if (floatBaseToo) s.floatBase = floatBase;
+  // A record filled from the dictionary keeps its unit figures until the units or the dictionary change.
+  const uint32_t generation = MarketInfoV2::UnitGeneration();
+  if (s.dictState != 0 || s.unitGeneration != generation) {
+    datalist::UnitOf(s.market, datalist::FieldText(s.code, sizeof s.code), s.unitFloatBase, s.unitDecimals);
+    s.unitGeneration = s.dictState == 0 ? generation : 0;
+  }
+  s.decimals = s.unitDecimals;
+  if (floatBaseToo) s.floatBase = s.unitFloatBase;
 }
 
 void QuoteDataList::FillFromDictionary(StockInfo& s, const tagTradeStockName& e) {
   const std::string code = datalist::FieldText(e.code, sizeof e.code);
   int32_t floatBase = 2, decimals = 2;
   datalist::UnitOf(static_cast<uint16_t>(e.market), code, floatBase, decimals);
-  s.decimals = decimals;
-  s.floatBase = floatBase;
+  s.decimals = s.unitDecimals = decimals;
+  s.floatBase = s.unitFloatBase = floatBase;
+  s.unitGeneration = MarketInfoV2::UnitGeneration();
   datalist::CopyText(s.pinyin, sizeof s.pinyin, e.pinyin, sizeof e.pinyin);
   datalist::CopyText(s.name, sizeof s.name, e.name, sizeof e.name);
   datalist::CopyText(s.code, sizeof s.code, e.code, sizeof e.code);

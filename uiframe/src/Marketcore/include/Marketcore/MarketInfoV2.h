@@ -64,6 +64,8 @@ class MarketInfoV2 {
   const std::wstring& GetBaseInfoMd5Fut() const { return baseInfoMd5Fut_; }
   static std::wstring MakeConfigFilePath(const std::wstring& subFolder, const std::wstring& fileName,
                                          bool useExeFolder);
+  // Changes every time a unit table is replaced (never 0), across instances.
+  static uint32_t UnitGeneration();
   // The user copy (false) or installation copy (true) of a server type's unit file; empty for other types.
   static std::wstring MarketUnitFilePath(int serverType, bool installation);
 

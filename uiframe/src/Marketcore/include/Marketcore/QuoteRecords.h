@@ -307,6 +307,11 @@ struct StockInfo {
   int32_t dictValue = 99;
   int32_t dictState = 0;  // 0 filled from the dictionary; -1 refresh on next lookup
   int32_t quoteDate = 0;  // yyyymmdd of the last dated snapshot
+  // The unit figures as last looked up, valid while the market units are those of `unitGeneration` and
+  // the record is filled from the dictionary (0: not looked up).
+  uint32_t unitGeneration = 0;
+  int32_t unitFloatBase = 2;
+  int32_t unitDecimals = 2;
 
   std::unique_ptr<StockSnapshot> snapshot;
   std::unique_ptr<StockAnalytics> analytics;
