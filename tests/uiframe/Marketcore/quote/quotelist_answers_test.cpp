@@ -172,6 +172,15 @@ TEST_F(QuoteList8110Test, AnswerKindsFillTheirItemsLists) {
   }
 }
 
+TEST_F(QuoteList8110Test, RelatedContractsAreStoredUnderTheLastInstrumentsMarketType) {
+  lists->GetMarketCodeList(Item(1, 0, 0)).clear();  // the store lives for the process
+  ASSERT_TRUE(Answer(8, 61, Body8110(1, 4, 0, ZdxFull(base, kVersion))).first);
+  const StockInfo* last = center->GetStock(MarketCode(113, "ru2501"));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(lists->GetRelatedMarketCodeList(MarketType(113, last->marketType)), Codes(base));
+  EXPECT_TRUE(lists->GetMarketCodeList(Item(1, 0, 0)).empty()) << "not stored as a plate";
+}
+
 TEST_F(QuoteList8110Test, ReservedWatchListIdsAreNotPostedTo) {
   ASSERT_TRUE(Answer(8, 1280, Body8110(1, 1, 0, ZdxFull(base, kVersion))).first);
   EXPECT_TRUE(Pump().empty());
