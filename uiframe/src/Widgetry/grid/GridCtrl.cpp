@@ -462,7 +462,9 @@ void CTGridCtrl::SwapHeaderVColumn(int from, int to) {
   int target = to + 1;
   const int n = static_cast<int>(m_arColOrder.size());
   if (from < 0 || target < 0 || from >= n || target >= n) return;
-  target = std::max(target, m_nColCantMove);
+  // Neither the fixed columns nor the columns that may not move are ever displaced.
+  if (from < std::max(m_nFixedCols, m_nColCantMove)) return;
+  target = std::max({target, m_nColCantMove, m_nFixedCols});
   if (target == from || target >= n) return;
   const int moved = m_arColOrder[from];
   m_arColOrder.erase(m_arColOrder.begin() + from);
