@@ -21,6 +21,20 @@ void Line(CDC* pDC, int width, COLORREF colour, int x1, int y1, int x2, int y2) 
 
 }  // namespace
 
+// A stored cell carries the view state in its state word only as the grid last set it: bring the
+// selection, hover, sort and focus bits up to date before it draws (virtual cells get them from GetCell).
+CTGridCellBase* CTGridCtrl::CellToDraw(int row, int col) {
+  CTGridCellBase* cell = GetCell(row, col);
+  if (!cell || m_bVirtualMode) return cell;
+  DWORD state = cell->GetState() & ~(TGVIS_SELECTED | TGVIS_HOVER | TGVIS_HEADSELECTED | TGVIS_FOCUSED);
+  if (IsCellHeadSelected(row, col)) state |= TGVIS_HEADSELECTED;
+  if (IsCellSelected(row, col)) state |= TGVIS_SELECTED;
+  if (IsCellHover(row, col)) state |= TGVIS_HOVER;
+  if (m_idFocus.row == row && m_idFocus.col == col) state |= TGVIS_FOCUSED;
+  cell->SetState(state);
+  return cell;
+}
+
 int CTGridCtrl::OnPaint(CPaintDC* pDC) {
   if (!pDC) return 1;
   if (m_bDoubleBuffer) {
@@ -54,7 +68,7 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
       const int w = GetColumnWidth(col);
       if (w < 1) continue;
       rect.left = x + 1, rect.right = x + w;
-      if (CTGridCellBase* cell = GetCell(row, col)) {
+      if (CTGridCellBase* cell = CellToDraw(row, col)) {
         if (combine && row < m_nCombineRows) DrawFixedCell(cell, pDC, row, col, rect, FALSE);
         else cell->Draw(pDC, row, col, rect, FALSE);
       }
@@ -81,9 +95,9 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
       x += w;
       if (rect.left > clip.right) break;
       if (rect.right < clip.left) continue;
-      if (CTGridCellBase* cell = GetCell(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
+      if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
     }
-    if (m_nFixedCols > 0) Line(pDC, 1, m_crGridLine, clip.left, rect.bottom, clip.right, rect.bottom);
+    Line(pDC, 1, m_crGridLine, clip.left, rect.bottom, clip.right, rect.bottom);
   }
 
   // Header rows of the visible columns.
@@ -103,7 +117,7 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
       x += w;
       if (rect.left > clip.right) break;
       if (rect.right < clip.left) continue;
-      if (CTGridCellBase* cell = GetCell(row, col)) {
+      if (CTGridCellBase* cell = CellToDraw(row, col)) {
         if (combine && row < m_nCombineRows) DrawFixedCell(cell, pDC, row, col, rect, FALSE);
         else cell->Draw(pDC, row, col, rect, TRUE);
       }
@@ -128,7 +142,7 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
       x += w;
       if (rect.left > clip.right) break;
       if (rect.right < clip.left) continue;
-      if (CTGridCellBase* cell = GetCell(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
+      if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
     }
   }
 

@@ -476,6 +476,7 @@ class CTGridCtrl : public CElementContainer {
   void ResetFocus() { m_idFocus = {-1, -1}; }
   void InvertTrackBand(int y);
   bool PointOnHandImage(const CTCellID& id, const CPoint& pt);
+  CTGridCellBase* CellToDraw(int row, int col);
 
   // Model.
   int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
