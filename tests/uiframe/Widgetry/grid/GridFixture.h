@@ -135,10 +135,13 @@ class HostedGridTest : public ::testing::Test {
     return grid;
   }
   void TearDown() override {
+    uitest::Pump();
+    host.elements.clear();
+    host.routes.clear();
+    host.focus = host.capture = host.hover = nullptr;
     if (grid) grid->ReleaseObject(), grid->Release();
     owner->ReleaseObject();
     owner->Release();
-    uitest::Pump();
     host.DestroyWindow();
     uitest::Reset();
   }
