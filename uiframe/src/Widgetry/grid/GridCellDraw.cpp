@@ -46,6 +46,10 @@ void FillArgbAware(CDC* pDC, int l, int t, int r, int b, COLORREF colour) {
   g.FillRectangle(&brush, Gdiplus::Rect(l, t, r - l, b - t));
 }
 
+bool IsCurrentFont(CDC* pDC, CFont* font) {
+  return ::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT) == font->GetSafeHandle();
+}
+
 // The image scale: percent in use / 100, halved when the palette hands out double-size images.
 bool ImageFactor(double& factor) {
   CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
@@ -195,8 +199,9 @@ BOOL CTGridCellBase::Draw(CDC* pDC, int row, int col, CRect rect, BOOL bErase) {
 void CTGridCellBase::DrawCellText(CDC* pDC, CRect& rect, int row, int col) {
   CTGridCtrl* grid = GetGrid();
   if (!grid) return;
+  // The cell's font stays selected afterwards: the next cell of the pass mostly uses the same one.
   CFont* font = GetFontN();
-  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  if (font && !IsCurrentFont(pDC, font)) pDC->SelectObject(font);
   const CRect margin = GetMargin();
   rect.left += margin.left;
   rect.right = rect.right - margin.right + 2;
@@ -210,7 +215,6 @@ void CTGridCellBase::DrawCellText(CDC* pDC, CRect& rect, int row, int col) {
       rect.left = rect.left + (rect.right - rect.left - s16 - w) / 2 + s16;
     }
   } else if (spe & (SPE_SPRITE_IMAGE2 | SPE_SPRITE_IMAGE1)) {
-    if (oldFont) pDC->SelectObject(oldFont);
     return;
   }
   if (spe & SPE_VALUEUNIT) DrawValueUnit(pDC, rect);
@@ -243,18 +247,17 @@ void CTGridCellBase::DrawCellText(CDC* pDC, CRect& rect, int row, int col) {
     }
   }
   SpecialDrawName(pDC, rect);
-  if (oldFont) pDC->SelectObject(oldFont);
 }
 
 void CTGridCellBase::SpecialDrawName(CDC* pDC, CRect rect) {
   CFont* font = GetFontN();
   if (!font) return;
-  CFont* old = pDC->SelectObject(font);
+  CFont* old = IsCurrentFont(pDC, font) ? nullptr : pDC->SelectObject(font);
   pDC->SetTextColor(ResolvedText(*this));
   const CString text = GetText();
   RECT rc = rect;
   pDC->DrawText(text, text.GetLength(), &rc, ResolvedFormat(*this) | DT_NOPREFIX | DT_VCENTER);
-  pDC->SelectObject(old);
+  if (old) pDC->SelectObject(old);
 }
 
 void CTGridCellBase::DrawValueUnit(CDC* pDC, CRect& rect) {

@@ -142,6 +142,9 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
       x += w;
       if (rect.left > clip.right) break;
       if (rect.right < clip.left) continue;
+      // Only the cells the clip region reaches: a tick repaints a few changed cells, not their box.
+      const RECT box{rect.left, rect.top, rect.right + 1, rect.bottom + 1};
+      if (!pDC->RectVisible(&box)) continue;
       if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
     }
   }

@@ -811,10 +811,26 @@ BOOL CTGridCtrl::SortItems(PFNLVCOMPARE fn, int col, BOOL bAscending, LPARAM dat
   std::iota(order.begin(), order.end(), low);
   auto cellOf = [&](int row) { return reinterpret_cast<LPARAM>(m_rows[row]->cells[logical]); };
   // Stable: rows that compare equal keep their order, so a repeated sort on live data never shuffles them.
-  if (bAscending)
+  if (fn == pfnCellTextCompare) {
+    // The header-click comparison, on the texts read once instead of copied at every comparison.
+    std::vector<CString> keys(n);
+    std::vector<char> present(n);
+    for (int i = 0; i < n; ++i) {
+      CTGridCellBase* cell = m_rows[low + i]->cells[logical];
+      present[i] = cell != nullptr;
+      if (cell) keys[i] = cell->GetText();
+    }
+    auto cmp = [&](int a, int b) {
+      const int x = a - low, y = b - low;
+      return present[x] && present[y] ? keys[x].Compare(keys[y]) : 0;
+    };
+    if (bAscending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+    else std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) > 0; });
+  } else if (bAscending) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fn(cellOf(a), cellOf(b), data) < 0; });
-  else
+  } else {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fn(cellOf(a), cellOf(b), data) > 0; });
+  }
   std::vector<std::unique_ptr<Row>> rows(n);
   std::vector<UINT> heights(n);
   for (int i = 0; i < n; ++i) {
