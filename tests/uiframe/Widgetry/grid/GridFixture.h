@@ -113,13 +113,17 @@ class HostedGridTest : public ::testing::Test {
     host.AddContainer(owner);
   }
   // Rows 20 px, columns 60 px; sized 300 x 200 at (0, 0).
-  CTGridCtrl* MakeGrid(int rows, int cols, int fixedCols = 0) {
-    grid = new CTGridCtrl(rows, cols, 1, fixedCols);
+  CTGridCtrl* MakeGrid(int rows, int cols, int fixedCols = 0) { return MakeGridOf<CTGridCtrl>(rows, cols, fixedCols); }
+  template <class Grid>
+  Grid* MakeGridOf(int rows, int cols, int fixedCols = 0, int w = 300, int h = 200) {
+    auto* made = new Grid(rows, cols, 1, fixedCols);
+    if (grid) extra.push_back(grid);
+    grid = made;
     grid->AddRef();
     grid->Create({0, 0, 300, 200}, nullptr, 0, 0, 0, TSB_NONE);
     _CONTAINER_INFO info;
     info.hHostWnd = host.m_hWnd;
-    info.nWidth = 300, info.nHeight = 200;
+    info.nWidth = w, info.nHeight = h;
     info.pszName = L"grid";
     info.bShow = TRUE;
     info.pParent = owner;
@@ -132,13 +136,14 @@ class HostedGridTest : public ::testing::Test {
         grid->SetItemText(r, c, (std::to_wstring(r) + L"," + std::to_wstring(c)).c_str());
     grid->ResetScrollBars(1, 1);
     grid->CalcVisibleRange();
-    return grid;
+    return made;
   }
   void TearDown() override {
     uitest::Pump();
     host.elements.clear();
     host.routes.clear();
     host.focus = host.capture = host.hover = nullptr;
+    for (CTGridCtrl* g : extra) g->ReleaseObject(), g->Release();
     if (grid) grid->ReleaseObject(), grid->Release();
     owner->ReleaseObject();
     owner->Release();
@@ -150,6 +155,7 @@ class HostedGridTest : public ::testing::Test {
   wtest::TestHost host;
   FakeOwner* owner = nullptr;
   CTGridCtrl* grid = nullptr;
+  std::vector<CTGridCtrl*> extra;  // grids made before the last one
 };
 
 }  // namespace gridtest

@@ -183,8 +183,7 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
     pDC->FillRect(&corner, &brush);
   }
   pDC->SelectObject(oldPen);
-  m_bSuppressSelRedraw = false;
-  if (m_pfnFinish) m_pfnFinish(m_lParam);
+  EndDrawingPass();
 }
 
 void CTGridCtrl::EraseBkgnd(CDC* pDC) {

@@ -449,6 +449,16 @@ class CTGridCtrl : public CElementContainer {
   BOOL IsCellHeadSelected(int row, int col) const { return row == 0 && col == m_nSortColumn; }
 
  protected:
+  // A cell about to be drawn, its view-state bits brought up to date.
+  CTGridCellBase* CellToDraw(int row, int col);
+  // What every drawing pass does at its end: the selection redraw is allowed again, the owner hears.
+  void EndDrawingPass() {
+    m_bSuppressSelRedraw = false;
+    if (m_pfnFinish) m_pfnFinish(m_lParam);
+  }
+  void StoreShownRows(int first, int count) { m_nStartShowRow = first, m_nShowsRow = count; }
+  bool IsHeaderCombineMode() const { return m_bCombineMode; }
+  void SetHoverRow(int row) { m_nHoverRow = row; }
   // The line and page steps the grid asks of itself.
   void ScrollSelf(UINT msg, UINT code) { OnUserMessage(msg, code, 0); }
   void Invalidate(const RECT* rc);
@@ -476,7 +486,6 @@ class CTGridCtrl : public CElementContainer {
   void ResetFocus() { m_idFocus = {-1, -1}; }
   void InvertTrackBand(int y);
   bool PointOnHandImage(const CTCellID& id, const CPoint& pt);
-  CTGridCellBase* CellToDraw(int row, int col);
 
   // Model.
   int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
