@@ -100,6 +100,8 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
     Line(pDC, 1, m_crGridLine, clip.left, rect.bottom, clip.right, rect.bottom);
   }
 
+  DrawSpecialButton(pDC);
+
   // Header rows of the visible columns.
   y = -1;
   for (int row = 0; row < m_nFixedRows; ++row) {

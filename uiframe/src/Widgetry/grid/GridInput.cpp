@@ -175,6 +175,10 @@ int CTGridCtrl::OnLButtonDown(POINT point) {
   CPoint pt(point);
   HideTextAllTip();
   if (!IsCursorInActiveArea(pt)) return 1;
+  if (OnSpecialButton(pt)) {
+    SetSpecialState(m_nSpecialState | 0x10);
+    return 1;
+  }
   m_ptPress = pt;
   CTCellID hit = GetCellFromPt(pt, TRUE);
   const bool shift = KeyHeld(VK_SHIFT), ctrl = KeyHeld(VK_CONTROL);
@@ -370,7 +374,13 @@ int CTGridCtrl::OnLButtonUp(POINT point) {
   CPoint pt(point);
   if (m_nPushedHeaderCol != -1) SetHeaderPushedCol(0, -1);
   SkipMsg();
-  if (m_nMouseMode != 11) UseCursor(IDC_ARROW);
+  if (OnSpecialButton(pt) && (m_nSpecialState & 0x10)) {
+    SetSpecialState(m_nSpecialState & ~0x10);
+    SendMessageToParent(0, 0, GRID_NM_SPECIAL_BUTTON);
+    return 1;
+  }
+  SetSpecialState(m_nSpecialState & ~0x10);
+  if (m_nMouseMode != 11 && !(m_nSpecialState & 0x01)) UseCursor(IDC_ARROW);
   if (m_bRowDragEnable && m_nDragSourceRow > 0) {
     if (IsCursorInActiveArea(pt)) {
       int drop = GetCellFromPt(pt, TRUE).row;
@@ -432,6 +442,7 @@ int CTGridCtrl::OnLButtonUp(POINT point) {
 
 int CTGridCtrl::OnMouseMove(int x, int y, DWORD flags) {
   const CPoint pt(x, y);
+  SetSpecialState(OnSpecialButton(pt) ? (m_nSpecialState | 0x01) : (m_nSpecialState & ~0x01));
   const CRect area = UsableRect(false, false);
   const CTCellID hit = GetCellFromPt(pt, TRUE);
   SetHeaderHotCol(hit.row, hit.col);
@@ -499,6 +510,7 @@ int CTGridCtrl::OnMouseMove(int x, int y, DWORD flags) {
 }
 
 int CTGridCtrl::OnMouseLeave() {
+  SetSpecialState(0);
   m_bLButtonDown = false;
   m_ptLastMouse = {-1, -1};
   SetHeaderHotCol(-1, -1);
@@ -575,6 +587,10 @@ int CTGridCtrl::OnMouseWheel(UINT, int delta, POINT) {
 }
 
 int CTGridCtrl::OnSetCursor(WPARAM, LPARAM) {
+  if (m_nSpecialState & 0x01) {
+    UseCursor(IDC_HAND);
+    return SkipMsg();
+  }
   switch (m_nMouseMode) {
     case 6: UseCursor(IDC_SIZENS); break;
     case 8: UseCursor(IDC_SIZEWE); break;

@@ -11,6 +11,7 @@ using GridPackage = CPackager<tagNM_TGRIDVIEW>;
 }  // namespace
 
 int CTGridCtrl::OnShow(BOOL bShow) {
+  m_nSpecialState = 0;
   if (!bShow) {
     ReleaseCapture();
     m_bLButtonDown = false;

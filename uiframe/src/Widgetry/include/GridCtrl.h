@@ -139,7 +139,7 @@ class CTGridCtrl : public CElementContainer {
   int OnKeyUp(UINT ch, UINT rep, UINT flags) override;
   int OnMouseMove(int x, int y, DWORD flags) override;
   int OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  int OnBroadcastCommand(UINT, LPARAM) override { return 1; }
+  int OnBroadcastCommand(UINT cmd, LPARAM) override;
   int OnSetCursor(WPARAM, LPARAM) override;
   int OnMouseLeave() override;
   int OnSetFocus(BOOL) override { return 1; }
@@ -340,6 +340,21 @@ class CTGridCtrl : public CElementContainer {
   CBitmap* GetCellBmp(int i) const { return i >= 1 && i <= 6 ? m_pCellBmp[i - 1] : nullptr; }
   void SetBmpArray();
   int GetSpecialModel() const { return m_nSpecialModel; }
+  // ---- special button row ----
+  void SetSpecialBtnModel(eSpecialModels m) { m_nSpecialModel = m; }
+  BOOL IsSpecialBtnModel() const { return m_nSpecialModel != 0; }
+  void SetSpecialBtnText(const CString& text, const DWORD& format);
+  BOOL IsSpecialBtnText() const { return !m_strSpecialText.IsEmpty(); }
+  void SetSpecialBtnFont(CFont* font) { m_pSpecialFont = font; }
+  void SetSpecialBtnImage(Gdiplus::Image* image) { m_pSpecialImage = image; }
+  void SetSpecialBtnPadding(const CRect& padding, const int& width) { m_rcSpecialPadding = padding, m_nSpecialWidth = width; }
+  void SetSpecialBtnTextColor(const DWORD& normal, const DWORD& hover, const DWORD& pressed) {
+    m_crSpecial[0] = normal, m_crSpecial[1] = hover, m_crSpecial[2] = pressed;
+  }
+  RECT GetSpecialBtnRect() const { return m_rcSpecialBtn; }
+  int GetSpecialBtnState() const { return m_nSpecialState; }
+  void SetSpecialChoiceBtnStyle(int style) { m_nChoiceStyle = style; }
+  void SetSepcialBottomHeight(int height) { m_nSpecialBottom = height; }
   int GetChoiceButtonStyle() const { return m_nChoiceStyle; }
   int GetSpecialBottomHeight() const { return m_nSpecialBottom; }
 
@@ -486,6 +501,10 @@ class CTGridCtrl : public CElementContainer {
   void ResetFocus() { m_idFocus = {-1, -1}; }
   void InvertTrackBand(int y);
   bool PointOnHandImage(const CTCellID& id, const CPoint& pt);
+  void DrawSpecialButton(CDC* pDC);
+  // Hover and press bits of the special button: 0x01 over it, 0x10 pressed.
+  void SetSpecialState(int state);
+  bool OnSpecialButton(POINT pt) const { return ::PtInRect(&m_rcSpecialBtn, pt) != 0; }
 
   // Model.
   int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
@@ -557,6 +576,15 @@ class CTGridCtrl : public CElementContainer {
   CBitmap* m_pCheckBmp[4] = {};
   CBitmap* m_pCellBmp[6] = {};
   int m_nSpecialModel = 0;
+  CString m_strSpecialText;
+  UINT m_nSpecialFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  CFont* m_pSpecialFont = nullptr;
+  Gdiplus::Image* m_pSpecialImage = nullptr;
+  CRect m_rcSpecialPadding;
+  int m_nSpecialWidth = 0;
+  COLORREF m_crSpecial[3] = {0, 0, 0};
+  RECT m_rcSpecialBtn{};
+  int m_nSpecialState = 0;
   int m_nChoiceStyle = 0;
   int m_nSpecialBottom = 0;
 
