@@ -341,6 +341,24 @@ TEST(GridModel, StoredSortIsStableAndNumbersCompareAsNumbers) {
   }
 }
 
+TEST(GridModel, RedrawColumnsChecksItsIndexes) {
+  GridRef g(MakeStoredGrid(8, 3));
+  std::vector<RECT> sink;
+  g->SetInvalidateSink(&sink);
+  // Two data rows have flags; column 7 and -1 do not exist; flags past the list are not read.
+  std::vector<TREFLESH_DATA> changed(2);
+  changed[0].bChanged[0] = 1;  // row 1, column 1
+  changed[1].bChanged[1] = 1;  // row 2, column 7: skipped
+  g->RedrawColumns({1, 7, -1}, changed, 3, true);
+  ASSERT_EQ(sink.size(), 1u);
+  EXPECT_EQ(sink[0].top, 20);
+  EXPECT_EQ(sink[0].left, 59);
+  sink.clear();
+  g->RedrawColumns({2, 9}, changed, 1, true);  // one column: every visible row
+  EXPECT_EQ(sink.size(), 7u);
+  g->SetInvalidateSink(nullptr);
+}
+
 TEST(GridModel, CellsAndRanges) {
   CTGridCell a, b;
   a.SetText(L"x");
