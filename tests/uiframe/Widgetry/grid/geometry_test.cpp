@@ -131,7 +131,7 @@ TEST(TradeListColumns, SortTypeTable) {
       {L"2", L"1", static_cast<SORT_TYPE>(7), false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SortTypeLess(c.a, c.b, c.type), c.less) << std::string(c.a, c.a + wcslen(c.a)).size() << " " << c.type;
+    EXPECT_EQ(SortTypeLess(c.a, c.b, c.type), c.less) << &c - cases;
 }
 
 }  // namespace

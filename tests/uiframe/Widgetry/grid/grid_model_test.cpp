@@ -337,7 +337,7 @@ TEST(GridModel, StoredSortIsStableAndNumbersCompareAsNumbers) {
   for (const Case& c : numeric) {
     a.SetText(c.a), b.SetText(c.b);
     EXPECT_EQ(CTGridCtrl::pfnCellNumericCompare(reinterpret_cast<LPARAM>(&a), reinterpret_cast<LPARAM>(&b), 0), c.want)
-        << std::wstring(c.a).size();
+        << &c - numeric;
   }
 }
 

@@ -5,19 +5,13 @@
 #include <cwchar>
 
 #include "GlobalEnv.h"
+#include "GridPaint.h"
 #include "GridCtrl.h"
 #include "SysDPI.h"
 
 namespace {
 
-// A temporary pen for one line; the previous pen goes back afterwards.
-void Line(CDC* pDC, int width, COLORREF colour, int x1, int y1, int x2, int y2) {
-  CPen pen(PS_SOLID, width, colour);
-  CPen* old = pDC->SelectObject(&pen);
-  pDC->MoveTo(x1, y1);
-  pDC->LineTo(x2, y2);
-  pDC->SelectObject(old);
-}
+using gridpaint::Line;
 
 void Fill(CDC* pDC, int l, int t, int r, int b, COLORREF colour) {
   if (r <= l || b <= t) return;
@@ -183,14 +177,8 @@ BOOL CTGridCellBase::Draw(CDC* pDC, int row, int col, CRect rect, BOOL bErase) {
     GetBitmap()->GetBitmap(&bm);
     const int x = textRect.left + GetAxisYLeftWidth();
     const int w = std::min<int>(bm.bmWidth, textRect.right - x);
-    if (w > 0) {
-      CDC mem;
-      mem.CreateCompatibleDC(pDC);
-      CBitmap* old = mem.SelectObject(GetBitmap());
-      const int y = textRect.top + (textRect.Height() - bm.bmHeight) / 2;
-      ::TransparentBlt(pDC->GetSafeHdc(), x, y, w, bm.bmHeight, mem.GetSafeHdc(), 0, 0, w, bm.bmHeight, RGB(0, 0, 0));
-      mem.SelectObject(old);
-    }
+    if (w > 0)
+      gridpaint::BlackKeyedBitmap(pDC, GetBitmap(), x, textRect.top + (textRect.Height() - bm.bmHeight) / 2, w, bm.bmHeight);
   }
   DrawImages(pDC, rect);
   return TRUE;
@@ -291,12 +279,7 @@ void CTGridCellBase::DrawCellBmp(CDC* pDC, CRect box) {
   else w = box.Width();
   if (box.Height() >= h) y += (box.Height() - h) / 2;
   else h = box.Height();
-  if (w <= 0 || h <= 0) return;
-  CDC mem;
-  mem.CreateCompatibleDC(pDC);
-  CBitmap* old = mem.SelectObject(bmp);
-  ::TransparentBlt(pDC->GetSafeHdc(), x, y, w, h, mem.GetSafeHdc(), 0, 0, w, h, RGB(0, 0, 0));
-  mem.SelectObject(old);
+  if (w > 0 && h > 0) gridpaint::BlackKeyedBitmap(pDC, bmp, x, y, w, h);
 }
 
 BOOL CTGridCellBase::DrawSelectedExtendMode(CDC* pDC, int row, int col, CRect rect, BOOL bErase) {

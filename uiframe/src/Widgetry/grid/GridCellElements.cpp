@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GridPaint.h"
 #include "MissingPiece.h"
 
 namespace {
@@ -30,12 +31,7 @@ void TGridCombiBtns::DrawCellBmp(CDC* pDC, __GV_BTNS& btn, CRect rect, bool sele
   const SIZE size = BitmapSize(bmp);
   const int y = rect.Height() >= size.cy ? rect.top + (rect.Height() - size.cy) / 2 : rect.top;
   const int w = std::min<int>(size.cx, rect.right - x), h = std::min<int>(size.cy, rect.Height());
-  if (w <= 0 || h <= 0) return;
-  CDC mem;
-  mem.CreateCompatibleDC(pDC);
-  CBitmap* old = mem.SelectObject(bmp);
-  ::TransparentBlt(pDC->GetSafeHdc(), x, y, w, h, mem.GetSafeHdc(), 0, 0, w, h, RGB(0, 0, 0));
-  mem.SelectObject(old);
+  if (w > 0 && h > 0) gridpaint::BlackKeyedBitmap(pDC, bmp, x, y, w, h);
 }
 
 bool TGridCombiBtns::PtInRect(__GV_BTNS& btn, CRect rect, CPoint pt) {

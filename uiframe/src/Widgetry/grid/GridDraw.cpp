@@ -3,20 +3,30 @@
 #include <algorithm>
 
 #include "GridCtrl.h"
+#include "GridPaint.h"
 #include "mfc/dcwnd.h"
 
 namespace gridcell {
 COLORREF ResolvedText(const CTGridCellBase& cell);
 }
 
+using gridpaint::Line;
+
 namespace {
 
-void Line(CDC* pDC, int width, COLORREF colour, int x1, int y1, int x2, int y2) {
-  CPen pen(PS_SOLID, width, colour);
-  CPen* old = pDC->SelectObject(&pen);
-  pDC->MoveTo(x1, y1);
-  pDC->LineTo(x2, y2);
-  pDC->SelectObject(old);
+// The clip-tested cells of one row: columns first .. last from x = left, each handed its rectangle.
+template <class WidthOf, class DrawCell>
+void ColumnsOfRow(int first, int last, int left, CRect rect, const RECT& clip, WidthOf widthOf, DrawCell draw) {
+  int x = left - 1;
+  for (int col = first; col <= last; ++col) {
+    const int w = widthOf(col);
+    if (w < 1) continue;
+    rect.left = x + 1, rect.right = x + w;
+    x += w;
+    if (rect.left > clip.right) break;
+    if (rect.right < clip.left) continue;
+    draw(col, rect);
+  }
 }
 
 }  // namespace
@@ -56,6 +66,7 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
   m_nStartShowRow = vis.GetMinRow();
   m_nShowsRow = std::max(0, vis.GetMaxRow() - vis.GetMinRow() + 1);
   const bool combine = m_bCombineMode;
+  const auto widthOf = [this](int col) { return GetColumnWidth(col); };
 
   // Corner.
   int y = -1;
@@ -87,16 +98,9 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
     y += h;
     if (rect.top > clip.bottom) break;
     if (rect.bottom < clip.top) continue;
-    int x = -1;
-    for (int col = 0; col < m_nFixedCols; ++col) {
-      const int w = GetColumnWidth(col);
-      if (w < 1) continue;
-      rect.left = x + 1, rect.right = x + w;
-      x += w;
-      if (rect.left > clip.right) break;
-      if (rect.right < clip.left) continue;
-      if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
-    }
+    ColumnsOfRow(0, m_nFixedCols - 1, 0, rect, clip, widthOf, [&](int col, const CRect& rc) {
+      if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rc, FALSE);
+    });
     Line(pDC, 1, m_crGridLine, clip.left, rect.bottom, clip.right, rect.bottom);
   }
 
@@ -111,19 +115,12 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
     y += h;
     if (rect.top > clip.bottom) break;
     if (rect.bottom < clip.top) continue;
-    int x = fixedW - 1;
-    for (int col = vis.GetMinCol(); col <= vis.GetMaxCol(); ++col) {
-      const int w = GetColumnWidth(col);
-      if (w < 1) continue;
-      rect.left = x + 1, rect.right = x + w;
-      x += w;
-      if (rect.left > clip.right) break;
-      if (rect.right < clip.left) continue;
+    ColumnsOfRow(vis.GetMinCol(), vis.GetMaxCol(), fixedW, rect, clip, widthOf, [&](int col, const CRect& rc) {
       if (CTGridCellBase* cell = CellToDraw(row, col)) {
-        if (combine && row < m_nCombineRows) DrawFixedCell(cell, pDC, row, col, rect, FALSE);
-        else cell->Draw(pDC, row, col, rect, TRUE);
+        if (combine && row < m_nCombineRows) DrawFixedCell(cell, pDC, row, col, rc, FALSE);
+        else cell->Draw(pDC, row, col, rc, TRUE);
       }
-    }
+    });
   }
 
   // Data rows.
@@ -136,19 +133,12 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
     if (DrawGroupInfo(pDC, row, rect.top, rect.bottom, FALSE)) continue;
     if (rect.top > clip.bottom) break;
     if (rect.bottom < clip.top) continue;
-    int x = fixedW - 1;
-    for (int col = vis.GetMinCol(); col <= vis.GetMaxCol(); ++col) {
-      const int w = GetColumnWidth(col);
-      if (w < 1) continue;
-      rect.left = x + 1, rect.right = x + w;
-      x += w;
-      if (rect.left > clip.right) break;
-      if (rect.right < clip.left) continue;
+    ColumnsOfRow(vis.GetMinCol(), vis.GetMaxCol(), fixedW, rect, clip, widthOf, [&](int col, const CRect& rc) {
       // Only the cells the clip region reaches: a tick repaints a few changed cells, not their box.
-      const RECT box{rect.left, rect.top, rect.right + 1, rect.bottom + 1};
-      if (!pDC->RectVisible(&box)) continue;
-      if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rect, FALSE);
-    }
+      const RECT box{rc.left, rc.top, rc.right + 1, rc.bottom + 1};
+      if (!pDC->RectVisible(&box)) return;
+      if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rc, FALSE);
+    });
   }
 
   // Vertical lines of the data area.

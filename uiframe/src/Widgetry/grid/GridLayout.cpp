@@ -393,6 +393,16 @@ void CTGridCtrl::AdjustPageScrollPos(int& pos) {
   pos = static_cast<int>(m_rowTops[row] - base);
 }
 
+// A wheel step moved the rows under the pointer: the hover row follows them.
+void CTGridCtrl::AfterWheelStep(UINT code) {
+  SetVScrollBarPos(code);
+  m_bSuppressSelRedraw = true;
+  const CPoint mouse = GetCurrentMousePos();
+  CalcVisibleRange();
+  HoverRows(GetCellFromPt(mouse), FALSE);
+  InvalidateDataArea();
+}
+
 void CTGridCtrl::OnVScroll(UINT code, UINT, void*) {
   const int v = m_nVScrollPos;
   const CTCellID tl = GetTopleftNonFixedCell();
@@ -482,12 +492,7 @@ void CTGridCtrl::OnVScroll(UINT code, UINT, void*) {
           if (shown < height) break;
           SetScrollPos32(1, m_nVScrollMax);
         }
-        SetVScrollBarPos(11);
-        m_bSuppressSelRedraw = true;
-        const CPoint mouse = GetCurrentMousePos();
-        CalcVisibleRange();
-        HoverRows(GetCellFromPt(mouse), FALSE);
-        InvalidateDataArea();
+        AfterWheelStep(11);
       }
       break;
     case 12:
@@ -499,12 +504,7 @@ void CTGridCtrl::OnVScroll(UINT code, UINT, void*) {
         long long step = 0;
         for (int i = 0; i < n && row - i >= m_nFixedRows; ++i) step += GetRowHeight(row - i);
         SetScrollPos32(1, static_cast<int>(std::max(0LL, v - step)));
-        SetVScrollBarPos(12);
-        m_bSuppressSelRedraw = true;
-        const CPoint mouse = GetCurrentMousePos();
-        CalcVisibleRange();
-        HoverRows(GetCellFromPt(mouse), FALSE);
-        InvalidateDataArea();
+        AfterWheelStep(12);
       }
       break;
     default:

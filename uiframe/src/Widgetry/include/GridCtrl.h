@@ -500,6 +500,7 @@ class CTGridCtrl : public CElementContainer {
   void ClearCellState(CTGridCellBase* cell) const;
   void ResetFocus() { m_idFocus = {-1, -1}; }
   void InvertTrackBand(int y);
+  void AfterWheelStep(UINT code);
   bool PointOnHandImage(const CTCellID& id, const CPoint& pt);
   void DrawSpecialButton(CDC* pDC);
   // Hover and press bits of the special button: 0x01 over it, 0x10 pressed.
