@@ -151,4 +151,23 @@ TEST_F(GridNotifyTest, RightClicksAndShowRightMenu) {
   EXPECT_EQ(owner->Joined(), "-5 2 1; -5 4 1; -5 -1 -1");
 }
 
+TEST_F(GridNotifyTest, FullTextTipOnlyForCutTextsOfColumnTwo) {
+  MakeGrid(6, 4);
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  wcscpy(lf.lfFaceName, L"Arial");
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  for (int c = 0; c < 4; ++c) grid->GetCell(1, c)->SetFontN(&font);
+  grid->SetItemText(1, 2, L"a text far too long for sixty pixels");
+  grid->SetItemText(1, 1, L"a text far too long for sixty pixels");
+  EXPECT_TRUE(grid->ShowTextAllTip({1, 2}, CPoint(130, 30)));
+  EXPECT_FALSE(grid->ShowTextAllTip({1, 1}, CPoint(70, 30)));
+  grid->SetItemText(1, 2, L"ok");
+  EXPECT_FALSE(grid->ShowTextAllTip({1, 2}, CPoint(130, 30)));
+  grid->SetItemText(1, 2, L"a text far too long for sixty pixels");
+  grid->OnLButtonDown({130, 30});
+  EXPECT_FALSE(grid->ShowTextAllTip({1, 2}, CPoint(130, 30)));
+}
+
 }  // namespace

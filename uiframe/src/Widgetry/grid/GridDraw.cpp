@@ -4,6 +4,7 @@
 
 #include "GridCtrl.h"
 #include "GridPaint.h"
+#include "MissingPiece.h"
 #include "mfc/dcwnd.h"
 
 namespace gridcell {
@@ -445,4 +446,31 @@ void CTGridCtrl::SetHeaderPushedCol(int, int col) {
   if (col == m_nPushedHeaderCol) return;
   m_nPushedHeaderCol = col;
   InvalidateAll();
+}
+
+bool CTGridCtrl::ShowTextAllTip(const CTCellID& id, const CPoint& pt) {
+  CTGridCellBase* cell = GetCell(id.row, id.col);
+  RECT rc;
+  if (m_bLButtonDown || !cell || !GetCellRect(id, &rc)) return false;
+  const int spe = cell->GetSpeState() == -1 ? 0 : cell->GetSpeState();
+  CString text;
+  if (spe & 0x0780) {
+    if (!cell->GetPNGImage2Rect(CRect(rc)).PtInRect(pt) || cell->GetImageToolTip2().IsEmpty()) return false;
+    text = cell->GetImageToolTip2();
+  } else {
+    if (spe & SPE_SPRITE_WITH_TEXT) text = cell->GetToolTip();
+    else if (id.col == 2) text = cell->GetText();
+    else return false;
+    if (text.IsEmpty()) return false;
+    CDC* dc = GetDC();
+    if (!dc) return false;
+    CFont* old = cell->GetFontN() ? dc->SelectObject(cell->GetFontN()) : nullptr;
+    const int w = dc->GetTextExtent(text, text.GetLength()).cx;
+    if (old) dc->SelectObject(old);
+    ReleaseDC();
+    // Shown only when the text does not fit its cell.
+    if (w <= (rc.right - rc.left) - 2 * cell->GetMargin().left + 2) return false;
+  }
+  NoteMissingPiece(L"Widgetry", L"grid full-text tip window (CTradeTipWnd)");
+  return true;
 }

@@ -435,7 +435,9 @@ class CTGridCtrl : public CElementContainer {
   BOOL RedrawIcon(int col, int);
   void SetHeaderHotCol(int row, int col);
   void SetHeaderPushedCol(int row, int col);
-  void ShowTextAllTip(const CTCellID&, const CPoint&) {}
+  // Whether the full-text tip is due for the cell under the pointer; showing it needs the shared tip
+  // window of the skin layer.
+  bool ShowTextAllTip(const CTCellID& cell, const CPoint& pt);
   void HideTextAllTip() {}
   // Where invalidations go when the grid is not in a host (benchmarks and tests read them).
   void SetInvalidateSink(std::vector<RECT>* sink) { m_pInvalidSink = sink; }
