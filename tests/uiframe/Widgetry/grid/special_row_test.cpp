@@ -93,4 +93,51 @@ TEST_F(SpecialRowTest, ImageButtonCentredInTheFirstCellShowsItsHoverFrame) {
   env->m_pSysDPI = savedDpi;
 }
 
+// A strip of `frames` frames of 16 x 16 in red, green, blue, yellow.
+void FillStrip(Gdiplus::Bitmap& strip, int frames) {
+  Gdiplus::Graphics gr(&strip);
+  const Gdiplus::Color colours[] = {{255, 255, 0, 0}, {255, 0, 255, 0}, {255, 0, 0, 255}, {255, 255, 255, 0}};
+  for (int i = 0; i < frames; ++i) {
+    Gdiplus::SolidBrush b(colours[i]);
+    gr.FillRectangle(&b, Gdiplus::Rect(i * 16, 0, 16, 16));
+  }
+}
+
+TEST_F(SpecialRowTest, CheckImagesAndSpriteCells) {
+  CComPtr<IUnknown> savedDpi = env->m_pSysDPI;
+  env->m_pSysDPI = new CSysDPI;
+  Gdiplus::Bitmap check(64, 16), sprite(48, 16);
+  FillStrip(check, 4);
+  FillStrip(sprite, 3);
+  CTGridCtrl* g = MakeGrid(6, 4);
+  g->SetSupportMultipleChoose(true);
+  for (int r = 1; r < 6; ++r) {
+    CTGridCellBase* cell = g->GetCell(r, 0);
+    cell->SetSpeState(SPE_SPRITE_IMAGE1);
+    cell->SetImage(&check);
+    CTGridCellBase* button = g->GetCell(r, 3);
+    button->SetSpeState(SPE_SPRITE_WITH_TEXT);
+    button->SetImage(&sprite);
+  }
+  g->OnMouseMove(30, 50, 0);  // over row 2's check image
+  Canvas canvas(300, 200);
+  g->OnDraw(canvas.dc());
+  canvas.Save("grid_check_images");
+  // Column 0 spans 0..59; within the margins (1..58) the 15-px box is x 22..36.
+  EXPECT_EQ(canvas.At(25, 30), RGB(255, 0, 0));  // row 1: normal frame
+  EXPECT_EQ(canvas.At(25, 50), RGB(0, 255, 0));  // row 2: the hover frame
+  EXPECT_EQ(canvas.At(22, 30), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.At(36, 30), RGB(255, 0, 0));
+  EXPECT_NE(canvas.At(21, 30), RGB(255, 0, 0));
+  EXPECT_NE(canvas.At(37, 30), RGB(255, 0, 0));
+  // A press on the check image is reported, not selected; a press and release on a sprite cell reports 1227.
+  g->OnLButtonDown({25, 50});
+  g->OnLButtonUp({25, 50});
+  g->SetSupportMultipleChoose(false);
+  g->OnLButtonDown({200, 70});
+  g->OnLButtonUp({200, 70});
+  EXPECT_EQ(owner->Joined(), "1135 2 0; -2 3 3; 1227 3 3");
+  env->m_pSysDPI = savedDpi;
+}
+
 }  // namespace

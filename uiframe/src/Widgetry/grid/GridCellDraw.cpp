@@ -326,7 +326,9 @@ CRect CTGridCellBase::GetPNGImage2Rect(const CRect& cellRect) const {
 namespace {
 
 // One frame of an image strip into a box, clipped to the box; the drawn size, (0, 0) without DPI.
-CSize DrawFrame(CDC* pDC, Gdiplus::Image* image, const CRect& box, int frame, int frames, bool centre) {
+// sourceShift moves the source window right (a strip too wide for its box shows its right part).
+CSize DrawFrame(CDC* pDC, Gdiplus::Image* image, const CRect& box, int frame, int frames, bool centre,
+                int sourceShift = 0) {
   double factor = 1;
   if (!image || box.IsRectEmpty() || !ImageFactor(factor)) return CSize(0, 0);
   const int fw = static_cast<int>(image->GetWidth()) / frames;
@@ -335,9 +337,16 @@ CSize DrawFrame(CDC* pDC, Gdiplus::Image* image, const CRect& box, int frame, in
   const int x = centre ? static_cast<int>((box.Width() - dstW) * 0.5) : 0;
   Gdiplus::Graphics g(pDC->GetSafeHdc());
   g.SetClip(Gdiplus::Rect(box.left, box.top, box.Width(), box.Height()));
-  g.DrawImage(image, Gdiplus::Rect(box.left + x, box.top + (box.Height() - dstH) / 2 + 1, dstW, dstH), frame * fw, 0,
-              fw, ih, Gdiplus::UnitPixel);
+  g.DrawImage(image, Gdiplus::Rect(box.left + x, box.top + (box.Height() - dstH) / 2 + 1, dstW, dstH),
+              frame * fw + sourceShift, 0, fw, ih, Gdiplus::UnitPixel);
   return CSize(dstW, dstH);
+}
+
+int ScaledByDpi(int v, bool& present) {
+  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
+  auto* dpi = env ? dynamic_cast<CSysDPI*>(env->m_pSysDPI.p) : nullptr;
+  present = dpi != nullptr;
+  return dpi ? dpi->Scale(v) : v;
 }
 
 }  // namespace
@@ -394,7 +403,24 @@ void CTGridCellBase::DrawImages(CDC* pDC, const CRect& cell) {
       x = box.left + drawn.cx + GetGapImage();
     }
   } else if (spe & SPE_SPRITE_WITH_TEXT) {
-    return;  // three-frame strips are not drawn by this grid yet; the chain stops here as it would
+    // Normal, hover and selected frames, centred together with the text.
+    Gdiplus::Image* image = GetImage();
+    bool dpi = false;
+    const int s16 = ScaledByDpi(16, dpi);
+    if (!image || !dpi) return;
+    const CRect margin = GetMargin();
+    const int x0 = cell.left + margin.left, xr = cell.right - margin.right;
+    const CString text = GetText();
+    const int tw = pDC->GetTextExtent(text, text.GetLength()).cx;
+    const int left = x0 + (xr - x0 - tw - s16) / 2;
+    const CRect box(std::max(left, x0), cell.top, left + s16, cell.bottom);
+    const DWORD state = GetState();
+    bool selected = (state & TGVIS_SELECTED) != 0;
+    if (grid->IsSupportMultipleChoose() && grid->IsMultipleChoose()) selected = (state & TGVIS_CHECKED) != 0;
+    const int frame = selected ? 2 : (state & TGVIS_HOVER) ? 1 : 0;
+    const int fw = static_cast<int>(image->GetWidth()) / 3;
+    const int shift = static_cast<int>(fw * factor) <= box.Width() ? 0 : static_cast<int>(fw - box.Width() / factor);
+    DrawFrame(pDC, image, box, frame, 3, false, shift);
   } else if (spe & (SPE_IMAGE_RIGHT | SPE_IMAGE_RIGHT_BUTTON)) {
     Gdiplus::Image* image = GetImage();
     if (!image || !scaled) return;
@@ -403,5 +429,17 @@ void CTGridCellBase::DrawImages(CDC* pDC, const CRect& cell) {
     CRect box(std::max<int>(right - w, cell.left), cell.top, right, cell.bottom);
     if (GetImageHaveMouseStatus()) image = variant(image, GetImageHover(), GetImageSelected(), box, true);
     DrawFrame(pDC, image, box, 0, 1, true);
+  } else if (spe & (SPE_SPRITE_IMAGE2 | SPE_SPRITE_IMAGE1)) {
+    // A four-frame check image, centred, without text: normal, hover and pressed looks.
+    Gdiplus::Image* image = (spe & SPE_SPRITE_IMAGE1) ? GetImage() : GetImage2();
+    bool dpi = false;
+    const int s15 = ScaledByDpi(15, dpi);
+    if (!image || !dpi) return;
+    const CRect margin = GetMargin();
+    const int x0 = cell.left + margin.left, xr = cell.right - margin.right;
+    const int left = std::max(x0 + (xr - x0 - s15) / 2, x0);
+    const CRect box(left, cell.top, std::min(left + s15, xr), cell.bottom);
+    const int frame = box.PtInRect(mouse) ? (grid->IsLButtonHeld() ? 2 : 1) : 0;
+    DrawFrame(pDC, image, box, frame, 4, false);
   }
 }

@@ -5,7 +5,9 @@
 #include <new>
 #include <numeric>
 
+#include "FrameInterfaces.h"
 #include "GlobalEnv.h"
+#include "Marketcore/ColorConfig.h"
 #include "MissingPiece.h"
 #include "SysDPI.h"
 #include "gfx/gdi.h"
@@ -781,9 +783,16 @@ void CTGridCtrl::SetDefCellMargin(int m) {
 int CTGridCtrl::GetDefCellMargin() const { return m_cellDefault.GetMargin().left; }
 
 void CTGridCtrl::SetBmpArray() {
-  // The check-box bitmaps come from the environment's bitmap factory, which the frame has not built.
-  if (CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv(); env && env->m_pBitmapFactory)
-    Note(L"grid check-box bitmaps (IBitmapFactory)");
+  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
+  auto* factory = env ? dynamic_cast<IBitmapFactory*>(env->m_pBitmapFactory.p) : nullptr;
+  if (!factory) return;
+  const int skin = ColorConfig::GetInstance()->GetClientSkinColor();
+  const wchar_t* folder = skin == CLIENT_SKIN_COLOR_WHITE   ? L"Solodeal/GridCtrl/white"
+                          : skin == CLIENT_SKIN_COLOR_BLACK ? L"Solodeal/GridCtrl/black"
+                                                            : L"Solodeal/GridCtrl/gray";
+  const wchar_t* names[] = {L"Checkbox_Uncheck.bmp", L"Checkbox_Checked.bmp", L"Checkbox_Nocheck.bmp",
+                            L"Checkbox_CheckSome.bmp"};
+  for (int i = 0; i < 4; ++i) m_pCheckBmp[i] = factory->GetDirBitmap(folder, names[i]);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -415,6 +415,30 @@ int CTGridCtrl::OnLButtonUp(POINT point) {
         InvalidateAll();
       }
     } else {
+      RECT rc;
+      GetCellRect(m_idPressed, &rc);
+      const CRect C(rc);
+      const int s = cell->GetSpeState() == -1 ? 0 : cell->GetSpeState();
+      Gdiplus::Image* first = cell->GetImage();
+      if ((s & (SPE_IMAGE_RIGHT | SPE_IMAGE_RIGHT_BUTTON)) && first && cell->GetImageHaveMouseStatus()) {
+        const double factor = HotSpotFactor();
+        const int iw = static_cast<int>(first->GetWidth() * factor), ih = static_cast<int>(first->GetHeight() * factor);
+        const int left = std::max<int>(C.left, C.right - iw - cell->GetAxisYRightWidth());
+        const int top = C.top + std::max(0, (C.Height() - ih) / 2);
+        if (CRect(left, top, C.right, top + ih).PtInRect(pt)) {
+          InvalidateCellRect(m_idPressed);
+          m_nDragSourceCol = -1;
+          return 1;
+        }
+      } else if ((s & SPE_SPRITE_WITH_TEXT) && first && CRect(C.left, C.top, C.right + 1, C.bottom + 1).PtInRect(pt)) {
+        m_nDragSourceRow = 0;
+        m_bLButtonDown = false;
+        OnSelecting(m_idPressed, 1, 1);
+        InvalidateCellRect(m_idPressed);
+        SendMessageToParent(m_idPressed.row, m_idPressed.col, GRID_NM_SPRITE_CLICK);
+        m_nDragSourceCol = -1;
+        return 1;
+      }
       if (CTGridCellBase* focus = GetCell(m_idFocus.row, m_idFocus.col))
         focus->OnClick(GetPointClicked(m_idFocus.row, m_idFocus.col, pt));
       CTCellID under = GetCellFromPt(pt, TRUE);
