@@ -239,4 +239,37 @@ TEST_F(GridDrawTest, InGridButtonsAtTheRightEdgeAndPaintingKeepsTheMouseMode) {
   env->m_pSysDPI = savedDpi;
 }
 
+TEST_F(GridDrawTest, CombinedHeaderCellsAndGroupCaptions) {
+  GridRef g(Make());
+  g->SetFixedRowCount(2);
+  std::vector<THeadHideInfo> list(8 * 4);
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 4; ++c) list[r * 4 + c].row = r, list[r * 4 + c].col = c;
+  g->SetHideList(list, 2);
+  g->SetFixedCellCombine(0, 1, 0, 1, L"Group", L"");
+  g->SetFixedCellCombine(1, 1, 5, 0, L"Far", L"");  // its far corner lies in the data area: refused
+  EXPECT_TRUE(g->CheckCellIsFix(0, 1));
+  EXPECT_TRUE(g->CheckCellIsFix(0, 2));
+  EXPECT_FALSE(g->CheckCellIsFix(1, 1));
+  EXPECT_FALSE(g->CheckCellIsFix(0, 0));
+  for (int c = 0; c < 4; ++c) g->SetItemText(0, c, c == 1 ? L"Group" : L"");
+  g->SetSortColumn(1);
+  std::map<int, CString> groups{{1, CString(L"Caption")}};
+  g->SetGroupInfo(groups);
+  EXPECT_TRUE(g->IsRowInGroupInfo(3));
+  Canvas canvas(300, 200);
+  g->OnDraw(canvas.dc());
+  canvas.Save("grid_combined_header");
+  // "Group" is centred over columns 1 and 2 (x 60..179), on the grid background: text on both sides of
+  // x = 120 and none near the columns' outer edges.
+  EXPECT_GT(CountNot(canvas, {95, 1, 120, 17}, kGridBk), 0);
+  EXPECT_GT(CountNot(canvas, {120, 1, 145, 17}, kGridBk), 0);
+  EXPECT_EQ(CountNot(canvas, {62, 1, 90, 17}, kGridBk), 0);
+  EXPECT_EQ(CountNot(canvas, {150, 1, 178, 17}, kGridBk), 0);
+  EXPECT_EQ(CountCyan(canvas, {60, 0, 180, 19}), 0);  // a combined cell never shows the sort arrow
+  // Row 3 (y 60..79) shows only its caption from x = 10: no cell text at the left edge.
+  EXPECT_GT(CountNot(canvas, {10, 61, 80, 78}, kGridBk), 0);
+  EXPECT_EQ(Count(canvas, {0, 61, 9, 78}, kText), 0);
+}
+
 }  // namespace
