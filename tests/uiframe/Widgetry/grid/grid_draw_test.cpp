@@ -198,6 +198,23 @@ TEST_F(GridDrawTest, NothingOutsideAPartialClip) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(GridDrawTest, DoubleBufferedPaintStaysInsideATwoPieceRegion) {
+  GridRef g(Make());
+  Canvas canvas(300, 200);
+  CRgn region, second;
+  region.CreateRectRgn(60, 20, 120, 40);  // cell (1, 1)
+  second.CreateRectRgn(180, 100, 240, 120);  // cell (5, 3)
+  region.CombineRgn(&region, &second, RGN_OR);
+  canvas.dc()->SelectClipRgn(&region);
+  g->PaintOn(canvas.dc());
+  canvas.Save("grid_two_piece_region");
+  EXPECT_EQ(canvas.At(90, 30), kCellBk);
+  EXPECT_EQ(canvas.At(200, 110), kCellBk);
+  EXPECT_EQ(canvas.At(150, 70), kMagenta);  // inside the clip box, outside the region
+  EXPECT_EQ(canvas.At(10, 10), kMagenta);
+  EXPECT_EQ(CountNot(canvas, {120, 20, 180, 100}, kMagenta), 0);
+}
+
 TEST_F(GridDrawTest, InGridButtonsAtTheRightEdgeAndPaintingKeepsTheMouseMode) {
   CComPtr<CGlobalEnv> env = wtest::Environment();
   ASSERT_TRUE(env);

@@ -46,11 +46,17 @@ CTGridCellBase* CTGridCtrl::CellToDraw(int row, int col) {
   return cell;
 }
 
-int CTGridCtrl::OnPaint(CPaintDC* pDC) {
+int CTGridCtrl::OnPaint(CPaintDC* pDC) { return PaintOn(pDC); }
+
+int CTGridCtrl::PaintOn(CDC* pDC) {
   if (!pDC) return 1;
   if (m_bDoubleBuffer) {
     CMemoryDC mem(pDC);
+    // Cells outside the paint's update region are left out of the buffer too; the copy back is
+    // clipped to that region, so what they would have drawn is never seen.
+    m_pVisibleDC = pDC;
     if (mem.GetSafeHdc()) OnDraw(&mem);
+    m_pVisibleDC = nullptr;
   } else {
     OnDraw(pDC);
   }
@@ -137,7 +143,7 @@ void CTGridCtrl::OnDraw(CDC* pDC) {
     ColumnsOfRow(vis.GetMinCol(), vis.GetMaxCol(), fixedW, rect, clip, widthOf, [&](int col, const CRect& rc) {
       // Only the cells the clip region reaches: a tick repaints a few changed cells, not their box.
       const RECT box{rc.left, rc.top, rc.right + 1, rc.bottom + 1};
-      if (!pDC->RectVisible(&box)) return;
+      if (!(m_pVisibleDC ? m_pVisibleDC : pDC)->RectVisible(&box)) return;
       if (CTGridCellBase* cell = CellToDraw(row, col)) cell->Draw(pDC, row, col, rc, FALSE);
     });
   }

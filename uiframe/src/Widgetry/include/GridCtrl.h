@@ -416,6 +416,8 @@ class CTGridCtrl : public CElementContainer {
   void SetScrollBarType(TScrollBarType type, bool);
 
   // ---- drawing ----
+  // What OnPaint does, on any DC: double-buffered over the clip box when double buffering is on.
+  int PaintOn(CDC* pDC);
   void OnDraw(CDC* pDC);
   void EraseBkgnd(CDC* pDC);
   BOOL DrawFixedCell(CTGridCellBase* cell, CDC* pDC, int row, int col, CRect rect, BOOL bErase);
@@ -609,4 +611,5 @@ class CTGridCtrl : public CElementContainer {
   mutable bool m_bColLeftsDirty = true;
 
   std::vector<RECT>* m_pInvalidSink = nullptr;
+  CDC* m_pVisibleDC = nullptr;  // the paint DC behind the double buffer, during OnPaint
 };
