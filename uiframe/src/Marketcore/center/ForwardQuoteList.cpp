@@ -1,62 +1,89 @@
-// Quote-list requests, forwarded to the quote-list request class of the quote module. Until that class is
-// built each call notes it once and gives its failure value.
+// Quote-list requests, forwarded to the quote-list request class of the quote module. The option and
+// field-value lists have no request class yet: each notes that once and gives its failure value.
+#include "Marketcore/RequestQuoteList.h"
 #include "center/CenterInternal.h"
 
 namespace {
-constexpr char kList[] = "quote-list request class (CRequestQuoteList)";
+constexpr char kOptionLists[] = "option and field-value list requests (8510, 8543, 8545, 8546)";
 
 uint16_t Missing() {
-  NoteMissingQuoteCenterNeighbour(kList);
+  NoteMissingQuoteCenterNeighbour(kOptionLists);
   return 0;
 }
+
+CRequestQuoteList& Lists() { return *CRequestQuoteList::GetInstance(); }
+int32_t Id(long id) { return static_cast<int32_t>(id); }
 }  // namespace
 
-int QuoteCenter::RequestQuoteList(long, const QuoteListReqItem&) { return Missing(); }
-int QuoteCenter::StopQuoteList(long, const QuoteListReqItem&) { return Missing(); }
-void QuoteCenter::ClearQuoteListQueue() { Missing(); }
+int QuoteCenter::RequestQuoteList(long id, const QuoteListReqItem& item) { return Lists().RequestQuoteList(Id(id), item); }
+int QuoteCenter::StopQuoteList(long id, const QuoteListReqItem& item) { return Lists().StopQuoteList(Id(id), item); }
+void QuoteCenter::ClearQuoteListQueue() { Lists().ClearQuoteListQueue(); }
 
-std::vector<MarketCode>& QuoteCenter::GetMarketCodeList(const QuoteListReqItem&) {
-  static std::vector<MarketCode> none;
-  Missing();
-  none.clear();
-  return none;
+std::vector<MarketCode>& QuoteCenter::GetMarketCodeList(const QuoteListReqItem& item) {
+  return Lists().GetMarketCodeList(item);
 }
 
-std::vector<MarketCode>& QuoteCenter::GetRelatedMarketCodeList(const MarketType&) {
-  static std::vector<MarketCode> none;
-  Missing();
-  none.clear();
-  return none;
+std::vector<MarketCode>& QuoteCenter::GetRelatedMarketCodeList(const MarketType& type) {
+  return Lists().GetRelatedMarketCodeList(type);
 }
 
-uint16_t QuoteCenter::RequestQuote718(long, uint8_t, const std::vector<int>&) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote718(long, uint8_t, const std::vector<MarketCode>&) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote720(long, uint8_t, const std::vector<int>&) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote720(long, uint8_t, const std::vector<MarketCode>&) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote721(long, uint8_t, int, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote723(long, uint8_t, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote731New(long, uint8_t, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote724(long, uint8_t, const std::vector<MarketCode>&) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote793(long, uint8_t, const std::vector<MarketCode>&) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote8110(long, char, uint8_t, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote8110_BanKuai(long, char, const std::string&, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote8110_Favor(long, char, const std::vector<MarketCode>&, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote8110_IndustryIndex(long, char, int) { return Missing(); }
-uint16_t QuoteCenter::RequestQuote8110_IndustryIndex_Component(long, char, const MarketCode&, int) {
-  return Missing();
+uint16_t QuoteCenter::RequestQuote718(long id, uint8_t push, const std::vector<int>& codes) {
+  return Lists().RequestQuote718(Id(id), push, codes);
 }
-uint16_t QuoteCenter::RequestQuote8110_IndustryIndex_Component(long, char, const std::vector<MarketCode>&, int) {
-  return Missing();
+uint16_t QuoteCenter::RequestQuote718(long id, uint8_t push, const std::vector<MarketCode>& codes) {
+  return Lists().RequestQuote718(Id(id), push, codes);
 }
-uint16_t QuoteCenter::RequestQuote8110_MainContract(long, char, const std::vector<uint8_t>&, int, int) {
-  return Missing();
+uint16_t QuoteCenter::RequestQuote720(long id, uint8_t mode, const std::vector<int>& codes) {
+  return Lists().RequestQuote720(Id(id), mode, codes);
 }
-uint16_t QuoteCenter::RequestQuote8110_NightCode(long, char, const std::vector<uint8_t>&, int, int) {
-  return Missing();
+uint16_t QuoteCenter::RequestQuote720(long id, uint8_t mode, const std::vector<MarketCode>& codes) {
+  return Lists().RequestQuote720(Id(id), mode, codes);
 }
-uint16_t QuoteCenter::RequestQuote8110_RelatedContract(long, char, const std::vector<MarketType>&, int) {
-  return Missing();
+uint16_t QuoteCenter::RequestQuote721(long id, uint8_t mode, int first, int second) {
+  return Lists().RequestQuote721(Id(id), mode, first, second);
 }
+uint16_t QuoteCenter::RequestQuote723(long id, uint8_t mode, int plate) { return Lists().RequestQuote723(Id(id), mode, plate); }
+uint16_t QuoteCenter::RequestQuote731New(long id, uint8_t push, int plate) {
+  return Lists().RequestQuote731New(Id(id), push, plate);
+}
+uint16_t QuoteCenter::RequestQuote724(long id, uint8_t mode, const std::vector<MarketCode>& codes) {
+  return Lists().RequestQuote724(Id(id), mode, codes);
+}
+uint16_t QuoteCenter::RequestQuote793(long id, uint8_t mode, const std::vector<MarketCode>& codes) {
+  return Lists().RequestQuote793(Id(id), mode, codes);
+}
+uint16_t QuoteCenter::RequestQuote8110(long id, char push, uint8_t market, int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110(Id(id), push, market, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_BanKuai(long id, char push, const std::string& code, int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_BanKuai(Id(id), push, code, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_Favor(long id, char push, const std::vector<MarketCode>& codes, int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_Favor(Id(id), push, codes, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_IndustryIndex(long id, char push, int value) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_IndustryIndex(Id(id), push, value));
+}
+uint16_t QuoteCenter::RequestQuote8110_IndustryIndex_Component(long id, char push, const MarketCode& code, int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_IndustryIndex_Component(Id(id), push, code, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_IndustryIndex_Component(long id, char push, const std::vector<MarketCode>& codes,
+                                                               int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_IndustryIndex_Component(Id(id), push, codes, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_MainContract(long id, char push, const std::vector<uint8_t>& markets, int value,
+                                                    int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_MainContract(Id(id), push, markets, value, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_NightCode(long id, char push, const std::vector<uint8_t>& markets, int value,
+                                                 int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_NightCode(Id(id), push, markets, value, reserved));
+}
+uint16_t QuoteCenter::RequestQuote8110_RelatedContract(long id, char push, const std::vector<MarketType>& types,
+                                                       int reserved) {
+  return static_cast<uint16_t>(Lists().RequestQuote8110_RelatedContract(Id(id), push, types, reserved));
+}
+
 int QuoteCenter::RequestQuote8110_Option(long, char, uint16_t, const std::string&, const std::string&, int) {
   return Missing();
 }
@@ -77,4 +104,6 @@ int QuoteCenter::RequestQuote8546(char, int, uint8_t, const std::vector<std::str
 }
 uint32_t QuoteCenter::RequestQuoteListExtraInfo(char, int, const std::string&, int) { return Missing(); }
 
-int QuoteCenter::SendCodeListRequest8110(int, int, const std::vector<MarketCode>&, char) { return Missing(); }
+int QuoteCenter::SendCodeListRequest8110(int server, int tag, const std::vector<MarketCode>& codes, char push) {
+  return Lists().SendCodeListRequest8110(server, codes, tag, static_cast<uint8_t>(push));
+}

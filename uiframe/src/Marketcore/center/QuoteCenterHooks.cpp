@@ -9,6 +9,7 @@
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
+#include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeCoperation.h"
 #include "Marketcore/dict/DictHooks.h"
@@ -182,7 +183,8 @@ void ReleaseRequestClasses() {
   CRequestMarketPeriod::ReleaseInstance();
   CRequestCodeDetailNew::ReleaseInstance();
   CRequestCodeRecord::ReleaseInstance();
-  // The info-server and quote-list request classes are released here once they exist.
+  CRequestQuoteList::ReleaseInstance();
+  // The info-server request class is released here once it exists.
 }
 
 }  // namespace center

@@ -1,16 +1,20 @@
 // The dispatch of every quote answer: by packet type to the request class that owns it, or handled by the
 // quote center itself. Runs on the UI thread; the record and its body live only during the call.
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
+#include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/dict/DictLink.h"
 #include "dict/LittleEndian.h"
 #include "center/CenterInternal.h"
+#include "center/KLineSource.h"
 #include "win/codepage.h"
+#include "win/window.h"
 
 namespace {
 
@@ -27,7 +31,18 @@ void OnConnectAnswer(QuoteCenter& center, const QuoteRecvPacket& p) {
   const int kind = p.serverType;
   if (kind == QUOTE_SERVER_DERURIR || kind == QUOTE_SERVER_MDS) {
     CRequestCodeRecord::GetInstance()->ReleaseDecoders(kind);
-    // The quote-list request class drops its decoders of this kind here once it exists.
+    CRequestQuoteList* lists = CRequestQuoteList::GetInstance();
+    if (kind == QUOTE_SERVER_DERURIR) {
+      lists->ClearBlockDecoders();
+      lists->ClearStreamDecoders();
+      lists->ClearCodeListDecoders();
+    } else {
+      lists->ClearWpBlockDecoders();
+      lists->ClearWpStreamDecoders();
+      lists->ClearWpCodeListDecoders();
+    }
+    // A list refused while the link was down is asked for again on the fresh link.
+    lists->ResendAfterLogon(kind);
   }
   if (!p.body || p.bodyLength < 38 || p.count == 0) return;
   const auto* at = reinterpret_cast<const unsigned char*>(p.body);
@@ -52,6 +67,46 @@ void OnConnectAnswer(QuoteCenter& center, const QuoteRecvPacket& p) {
   CTradeLog::GetInstance()->TradeLog(text.c_str());
   center.RequestGssMarketInfo(static_cast<QUOTE_TRANS_SERVER_TYPE>(kind),
                               kind == QUOTE_SERVER_MDS ? kMdsTradeDateMarkets : kFuturesTradeDateMarkets, 1);
+}
+
+
+// The quote center's own step after a list answer 8110: reserved request ids stand for requesters inside
+// the terminal, told by broadcast or by their window.
+void OnListAnswer8110(QuoteCenter& center, const QuoteRecvPacket& p, uint8_t full) {
+  static const std::map<int32_t, unsigned> kBroadcasts = {{256, 33},  {768, 35},  {1024, 44}, {1280, 45},
+                                                          {1536, 46}, {1792, 47}, {4096, 71}, {4352, 72},
+                                                          {4608, 73}, {4864, 74}, {5120, 88}};
+  const int32_t id = p.requestId;
+  if (auto it = kBroadcasts.find(id); it != kBroadcasts.end()) {
+    center.PostBroadcastCommand(it->second, full);
+    return;
+  }
+  switch (id) {
+    case 512:
+    case 513:
+      // Positions and funds are revalued by the trade side, which tells its own windows.
+      NoteMissingQuoteCenterNeighbour("trade positions (DerurirInterface::UpdatePositionData)");
+      center.PostBroadcastCommand(34, full);
+      break;
+    case 2048:
+      NoteMissingQuoteCenterNeighbour("simulated trading (CSimTradeDataMgr)");
+      break;
+    case 2304:
+      NoteMissingQuoteCenterNeighbour("quote assistant dialog (CTradeCoperation::GetQuoteAssistDlg)");
+      break;
+    case 5376:
+    case 5632:
+    case 5888: {
+      const int kind = id == 5376 ? 0 : id == 5632 ? 1 : 2;
+      for (int32_t requester : QuoteCenter::HeatmapRequesters(kind)) {
+        if (IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(requester))) || (requester & 0xFF) == 0)
+          center.PostMsgToWndOrContainer(requester, WM_QUOTE_NOTIFY, 8110, full);
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -136,12 +191,43 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       CRequestFutLevel2::GetInstance()->OnAnswer8533(&p);
       break;
     case 8534:
-      if (p.serverType == QUOTE_SERVER_DERURIR || p.serverType == QUOTE_SERVER_DERURIR_LEVEL2)
+      if (p.serverType == QUOTE_SERVER_DERURIR || p.serverType == QUOTE_SERVER_DERURIR_LEVEL2) {
         CRequestCodeRecord::GetInstance()->ReleaseDecoders(p.serverType);
+        CRequestQuoteList* lists = CRequestQuoteList::GetInstance();
+        lists->ClearBlockDecoders();
+        lists->ClearStreamDecoders();
+        lists->ClearCodeListDecoders();
+        lists->ResendAfterLogon(QUOTE_SERVER_DERURIR);
+      }
       CRequestFutLevel2::GetInstance()->OnAnswer8534(&p);
       break;
     case 8535:
       CRequestFutLevel2::GetInstance()->OnAnswer8535(&p);
+      break;
+
+    // Quote lists and code sets.
+    case 8110: {
+      uint8_t full = 0;
+      CRequestQuoteList::GetInstance()->ResolvePacket8110(&p, &full);
+      OnListAnswer8110(*this, p, full);
+      break;
+    }
+    case 718:
+      CRequestQuoteList::GetInstance()->ResolvePacket718(&p);
+      break;
+    case 720:
+      CRequestQuoteList::GetInstance()->ResolvePacket720(&p);
+      break;
+    case 721:
+      CRequestQuoteList::GetInstance()->ResolvePacket721(&p);
+      break;
+    case 723:
+    case 731:
+      CRequestQuoteList::GetInstance()->ResolvePacket723(&p);
+      break;
+    case 724:
+    case 793:
+      CRequestQuoteList::GetInstance()->ResolvePacket724(&p);
       break;
 
     // Answers of the request classes: add their cases here.
@@ -154,7 +240,6 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
 
 long QuoteCenter::QuoteRecvErrProc(unsigned, long lParam) {
   const auto* e = reinterpret_cast<const QuoteRecvError*>(static_cast<intptr_t>(lParam));
-  if (!e) return 0;
-  // Types 1061 and 1115 go to the trend-line error handler of the K-line request class once it exists.
+  if (e && (e->packetType == 1061 || e->packetType == 1115)) center::KLines().trendError(*e);
   return 0;
 }

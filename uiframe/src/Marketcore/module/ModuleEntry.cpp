@@ -2,13 +2,29 @@
 
 #include <new>
 
+#include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteOperGetter.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/dict/DictLink.h"
+#include "Marketcore/refdata/OptionDataFuture.h"
+#include "Marketcore/refdata/OverseasConfig.h"
 
 namespace {
 CTransOperGetterImpl* g_transGetter = nullptr;
+
+// The services the trade cooperation's start-up creates (quote center, market information, code dictionary
+// and reference data) are hooked in before its first object is handed out.
+void InstallStartupServices() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InstallDictionaryLink();
+  InstallQuoteCenterStartup();
+  InstallRefDataConfigHooks();
+  InstallOptionStoreHooks();
 }
+}  // namespace
 
 CTransOperGetterImpl::CTransOperGetterImpl() {
   NoteMissingNeighbour("trade transport (Dealwire CreateStkTransOper)");
@@ -39,6 +55,7 @@ IStkTransOper* CTransOperGetterImpl::StkTransOper() {
 // their one virtual operation, Release, at shutdown.
 extern "C" FRAME_EXPORT int GetClassObject(IUnknown** out, const wchar_t* classId) {
   if (!CanServeClassObject(out, classId)) return E_FAIL;
+  InstallStartupServices();
   void* object = nullptr;
   if (IsClassId(classId, TRANS_OPER_GETTER_CLSID)) {
     object = static_cast<CTransOperGetter*>(new (std::nothrow) CTransOperGetterImpl());
