@@ -80,6 +80,8 @@ class CTVPalette : public CUnknown {
   } m_previous;
   // Published colour name -> its file mapping, open for the palette's life so readers find the value.
   std::unordered_map<std::wstring, HANDLE> m_mapMappings;
+  // Bitmaps loaded by name (the drawing side fills it; see PaletteBitmaps.h); owned by the palette.
+  CComPtr<IUnknown> m_spBitmapCache;
 
  private:
   template <class Map, class Value>
