@@ -3,6 +3,7 @@
 #include <set>
 
 #include "EventProcessor.h"
+#include "ViewManager.h"
 #include "Lumberly/Logger.h"
 #include "win/window.h"
 
@@ -52,15 +53,20 @@ void CEventProcessor::ApplyElementProperties(CElementNode* node) {
 int CEventProcessor::SendElementMessage(DWORD id, UINT message, WPARAM wParam, LPARAM lParam) {
   CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
   if (!env || !id) return 0;
-  // An element hosted by its own window is reached directly; a framework element id needs the view
-  // manager of the element framework, which this build does not have yet.
+  // An element hosted by its own window is reached directly; a framework element through the main view,
+  // which carries the message to the element of that id.
   HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
   if (IsWindow(window)) {
     SendMessage(window, message, wParam, lParam);
     return 1;
   }
+  if (CViewManager* view = CViewManager::FromEnvironment()) {
+    CComPtr<CElementContainer> element;
+    if (!view->FindContainer(id, &element) && !view->GetContainerWnd(id)) return 0;
+    return CViewManager::SendExDataMessage(view->m_hWnd, id, message, wParam, lParam);
+  }
   static bool logged = false;
-  LogOnce(logged, L"no view manager: element events reach only window-hosted elements");
+  LogOnce(logged, L"no main view: element events reach only window-hosted elements");
   return 0;
 }
 

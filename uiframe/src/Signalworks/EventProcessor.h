@@ -8,13 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "ElementEventProcessorBase.h"
 #include "ElementEvents.h"
 #include "FrameInterfaces.h"
 #include "GlobalEnv.h"
 #include "WorkspaceConfig.h"
 #include "markup/Markup.h"
 
-class FRAME_EXPORT CEventProcessor : public IElementEventProcessor {
+class FRAME_EXPORT CEventProcessor : public CElementEventProcessorBase {
  public:
   // Element name -> (element node, tab element whose tab page holds it; none on the page itself).
   using PageElementMap = std::map<std::wstring, std::pair<CComPtr<CElementNode>, CComPtr<CElementNode>>>;
