@@ -117,6 +117,10 @@ class FRAME_EXPORT CElementContainerWnd : public CWnd, public CElementHost {
   HRGN GetUpdateRgnTemp() override { return m_pPaintDC ? static_cast<HRGN>(m_rgnUpdate) : nullptr; }
   HRGN GetUpdateEraseRgnTemp() override { return m_pEraseDC ? static_cast<HRGN>(m_rgnErase) : nullptr; }
   int ValidEraseRgnTemp(const RECT* rc);
+  int ValidRgnTemp(CRgn*) { return 1; }
+  int ValidRgnTemp(const RECT*) { return 1; }
+  // Kept only: the background always takes the palette's frame colour.
+  int SetBkColor(COLORREF colour) { return m_crBackground = colour, 1; }
   int RecalcLayout() override { return m_bBackgroundDirty = 1, 1; }
   int SetUpdateWindowState(BOOL update) override { return m_bUpdateNow = update, 1; }
   int IsNeedUpdateWindow() const { return m_bUpdateNow; }
@@ -165,6 +169,7 @@ class FRAME_EXPORT CElementContainerWnd : public CWnd, public CElementHost {
   int m_bBackgroundDirty = 1;
   int m_bDestroying = 0;
   int m_nKind = 2;
+  COLORREF m_crBackground = 0;
   std::wstring m_strWorkspace;
   CComPtr<CWorkspaceNode> m_spWorkspace;
   CComPtr<CWorkspaceStyleNode> m_spCurrentStyle;

@@ -401,9 +401,11 @@ void CElementContainerWnd::OnTimerMessage(UINT_PTR id) {
 
 int CElementContainerWnd::StartPaint() {
   if (!m_pPaintDC) {
-    RECT update{};
-    ::GetUpdateRect(m_hWnd, &update, FALSE);
-    m_rgnUpdate.SetRectRgn(update.left, update.top, update.right, update.bottom);
+    if (!::GetUpdateRgn(m_hWnd, m_rgnUpdate, FALSE)) {
+      RECT update{};  // a thread without window surfaces: the bounding rectangle is all there is
+      ::GetUpdateRect(m_hWnd, &update, FALSE);
+      m_rgnUpdate.SetRectRgn(update.left, update.top, update.right, update.bottom);
+    }
     m_pPaintDC = new CPaintDC(this);
   }
   const DWORD now = ::GetTickCount();
