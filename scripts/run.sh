@@ -18,10 +18,14 @@ if [ ! -x "$BUILD/bin/Pivotapp" ]; then
 fi
 # The host writes user settings under its configuration folder: it runs on a copy of config/ in the build
 # folder (shipped files refreshed when they change, the user's own files kept), so the tree stays clean.
-if [ $# -eq 0 ]; then
-  APP_CONFIG=$(realpath -m "$BUILD/app/config")
-  mkdir -p "$APP_CONFIG"
-  cp -ru config/. "$APP_CONFIG/"
-  set -- --config "$APP_CONFIG"
-fi
+# Other arguments go to the host (--ctp starts the CTP client).
+case " $* " in
+  *" --config "*) ;;
+  *)
+    APP_CONFIG=$(realpath -m "$BUILD/app/config")
+    mkdir -p "$APP_CONFIG"
+    cp -ru config/. "$APP_CONFIG/"
+    set -- --config "$APP_CONFIG" "$@"
+    ;;
+esac
 exec "$BUILD/bin/Pivotapp" "$@"

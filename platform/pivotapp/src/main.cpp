@@ -1,9 +1,11 @@
 // The host program. It logs each step to the console and to
 // log/Pivotapp.log in its folder, and exits nonzero at the first step that
 // fails: 1 for a failed step, 2 for a bad command line. It runs on the
-// window system (the offscreen platform when there is no display), shows a
-// window of its own until the frame makes the main window, and without a
-// display saves a picture of that window and prints where.
+// window system (the offscreen platform when there is no display), runs the
+// start-up (the CTP client's with --ctp), then opens the terminal's main
+// frame with the workspace's default page; without a display it saves a
+// picture of the main window and prints where. A failed step is shown in a
+// window of the host's own.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -12,8 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "GlobalContext.h"
 #include "GlobalEnv.h"
+#include "MainFrame.h"
 #include "StandInWindow.h"
+#include "WorkspaceConfig.h"
+#include "mfc/winapp.h"
 #include "Lumberly/Logger.h"
 #include "loadwell/ModuleLoaderManager.h"
 #include "ui/app.h"
@@ -52,7 +58,7 @@ int Fail(const std::wstring& step, const std::wstring& why) {
 }
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "Pivotapp: %s\nusage: Pivotapp [--config <folder>]\n", problem);
+  std::fprintf(stderr, "Pivotapp: %s\nusage: Pivotapp [--config <folder>] [--ctp]\n", problem);
   return 2;
 }
 
@@ -96,13 +102,35 @@ void RunMessageLoop() {
   }
 }
 
+// Handles what is queued now (layout, paints), leaving a WM_QUIT for the loop.
+void DrainMessages() {
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
+    PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// The workspace the configuration names as its default.
+std::wstring DefaultWorkspaceName(CGlobalEnv* env) {
+  auto* config = dynamic_cast<CConfigOperator*>(env->m_pConfigOperator.p);
+  CComPtr<CWorkspaceNode> workspace = config ? config->GetDefaultWorkspace() : nullptr;
+  return workspace ? workspace->GetWorkspaceName() : L"main";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::wstring folder = ProgramFolder();
   std::wstring config = win::MultiByteToWide(VZ_CONFIG_DIR, CP_UTF8);
   if (!IsFolder(config)) config = folder + L"/config";
+  bool ctp = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--ctp") == 0) {
+      ctp = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--config") != 0) return Usage("unknown option");
     if (++i == argc) return Usage("--config needs a folder");
     config = win::MultiByteToWide(argv[i], CP_UTF8);
@@ -123,11 +151,12 @@ int main(int argc, char** argv) {
     ~StopUi() { pf::ui::Stop(); }
   } stopUi;
   Log(Lumberly::LOG_LEVEL_INFO, std::wstring(L"Step WindowSystem: ") + (pf::ui::IsOffscreen() ? L"offscreen" : L"on the display"));
-  const HWND standIn = pivotapp::CreateStandInWindow();
-  if (!standIn) Log(Lumberly::LOG_LEVEL_WARNING, L"The host window could not be made");
-  // A failed step is shown in the host window; with a display it stays up until closed.
+  CWinApp app(L"Pivotapp");
+  // A failed step is shown in a window of the host's own; with a display it stays up until closed.
   auto failWithWindow = [&](const std::wstring& step, const std::wstring& why) {
     const int code = Fail(step, why);
+    const HWND standIn = pivotapp::CreateStandInWindow();
+    if (!standIn) Log(Lumberly::LOG_LEVEL_WARNING, L"The host window could not be made");
     if (standIn) {
       pivotapp::SetStandInStatus(standIn, L"Step " + step + L" failed: " + why);
       SavePictureWhenOffscreen(standIn, folder);
@@ -162,16 +191,33 @@ int main(int argc, char** argv) {
   if (!SetCurrentDirectoryW(root.c_str())) Log(Lumberly::LOG_LEVEL_WARNING, L"Cannot make " + root + L" the current folder");
   env->m_pModuleLoader = loader;
 
-  Log(Lumberly::LOG_LEVEL_INFO, L"Step StartUp: InitObject with the program folder " + root);
-  if (standIn) pivotapp::SetStandInStatus(standIn, L"Step StartUp: InitObject with the program folder " + root);
+  const std::wstring initName = ctp ? L"InitObjectCTP" : L"InitObject";
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step StartUp: " + initName + L" with the program folder " + root);
+  if (ctp) {
+    int* clientType = nullptr;
+    if (GetContextClientType(&clientType)) *clientType = 1;
+  }
   // A stopped start-up is not released: the last [CStartrelApp] start line stays the log's last word on it.
-  if (!env->InitObject()) return failWithWindow(L"StartUp", L"InitObject stopped at the step of the last CStartrelApp start line");
-  if (standIn) pivotapp::SetStandInStatus(standIn, L"Running");
-  SavePictureWhenOffscreen(standIn, folder);
+  if (!(ctp ? env->InitObjectCTP() : env->InitObject()))
+    return failWithWindow(L"StartUp", initName + L" stopped at the step of the last CStartrelApp start line");
+
+  const std::wstring workspace = DefaultWorkspaceName(env);
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step MainFrame: the main window with the workspace " + workspace);
+  pivotapp::CMainFrame* mainFrame = pivotapp::CreateMainFrame(app, workspace, ctp);
+  if (!mainFrame) {
+    (ctp ? env->ReleaseObjectCTP() : env->ReleaseObject());
+    return failWithWindow(L"MainFrame", L"the main window could not be made");
+  }
+  DrainMessages();
+  SavePictureWhenOffscreen(mainFrame->m_hWnd, folder);
   Log(Lumberly::LOG_LEVEL_INFO, L"Step MessageLoop: running until the window closes, SIGINT or SIGTERM");
   RunMessageLoop();
-  Log(Lumberly::LOG_LEVEL_INFO, L"Step Release: ReleaseObject");
-  if (!env->ReleaseObject()) return Fail(L"Release", L"ReleaseObject stopped");
+  // Ended by a signal: the frame (and the elements of its page) go before the services they use.
+  if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->m_hWnd)) app.m_pMainWnd->DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  DrainMessages();
+  Log(Lumberly::LOG_LEVEL_INFO, L"Step Release: " + std::wstring(ctp ? L"ReleaseObjectCTP" : L"ReleaseObject"));
+  if (!(ctp ? env->ReleaseObjectCTP() : env->ReleaseObject())) return Fail(L"Release", L"ReleaseObject stopped");
   Log(Lumberly::LOG_LEVEL_INFO, L"Pivotapp finished");
   return 0;
 }

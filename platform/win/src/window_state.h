@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@ struct WindowState {
   bool erase = false;
   bool surface = false;
   bool destroying = false;
+  std::map<std::wstring, HANDLE> props;  // SetProp names, upper-cased: they compare without case
 };
 
 // Per thread, as the original platform keeps them per input queue.

@@ -389,6 +389,50 @@ int GetWindowTextLength(HWND hWnd) {
   return ReadState(hWnd, 0, [](const WindowState& s) { return static_cast<int>(s.text.size()); });
 }
 
+namespace {
+
+std::wstring PropKey(LPCWSTR name) {
+  std::wstring key = name;
+  for (wchar_t& c : key)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return key;
+}
+
+}  // namespace
+
+BOOL SetPropW(HWND hWnd, LPCWSTR name, HANDLE data) {
+  if (!name) return FALSE;
+  std::lock_guard lock(TreeLock());
+  WindowState* s = StateLocked(hWnd);
+  if (!s) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  s->props[PropKey(name)] = data;
+  return TRUE;
+}
+
+HANDLE GetPropW(HWND hWnd, LPCWSTR name) {
+  if (!name) return nullptr;
+  std::lock_guard lock(TreeLock());
+  WindowState* s = StateLocked(hWnd);
+  if (!s) return nullptr;
+  auto it = s->props.find(PropKey(name));
+  return it == s->props.end() ? nullptr : it->second;
+}
+
+HANDLE RemovePropW(HWND hWnd, LPCWSTR name) {
+  if (!name) return nullptr;
+  std::lock_guard lock(TreeLock());
+  WindowState* s = StateLocked(hWnd);
+  if (!s) return nullptr;
+  auto it = s->props.find(PropKey(name));
+  if (it == s->props.end()) return nullptr;
+  HANDLE data = it->second;
+  s->props.erase(it);
+  return data;
+}
+
 int GetClassName(HWND hWnd, LPWSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   std::lock_guard lock(TreeLock());

@@ -169,9 +169,20 @@ TEST(Window, LongPtrValuesAndSubclassing) {
   EXPECT_EQ(SetWindowLongPtr(h, 8, 1), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
 
+  // Named properties: names compare without case; removing gives the value back once.
+  HANDLE mark = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x55));
+  EXPECT_TRUE(SetPropW(h, L"Dui_Edit_In_Self_UI", mark));
+  EXPECT_EQ(GetPropW(h, L"DUI_EDIT_IN_SELF_UI"), mark);
+  EXPECT_EQ(GetPropW(h, L"other"), nullptr);
+  EXPECT_EQ(RemovePropW(h, L"dui_edit_in_self_ui"), mark);
+  EXPECT_EQ(RemovePropW(h, L"dui_edit_in_self_ui"), nullptr);
+  SetPropW(h, L"kept", mark);
+
   EXPECT_TRUE(DestroyWindow(h));
   EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(GetPropW(h, L"kept"), nullptr);
+  EXPECT_FALSE(SetPropW(h, L"kept", mark));
 }
 
 TEST(Window, TargetObjectSeesItsHandleUntilNcDestroy) {

@@ -257,8 +257,16 @@ TEST_F(ViewManagerTest, KeysNeedACommandCenterAndReachTheHotKeysUnlessSkipped) {
   MSG msg{elsewhere, WM_KEYDOWN, VK_ESCAPE, 0};
   view->PreTranslateMessage(&msg);
   EXPECT_EQ(e->seen.back(), "key 27");
-  // The command center sees the key first when the active window is an ordinary one.
-  EXPECT_FALSE(center->keys.empty());
+  // The command center sees the key first when the active window is an ordinary one, but not a key
+  // meant for a skinned edit that handles its own keys.
+  ::SetActiveWindow(elsewhere);
+  center->keys.clear();
+  MSG letter{elsewhere, WM_KEYDOWN, 'Q', 0};
+  view->PreTranslateMessage(&letter);
+  EXPECT_EQ(center->keys, (std::vector<UINT>{WM_KEYDOWN * 1000 + 'Q'}));
+  ::SetPropW(elsewhere, L"DUI_EDIT_IN_SELF_UI", reinterpret_cast<HANDLE>(1));
+  view->PreTranslateMessage(&letter);
+  EXPECT_EQ(center->keys.size(), 1u);
 }
 
 TEST_F(ViewManagerTest, ReleasedElementsLeaveRoutesAndRegistry) {
@@ -276,6 +284,10 @@ TEST_F(ViewManagerTest, ReleasedElementsLeaveRoutesAndRegistry) {
   EXPECT_EQ(view->GetContainerIDByName(L"gone"), 0u);
   CComPtr<CElementContainer> found;
   EXPECT_EQ(view->FindContainer(id, &found), 0);
+  // Released while on no route: the first lookup lets it go.
+  kept->ReleaseObject();
+  EXPECT_EQ(view->FindContainer(kept->GetID(), &found), 0);
+  EXPECT_EQ(view->GetContainerIDByName(L"kept"), 0u);
 }
 
 TEST_F(ViewManagerTest, ReleaseObjectReleasesElementsAndClearsTheFlagAndPackages) {

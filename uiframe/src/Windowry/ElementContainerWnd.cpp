@@ -1,4 +1,5 @@
 #include "ElementContainerWnd.h"
+#include "ElementRouting.h"
 
 #include <algorithm>
 
@@ -106,27 +107,17 @@ int CElementContainerWnd::MoveContainer(const wchar_t* name, const RECT* rc) {
 // ---- routes ----
 
 int CElementContainerWnd::RegisterMessageAdapter(UINT message, CElementContainer* element) {
-  _MESSAGE_ROUTE_INFO& route = m_routes[message];
-  route.elements.emplace_back(element);
-  route.stamp = 0;
-  return 1;
+  return windowry::AddToRoute(m_routes, message, element);
 }
 
 int CElementContainerWnd::UnregisterMessageAdapter(UINT message, CElementContainer* element) {
-  auto it = m_routes.find(message);
-  if (it == m_routes.end()) return 0;
-  auto& v = it->second.elements;
-  auto at = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.p == element; });
-  if (at == v.end()) return 0;
-  v.erase(at);
-  return 1;
+  return windowry::RemoveFromRoute(m_routes, message, element);
 }
 
 int CElementContainerWnd::UnregisterContainerAllMessage(DWORD id) {
   CElementContainer* found = nullptr;
   if (m_routes.empty() || !FindContainer(id, &found)) return 0;
-  for (auto& [message, route] : m_routes)
-    std::erase_if(route.elements, [&](const auto& e) { return e.p == found; });
+  windowry::RemoveFromAllRoutes(m_routes, found);
   found->Release();
   return 1;
 }
@@ -233,18 +224,7 @@ void CElementContainerWnd::ProcessMouseMove(LPARAM lParam) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER | TME_LEAVE, m_hWnd, 1};
     m_bTracking = ::TrackMouseEvent(&tme);
   }
-  if (!m_spHover) return;
-  bool inside = false;
-  if (m_spHover->IsActive()) {
-    if (CRgn* rgn = m_spHover->GetContainerRgn()) {
-      inside = ::PtInRegion(*rgn, m_ptMouse.x, m_ptMouse.y);
-    } else {
-      RECT rc{};
-      m_spHover->GetContainerRect(&rc);
-      inside = ::PtInRect(&rc, m_ptMouse);
-    }
-  }
-  if (!inside) {
+  if (m_spHover && !windowry::KeepsHover(m_spHover, m_ptMouse)) {
     PostPackaged(m_spHover, WM_MOUSELEAVE, 0, 0);
     m_spHover.Release();
   }
@@ -438,34 +418,12 @@ int CElementContainerWnd::EndPaint() {
 }
 
 int CElementContainerWnd::StartEraseBackground(HDC hdc) {
-  ::CombineRgn(m_rgnErase, m_rgnUpdate, nullptr, RGN_COPY);
-  if (!m_pEraseDC) {
-    auto* dc = new CDC;
-    if (!hdc || !dc->Attach(hdc)) {
-      delete dc;
-      return 0;
-    }
-    m_pEraseDC = dc;
-  }
-  return 1;
+  return windowry::StartErase(m_rgnErase, m_pEraseDC, m_rgnUpdate, hdc);
 }
 
-int CElementContainerWnd::EndEraseBackground() {
-  if (!m_pEraseDC) return 0;
-  m_rgnErase.SetRectRgn(0, 0, 0, 0);
-  m_pEraseDC->Detach();
-  delete m_pEraseDC;
-  m_pEraseDC = nullptr;
-  return 1;
-}
+int CElementContainerWnd::EndEraseBackground() { return windowry::EndErase(m_rgnErase, m_pEraseDC); }
 
-int CElementContainerWnd::ValidEraseRgnTemp(const RECT* rc) {
-  if (!rc) return 1;
-  CRgn cut;
-  cut.CreateRectRgnIndirect(rc);
-  ::CombineRgn(m_rgnErase, m_rgnErase, cut, RGN_DIFF);
-  return 1;
-}
+int CElementContainerWnd::ValidEraseRgnTemp(const RECT* rc) { return windowry::ValidateErase(m_rgnErase, rc); }
 
 int CElementContainerWnd::CalcBackgroundArea() {
   if (m_elements.empty() || !m_bBackgroundDirty) return 1;
@@ -494,13 +452,7 @@ int CElementContainerWnd::CalcBackgroundArea() {
   return 1;
 }
 
-int CElementContainerWnd::CheckUpdate() {
-  if (m_bUpdateNow) {
-    m_bUpdateNow = 0;
-    if (m_hWnd) ::UpdateWindow(m_hWnd);
-  }
-  return 1;
-}
+int CElementContainerWnd::CheckUpdate() { return windowry::UpdateIfAsked(m_bUpdateNow, m_hWnd); }
 
 int CElementContainerWnd::DelayPaint() {
   if (m_hWnd) SetTimer(kDelayPaintTimer, 100);

@@ -1,12 +1,15 @@
 // The view manager's registry, routes, focus/capture/hover, timer and life. The window procedure and the
 // paint cycle are in ViewManagerProc.cpp, the packaged messages in ViewManagerMessages.cpp.
 #include "ViewManager.h"
+#include "ElementRouting.h"
 
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "GlobalContext.h"
 #include "GlobalEnv.h"
@@ -105,6 +108,10 @@ int CViewManager::FindContainer(DWORD id, CElementContainer** out) {
     it = m_wndElements.find(id);
     if (it == m_wndElements.end()) return 0;
   }
+  if (it->second->IsReleased()) {
+    Forget(it->second);
+    return 0;
+  }
   *out = it->second;
   (*out)->AddRef();
   return 1;
@@ -163,8 +170,7 @@ int CViewManager::MoveContainer(const wchar_t* name, const RECT* rc) {
 
 void CViewManager::Forget(CElementContainer* element) {
   CComPtr<CElementContainer> keep = element;
-  for (auto& [message, route] : m_routes)
-    std::erase_if(route.elements, [&](const auto& e) { return e.p == element; });
+  windowry::RemoveFromAllRoutes(m_routes, element);
   std::erase_if(m_names, [&](const auto& entry) { return entry.second == element->GetID(); });
   m_elements.erase(element->GetID());
   m_wndElements.erase(element->GetID());
@@ -178,28 +184,17 @@ void CViewManager::Forget(CElementContainer* element) {
 // ---- routes ----
 
 int CViewManager::RegisterMessageAdapter(UINT message, CElementContainer* element) {
-  if (!element) return 0;
-  _MESSAGE_ROUTE_INFO& route = m_routes[message];
-  route.elements.emplace_back(element);
-  route.stamp = 0;
-  return 1;
+  return element ? windowry::AddToRoute(m_routes, message, element) : 0;
 }
 
 int CViewManager::UnregisterMessageAdapter(UINT message, CElementContainer* element) {
-  auto it = m_routes.find(message);
-  if (it == m_routes.end()) return 0;
-  auto& v = it->second.elements;
-  auto at = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.p == element; });
-  if (at == v.end()) return 0;
-  v.erase(at);
-  return 1;
+  return windowry::RemoveFromRoute(m_routes, message, element);
 }
 
 int CViewManager::UnregisterContainerAllMessage(DWORD id) {
   CComPtr<CElementContainer> found;
   if (m_routes.empty() || !FindContainer(id, &found)) return 0;
-  for (auto& [message, route] : m_routes)
-    std::erase_if(route.elements, [&](const auto& e) { return e.p == found.p; });
+  windowry::RemoveFromAllRoutes(m_routes, found);
   return 1;
 }
 
@@ -328,14 +323,24 @@ int CViewManager::ReleaseObject() {
 
 int CViewManager::SetCurrentObject(IUnknown* object, const wchar_t* info) {
   if (!object) return 0;
-  const char* mangled = typeid(*object).name();
-  int status = 0;
-  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  const std::string name = status == 0 && plain ? plain : mangled;
-  std::free(plain);
-  // Class names are ASCII identifiers: widened one byte to one character.
-  s_sCurrentObjectName.assign(name.begin(), name.end());
-  s_sCurrentObjectInfo = info ? info : L"";
+  // Set before every element a message reaches: each class's name is worked out once.
+  static std::unordered_map<std::type_index, std::wstring> names;
+  const std::type_info& type = typeid(*object);
+  auto it = names.find(type);
+  if (it == names.end()) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    // Class names are ASCII identifiers: widened one byte to one character.
+    it = names.emplace(type, std::wstring(name.begin(), name.end())).first;
+  }
+  s_sCurrentObjectName = it->second;
+  if (info) {
+    s_sCurrentObjectInfo = info;
+  } else {
+    s_sCurrentObjectInfo.clear();
+  }
   return 1;
 }
 

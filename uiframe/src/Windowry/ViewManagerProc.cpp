@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "FrameInterfaces.h"
+#include "ElementRouting.h"
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
 #include "ViewManager.h"
@@ -190,18 +191,7 @@ void CViewManager::ProcessMouseMove(WPARAM, LPARAM lParam) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER | TME_LEAVE, m_hWnd, 1};
     m_bTracking = ::TrackMouseEvent(&tme);
   }
-  if (!m_spHover) return;
-  bool inside = false;
-  if (m_spHover->IsActive()) {
-    if (CRgn* rgn = m_spHover->GetContainerRgn()) {
-      inside = ::PtInRegion(*rgn, m_ptMouse.x, m_ptMouse.y);
-    } else {
-      RECT rc{};
-      m_spHover->GetContainerRect(&rc);
-      inside = ::PtInRect(&rc, m_ptMouse);
-    }
-  }
-  if (!inside) {
+  if (m_spHover && !windowry::KeepsHover(m_spHover, m_ptMouse)) {
     PostMouseLeave(m_spHover, 0, 0);
     m_spHover.Release();
   }
@@ -220,7 +210,9 @@ BOOL CViewManager::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
     const HWND active = ::GetActiveWindow();
     const bool dialog = active && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(active));
-    if (active && !dialog && !IsEditControl(active)) {
+    // A skinned edit that handles its own keys marks its window so.
+    const bool selfEdit = ::GetPropW(msg->hwnd, L"DUI_EDIT_IN_SELF_UI") != nullptr;
+    if (active && !dialog && !IsEditControl(active) && !selfEdit) {
       CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
       auto* center = env ? dynamic_cast<ICommandCenter*>(env->m_pCommandCenter.p) : nullptr;
       if (!center) return FALSE;
@@ -263,35 +255,11 @@ int CViewManager::EndPaint() {
   return 1;
 }
 
-int CViewManager::StartEraseBackground(HDC hdc) {
-  ::CombineRgn(m_rgnErase, m_rgnUpdate, nullptr, RGN_COPY);
-  if (!m_pEraseDC) {
-    auto* dc = new CDC;
-    if (!hdc || !dc->Attach(hdc)) {
-      delete dc;
-      return 0;
-    }
-    m_pEraseDC = dc;
-  }
-  return 1;
-}
+int CViewManager::StartEraseBackground(HDC hdc) { return windowry::StartErase(m_rgnErase, m_pEraseDC, m_rgnUpdate, hdc); }
 
-int CViewManager::EndEraseBackground() {
-  if (!m_pEraseDC) return 0;
-  m_rgnErase.SetRectRgn(0, 0, 0, 0);
-  m_pEraseDC->Detach();
-  delete m_pEraseDC;
-  m_pEraseDC = nullptr;
-  return 1;
-}
+int CViewManager::EndEraseBackground() { return windowry::EndErase(m_rgnErase, m_pEraseDC); }
 
-int CViewManager::ValidEraseRgnTemp(const RECT* rc) {
-  if (!rc) return 1;
-  CRgn cut;
-  cut.CreateRectRgnIndirect(rc);
-  ::CombineRgn(m_rgnErase, m_rgnErase, cut, RGN_DIFF);
-  return 1;
-}
+int CViewManager::ValidEraseRgnTemp(const RECT* rc) { return windowry::ValidateErase(m_rgnErase, rc); }
 
 int CViewManager::CalcBackgroundArea() {
   if (!m_bBackgroundDirty || m_elements.empty()) return 1;
@@ -315,13 +283,7 @@ int CViewManager::CalcBackgroundArea() {
   return 1;
 }
 
-int CViewManager::CheckUpdate() {
-  if (m_bUpdateNow) {
-    m_bUpdateNow = 0;
-    if (m_hWnd) ::UpdateWindow(m_hWnd);
-  }
-  return 1;
-}
+int CViewManager::CheckUpdate() { return windowry::UpdateIfAsked(m_bUpdateNow, m_hWnd); }
 
 int CViewManager::SetBkColor(COLORREF colour) {
   m_crBackground = colour;

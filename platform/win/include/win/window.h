@@ -199,6 +199,10 @@ BOOL SetWindowText(HWND hWnd, LPCWSTR text);
 int GetWindowText(HWND hWnd, LPWSTR buffer, int maxCount);
 int GetWindowTextLength(HWND hWnd);
 int GetClassName(HWND hWnd, LPWSTR buffer, int maxCount);
+// Named values on a window (names compare without case); they go with the window.
+BOOL SetPropW(HWND hWnd, LPCWSTR name, HANDLE data);
+HANDLE GetPropW(HWND hWnd, LPCWSTR name);
+HANDLE RemovePropW(HWND hWnd, LPCWSTR name);
 // The owner thread's id (0 for no window); the process id into *processId.
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId);
 

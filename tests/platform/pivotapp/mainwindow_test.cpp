@@ -1,0 +1,131 @@
+// The whole page: the real start-up over the shipped configuration, the host's main frame with the
+// workspace frame and main view, and test elements served for the shipped default page's class ids. The
+// page is laid out at two sizes, checked by pixels and saved as pictures; the close button saves the
+// placement; the release is clean under ASan/LSan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FrameFixture.h"
+#include "MainFrame.h"
+#include "TestElements.h"
+#include "UiTestApp.h"
+#include "ViewManager.h"
+#include "WorkspaceFrame.h"
+#include "loadwell/ModuleLoaderManager.h"
+#include "mfc/winapp.h"
+#include "win/profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStartFolder = fs::current_path();
+
+void Save(HWND hwnd, const std::string& name) {
+  const fs::path here = fs::current_path();
+  fs::current_path(kStartFolder);
+  uitest::SaveScreen(hwnd, name);
+  fs::current_path(here);
+}
+
+// The shipped module list with the test element module after it.
+constexpr char kModules[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
+<ModuleRoot>
+	<Module File="Layoutstore.dll"/>
+	<Module File="Artbin.dll"/>
+	<Module File="Oddments.dll"/>
+	<Module File="Marketcore.dll"/>
+	<Module File="Keyward.dll"/>
+	<Module File="Relaydesk.dll"/>
+	<Module File="Popbench.dll"/>
+	<Module File="Popdeck.dll"/>
+	<Module File="Barsmith.dll"/>
+	<Module File="Signalworks.dll"/>
+	<Module File="Windowry.dll"/>
+	<Module File="FrameTestElements.dll"/>
+</ModuleRoot>
+)xml";
+
+struct Placed {
+  const wchar_t* name;
+  int kind;  // index into the test element kinds
+};
+constexpr Placed kDefaultPage[] = {{L"QuoteList", 0}, {L"MinuteChart", 1}, {L"OrderTicket", 2}, {L"Positions", 3}};
+
+void Pump() {
+  for (int i = 0; i < 3; ++i) uitest::Pump();
+}
+
+TEST(MainWindowTest, DefaultPageIsLaidOutAtEachSizeAndTheCloseButtonSavesThePlacement) {
+  frametest::ShippedConfigCopy config;
+  config.Write("config/Template/free/modules.xml", kModules);
+  CComPtr<IUnknown> loader(new CModuleLoaderManager);
+  auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
+  IUnknown* made = nullptr;
+  ASSERT_TRUE(manager->AddMoudle(L"Contextor.dll"));
+  ASSERT_TRUE(manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made)));
+  CComPtr<CGlobalEnv> env(dynamic_cast<CGlobalEnv*>(made));
+  made->Release();
+  ASSERT_TRUE(env);
+  env->m_pModuleLoader = loader;
+  ASSERT_EQ(env->InitObject(), 1);
+
+  {
+    CWinApp app(L"Pivotapp");
+    pivotapp::CMainFrame* frame = pivotapp::CreateMainFrame(app, L"main", false);
+    ASSERT_NE(frame, nullptr);
+    Pump();
+    EXPECT_EQ(env->m_hMainFrameWnd, frame->m_hWnd);
+    EXPECT_EQ(env->m_hWizardOwnerWnd, frame->m_hWnd);
+    EXPECT_TRUE(env->m_pMainCommandCenter);
+    CViewManager* view = CViewManager::FromEnvironment();
+    ASSERT_NE(view, nullptr);
+    auto* workspace = dynamic_cast<CWorkspaceFrame*>(CWnd::FromHandlePermanent(env->m_hWorkspaceFrameWnd));
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_TRUE(workspace->GetCurrentStyle());
+    EXPECT_EQ(workspace->GetCurrentStyle()->GetStyleName(), L"quote");
+
+    for (const SIZE size : {SIZE{1000, 600}, SIZE{1920, 1080}}) {
+      const std::string label = std::to_string(size.cx) + "x" + std::to_string(size.cy);
+      SCOPED_TRACE(label);
+      frame->ShowWindow(SW_RESTORE);
+      frame->MoveWindow(0, 0, size.cx, size.cy);
+      Pump();
+      RECT client{};
+      view->GetClientRect(&client);
+      EXPECT_EQ(client.right, size.cx);
+      EXPECT_EQ(client.bottom, size.cy);
+      for (const Placed& p : kDefaultPage) {
+        RECT panel{};
+        ASSERT_TRUE(workspace->GetCurrentStyle()->GetElementByName(p.name)->GetElementRect(panel));
+        CComPtr<CElementContainer> element;
+        ASSERT_TRUE(view->FindContainer(view->GetContainerIDByName(p.name), &element));
+        RECT placed{};
+        element->GetContainerRect(&placed);
+        EXPECT_TRUE(EqualRect(&placed, &panel)) << static_cast<char>(p.name[0]);
+        EXPECT_EQ(uitest::ShownPixel(view->m_hWnd, (panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2),
+                  testelements::kKinds[p.kind].colour)
+            << static_cast<char>(p.name[0]);
+      }
+      Save(frame->m_hWnd, "mainwindow_" + label);
+    }
+
+    // The close button: the command center saves the placement, nothing is asked (no exit dialog yet),
+    // and the frame closes with its page.
+    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(env->m_hMainViewWnd, nullptr);
+    const std::wstring ini = (config.Root() / "config" / "user" / "commonconfig.ini").wstring();
+    wchar_t saved[64] = {};
+    GetPrivateProfileStringW(L"WndSize", L"DlgClient", L"", saved, 64, ini.c_str());
+    EXPECT_STREQ(saved, L"1920,1080");
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (msg.message != WM_QUIT) DispatchMessage(&msg);
+  }
+  EXPECT_EQ(env->ReleaseObject(), 1);
+}
+
+}  // namespace
