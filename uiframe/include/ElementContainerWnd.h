@@ -150,8 +150,6 @@ class FRAME_EXPORT CElementContainerWnd : public CWnd, public CElementHost {
   bool Offer(CElementContainer* e, UINT message, WPARAM wParam, LPARAM lParam);
   void EndCycleOf(UINT message);
   void OnTimerMessage(UINT_PTR id);
-  // Takes an element that never joined the window out of every route.
-  void DropFromRoutes(CElementContainer* element);
 
   std::map<UINT, _MESSAGE_ROUTE_INFO> m_routes;
   std::map<DWORD, CComPtr<CElementContainer>> m_elements;

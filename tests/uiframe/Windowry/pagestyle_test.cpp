@@ -174,6 +174,14 @@ TEST_F(PageStyleTest, DefaultStyleFillsTheWindowAndReachesTheViewManager) {
   EXPECT_EQ(uitest::ShownPixel(wnd->m_hWnd, 300, 50), RGB(0, 200, 0));
   Save(page.main->m_hWnd, "containerwnd_popPage");
 
+  // Hiding and showing the window reach the style's elements, each before the next is told.
+  wnd->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(Element(L"A")->IsShow());
+  EXPECT_FALSE(Element(L"B")->IsShow());
+  wnd->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(Element(L"A")->IsShow());
+  EXPECT_TRUE(Element(L"B")->IsShow());
+
   // A resize lays the style out again.
   wnd->MoveWindow(10, 10, 600, 300);
   page.Pump();

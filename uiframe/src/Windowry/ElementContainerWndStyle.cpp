@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ElementContainerWnd.h"
+#include "ElementRouting.h"
 #include "ElementEvents.h"
 #include "GlobalEnv.h"
 #include "Lumberly/Logger.h"
@@ -70,11 +71,6 @@ int CElementContainerWnd::SetWorkspaceStyle(const wchar_t* name) {
   return style ? SetWorkspaceStyle(style) : 0;
 }
 
-void CElementContainerWnd::DropFromRoutes(CElementContainer* element) {
-  for (auto& [message, route] : m_routes)
-    std::erase_if(route.elements, [&](const CComPtr<CElementContainer>& e) { return e.p == element; });
-}
-
 int CElementContainerWnd::SetWorkspaceStyle(CComPtr<CWorkspaceStyleNode> style) {
   if (!style) return 0;
   if (style == m_spCurrentStyle) return 1;
@@ -105,7 +101,7 @@ int CElementContainerWnd::SetWorkspaceStyle(CComPtr<CWorkspaceStyleNode> style) 
   auto undo = [&] {
     for (Made& m : made) {
       m.element->ReleaseObject();
-      DropFromRoutes(m.element);
+      windowry::RemoveFromAllRoutes(m_routes, m.element);  // it never joined the window
     }
     return 0;
   };
