@@ -100,7 +100,12 @@ class FRAME_EXPORT CElementContainerWnd : public CWnd, public CElementHost {
   int RegisterTimer(DWORD interval, CElementContainer* element) override;
   int UnregisterTimer(CElementContainer* element) override;
 
-  // Packaged messages and broadcasts.
+  // Packaged messages and broadcasts. The two below use the view manager's table: 0 without a view
+  // manager or for id 0.
+  static int PostExDataMessage(HWND window, DWORD id, UINT message, WPARAM wParam, LPARAM lParam);
+  static int SendExDataMessage(HWND window, DWORD id, UINT message, WPARAM wParam, LPARAM lParam);
+  // The main view named by the environment's main-view slot, or null.
+  static class CViewManager* GetViewManager();
   static int StoreExData(const _EXDATA_PACKAGE* package);
   static int GetExData(_EXDATA_PACKAGE* out, DWORD ticket);
   int PostBroadcastCommand(UINT command, LPARAM argument) override;

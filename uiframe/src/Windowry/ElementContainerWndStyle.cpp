@@ -1,5 +1,5 @@
-// Page styles of the element container window: which workspace it opens, switching styles, and how a
-// resize or a show of the window reaches the elements of the style.
+// Page styles of the element container window (which workspace it opens, switching styles, and how a
+// resize or a show of the window reaches the elements of the style), and its class-wide helpers.
 #include <algorithm>
 #include <string>
 #include <typeinfo>
@@ -216,6 +216,16 @@ int CElementContainerWnd::ProcessShowContainer(WPARAM wParam, LPARAM lParam) {
     ::SendMessage(m_hWnd, WM_ELEMENT_EXDATA, id, ticket);
   }
   return 1;
+}
+
+CViewManager* CElementContainerWnd::GetViewManager() { return CViewManager::FromEnvironment(); }
+
+int CElementContainerWnd::PostExDataMessage(HWND window, DWORD id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GetViewManager() ? CViewManager::PostExDataMessage(window, id, message, wParam, lParam) : 0;
+}
+
+int CElementContainerWnd::SendExDataMessage(HWND window, DWORD id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GetViewManager() ? CViewManager::SendExDataMessage(window, id, message, wParam, lParam) : 0;
 }
 
 int CElementContainerWnd::SetCurrentObject(IUnknown* object, const wchar_t* info) {
