@@ -228,4 +228,14 @@ TEST_F(ScrollbarWndTest, WithoutAnOwnerNothingIsDrawnOrSent) {
   EXPECT_NE(uitest::ShownPixel(owner.m_hWnd, 5, 100), kSpan);
 }
 
+TEST_F(ScrollbarWndTest, APaletteThatWentTakesItsBitmapsAlong) {
+  MakeBar();
+  EXPECT_NE(CScrollbarWnd::m_pUpArrow, nullptr);
+  wtest::Environment()->m_pPalette = nullptr;
+  bar.Invalidate(FALSE);
+  uitest::Pump();
+  EXPECT_EQ(CScrollbarWnd::m_pUpArrow, nullptr) << "no pointer into a released cache is kept";
+  EXPECT_EQ(CScrollbarWnd::m_pSpan, nullptr);
+}
+
 }  // namespace

@@ -75,7 +75,12 @@ int CScrollbarWnd::InitSkinVerticalScrollbarNew(int type) {
   CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
   CComPtr<IUnknown> factory = env ? env->m_pBitmapFactory : nullptr;  // held while loading
   m_nLoadedSkin = type;
-  if (!palette || type < 0 || type > 2) return 0;
+  if (!palette) {
+    // The palette owned them: bitmaps of a palette that went must not be drawn.
+    m_pUpArrow = m_pDownArrow = m_pSpan = m_pThumb1 = m_pThumb2 = nullptr;
+    return 0;
+  }
+  if (type < 0 || type > 2) return 0;
   const SkinKeys& keys = kSkins[type];
   CBitmap* before = m_pUpArrow;
   m_pDownArrow = GetPaletteBitmap(palette, keys.down);
