@@ -230,4 +230,29 @@ TEST_F(ScrollBars, BarsDrawTheirSkinByState) {
   EXPECT_EQ(Pixel(50, 176), RGB(255, 255, 255)) << "no skin: the bar draws nothing over what was there";
 }
 
+TEST_F(ScrollBars, OneStateSkinsStretchTheirBitmaps) {
+  skin.AddSolid(L"scroll_bar.UpArrowTip", 12, 12, kUp[0]);
+  skin.AddSolid(L"scroll_bar.DownArrowTip", 12, 12, kDown[0]);
+  skin.AddSolid(L"scroll_bar.VSPANTip", 3, 3, kSpan);
+  skin.AddSolid(L"scroll_bar.VThumbTip1", 10, 3, kCap[0]);
+  skin.AddSolid(L"scroll_bar.VThumbTip2", 10, 2, kBody[0]);
+  auto* bar = Make<CVerticalScrollbar>(L"tip", {200, 0, 212, 200}, panel);
+  bar->InitVScrollBar(1);
+  bar->SetRowNumber(100);
+  bar->SetPageSize(20);
+  bar->UpdateThumbPos(30);
+  Paint();
+  const int top = bar->GetThumbOffset();
+  EXPECT_EQ(top, 12 + 30 * 176 / 100);
+  struct Case {
+    int x, y;
+    COLORREF want;
+  };
+  const Case cases[] = {{205, 5, kUp[0]},        {205, 195, kDown[0]},       {205, 14, kSpan},
+                        {201, top + 1, kCap[0]}, {210, top + 1, kCap[0]},    {200, top + 1, kSpan},
+                        {205, top + 20, kBody[0]}, {205, top + 34, kBody[0]}, {205, top + 36, kSpan}};
+  for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.want) << c.x << "," << c.y;
+  uitest::SaveScreen(wnd->m_hWnd, "shellcraft_scrollbar_tip");
+}
+
 }  // namespace
