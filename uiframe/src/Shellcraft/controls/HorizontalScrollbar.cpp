@@ -128,24 +128,16 @@ int CHorizontalScrollbar::OnLButtonDown(POINT pt) {
     m_ptDrag = pt;
     SetState(m_nThumbState, 2);
   } else if (In(kFirst, pt)) {
-    m_bLeftPressed = true;
-    m_bOutLeft = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bLeftPressed, m_bOutLeft);
     SetState(m_nLeftState, 2);
   } else if (In(kSecond, pt)) {
-    m_bRightPressed = true;
-    m_bOutRight = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bRightPressed, m_bOutRight);
     SetState(m_nRightState, 2);
   } else if (In(kBefore, pt)) {
-    m_bPageBeforePressed = true;
-    m_bOutPageBefore = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bPageBeforePressed, m_bOutPageBefore);
     m_ptPageBefore = pt;
   } else if (In(kAfter, pt)) {
-    m_bPageAfterPressed = true;
-    m_bOutPageAfter = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bPageAfterPressed, m_bOutPageAfter);
     m_ptPageAfter = pt;
   }
   return SkipMsg();

@@ -137,24 +137,16 @@ int CVerticalScrollbar::OnLButtonDown(POINT pt) {
     if (pt.x < 0 || pt.y <= 0 || pt.y >= GetClientSize().cy - m_nArrowHeight) return 0;
     SetState(m_nThumbState, 2);
   } else if (In(kFirst, pt)) {
-    m_bUpPressed = true;
-    m_bOutUp = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bUpPressed, m_bOutUp);
     SetState(m_nUpState, 2);
   } else if (In(kSecond, pt)) {
-    m_bDownPressed = true;
-    m_bOutDown = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bDownPressed, m_bOutDown);
     SetState(m_nDownState, 2);
   } else if (In(kBefore, pt)) {
-    m_bPageBeforePressed = true;
-    m_bOutPageBefore = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bPageBeforePressed, m_bOutPageBefore);
     m_ptPageBefore = pt;
   } else if (In(kAfter, pt)) {
-    m_bPageAfterPressed = true;
-    m_bOutPageAfter = false;
-    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+    PressRepeating(m_bPageAfterPressed, m_bOutPageAfter);
     m_ptPageAfter = pt;
   }
   return SkipMsg();

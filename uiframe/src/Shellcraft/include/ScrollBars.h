@@ -55,6 +55,12 @@ class FRAME_EXPORT CHorizontalScrollbar : public CElementContainer {
   bool In(int part, POINT pt) const;
   void PostPosition(int position);
   void SetState(int& state, int value);
+  // A pressed arrow or page zone: its repeat starts once the delay has passed.
+  void PressRepeating(bool& pressed, bool& outside) {
+    pressed = true;
+    outside = false;
+    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+  }
 
   bool m_bRepeat3 = false, m_bRepeat4 = false, m_bRepeat1 = false, m_bRepeat2 = false;
   int m_nCurPos = 0;
@@ -125,6 +131,12 @@ class FRAME_EXPORT CVerticalScrollbar : public CElementContainer {
   bool In(int part, POINT pt) const;
   void PostPosition(int position);
   void SetState(int& state, int value);
+  // A pressed arrow or page zone: its repeat starts once the delay has passed.
+  void PressRepeating(bool& pressed, bool& outside) {
+    pressed = true;
+    outside = false;
+    StartTimer(CHANGE_TIME_EVENT, m_nRepeatDelay);
+  }
 
   int m_nUpState = 0, m_nDownState = 0, m_nThumbState = 0;
   int m_nPressed = 0;
