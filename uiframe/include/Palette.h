@@ -82,6 +82,8 @@ class CTVPalette : public CUnknown {
   std::unordered_map<std::wstring, HANDLE> m_mapMappings;
   // Decoded bitmaps of the skin controls (Widgetry's PaletteImages); empty in a process that draws nothing.
   CComPtr<IUnknown> m_spSkinImages;
+  // Bitmaps loaded by name (the drawing side fills it; see PaletteBitmaps.h); owned by the palette.
+  CComPtr<IUnknown> m_spBitmapCache;
 
  private:
   template <class Map, class Value>

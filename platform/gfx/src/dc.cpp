@@ -292,6 +292,7 @@ int GetDeviceCaps(HDC dc, int index) {
   if (!d) return 0;
   QImage* img = d->Target();
   switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;  // every DC here draws on an image; none prints
     case HORZRES: return img ? img->width() : 0;
     case VERTRES: return img ? img->height() : 0;
     case BITSPIXEL: return 32;

@@ -246,6 +246,17 @@ class QtBackend final : public pf::SurfaceBackend {
     return true;
   }
 
+  bool SetRegionRects(HRGN region, const std::vector<RECT>& rects) override {
+    if (GetObjectType(region) != OBJ_REGION) return false;
+    SetRectRgn(region, 0, 0, 0, 0);
+    for (const RECT& r : rects) {
+      HRGN part = CreateRectRgnIndirect(&r);
+      CombineRgn(region, region, part, RGN_OR);
+      DeleteObject(part);
+    }
+    return true;
+  }
+
   bool SetRegion(HWND h, HRGN region) override {
     Surface* s = SurfaceFor(h);
     if (!s) return false;

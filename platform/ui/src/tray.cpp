@@ -18,6 +18,7 @@ struct TrayIcon {
 };
 
 std::map<std::pair<HWND, UINT>, TrayIcon> g_icons;
+pf::ui::TrayObserver g_observer = nullptr;
 
 QString Text(const WCHAR* s, size_t max) {
   size_t n = 0;
@@ -59,6 +60,7 @@ BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (g_observer) g_observer(message, *data);
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     static bool logged = false;
     if (!logged) {
@@ -118,3 +120,5 @@ BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
       return FALSE;
   }
 }
+
+void pf::ui::SetTrayObserver(TrayObserver observer) { g_observer = observer; }

@@ -209,6 +209,22 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL) {
   });
 }
 
+int GetUpdateRgn(HWND hWnd, HRGN region, BOOL) {
+  std::vector<RECT> rects;
+  bool known = false;
+  {
+    std::lock_guard lock(TreeLock());
+    if (WindowState* s = StateLocked(hWnd)) {
+      rects = s->update;
+      known = true;
+    }
+  }
+  SurfaceBackend* b = BackendForThread(GetCurrentThreadId());
+  if (!known || !b || !b->SetRegionRects(region, rects)) return 0;
+  if (rects.empty()) return 1;
+  return rects.size() == 1 ? 2 : 3;
+}
+
 BOOL UpdateWindow(HWND hWnd) {
   bool due = false;
   {

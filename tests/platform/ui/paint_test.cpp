@@ -81,6 +81,27 @@ TEST_F(Paint, InvalidatedRectanglesComeAsOnePaintClippedToTheirUnion) {
   EXPECT_EQ(ShownPixel(h, 61, 45), kWhite);
 }
 
+TEST_F(Paint, GetUpdateRgnGivesTheRectanglesNotTheirBounds) {
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(h, update, FALSE), 1) << "NULLREGION";
+  const RECT a{10, 10, 30, 30}, b{100, 60, 150, 100};
+  InvalidateRect(h, &a, FALSE);
+  EXPECT_EQ(GetUpdateRgn(h, update, FALSE), 2) << "SIMPLEREGION";
+  InvalidateRect(h, &b, FALSE);
+  EXPECT_EQ(GetUpdateRgn(h, update, FALSE), 3) << "COMPLEXREGION";
+  EXPECT_TRUE(PtInRegion(update, 10, 10));
+  EXPECT_TRUE(PtInRegion(update, 149, 99));
+  EXPECT_FALSE(PtInRegion(update, 60, 50)) << "between the two rectangles";
+  RECT box{};
+  GetRgnBox(update, &box);
+  EXPECT_EQ(box.right, 150);
+  EXPECT_EQ(GetUpdateRgn(nullptr, update, FALSE), 0);
+  HRGN bogus = reinterpret_cast<HRGN>(static_cast<UINT_PTR>(0x4444));
+  EXPECT_EQ(GetUpdateRgn(h, bogus, FALSE), 0);
+  DeleteObject(update);
+  Pump();
+}
+
 TEST_F(Paint, EraseHappensInsideBeginPaintWithTheClassBrush) {
   BOOL erase = TRUE;
   bool erasedInside = false;

@@ -171,6 +171,24 @@ TEST_F(ContainerWndTest, BurstOfPaintsEndsInOneDelayedFullRepaint) {
   EXPECT_EQ(t->paints, before + 1) << "the delayed repaint runs once";
 }
 
+TEST_F(ContainerWndTest, OnlyElementsInTheUpdateRegionPaint) {
+  Tile* left = Make(L"l", {0, 0, 100, 100});
+  Tile* middle = Make(L"m", {100, 0, 200, 100});
+  Tile* right = Make(L"r", {200, 0, 300, 100});
+  for (Tile* t : {left, middle, right}) t->RegisterMessage(WM_PAINT);
+  Paint();
+  clock.Advance(1000);
+  uitest::Pump();
+  const int before[3] = {left->paints, middle->paints, right->paints};
+  const RECT a{10, 10, 20, 20}, b{250, 10, 260, 20};
+  ::InvalidateRect(wnd->m_hWnd, &a, FALSE);
+  ::InvalidateRect(wnd->m_hWnd, &b, FALSE);
+  uitest::Pump();
+  EXPECT_EQ(left->paints, before[0] + 1);
+  EXPECT_EQ(right->paints, before[2] + 1);
+  EXPECT_EQ(middle->paints, before[1]) << "between the two rectangles, outside the update region";
+}
+
 TEST_F(ContainerWndTest, ElementTimersRideTheWindowTimer) {
   Tile* t = Make(L"t", {0, 0, 100, 100});
   t->StartTimer(3, 200);

@@ -270,9 +270,16 @@ LRESULT CElementContainerWnd::ViewManagerProc(UINT message, WPARAM wParam, LPARA
   }
   switch (message) {
     case WM_SIZE:
-      // The page layout of the new size belongs to the page style; the background follows the size.
-      m_bBackgroundDirty = 1;
+      ProcessSizeMessage(wParam, lParam);
       return 0;
+    case WM_SHOWWINDOW:
+      ProcessShowContainer(wParam, lParam);
+      break;
+    case WM_DESTROY:
+      // The elements go with the window; the message map and default processing still see it.
+      m_bDestroying = 1;
+      ReleaseObject();
+      break;
     case WM_KEYDOWN: {
       CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
       auto* center = env ? dynamic_cast<ICommandCenter*>(env->m_pCommandCenter.p) : nullptr;
@@ -311,6 +318,7 @@ LRESULT CElementContainerWnd::ViewManagerProc(UINT message, WPARAM wParam, LPARA
   if (m_spCapture && IsMouseMessage(message)) {
     CComPtr<CElementContainer> capture = m_spCapture;
     if (capture->IsActive()) {
+      SetCurrentObject(capture, nullptr);
       if (DeliverFilter(capture, message, wParam, lParam, m_ptMouse))
         DeliverWindowProc(capture, message, wParam, lParam, m_ptMouse);
       return 0;
@@ -332,6 +340,7 @@ LRESULT CElementContainerWnd::ViewManagerProc(UINT message, WPARAM wParam, LPARA
     const std::vector<CComPtr<CElementContainer>> serving = route.elements;
     for (const auto& e : serving) {
       if (!e) continue;
+      SetCurrentObject(e, nullptr);
       ClearSkip(e);
       if (!Offer(e, message, wParam, lParam)) {
         CComPtr<Lumberly::CLogger> log = Lumberly::CLogger::GetLogger(L"CElementContainerWnd::WindowProc");
@@ -372,9 +381,11 @@ void CElementContainerWnd::OnTimerMessage(UINT_PTR id) {
 
 int CElementContainerWnd::StartPaint() {
   if (!m_pPaintDC) {
-    RECT update{};
-    ::GetUpdateRect(m_hWnd, &update, FALSE);
-    m_rgnUpdate.SetRectRgn(update.left, update.top, update.right, update.bottom);
+    if (!::GetUpdateRgn(m_hWnd, m_rgnUpdate, FALSE)) {
+      RECT update{};  // a thread without window surfaces: the bounding rectangle is all there is
+      ::GetUpdateRect(m_hWnd, &update, FALSE);
+      m_rgnUpdate.SetRectRgn(update.left, update.top, update.right, update.bottom);
+    }
     m_pPaintDC = new CPaintDC(this);
   }
   const DWORD now = ::GetTickCount();

@@ -286,6 +286,9 @@ struct BITMAPINFO {
 #define WINDING 2
 
 // Device capabilities
+#define TECHNOLOGY 2
+#define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12

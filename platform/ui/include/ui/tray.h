@@ -34,8 +34,17 @@ struct NOTIFYICONDATA {
   DWORD dwInfoFlags;
 };
 using PNOTIFYICONDATA = NOTIFYICONDATA*;
+using NOTIFYICONDATAW = NOTIFYICONDATA;
+#define Shell_NotifyIconW Shell_NotifyIcon
 
 // FALSE with ERROR_NOT_SUPPORTED where the desktop has no notification area
 // (logged once), ERROR_NOT_FOUND for an icon never added,
 // ERROR_ALREADY_EXISTS for one added twice.
 BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data);
+
+namespace pf::ui {
+// Sees every Shell_NotifyIcon call before it is served, also where there is no notification area (for
+// tests of code that owns an icon); null removes it. UI thread only.
+using TrayObserver = void (*)(DWORD message, const NOTIFYICONDATA& data);
+void SetTrayObserver(TrayObserver observer);
+}  // namespace pf::ui

@@ -47,6 +47,10 @@ BOOL InvalidateRgn(HWND hWnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hWnd, const RECT* rect);
 // The bounding box of the update region; FALSE when it is empty.
 BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase);
+// Copies the update region (client coordinates) into an existing region: NULLREGION (1) when empty,
+// SIMPLEREGION (2) or COMPLEXREGION (3); ERROR (0) for an invalid window or region, or a window thread
+// without a surface backend.
+int GetUpdateRgn(HWND hWnd, HRGN region, BOOL erase);
 // Sends WM_PAINT to the window at once when its update region is not empty.
 BOOL UpdateWindow(HWND hWnd);
 BOOL RedrawWindow(HWND hWnd, const RECT* rect, HRGN region, UINT flags);

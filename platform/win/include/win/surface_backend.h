@@ -49,6 +49,8 @@ class SurfaceBackend {
   virtual bool EraseBackground(HWND hWnd, HDC hdc, HBRUSH brush) = 0;
   // The rectangles of a region object; false for an invalid region.
   virtual bool RegionRects(HRGN region, std::vector<RECT>* rects) = 0;
+  // Makes an existing region object the union of `rects`; false when the backend cannot.
+  virtual bool SetRegionRects(HRGN, const std::vector<RECT>&) { return false; }
   // NULL removes the region; the backend owns (and deletes) a region given.
   virtual bool SetRegion(HWND hWnd, HRGN region) = 0;
 
