@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "PaletteImages.h"
 #include "SkinServices.h"
 #include "gfx/atlimage.h"

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "ControlPage.h"
-#include "SimpleLabel.h"
+#include "FrameLabel.h"
 #include "SkinPalette.h"
+
+using namespace shellcraft;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "Lumberly/Logger.h"
 #include "PaletteImages.h"
 #include "SkinFixture.h"
@@ -155,7 +155,7 @@ class StripTest : public skintest::SkinTest {
     CDC* dc = CDC::FromHandle(hdc);
     const RECT all{0, 0, 40, 32};
     dc->FillSolidRect(&all, kWhite);
-    const SIZE size = CLightCanvas::DrawImage(dc, strip.get(), &rect, index, 3, align);
+    const SIZE size = widgetry::CLightCanvas::DrawImage(dc, strip.get(), &rect, index, 3, align);
     picture.ReleaseDC();
     std::filesystem::create_directories("screens");
     picture.Save((std::filesystem::path("screens") / (name + ".png")).wstring().c_str());

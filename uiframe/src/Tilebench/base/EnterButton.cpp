@@ -2,7 +2,7 @@
 
 #include "SkinServices.h"
 
-void TEnterButton::PaintText(CLightCanvas* canvas, const RECT& rect) {
+void TEnterButton::PaintText(widgetry::CLightCanvas* canvas, const RECT& rect) {
   m_rcEnterImage = {0, 0, 0, 0};
   COLORREF colour = m_crText[0];
   if (IsEnable()) {
@@ -30,5 +30,5 @@ void TEnterButton::PaintText(CLightCanvas* canvas, const RECT& rect) {
   else if (m_dwState & kStateHover) cell = 1;
   RECT box = rect;
   box.left = rect.right - size.cx - SkinServices::Scale(20);
-  if (CLightCanvas::DrawImage(dc, m_spEnterImage.get(), &box, cell, 4, 1).cx > 0) m_rcEnterImage = box;
+  if (widgetry::CLightCanvas::DrawImage(dc, m_spEnterImage.get(), &box, cell, 4, 1).cx > 0) m_rcEnterImage = box;
 }

@@ -8,7 +8,7 @@
 
 class FRAME_EXPORT TEnterButton : public TButton {
  public:
-  void PaintText(CLightCanvas* canvas, const RECT& rect) override;
+  void PaintText(widgetry::CLightCanvas* canvas, const RECT& rect) override;
   void SetEnterImage(std::shared_ptr<Gdiplus::Image> image) { m_spEnterImage = std::move(image); }
 
   // Where the picture went at the last paint (empty when none was drawn).

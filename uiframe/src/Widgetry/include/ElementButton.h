@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ElementControl.h"
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "gfx/atlimage.h"
 #include "gfx/gdiplus.h"
 #include "mfc/cstring.h"
@@ -39,11 +39,11 @@ class TButton : public CElementControl {
   int OnSetCursor(WPARAM wParam, LPARAM lParam) override;
   int OnMouseLeave() override;
 
-  virtual void PaintBk(CLightCanvas* canvas, const RECT& rect);
-  virtual void PaintBorder(CLightCanvas* canvas, const RECT& rect);
-  virtual void PaintImage(CLightCanvas* canvas, const RECT& rect);
-  virtual void PaintText(CLightCanvas* canvas, const RECT& rect);
-  virtual void PaintIcon(CLightCanvas*, const RECT&) {}
+  virtual void PaintBk(widgetry::CLightCanvas* canvas, const RECT& rect);
+  virtual void PaintBorder(widgetry::CLightCanvas* canvas, const RECT& rect);
+  virtual void PaintImage(widgetry::CLightCanvas* canvas, const RECT& rect);
+  virtual void PaintText(widgetry::CLightCanvas* canvas, const RECT& rect);
+  virtual void PaintIcon(widgetry::CLightCanvas*, const RECT&) {}
 
   void SetText(const CString& text);
   void SetExternText(const CString& text);
@@ -112,7 +112,7 @@ class TButton : public CElementControl {
 class TButtonP : public TButton {
  public:
   int OnPaint(CPaintDC* dc) override;
-  void PaintImage(CLightCanvas* canvas, const RECT& rect) override;
+  void PaintImage(widgetry::CLightCanvas* canvas, const RECT& rect) override;
 
   using TButton::SetImage;
   void SetImage(std::shared_ptr<Gdiplus::Image> normal, std::shared_ptr<Gdiplus::Image> hover,
@@ -133,7 +133,7 @@ class TButtonP : public TButton {
 class TCheckBox : public TButton {
  public:
   int OnPaint(CPaintDC* dc) override;
-  void PaintImage(CLightCanvas* canvas, const RECT& rect) override;
+  void PaintImage(widgetry::CLightCanvas* canvas, const RECT& rect) override;
 
   using TButton::SetImage;
   void SetImage(std::shared_ptr<Gdiplus::Image> normal, std::shared_ptr<Gdiplus::Image> hover,

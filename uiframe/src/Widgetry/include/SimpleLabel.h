@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ElementControl.h"
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "mfc/cstring.h"
 #include "win/comptr.h"
 
@@ -36,8 +36,8 @@ class CSimpleLabel : public CElementControl {
   int OnControlMessage(DWORD from, UINT m, WPARAM w, LPARAM l) override {
     return CElementControl::OnControlMessage(from, m, w, l);
   }
-  virtual void PaintBk(CLightCanvas* canvas, const RECT& rect);
-  virtual void PaintBorder(CLightCanvas* canvas, const RECT& rect);
+  virtual void PaintBk(widgetry::CLightCanvas* canvas, const RECT& rect);
+  virtual void PaintBorder(widgetry::CLightCanvas* canvas, const RECT& rect);
 
   int SetImage(const wchar_t* normal, const wchar_t* hover, const wchar_t* pressed, const wchar_t* fourth);
   void SetImagePos(SIZE imageSize, int gap, int position) {
@@ -137,7 +137,7 @@ class CSimpleLabel : public CElementControl {
 class CSimpleLabelEx : public CSimpleLabel {
  public:
   ~CSimpleLabelEx() override = default;
-  void PaintBorder(CLightCanvas* canvas, const RECT& rect) override;
+  void PaintBorder(widgetry::CLightCanvas* canvas, const RECT& rect) override;
   void SetBorder(int left, int top, int right, int bottom) { m_rcBorder = {left, top, right, bottom}; }
 
  private:

@@ -16,7 +16,7 @@ using ElementSupport::DrawRectOf;
 using ElementSupport::Inside;
 
 // A state picture at its natural size at the rectangle's top-left corner.
-void DrawNatural(CLightCanvas* canvas, const RECT& rect, const std::shared_ptr<Gdiplus::Image>& image) {
+void DrawNatural(widgetry::CLightCanvas* canvas, const RECT& rect, const std::shared_ptr<Gdiplus::Image>& image) {
   if (!image) return;
   Gdiplus::Graphics graphics(canvas->GetDC()->GetSafeHdc());
   graphics.DrawImage(image.get(), static_cast<INT>(rect.left), static_cast<INT>(rect.top),
@@ -172,7 +172,7 @@ int TButton::PaintLayers(CPaintDC* dc, bool border, bool icon) {
   const RECT rect = DrawRectOf(*this);
   CMemoryDC buffer(dc, &rect);
   {
-    CLightCanvas canvas(&buffer);
+    widgetry::CLightCanvas canvas(&buffer);
     PaintBk(&canvas, rect);
     if (border) PaintBorder(&canvas, rect);
     PaintImage(&canvas, rect);
@@ -182,7 +182,7 @@ int TButton::PaintLayers(CPaintDC* dc, bool border, bool icon) {
   return 1;
 }
 
-void TButton::PaintBk(CLightCanvas* canvas, const RECT& rect) {
+void TButton::PaintBk(widgetry::CLightCanvas* canvas, const RECT& rect) {
   const DWORD c = Pick(m_crBk, static_cast<DWORD>(kUnset));
   if (!m_bAlphaBk) {
     canvas->FillRectWithBorder(&rect, c, c);
@@ -194,13 +194,13 @@ void TButton::PaintBk(CLightCanvas* canvas, const RECT& rect) {
   graphics.FillRectangle(&brush, Gdiplus::Rect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
 }
 
-void TButton::PaintBorder(CLightCanvas* canvas, const RECT& rect) {
+void TButton::PaintBorder(widgetry::CLightCanvas* canvas, const RECT& rect) {
   const COLORREF c = Pick(m_crBorder, kUnset);
   if (c == kUnset) return;
   canvas->FillRectWithBorder(&rect, c, kUnset);
 }
 
-void TButton::PaintImage(CLightCanvas* canvas, const RECT& rect) {
+void TButton::PaintImage(widgetry::CLightCanvas* canvas, const RECT& rect) {
   CDC* dc = canvas->GetDC();
   if (m_eType == kThreeCells && m_spImages[0]) {
     const ATL::CImage& image = *m_spImages[0];
@@ -218,7 +218,7 @@ void TButton::PaintImage(CLightCanvas* canvas, const RECT& rect) {
   if (image) image->Draw(dc->GetSafeHdc(), rect.left, rect.top);
 }
 
-void TButton::PaintText(CLightCanvas* canvas, const RECT& rect) {
+void TButton::PaintText(widgetry::CLightCanvas* canvas, const RECT& rect) {
   const RECT box{rect.left + m_rcTextPadding.left, rect.top + m_rcTextPadding.top, rect.right - m_rcTextPadding.right,
                  rect.bottom - m_rcTextPadding.bottom};
   const CString caption = Caption();
@@ -273,7 +273,7 @@ void TButtonP::SetImage(std::shared_ptr<Gdiplus::Image> normal, Type type) {
 
 int TButtonP::OnPaint(CPaintDC* dc) { return PaintLayers(dc, true, false); }
 
-void TButtonP::PaintImage(CLightCanvas* canvas, const RECT& rect) {
+void TButtonP::PaintImage(widgetry::CLightCanvas* canvas, const RECT& rect) {
   if ((m_eType == kThreeCells || m_eType == kFourCells) && m_spImagesP[0]) {
     DrawButtonStripCell(canvas->GetDC(), m_spImagesP[0].get(), rect.left + m_ptImagePadding.x,
                         rect.top + m_ptImagePadding.y, m_eType == kFourCells ? 4 : 3, CellIndex());
@@ -295,7 +295,7 @@ void TCheckBox::SetImage(std::shared_ptr<Gdiplus::Image> normal, Type type) {
 
 int TCheckBox::OnPaint(CPaintDC* dc) { return PaintLayers(dc, false, false); }
 
-void TCheckBox::PaintImage(CLightCanvas* canvas, const RECT& rect) {
+void TCheckBox::PaintImage(widgetry::CLightCanvas* canvas, const RECT& rect) {
   if (m_eType == kThreeCells && m_spImagesC[0]) {
     int index = m_bSelected ? 2 : 0;
     if (m_dwState & kStatePressed) index = 2;

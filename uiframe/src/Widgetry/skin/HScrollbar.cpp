@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ElementSupport.h"
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "PaletteImages.h"
 #include "SkinBitmap.h"
 #include "SkinServices.h"
@@ -284,7 +284,7 @@ int CHScrollbar::OnPaint(CPaintDC* dc) {
   const SIZE size = GetClientSize();
   const RECT rect{0, 0, size.cx, size.cy};
   CMemoryDC buffer(dc, &rect);
-  CLightCanvas canvas(&buffer);
+  widgetry::CLightCanvas canvas(&buffer);
   if (m_nStyle == 1) canvas.FillRectWithBorder(&rect, m_crBk, m_crBk);
   else canvas.FillRectWithBorder(&rect, CLR_INVALID, 0);
   const int wa = m_nArrowWidth, hd = m_nDrawHeight, wel = size.cx, x0 = m_nThumbX, l = m_nThumbLength,

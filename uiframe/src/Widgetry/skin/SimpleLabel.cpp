@@ -91,18 +91,18 @@ RECT CSimpleLabel::CircleTipBox(const RECT& box, const std::wstring& text) {
   return r;
 }
 
-void CSimpleLabel::PaintBk(CLightCanvas* canvas, const RECT& rect) {
+void CSimpleLabel::PaintBk(widgetry::CLightCanvas* canvas, const RECT& rect) {
   const COLORREF fills[] = {m_crBk, m_crHoverBk, m_crFocusBk};
   if (m_nStatus >= 0 && m_nStatus <= 2) canvas->FillRectWithBorder(&rect, CLR_INVALID, fills[m_nStatus]);
 }
 
-void CSimpleLabel::PaintBorder(CLightCanvas* canvas, const RECT& rect) {
+void CSimpleLabel::PaintBorder(widgetry::CLightCanvas* canvas, const RECT& rect) {
   if (!m_bShowBorder) return;
   const COLORREF c = m_bHoverBorder && m_nStatus == kHover ? m_crHoverBorder : m_crBorder;
   canvas->FillRectWithBorder(&rect, c, CLR_INVALID);
 }
 
-void CSimpleLabelEx::PaintBorder(CLightCanvas* canvas, const RECT& rect) {
+void CSimpleLabelEx::PaintBorder(widgetry::CLightCanvas* canvas, const RECT& rect) {
   const COLORREF c = m_bHoverBorder && m_nStatus == kHover ? m_crHoverBorder : m_crBorder;
   const RECT strips[] = {{rect.left, rect.top, rect.left + m_rcBorder.left, rect.bottom},
                          {rect.left, rect.top, rect.right, rect.top + m_rcBorder.top},
@@ -118,7 +118,7 @@ int CSimpleLabel::OnPaint(CPaintDC* dc) {
   const RECT draw = DrawRect();
   {
     CMemoryDC buffer(dc, &draw);
-    CLightCanvas canvas(&buffer);
+    widgetry::CLightCanvas canvas(&buffer);
     PaintBk(&canvas, draw);
     PaintBorder(&canvas, draw);
 

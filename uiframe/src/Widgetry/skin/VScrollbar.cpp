@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ElementSupport.h"
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "PaletteImages.h"
 #include "SkinBitmap.h"
 #include "SkinServices.h"
@@ -301,7 +301,7 @@ int CVScrollbar::OnPaint(CPaintDC* dc) {
   const SIZE size = GetClientSize();
   const RECT rect{0, 0, size.cx, size.cy};
   CMemoryDC buffer(dc, &rect);
-  CLightCanvas canvas(&buffer);
+  widgetry::CLightCanvas canvas(&buffer);
   if (m_nStyle == 1) canvas.FillRectWithBorder(&rect, m_crBk, m_crBk);
   else canvas.FillRectWithBorder(&rect, CLR_INVALID, 0);
   if (size.cx <= 0 || size.cy <= 0) return 1;

@@ -1,5 +1,5 @@
 // The simple label: text and image placement, hover and press looks, long presses and notifications.
-#include "SimpleLabel.h"
+#include "FrameLabel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +13,8 @@
 #include "ui/cursor.h"
 #include "win/codepage.h"
 #include "win/message.h"
+
+namespace shellcraft {
 
 namespace {
 
@@ -319,3 +321,5 @@ int CSimpleLabel::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == VK_TAB) Notify(NOTIFY_TAB);
   return CElementControl::OnKeyDown(key, repeat, flags);
 }
+
+}  // namespace shellcraft

@@ -1,8 +1,10 @@
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 
 #include <cmath>
 
 #include "SkinServices.h"
+
+namespace widgetry {
 
 int CLightCanvas::SetBkMode(int mode) {
   if (!m_pDC) return 0;
@@ -139,3 +141,5 @@ int CLightCanvas::DrawText(const wchar_t* text, const RECT* rect, UINT format, C
   if (old) m_pDC->SelectObject(old);
   return result;
 }
+
+}  // namespace widgetry

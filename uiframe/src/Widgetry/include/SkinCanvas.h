@@ -9,6 +9,9 @@
 #include "gfx/afxgdi.h"
 #include "gfx/gdiplus.h"
 
+// Its own namespace: the frame library has a canvas class of the same name, and one process loads both.
+namespace widgetry {
+
 class CLightCanvas {
  public:
   explicit CLightCanvas(CDC* target) : m_pDC(target) {}
@@ -59,3 +62,5 @@ class CLightCanvas {
   COLORREF m_crSavedText = CLR_INVALID;
   std::vector<std::unique_ptr<CFont>> m_fonts;  // made here, freed after the saved font is back
 };
+
+}  // namespace widgetry

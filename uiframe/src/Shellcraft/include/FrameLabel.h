@@ -10,6 +10,9 @@
 
 class CBitmap;
 
+// Its own namespace: the element library has a label class of the same name, and one process loads both.
+namespace shellcraft {
+
 enum HAlign { HALIGN_LEFT = 0, HALIGN_CENTER = 1, HALIGN_RIGHT = 2 };
 enum ImagePos { IMAGEPOS_LEFT = 0, IMAGEPOS_RIGHT = 1 };
 
@@ -120,3 +123,5 @@ class FRAME_EXPORT CSimpleLabel : public CElementControl {
   int m_bLongPress = 0;
   int m_bFontChange = 0;
 };
+
+}  // namespace shellcraft
