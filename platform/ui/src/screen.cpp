@@ -146,15 +146,6 @@ int GetSystemMetrics(int index) {
   }
 }
 
-BOOL SystemParametersInfo(UINT action, UINT, PVOID pvParam, UINT) {
-  if (action != SPI_GETWORKAREA || !pvParam) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  *static_cast<RECT*>(pvParam) = ToRect(Snapshot().front().available);
-  return TRUE;
-}
-
 HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags) {
   RECT rc{};
   if (!GetWindowRect(hWnd, &rc)) return flags == MONITOR_DEFAULTTONULL ? nullptr : HandleOf(0);
