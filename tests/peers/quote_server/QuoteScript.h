@@ -58,9 +58,10 @@ class ScriptedServer {
   // The requests of one packet type, in arrival order.
   std::vector<Request> RequestsOf(int packId);
   bool WaitRequestOf(int packId, size_t n = 1, int timeoutMs = 10000);
+  // Answers one request from the script (a server that takes over OnRequest falls back to this).
+  void Answer(Session& s, const Request& r);
 
  private:
-  void Answer(Session& s, const Request& r);
 
   Framing framing_;
   std::mutex m_;

@@ -277,6 +277,7 @@ void QuoteServer::ReadLoop(std::shared_ptr<Session> s) {
     else
       DefaultAnswer(*s, r);
   }
+  s->closed_ = true;
   std::lock_guard lock(s->sendMutex_);
   if (s->reset_ && s->fd_ >= 0) {
     close(s->fd_);

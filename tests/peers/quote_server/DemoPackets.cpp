@@ -1,0 +1,320 @@
+#include "DemoPackets.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "BigInt.h"
+#include "MultiCompress.h"
+#include "OutputBuffer.h"
+
+namespace qpeer {
+
+namespace {
+
+using domestic_derurir::CMultiCompress;
+using domestic_derurir::CStdCacheMx;
+using domestic_derurir::CStdCacheQt;
+using domestic_derurir::CStdCacheQtS;
+
+void Put8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }
+void Put32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+}
+void PutCode16(std::string& s, const std::string& code) {
+  std::string c = code.substr(0, 15);
+  c.resize(16, '\0');
+  s += c;
+}
+
+// Names travel in code page 936.
+std::string ToGbk(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1)) return utf8;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+template <size_t N>
+void CopyText(char (&dst)[N], const std::string& s) {
+  std::memset(dst, 0, N);
+  std::memcpy(dst, s.data(), std::min(s.size(), N - 1));
+}
+
+std::string Take(multicommon::OutputBuffer& out) {
+  return std::string(reinterpret_cast<const char*>(out.At(0)), out.Length());
+}
+
+// yymmddhhmm of a period bound: the trade date moved by the bound's day offset (calendar days).
+uint32_t PeriodStamp(int32_t tradeDate, int dayOffset, uint16_t hhmm) {
+  int y = tradeDate / 10000, mo = tradeDate / 100 % 100, d = tradeDate % 100;
+  if (dayOffset < 0 && --d == 0) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (--mo == 0) {
+      mo = 12;
+      --y;
+    }
+    d = kDays[mo - 1] + (mo == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0) ? 1 : 0);
+  }
+  return static_cast<uint32_t>(y % 100) * 100000000u + static_cast<uint32_t>(mo) * 1000000u +
+         static_cast<uint32_t>(d) * 10000u + hhmm;
+}
+
+// Fields shared by the list record and the snapshot. Raw field roles, as the terminal reads them:
+// nRefPrice pre-close; nPriceA limit-up; nPriceB limit-down, average, pre-settlement, settlement (the last
+// three with one more decimal); llNum1 volume, llNum2 amount, llNum3 outer volume, llNum4 current volume,
+// llNum5 open interest, llNum6 previous open interest.
+void FillCommon(const DemoMarket& m, int index, CStdCacheQt& r) {
+  const DemoInstrument& in = m.Instruments()[static_cast<size_t>(index)];
+  const DemoQuote& q = in.quote;
+  std::memset(&r, 0, sizeof r);
+  r.nDate = q.date;
+  r.nDate2 = m.TradeDate();
+  r.nTime = q.time;
+  CopyText(r.szText, ToGbk(in.name));
+  CopyText(r.szCode, in.code);
+  r.wMarket = in.market;
+  r.nRefPrice = q.preClose;
+  r.nOpen = q.open;
+  r.nHigh = q.high;
+  r.nLow = q.low;
+  r.nLast = q.last;
+  r.nPriceA = q.upperLimit;
+  r.nPriceB[0] = q.lowerLimit;
+  r.nPriceB[1] = q.average;
+  r.nPriceB[2] = q.preSettle;
+  r.nPriceB[3] = 0;  // settled after the close
+  r.llNum1 = q.volume;
+  r.llNum2 = q.amount;
+  r.llNum3 = q.outerVolume;
+  r.llNum4 = q.lastVolume;
+  r.llNum5 = q.openInterest;
+  r.llNum6 = q.preOpenInterest;
+  r.chState = 0;
+}
+
+}  // namespace
+
+std::string DemoUnitXml(const DemoMarket& m, const std::string& md5) {
+  static const std::map<uint16_t, const char*> kExchange = {
+      {113, "上海期货交易所"}, {114, "大连商品交易所"}, {115, "郑州商品交易所"}, {220, "中国金融期货交易所"}};
+  std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root md5_key=\"" + md5 + "\">\n";
+  for (uint16_t market : m.Markets()) {
+    const auto name = kExchange.find(market);
+    x += "  <market>\n    <id>" + std::to_string(market) + "</id>\n    <name>" +
+         (name != kExchange.end() ? name->second : std::to_string(market).c_str()) + "</name>\n";
+    bool first = true;
+    for (const DemoVariety& v : m.Varieties()) {
+      if (v.market != market) continue;
+      // Item "0" is the market's default: the first variety's figures.
+      const auto item = [&](const std::string& key) {
+        x += "    <item>\n      <id>" + key + "</id>\n      <float_base>" + std::to_string(v.floatBase) +
+             "</float_base>\n      <share_board_lot>" + std::to_string(v.lot) +
+             "</share_board_lot>\n      <decimal>" + std::to_string(v.floatBase) + "</decimal>\n    </item>\n";
+      };
+      if (first) item("0");
+      first = false;
+      item(std::to_string(v.kind));
+    }
+    x += "  </market>\n";
+  }
+  return x + "</root>\n";
+}
+
+std::vector<Market8130> DemoPeriods8130(const DemoMarket& m) {
+  std::vector<Market8130> out;
+  for (uint16_t market : m.Markets()) {
+    Market8130 mk{static_cast<uint8_t>(market), static_cast<uint32_t>(m.TradeDate()), {}};
+    for (const DemoVariety& v : m.Varieties()) {
+      if (v.market != market) continue;
+      Variety8130 var{v.kind, {}};
+      for (const DemoPeriod& p : v.periods)
+        var.periods.push_back({PeriodStamp(m.TradeDate(), p.startDayOffset, p.start),
+                               PeriodStamp(m.TradeDate(), p.endDayOffset, p.end)});
+      mk.varieties.push_back(std::move(var));
+    }
+    out.push_back(std::move(mk));
+  }
+  return out;
+}
+
+std::vector<std::pair<uint8_t, std::vector<Variety8108>>> DemoVarieties8108(const DemoMarket& m) {
+  std::vector<std::pair<uint8_t, std::vector<Variety8108>>> out;
+  for (uint16_t market : m.Markets()) {
+    std::vector<Variety8108> list;
+    for (const DemoVariety& v : m.Varieties()) {
+      if (v.market != market) continue;
+      Variety8108 var{v.prefix, static_cast<uint32_t>(m.TradeDate()), {}};
+      for (const DemoPeriod& p : v.periods) var.periods.push_back({p.startDayOffset, p.endDayOffset, p.start, p.end});
+      list.push_back(std::move(var));
+    }
+    out.push_back({static_cast<uint8_t>(market), std::move(list)});
+  }
+  return out;
+}
+
+CStdCacheQt DemoRecord(const DemoMarket& m, int index) {
+  CStdCacheQt r;
+  FillCommon(m, index, r);
+  const DemoQuote& q = m.Instruments()[static_cast<size_t>(index)].quote;
+  // One row: ask 5 down to ask 1, then bid 1 up to bid 5.
+  for (int k = 0; k < 5; ++k) {
+    r.nBook5Price[4 - k] = q.ask[k];
+    r.pkBook5Vol[4 - k] = multicommon::PackInt64(q.askVolume[k]);
+    r.nBook5Price[5 + k] = q.bid[k];
+    r.pkBook5Vol[5 + k] = multicommon::PackInt64(q.bidVolume[k]);
+  }
+  r.byBook5CountA = 5;
+  r.byBook5CountB = 5;
+  return r;
+}
+
+CStdCacheQtS DemoSnapshot(const DemoMarket& m, int index) {
+  CStdCacheQtS r;
+  FillCommon(m, index, r);
+  const DemoQuote& q = m.Instruments()[static_cast<size_t>(index)].quote;
+  for (int k = 0; k < 5; ++k) {
+    r.nBook10Price[9 - k] = q.ask[k];
+    r.pkBook10Vol[9 - k] = multicommon::PackInt64(q.askVolume[k]);
+    r.nBook10Price[10 + k] = q.bid[k];
+    r.pkBook10Vol[10 + k] = multicommon::PackInt64(q.bidVolume[k]);
+  }
+  r.byBook10CountA = 5;
+  r.byBook10CountB = 5;
+  return r;
+}
+
+std::string PackQuoteList(const std::vector<CStdCacheQt>& recs) {
+  multicommon::StackOutputBuffer<4096> out;
+  if (!CMultiCompress::Compress(recs.data(), static_cast<int32_t>(recs.size()), out, kDemoZdxVersion)) return {};
+  return Take(out);
+}
+
+std::string PackQuoteChanges(const std::vector<CStdCacheQt>& recs, const std::vector<CStdCacheQt>& bases,
+                             const std::vector<int>& changed) {
+  if (recs.size() != bases.size()) return {};
+  multicommon::StackOutputBuffer<4096> out;
+  if (!CMultiCompress::Compress(recs.data(), bases.data(), changed, out, kDemoZdxVersion)) return {};
+  return Take(out);
+}
+
+std::string PackSnapshot(const CStdCacheQtS& rec) {
+  multicommon::StackOutputBuffer<1024> out;
+  if (!CMultiCompress::Compress(rec, out, kDemoZdxVersion)) return {};
+  return Take(out);
+}
+
+std::string PackTicks(const DemoInstrument& in, size_t from) {
+  std::vector<CStdCacheMx> ticks;
+  for (size_t i = from; i < in.ticks.size(); ++i) {
+    const DemoTick& t = in.ticks[i];
+    CStdCacheMx x{};
+    x.nDate = t.date;
+    x.nTime = t.time;
+    x.nPrice = t.price;
+    x.llVolume = t.volume;
+    x.nNum1 = t.openInterest;
+    x.nNum2 = t.interestChange;
+    x.nNum3 = t.side;
+    ticks.push_back(x);
+  }
+  multicommon::StackOutputBuffer<4096> out;
+  const uint32_t verMode = (uint32_t{kDemoZdxVersion} << 16) | 2;  // the enhanced tick form
+  if (!CMultiCompress::Compress(ticks.data(), static_cast<int32_t>(ticks.size()), out, verMode)) return {};
+  return Take(out);
+}
+
+std::string Body8110(uint8_t reset, uint8_t kind, uint8_t market, const std::string& packed) {
+  std::string b;
+  Put8(b, reset);
+  Put8(b, kind);
+  Put8(b, market);
+  Put32(b, static_cast<uint32_t>(packed.size()));
+  return b + packed;
+}
+
+std::string Body8110Block(uint8_t reset, const std::string& block, const std::string& packed) {
+  std::string b;
+  Put8(b, reset);
+  Put8(b, 2);
+  PutCode16(b, block);
+  Put32(b, static_cast<uint32_t>(packed.size()));
+  return b + packed;
+}
+
+std::string Body8111(const std::vector<Quote8111>& quotes) {
+  std::string b;
+  Put32(b, static_cast<uint32_t>(quotes.size()));
+  for (const Quote8111& q : quotes) {
+    Put8(b, q.market);
+    PutCode16(b, q.code);
+    Put32(b, static_cast<uint32_t>(q.packed.size()));
+    b += q.packed;
+  }
+  return b;
+}
+
+std::string Body8544(const std::vector<Ticks8544>& runs) {
+  std::string b;
+  Put32(b, static_cast<uint32_t>(runs.size()));
+  for (const Ticks8544& r : runs) {
+    Put8(b, r.market);
+    PutCode16(b, r.code);
+    Put32(b, static_cast<uint32_t>(r.tradeDate));
+    Put8(b, 0);
+    Put32(b, r.firstIndex);
+    Put32(b, static_cast<uint32_t>(r.packed.size()));
+    b += r.packed;
+  }
+  return b;
+}
+
+std::string Body720(int32_t streamKey, uint8_t reset, const std::vector<uint8_t>& packet) {
+  std::string b;
+  Put32(b, static_cast<uint32_t>(streamKey));
+  Put8(b, reset);
+  Put32(b, static_cast<uint32_t>(packet.size()));
+  return b + std::string(packet.begin(), packet.end());
+}
+
+vrq::StockQtItem DemoStockItem(uint32_t key, uint32_t step) {
+  // Prices in thousandths (the list codec's scale for these keys): a level from the number, and a price
+  // that moves around it from step to step.
+  const uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  const uint32_t level = static_cast<uint32_t>(5000 + (h >> 40) % 75000);
+  const uint64_t s = (h ^ (uint64_t{step} * 0xBF58476D1CE4E5B9ull)) * 0x94D049BB133111EBull;
+  const uint32_t last = static_cast<uint32_t>(int64_t{level} + (static_cast<int64_t>(s >> 59) - 16) * 10);
+  vrq::StockQtItem it{};
+  it.Set32(0, key);
+  it.b[vrq::kStockCategory] = 1;
+  it.Set32(13, level);                            // pre-close
+  it.Set32(17, std::max(level, last));            // high
+  it.Set32(21, std::min(level, last));            // low
+  it.Set32(25, level);                            // open
+  it.Set32(29, last);                             // last
+  it.Set32(41, CBigInt::Encode(int64_t{step} * 100 + 1000));  // volume
+  it.Set32(45, CBigInt::Encode(int64_t{step} * 100 * last + 1000 * level));  // amount
+  return it;
+}
+
+vrq::BlockQtItem DemoBlockItem(uint32_t key, uint32_t step) {
+  const vrq::StockQtItem s = DemoStockItem(key, step);
+  vrq::BlockQtItem it{};
+  it.Set32(0, key);
+  for (size_t k = 0; k < 5; ++k) it.Set32(6 + 4 * k, s.U32(13 + 4 * k));  // pre-close, high, low, open, last
+  it.Set32(26, s.U32(41));                                                 // volume
+  it.Set32(30, s.U32(45));                                                 // amount
+  return it;
+}
+
+}  // namespace qpeer
