@@ -1,7 +1,5 @@
 #include "DemoPackets.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -29,22 +27,6 @@ void PutCode16(std::string& s, const std::string& code) {
   s += c;
 }
 
-// Names travel in code page 936.
-std::string ToGbk(const std::string& utf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* o = out.data();
-  size_t outLeft = out.size();
-  const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1)) return utf8;
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 template <size_t N>
 void CopyText(char (&dst)[N], const std::string& s) {
   std::memset(dst, 0, N);
@@ -70,7 +52,7 @@ uint32_t PeriodStamp(int32_t tradeDate, int dayOffset, uint16_t hhmm) {
          static_cast<uint32_t>(d) * 10000u + hhmm;
 }
 
-// Fields shared by the list record and the snapshot. Raw field roles, as the terminal reads them:
+// Fields shared by the list record and the snapshot (names come from the dictionary, not the quotes). Raw field roles, as the terminal reads them:
 // nRefPrice pre-close; nPriceA limit-up; nPriceB limit-down, average, pre-settlement, settlement (the last
 // three with one more decimal); llNum1 volume, llNum2 amount, llNum3 outer volume, llNum4 current volume,
 // llNum5 open interest, llNum6 previous open interest.
@@ -81,7 +63,6 @@ void FillCommon(const DemoMarket& m, int index, CStdCacheQt& r) {
   r.nDate = q.date;
   r.nDate2 = m.TradeDate();
   r.nTime = q.time;
-  CopyText(r.szText, ToGbk(in.name));
   CopyText(r.szCode, in.code);
   r.wMarket = in.market;
   r.nRefPrice = q.preClose;
