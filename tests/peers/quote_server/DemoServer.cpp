@@ -168,10 +168,11 @@ void DemoServer::Handle(Session& s, const Request& r) {
   }
 }
 
-std::vector<int> DemoServer::ListMembers(uint8_t kind, const std::string& payload, uint8_t* market,
-                                         std::string* block) const {
+bool DemoServer::ListMembers(uint8_t kind, const std::string& payload, ListStream& l) const {
   const auto& all = market_->Instruments();
-  std::vector<int> members;
+  std::vector<int>& members = l.members;
+  uint8_t* market = &l.market;
+  std::string* block = &l.block;
   Reader rd{payload};
   auto mainOf = [&](uint16_t mk, bool nightOnly) {
     for (size_t i = 0; i < all.size(); ++i)
@@ -229,7 +230,7 @@ std::vector<int> DemoServer::ListMembers(uint8_t kind, const std::string& payloa
   }
   std::sort(members.begin(), members.end());
   members.erase(std::unique(members.begin(), members.end()), members.end());
-  return members;
+  return rd.ok;
 }
 
 void DemoServer::Request8110(Client& c, const Request& r, Outgoing& out) {
@@ -246,8 +247,8 @@ void DemoServer::Request8110(Client& c, const Request& r, Outgoing& out) {
   l.answerId = answerId;
   l.window = r.wordA;
   l.kind = kind;
-  l.members = ListMembers(kind, r.body.substr(10), &l.market, &l.block);
   if (kind != 0 && kind != 1 && kind != 2 && kind != 4 && kind != 10 && kind != 13) return;
+  if (!ListMembers(kind, r.body.substr(10), l)) return;
   for (int i : l.members) l.sent.push_back(DemoRecord(*market_, i));
   const std::string packed = PackQuoteList(l.sent);
   if (packed.empty()) return;
