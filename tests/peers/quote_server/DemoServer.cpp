@@ -8,48 +8,12 @@
 #include <ctime>
 
 #include "DemoPackets.h"
+#include "DemoRequests.h"
 #include "VrqEncoders.h"
 
 namespace qpeer {
 
 namespace {
-
-constexpr size_t kMaxCodesPerRequest = 4096;
-
-// Bounded little-endian reads over a request body; any read past the end leaves `ok` false.
-struct Reader {
-  const std::string& b;
-  size_t at = 0;
-  bool ok = true;
-  bool Has(size_t n) {
-    ok = ok && at + n <= b.size();
-    return ok;
-  }
-  uint8_t U8() {
-    if (!Has(1)) return 0;
-    return static_cast<uint8_t>(b[at++]);
-  }
-  uint32_t U32() {
-    if (!Has(4)) return 0;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
-    at += 4;
-    return v;
-  }
-  int64_t I64() {
-    const uint64_t lo = U32(), hi = U32();
-    return static_cast<int64_t>(hi << 32 | lo);
-  }
-  // A 16-byte code field, cut at its first zero (or at 16 bytes when it has none).
-  std::string Code16() {
-    if (!Has(16)) return {};
-    const char* p = b.data() + at;
-    at += 16;
-    size_t n = 0;
-    while (n < 16 && p[n]) ++n;
-    return std::string(p, n);
-  }
-};
 
 int32_t Today() {
   const std::time_t t = std::time(nullptr);
@@ -80,12 +44,6 @@ std::string HexDigest(const std::string& text) {
 // Big bodies go out zlib-compressed, as the servers send them.
 std::string Answer(int packId, const std::string& body, int32_t word6, int32_t answerId) {
   return Packet(packId, body, {word6, answerId, body.size() >= 512, 1});
-}
-
-bool NightTrading(const DemoVariety& v) {
-  for (const DemoPeriod& p : v.periods)
-    if (p.startDayOffset < 0) return true;
-  return false;
 }
 
 }  // namespace
@@ -168,114 +126,42 @@ void DemoServer::Handle(Session& s, const Request& r) {
   }
 }
 
-bool DemoServer::ListMembers(uint8_t kind, const std::string& payload, ListStream& l) const {
-  const auto& all = market_->Instruments();
-  std::vector<int>& members = l.members;
-  uint8_t* market = &l.market;
-  std::string* block = &l.block;
-  Reader rd{payload};
-  auto mainOf = [&](uint16_t mk, bool nightOnly) {
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i].market == mk && all[i].main && (!nightOnly || NightTrading(market_->VarietyOf(all[i]))))
-        members.push_back(static_cast<int>(i));
-  };
-  switch (kind) {
-    case 0: {
-      *market = rd.U8();
-      for (size_t i = 0; i < all.size() && rd.ok; ++i)
-        if (all[i].market == *market) members.push_back(static_cast<int>(i));
-      break;
-    }
-    case 1: {
-      const uint32_t n = rd.U32();
-      for (uint32_t k = 0; k < n && k < kMaxCodesPerRequest && rd.ok; ++k) {
-        const uint8_t mk = rd.U8();
-        const std::string code = rd.Code16();
-        const int at = rd.ok ? market_->Find(mk, code) : -1;
-        if (at >= 0) members.push_back(at);
-      }
-      break;
-    }
-    case 2:
-      // Blocks: the main contracts of every market.
-      *block = rd.Code16();
-      for (uint16_t mk : market_->Markets()) mainOf(mk, false);
-      break;
-    case 4: {
-      // Related contracts: every month of the named varieties.
-      const uint32_t n = rd.U32();
-      for (uint32_t k = 0; k < n && k < kMaxCodesPerRequest && rd.ok; ++k) {
-        const uint16_t mk = static_cast<uint16_t>(rd.U8() | rd.U8() << 8);
-        const uint16_t type = static_cast<uint16_t>(rd.U8() | rd.U8() << 8);
-        for (size_t i = 0; i < all.size() && rd.ok; ++i)
-          if (all[i].market == mk && market_->VarietyOf(all[i]).kind == type) members.push_back(static_cast<int>(i));
-        if (k == 0) *market = static_cast<uint8_t>(mk);
-      }
-      break;
-    }
-    case 10:
-    case 13: {
-      // Main contracts (10) or the night-trading ones (13) of the market group.
-      const uint32_t n = rd.U32();
-      for (uint32_t k = 0; k < n && k < kMaxCodesPerRequest && rd.ok; ++k) {
-        const uint16_t mk = static_cast<uint16_t>(rd.U8() | rd.U8() << 8);
-        const uint16_t value = static_cast<uint16_t>(rd.U8() | rd.U8() << 8);
-        if (k == 0) *market = static_cast<uint8_t>(value);
-        if (rd.ok) mainOf(mk, kind == 13);
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  std::sort(members.begin(), members.end());
-  members.erase(std::unique(members.begin(), members.end()), members.end());
-  return rd.ok;
-}
-
 void DemoServer::Request8110(Client& c, const Request& r, Outgoing& out) {
-  Reader rd{r.body};
-  const uint8_t push = rd.U8();
-  rd.U32();
-  const int32_t answerId = static_cast<int32_t>(rd.U32());
-  const uint8_t kind = rd.U8();
-  if (!rd.ok) return;
+  const auto req = ParseListRequest(r.body);
+  if (!req) return;
   // A request id names one list; a new request or a cancel replaces what it named.
-  std::erase_if(c.lists, [&](const ListStream& l) { return l.answerId == answerId && l.kind == kind; });
-  if (!push) return;
+  std::erase_if(c.lists, [&](const ListStream& l) { return l.answerId == req->id && l.kind == req->kind; });
+  if (!req->push) return;
+  const auto contracts = ContractsOfList(*market_, req->kind, req->payload);
+  if (!contracts) return;
   ListStream l;
-  l.answerId = answerId;
+  l.answerId = req->id;
   l.window = r.wordA;
-  l.kind = kind;
-  if (kind != 0 && kind != 1 && kind != 2 && kind != 4 && kind != 10 && kind != 13) return;
-  if (!ListMembers(kind, r.body.substr(10), l)) return;
+  l.kind = req->kind;
+  l.market = contracts->market;
+  l.block = contracts->block;
+  l.members = contracts->members;
   for (int i : l.members) l.sent.push_back(DemoRecord(*market_, i));
   const std::string packed = PackQuoteList(l.sent);
   if (packed.empty()) return;
-  const std::string body = kind == 2 ? Body8110Block(1, l.block, packed) : Body8110(1, kind, l.market, packed);
+  const std::string body = l.kind == 2 ? Body8110Block(1, l.block, packed) : Body8110(1, l.kind, l.market, packed);
   out.push_back({c.session, Answer(8110, body, l.window, l.answerId)});
   c.lists.push_back(std::move(l));
 }
 
 void DemoServer::Request8111(Client& c, const Request& r, Outgoing& out) {
-  Reader rd{r.body};
-  const uint8_t flag = rd.U8();
-  rd.U32();
-  const uint32_t n = rd.U32();
-  std::vector<std::pair<int, int32_t>> codes;  // contract, its id field
-  for (uint32_t k = 0; k < n && k < kMaxCodesPerRequest && rd.ok; ++k) {
-    const int32_t id = static_cast<int32_t>(rd.U32());
-    rd.U32();
-    const uint8_t mk = rd.U8();
-    const std::string code = rd.Code16();
-    const int at = rd.ok ? market_->Find(mk, code) : -1;
-    if (at >= 0) codes.push_back({at, id});
+  const auto req = ParseCodeRequest(r.body);
+  if (!req) return;
+  std::vector<int> codes;
+  for (const CodeRecord& k : req->codes) {
+    const int at = market_->Find(k.market, k.code);
+    if (at >= 0) codes.push_back(at);
   }
-  if (!rd.ok) return;
+  // Request id 1 marks a snapshot, whose id rides in the window field; 0 a code set.
   const bool snapshot = r.wordB == 1;
   std::vector<Quote8111> quotes;
-  for (auto [at, id] : codes) {
-    if (snapshot && !flag) {
+  for (int at : codes) {
+    if (snapshot && !req->flag) {
       c.snapshots.erase(at);
       continue;
     }
@@ -285,40 +171,29 @@ void DemoServer::Request8111(Client& c, const Request& r, Outgoing& out) {
   }
   if (!snapshot) {
     // The set replaces the last one; an empty set ends the pushes.
-    c.codeSet.clear();
-    for (auto [at, id] : codes) c.codeSet.push_back(at);
+    c.codeSet = codes;
     c.codeSetWindow = r.wordA;
   }
   if (!quotes.empty()) out.push_back({c.session, Answer(8111, Body8111(quotes), r.wordA, snapshot ? 1 : 0)});
 }
 
 void DemoServer::Request8544(Client& c, const Request& r, Outgoing& out) {
-  Reader rd{r.body};
-  const uint8_t flag = rd.U8();
-  rd.U32();
-  const uint32_t n = rd.U32();
+  const auto req = ParseTickRequest(r.body);
+  if (!req) return;
   std::vector<Ticks8544> runs;
-  for (uint32_t k = 0; k < n && k < kMaxCodesPerRequest && rd.ok; ++k) {
-    rd.U32();
-    rd.U32();
-    const uint8_t mk = rd.U8();
-    const std::string code = rd.Code16();
-    const uint8_t startFlag = rd.U8();
-    const int64_t startOrCount = rd.I64();
-    rd.U32();
-    const int at = rd.ok ? market_->Find(mk, code) : -1;
+  for (const TickCode& k : req->codes) {
+    const int at = market_->Find(k.market, k.code);
     if (at < 0) continue;
     std::erase_if(c.ticks, [&](const TickStream& t) { return t.index == at; });
-    if (!flag) continue;
+    if (!req->flag) continue;
     const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
     // From the tick after the given stamp, or the last `count` ticks.
     size_t from = 0;
-    if (startFlag) {
-      while (from < in.ticks.size() &&
-             int64_t{in.ticks[from].date} * 1000000 + in.ticks[from].time <= startOrCount)
+    if (k.startFlag) {
+      while (from < in.ticks.size() && int64_t{in.ticks[from].date} * 1000000 + in.ticks[from].time <= k.startOrCount)
         ++from;
-    } else if (startOrCount > 0 && static_cast<uint64_t>(startOrCount) < in.ticks.size()) {
-      from = in.ticks.size() - static_cast<size_t>(startOrCount);
+    } else if (k.startOrCount > 0 && static_cast<uint64_t>(k.startOrCount) < in.ticks.size()) {
+      from = in.ticks.size() - static_cast<size_t>(k.startOrCount);
     }
     runs.push_back({static_cast<uint8_t>(in.market), in.code, market_->TradeDate(),
                     static_cast<uint32_t>(in.firstTickIndex + from), PackTicks(in, from)});
@@ -328,17 +203,10 @@ void DemoServer::Request8544(Client& c, const Request& r, Outgoing& out) {
 }
 
 void DemoServer::RequestCodeSet(Client& c, const Request& r, Outgoing& out) {
-  Reader rd{r.body};
-  rd.U8();
-  const uint32_t n = rd.U32();
-  std::vector<uint32_t> codes;
-  for (uint32_t k = 0; k < n && k < kMaxCodesPerRequest && rd.ok; ++k) {
-    const uint32_t code = rd.U32();
-    if (rd.ok) codes.push_back(code);
-  }
-  if (!rd.ok) return;
+  const auto codes = ParseCodeSetRequest(r.body);
+  if (!codes) return;
   const auto old = c.codeSets.find(r.packId);
-  if (codes.empty()) {
+  if (codes->empty()) {
     // Free the stream the client holds.
     if (old != c.codeSets.end()) {
       out.push_back({c.session, Answer(r.packId, Body720(old->second.key, 2, {}), r.wordA, r.wordB)});
@@ -349,13 +217,13 @@ void DemoServer::RequestCodeSet(Client& c, const Request& r, Outgoing& out) {
   CodeSetStream st;
   st.key = r.wordB;
   st.window = r.wordA;
-  st.codes = codes;
+  st.codes = *codes;
   std::vector<uint8_t> packet;
   if (r.packId == 720) {
-    for (uint32_t code : codes) st.stocks.push_back(DemoStockItem(code, codeSetStep_));
+    for (uint32_t code : st.codes) st.stocks.push_back(DemoStockItem(code, codeSetStep_));
     packet = vrq_enc::Frame(vrq_enc::StockQtFull(st.stocks), false);
   } else {
-    for (uint32_t code : codes) st.blocks.push_back(DemoBlockItem(code, codeSetStep_));
+    for (uint32_t code : st.codes) st.blocks.push_back(DemoBlockItem(code, codeSetStep_));
     packet = vrq_enc::Frame(vrq_enc::BlockQtFull(st.blocks), false);
   }
   out.push_back({c.session, Answer(r.packId, Body720(st.key, 1, packet), r.wordA, r.wordB)});

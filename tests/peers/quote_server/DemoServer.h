@@ -89,8 +89,6 @@ class DemoServer {
   void RequestCodeSet(Client& c, const Request& r, Outgoing& out);
   void PushLoop();
   void PushRound(Outgoing& out);
-  // The contracts a list request names; false when its payload is cut short.
-  bool ListMembers(uint8_t kind, const std::string& payload, ListStream& l) const;
 
   std::unique_ptr<DemoMarket> market_;
   size_t instruments_ = 0;
