@@ -11,25 +11,6 @@
 
 namespace demotest {
 
-void Put8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }
-void Put16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
-void PutCode16(std::string& s, const std::string& code) {
-  std::string c = code.substr(0, 15);
-  c.resize(16, '\0');
-  s += c;
-}
-uint32_t Get32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-  return v;
-}
-
 DemoClient::DemoClient(uint16_t port) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};

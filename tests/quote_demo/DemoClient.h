@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "WireBytes.h"
+
 namespace demotest {
 
 struct Answer {
@@ -34,11 +36,11 @@ class DemoClient {
   int fd_ = -1;
 };
 
-// Little-endian writers for request bodies.
-void Put8(std::string& s, uint8_t v);
-void Put16(std::string& s, uint16_t v);
-void Put32(std::string& s, uint32_t v);
-void PutCode16(std::string& s, const std::string& code);
-uint32_t Get32(const std::string& s, size_t at);
+// Little-endian writers for request bodies, and a reader of answer bodies (the caller checks the size).
+using qpeer::wire::Put16;
+using qpeer::wire::Put32;
+using qpeer::wire::Put8;
+using qpeer::wire::PutCode16;
+inline uint32_t Get32(const std::string& s, size_t at) { return qpeer::wire::Get32(s.data() + at); }
 
 }  // namespace demotest

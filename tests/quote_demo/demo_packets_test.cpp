@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DemoClient.h"
+#include "DemoDecoders.h"
 #include "DemoMarket.h"
 #include "DemoPackets.h"
 #include "ListCompressIf.h"
@@ -13,31 +14,15 @@
 
 namespace {
 
-using domestic_derurir::CMultiCompressIf;
+using demotest::V;
+using demotest::Vrq;
+using demotest::Zdx;
 using qpeer::DemoMarket;
 
 DemoMarket Market(uint64_t seed = 5) {
   return DemoMarket(qpeer::ParseDemoVarieties(qpeer::ReadTextFile(VZ_SOURCE_DIR "/config/Data/Dict/varieties.csv")),
                     seed, 20261217);
 }
-
-// Fields of the packed records, read by value (a reference to them would be misaligned).
-template <class T>
-T V(T v) {
-  return v;
-}
-
-struct Zdx {
-  CMultiCompressIf* p = CMultiCompressIf::CreateInstance(qpeer::kDemoZdxVersion);
-  ~Zdx() { CMultiCompressIf::FreeInstance(p); }
-  CMultiCompressIf* operator->() { return p; }
-};
-
-struct Vrq {
-  CListCompressIf* p = CListCompressIf::CreateInstance();
-  ~Vrq() { CListCompressIf::FreeInstance(p); }
-  CListCompressIf* operator->() { return p; }
-};
 
 template <class Raw>
 void ExpectQuote(const Raw& r, const DemoMarket& m, int index, bool withCode = true) {

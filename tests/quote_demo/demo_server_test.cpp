@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DemoClient.h"
+#include "DemoDecoders.h"
 #include "DemoPackets.h"
 #include "DemoServer.h"
 #include "ListCompressIf.h"
@@ -17,18 +18,9 @@ namespace {
 
 using demotest::DemoClient;
 using demotest::Get32;
-using domestic_derurir::CMultiCompressIf;
-
-template <class T>
-T V(T v) {
-  return v;
-}
-
-struct Zdx {
-  CMultiCompressIf* p = CMultiCompressIf::CreateInstance(qpeer::kDemoZdxVersion);
-  ~Zdx() { CMultiCompressIf::FreeInstance(p); }
-  CMultiCompressIf* operator->() { return p; }
-};
+using demotest::V;
+using demotest::Vrq;
+using demotest::Zdx;
 
 qpeer::DemoOptions Options(int pushMs) {
   qpeer::DemoOptions o;
@@ -272,7 +264,7 @@ TEST(DemoServer, StockCodeSetsAreAnsweredThroughTheListCodecAndFreedWhenEmptied)
   demotest::Put32(body, 0x0600001);
   demotest::Put32(body, 0x0123456);
   c.Send(720, 0x5000, 256, body);
-  CListCompressIf* vrq = CListCompressIf::CreateInstance();
+  Vrq vrq;
   int full = 0, changes = 0;
   for (int i = 0; i < 4; ++i) {
     auto a = c.NextOf(720, 3000);
@@ -291,7 +283,6 @@ TEST(DemoServer, StockCodeSetsAreAnsweredThroughTheListCodecAndFreedWhenEmptied)
     (isFull ? full : changes) += 1;
     EXPECT_EQ(a->body[4], isFull ? 1 : 0);
   }
-  CListCompressIf::FreeInstance(vrq);
   EXPECT_EQ(full, 1);
   EXPECT_EQ(changes, 3);
 

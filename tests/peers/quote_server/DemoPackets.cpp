@@ -7,6 +7,7 @@
 #include "BigInt.h"
 #include "MultiCompress.h"
 #include "OutputBuffer.h"
+#include "WireBytes.h"
 
 namespace qpeer {
 
@@ -17,15 +18,9 @@ using domestic_derurir::CStdCacheMx;
 using domestic_derurir::CStdCacheQt;
 using domestic_derurir::CStdCacheQtS;
 
-void Put8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
-void PutCode16(std::string& s, const std::string& code) {
-  std::string c = code.substr(0, 15);
-  c.resize(16, '\0');
-  s += c;
-}
+using wire::Put32;
+using wire::Put8;
+using wire::PutCode16;
 
 template <size_t N>
 void CopyText(char (&dst)[N], const std::string& s) {

@@ -3,18 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include "WireBytes.h"
+
 namespace qpeer {
 
 namespace {
 
-void Put8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }
-void Put16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
+using wire::Put16;
+using wire::Put32;
+using wire::Put8;
+
 void PutText(std::string& s, const std::string& t) {
   Put16(s, static_cast<uint16_t>(t.size()));
   s += t;
