@@ -33,17 +33,17 @@ void ExpectQuote(const Raw& r, const DemoMarket& m, int index, bool withCode = t
     EXPECT_STREQ(r.szCode, in.code.c_str());
   }
   EXPECT_EQ(V(r.byMarket), static_cast<uint8_t>(in.market));
-  EXPECT_EQ(V(r.nDate2), m.TradeDate());
+  EXPECT_EQ(V(r.nDate), m.TradeDate());
   EXPECT_EQ(V(r.nTime), q.time);
   EXPECT_EQ(V(r.nRefPrice), q.preClose);
   EXPECT_EQ(V(r.nOpen), q.open);
   EXPECT_EQ(V(r.nHigh), q.high);
   EXPECT_EQ(V(r.nLow), q.low);
   EXPECT_EQ(V(r.nLast), q.last) << in.code;
-  EXPECT_EQ(V(r.nPriceA), q.upperLimit);
-  EXPECT_EQ(V(r.nPriceB0), q.lowerLimit);
-  EXPECT_EQ(V(r.nPriceB1), q.average);
-  EXPECT_EQ(V(r.nPriceB2), q.preSettle);
+  EXPECT_EQ(V(r.nPriceA), q.average);
+  EXPECT_EQ(V(r.nPriceB1), q.preSettle);
+  EXPECT_EQ(V(r.nPriceB2), q.upperLimit);
+  EXPECT_EQ(V(r.nPriceB3), q.lowerLimit);
   EXPECT_EQ(V(r.llNum1), q.volume);
   EXPECT_EQ(V(r.llNum2), q.amount);
   EXPECT_EQ(V(r.llNum3), q.outerVolume);

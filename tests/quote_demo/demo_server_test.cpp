@@ -116,6 +116,22 @@ TEST(DemoServer, AnswersTheLogonAndReferenceRequests) {
   EXPECT_EQ(Get32(periods->body, 5), 20261217u);
 }
 
+TEST(DemoServer, TheFirstAnswersAreTheSameForASeed) {
+  auto firstList = [](uint64_t seed) {
+    qpeer::DemoOptions o = Options(60000);
+    o.seed = seed;
+    qpeer::DemoServer server(o);
+    DemoClient c(server.Port());
+    c.Send(8110, 0x5000, 10000, List8110(1, 10000, 0, std::string(1, static_cast<char>(115))));
+    auto a = c.NextOf(8110);
+    return a ? a->body : std::string();
+  };
+  const std::string a = firstList(5), b = firstList(5), other = firstList(6);
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, other);
+}
+
 TEST(DemoServer, AListIsAnsweredWholeThenPushedAsChangesUntilCancelled) {
   qpeer::DemoServer server(Options(100));
   DemoClient c(server.Port());

@@ -47,16 +47,17 @@ uint32_t PeriodStamp(int32_t tradeDate, int dayOffset, uint16_t hhmm) {
          static_cast<uint32_t>(d) * 10000u + hhmm;
 }
 
-// Fields shared by the list record and the snapshot (names come from the dictionary, not the quotes). Raw field roles, as the terminal reads them:
-// nRefPrice pre-close; nPriceA limit-up; nPriceB limit-down, average, pre-settlement, settlement (the last
-// three with one more decimal); llNum1 volume, llNum2 amount, llNum3 outer volume, llNum4 current volume,
-// llNum5 open interest, llNum6 previous open interest.
+// Fields shared by the list record and the snapshot (names come from the dictionary, not the quotes). Raw
+// field roles, as the quote center reads them: nDate trade date, nDate2 date; nRefPrice pre-close; nPriceA
+// average, nPriceB settlement, pre-settlement (both with one more decimal, as the average), limit-up,
+// limit-down; llNum1 volume, llNum2 amount, llNum3 outer volume, llNum4 current volume, llNum5 open
+// interest, llNum6 previous open interest.
 void FillCommon(const DemoMarket& m, int index, CStdCacheQt& r) {
   const DemoInstrument& in = m.Instruments()[static_cast<size_t>(index)];
   const DemoQuote& q = in.quote;
   std::memset(&r, 0, sizeof r);
-  r.nDate = q.date;
-  r.nDate2 = m.TradeDate();
+  r.nDate = m.TradeDate();
+  r.nDate2 = q.date;
   r.nTime = q.time;
   CopyText(r.szCode, in.code);
   r.wMarket = in.market;
@@ -65,11 +66,11 @@ void FillCommon(const DemoMarket& m, int index, CStdCacheQt& r) {
   r.nHigh = q.high;
   r.nLow = q.low;
   r.nLast = q.last;
-  r.nPriceA = q.upperLimit;
-  r.nPriceB[0] = q.lowerLimit;
-  r.nPriceB[1] = q.average;
-  r.nPriceB[2] = q.preSettle;
-  r.nPriceB[3] = 0;  // settled after the close
+  r.nPriceA = q.average;
+  r.nPriceB[0] = 0;  // settled after the close
+  r.nPriceB[1] = q.preSettle;
+  r.nPriceB[2] = q.upperLimit;
+  r.nPriceB[3] = q.lowerLimit;
   r.llNum1 = q.volume;
   r.llNum2 = q.amount;
   r.llNum3 = q.outerVolume;
@@ -273,13 +274,12 @@ vrq::StockQtItem DemoStockItem(uint32_t key, uint32_t step) {
   vrq::StockQtItem it{};
   it.Set32(0, key);
   it.b[vrq::kStockCategory] = 1;
-  it.Set32(13, level);                            // pre-close
-  it.Set32(17, std::max(level, last));            // high
-  it.Set32(21, std::min(level, last));            // low
-  it.Set32(25, level);                            // open
-  it.Set32(29, last);                             // last
-  it.Set32(41, CBigInt::Encode(int64_t{step} * 100 + 1000));  // volume
-  it.Set32(45, CBigInt::Encode(int64_t{step} * 100 * last + 1000 * level));  // amount
+  // Prices: pre-close, open, high, low, last, bid 1, ask 1; then volume, amount, current volume.
+  const uint32_t prices[] = {level, level, std::max(level, last), std::min(level, last), last, last - 10, last + 10};
+  for (size_t k = 0; k < 7; ++k) it.Set32(13 + 4 * k, prices[k]);
+  it.Set32(41, CBigInt::Encode(int64_t{step} * 100 + 1000));
+  it.Set32(45, CBigInt::Encode(int64_t{step} * 100 * last + 1000 * level));
+  it.Set32(49, CBigInt::Encode(100));
   return it;
 }
 
@@ -287,9 +287,9 @@ vrq::BlockQtItem DemoBlockItem(uint32_t key, uint32_t step) {
   const vrq::StockQtItem s = DemoStockItem(key, step);
   vrq::BlockQtItem it{};
   it.Set32(0, key);
-  for (size_t k = 0; k < 5; ++k) it.Set32(6 + 4 * k, s.U32(13 + 4 * k));  // pre-close, high, low, open, last
+  for (size_t k = 0; k < 5; ++k) it.Set32(6 + 4 * k, s.U32(13 + 4 * k));  // pre-close, open, high, low, last
   it.Set32(26, s.U32(41));                                                 // volume
-  it.Set32(30, s.U32(45));                                                 // amount
+  it.Set32(38, s.U32(45));                                                 // amount
   return it;
 }
 
