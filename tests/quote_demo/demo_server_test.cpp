@@ -108,6 +108,15 @@ TEST(DemoServer, AnswersTheLogonAndReferenceRequests) {
   for (const char* market : {"<id>113</id>", "<id>114</id>", "<id>115</id>", "<id>220</id>"})
     EXPECT_NE(unit.find(market), std::string::npos) << market;
 
+  // The futures heartbeat answer tells the server's date and time, and no switch.
+  c.Send(8002, 0, 0);
+  auto beat = c.NextOf(8002);
+  ASSERT_TRUE(beat);
+  ASSERT_EQ(beat->body.size(), 12u);
+  EXPECT_GT(Get32(beat->body, 0), 20260000u);
+  EXPECT_LT(Get32(beat->body, 4), 240000u);
+  EXPECT_EQ(beat->body[8], 0);
+
   c.Send(8130, 0x1234, 8, "");
   auto periods = c.NextOf(8130);
   ASSERT_TRUE(periods);

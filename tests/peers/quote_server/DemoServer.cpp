@@ -10,6 +10,7 @@
 #include "DemoPackets.h"
 #include "DemoRequests.h"
 #include "VrqEncoders.h"
+#include "WireBytes.h"
 
 namespace qpeer {
 
@@ -121,6 +122,15 @@ void DemoServer::Handle(Session& s, const Request& r) {
     case 793:
       for (auto& [session, bytes] : out) session->Send(bytes);
       return;
+    case 8002: {
+      // The futures link's heartbeat answer carries the server's date and time; byte 8 is the switch bit.
+      std::string body;
+      wire::Put32(body, static_cast<uint32_t>(Today()));
+      wire::Put32(body, static_cast<uint32_t>(NowHhmmss()));
+      body.append(4, '\0');
+      s.Send(Packet(8002, body, {0, r.wordB, false, 1}));
+      return;
+    }
     default:
       script_->Answer(s, r);
   }
