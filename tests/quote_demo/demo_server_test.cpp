@@ -83,6 +83,20 @@ std::map<std::string, domestic_derurir::CRawMultiQt> Decode8110(Zdx& zdx, const 
   return out;
 }
 
+TEST(DemoServer, TheShippedServerListsNameTheDemoRunsPort) {
+  // The run command starts the demo server on 127.0.0.1:17400; the lists the terminal reads must name it
+  // for every quote link it connects, the futures link above all.
+  const std::string cloud = qpeer::ReadTextFile(VZ_SOURCE_DIR "/config/Template/free/skeleton_cloud.xml");
+  for (const char* kind : {"1", "2", "3", "4", "5", "7", "8", "9", "10"}) {
+    const size_t at = cloud.find(std::string("<server type=\"") + kind + "\"");
+    ASSERT_NE(at, std::string::npos) << kind;
+    const size_t end = cloud.find("</server>", at);
+    EXPECT_NE(cloud.substr(at, end - at).find("addrs=\"1:127.0.0.1:17400;\""), std::string::npos) << kind;
+  }
+  const std::string range = qpeer::ReadTextFile(VZ_SOURCE_DIR "/config/pc-iprange-skeleton.xml");
+  EXPECT_NE(range.find("ip=\"1:127.0.0.1;\" port=\"17400\""), std::string::npos);
+}
+
 TEST(DemoServer, AnswersTheLogonAndReferenceRequests) {
   qpeer::DemoServer server(Options(1000));
   ASSERT_EQ(server.InstrumentCount(), 492u);
