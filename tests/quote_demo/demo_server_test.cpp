@@ -105,8 +105,10 @@ TEST(DemoServer, AnswersTheLogonAndReferenceRequests) {
   c.Send(8001, 0x1234, 0, std::string(85, '\0'));
   auto logon = c.NextOf(8001);
   ASSERT_TRUE(logon);
-  ASSERT_GE(logon->body.size(), 5u);
+  // The full answer: decoder version at byte 3, the server's inner address complemented at byte 34.
+  ASSERT_EQ(logon->body.size(), 38u);
   EXPECT_EQ(static_cast<uint8_t>(logon->body[3]) | static_cast<uint8_t>(logon->body[4]) << 8, qpeer::kDemoZdxVersion);
+  EXPECT_EQ(~Get32(logon->body, 34), 0x7F000001u);
 
   c.Send(8109, 0x1234, 7, std::string(40, '\0'));
   auto info = c.NextOf(8109);

@@ -52,7 +52,7 @@ std::string Answer(int packId, const std::string& body, int32_t word6, int32_t a
 Script DemoMarketScript(const DemoMarket& m) {
   Script s = HeartbeatRules();
   for (int id : {321, 778, 3, 1006, 4100, 188}) s.push_back({id, {Reply(id, std::string(40, '\0'))}});
-  s.push_back({8001, {Reply(8001, Body8001(kDemoZdxVersion))}});
+  s.push_back({8001, {Reply(8001, Body8001WithAddress(kDemoZdxVersion, 0x7F000001))}});
   s.push_back({8130, {Reply(8130, Body8130(DemoPeriods8130(m)))}});
   s.push_back({8108, {Reply(8108, Body8108(DemoVarieties8108(m)))}});
   const std::string unit = DemoUnitXml(m, "");

@@ -71,6 +71,9 @@ class ScriptedServer {
 
 // Answer bodies of the quote links.
 std::string Body8001(uint16_t decoderVersion);
+// The same answer in its full 38 bytes, with the server's inner IPv4 address (0x7F000001 is 127.0.0.1)
+// complemented at byte 34: the form whose decoder version the quote center takes.
+std::string Body8001WithAddress(uint16_t decoderVersion, uint32_t innerAddress);
 struct Level2Perm {
   std::string name;
   uint16_t market;
