@@ -63,13 +63,6 @@ TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSec
   // A few seconds: the first pushes bring each contract's price, the next ones move them.
   EXPECT_TRUE(PumpUntil(look, 6000)) << moved.size() << " of " << first.size() << " contracts moved";
   EXPECT_GE(first.size(), 400u);
-  if (getenv("DEMO_DEBUG")) {
-    for (int k = 0; k < 4; ++k) {
-      PumpUntil([] { return false; }, 700);
-      StockInfo* s = center->GetStock(MarketCode(113, "cu2505"));
-      fprintf(stderr, "cu2505 last %f vol %lld time %d\n", s->snapshot->last, (long long)s->snapshot->volume, s->multiImage ? s->multiImage->time : -1);
-    }
-  }
   center->CancelRequestQuoteRecord(request, container);
 }
 
