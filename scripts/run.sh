@@ -3,6 +3,8 @@
 # shipped configuration folder, printing its log. With a display ($DISPLAY or
 # $WAYLAND_DISPLAY) the host opens its window there; without one it runs on
 # Qt's offscreen platform and prints where it saved a picture of the main window.
+# Before the host, the demo quote server starts on 127.0.0.1:17400 (the port the shipped server lists
+# name), so the terminal shows a live demo market with no network; it stops when the host ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +13,12 @@ bash scripts/install-deps.sh
 BUILD=${VZ_RUN_BUILD_DIR:-build/run}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF
 cmake --build "$BUILD" -j "$(nproc)"
+
+# The demo quote server is a test peer: it is built in a folder of its own where the tests are
+# configured, and only that program is built there.
+PEERS=${VZ_RUN_PEERS_DIR:-$BUILD-peers}
+cmake -S . -B "$PEERS" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$PEERS" -j "$(nproc)" -t quote_server_demo
 
 if [ ! -x "$BUILD/bin/Pivotapp" ]; then
   echo "run: the host program is not built yet" >&2
@@ -28,4 +36,38 @@ case " $* " in
     set -- --config "$APP_CONFIG" "$@"
     ;;
 esac
-exec "$BUILD/bin/Pivotapp" "$@"
+
+DEMO_PORT=${VZ_DEMO_QUOTE_PORT:-17400}
+DEMO_OUT=$(mktemp)
+"$PEERS/bin/quote_server_demo" --demo --port "$DEMO_PORT" --varieties config/Data/Dict/varieties.csv >"$DEMO_OUT" &
+DEMO_PID=$!
+stop_demo() {
+  kill "$DEMO_PID" 2>/dev/null || true
+  wait "$DEMO_PID" 2>/dev/null || true
+  rm -f "$DEMO_OUT"
+}
+trap stop_demo EXIT
+# The server prints its port once it listens.
+for _ in $(seq 50); do
+  [ -s "$DEMO_OUT" ] && break
+  kill -0 "$DEMO_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -s "$DEMO_OUT" ]; then
+  echo "run: demo quote server on 127.0.0.1:$(head -n1 "$DEMO_OUT")"
+else
+  echo "run: the demo quote server did not start (is port $DEMO_PORT taken?); the terminal runs without quotes" >&2
+fi
+
+# The host runs until it is told to stop; a signal to this script is passed on to it, and the demo
+# server stops after it.
+"$BUILD/bin/Pivotapp" "$@" &
+HOST_PID=$!
+trap 'kill -TERM "$HOST_PID" 2>/dev/null || true' INT TERM
+status=0
+wait "$HOST_PID" || status=$?
+if kill -0 "$HOST_PID" 2>/dev/null; then
+  status=0
+  wait "$HOST_PID" || status=$?
+fi
+exit "$status"

@@ -3,18 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include "WireBytes.h"
+
 namespace qpeer {
 
 namespace {
 
-void Put8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }
-void Put16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
+using wire::Put16;
+using wire::Put32;
+using wire::Put8;
+
 void PutText(std::string& s, const std::string& t) {
   Put16(s, static_cast<uint16_t>(t.size()));
   s += t;
@@ -158,6 +156,13 @@ std::string Body8001(uint16_t decoderVersion) {
   return b;
 }
 
+std::string Body8001WithAddress(uint16_t decoderVersion, uint32_t innerAddress) {
+  std::string b = Body8001(decoderVersion);
+  b.resize(34, '\0');
+  Put32(b, ~innerAddress);
+  return b;
+}
+
 std::string Body8534(const std::vector<Level2Perm>& perms) {
   std::string b(4, '\0');
   Put16(b, static_cast<uint16_t>(perms.size()));
@@ -274,7 +279,7 @@ std::string IpRangeSkeletonXml(const std::string& ip, int port, int version) {
 Script DemoScript() {
   Script s = HeartbeatRules();
   for (int id : {321, 778, 3, 1006, 4100, 188}) s.push_back({id, {Reply(id, std::string(40, '\0'))}});
-  s.push_back({8001, {Reply(8001, Body8001(513))}});
+  s.push_back({8001, {Reply(8001, Body8001WithAddress(513, 0x7F000001))}});
   s.push_back({8130, {Reply(8130, Body8130({{10, 20241216, {{1, {{2412160900u, 2412161130u}}}}}}))}});
   s.push_back({8108, {Reply(8108, Body8108({{10, {{"CL", 20241216, {{0, 0, 900, 1130}}}}}}))}});
   s.push_back({2501, {Reply(2501, Body2501(0, false, 1, ""))}});

@@ -58,9 +58,10 @@ class ScriptedServer {
   // The requests of one packet type, in arrival order.
   std::vector<Request> RequestsOf(int packId);
   bool WaitRequestOf(int packId, size_t n = 1, int timeoutMs = 10000);
+  // Answers one request from the script (a server that takes over OnRequest falls back to this).
+  void Answer(Session& s, const Request& r);
 
  private:
-  void Answer(Session& s, const Request& r);
 
   Framing framing_;
   std::mutex m_;
@@ -70,6 +71,9 @@ class ScriptedServer {
 
 // Answer bodies of the quote links.
 std::string Body8001(uint16_t decoderVersion);
+// The same answer in its full 38 bytes, with the server's inner IPv4 address (0x7F000001 is 127.0.0.1)
+// complemented at byte 34: the form whose decoder version the quote center takes.
+std::string Body8001WithAddress(uint16_t decoderVersion, uint32_t innerAddress);
 struct Level2Perm {
   std::string name;
   uint16_t market;

@@ -11,25 +11,18 @@
 #include <chrono>
 #include <cstring>
 
+#include "WireBytes.h"
+
 namespace qpeer {
 
 namespace {
 
 constexpr size_t kMaxRequestBody = 16u << 20;
 
-void Put16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
-uint32_t Get32(const char* p) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(p[i]);
-  return v;
-}
-uint16_t Get16(const char* p) { return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8); }
+using wire::Get16;
+using wire::Get32;
+using wire::Put16;
+using wire::Put32;
 
 int ListenLoopback(uint16_t* port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -277,6 +270,7 @@ void QuoteServer::ReadLoop(std::shared_ptr<Session> s) {
     else
       DefaultAnswer(*s, r);
   }
+  s->closed_ = true;
   std::lock_guard lock(s->sendMutex_);
   if (s->reset_ && s->fd_ >= 0) {
     close(s->fd_);

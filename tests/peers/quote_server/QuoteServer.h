@@ -59,12 +59,15 @@ class Session {
   void Close();
   void Reset();
   int Id() const { return id_; }
+  // The peer has gone (the reader saw the end of the stream).
+  bool Closed() const { return closed_; }
 
  private:
   friend class QuoteServer;
   int fd_ = -1;
   int id_ = 0;
   bool reset_ = false;
+  std::atomic<bool> closed_{false};
   std::mutex sendMutex_;
   std::thread reader_;
 };

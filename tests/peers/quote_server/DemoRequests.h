@@ -1,0 +1,63 @@
+// Readers of the requests the demo server serves (8110, 8111, 8544, 720/724/793), as pure functions over
+// the request body: every read is bounded, a body cut short gives nothing, code fields without a zero are
+// cut at 16 bytes, and counts are capped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DemoMarket.h"
+
+namespace qpeer {
+
+inline constexpr uint32_t kDemoMaxCodes = 4096;
+
+struct ListRequest {
+  uint8_t push = 0;
+  int32_t id = 0;
+  uint8_t kind = 0;
+  std::string payload;  // the bytes after the kind
+};
+std::optional<ListRequest> ParseListRequest(const std::string& body);
+
+// The contracts a list request names: a market (kind 0), codes (1), a block (2: the main contracts),
+// varieties (4), the main (10) or night-trading main (13) contracts of a market group. Sorted, no repeats;
+// nothing for other kinds. `market` is the byte the answer carries. Nothing when the payload is cut short.
+struct ListContracts {
+  std::vector<int> members;
+  uint8_t market = 0;
+  std::string block;
+};
+std::optional<ListContracts> ContractsOfList(const DemoMarket& m, uint8_t kind, const std::string& payload);
+
+struct CodeRecord {
+  int32_t id = 0;
+  uint8_t market = 0;
+  std::string code;
+};
+struct CodeRequest {
+  uint8_t flag = 0;
+  std::vector<CodeRecord> codes;
+};
+// 8111: flag, 1, count, 25-byte records {id, 1, market, code}.
+std::optional<CodeRequest> ParseCodeRequest(const std::string& body);
+
+struct TickCode {
+  uint8_t market = 0;
+  std::string code;
+  uint8_t startFlag = 0;
+  int64_t startOrCount = 0;
+};
+struct TickRequest {
+  uint8_t flag = 0;
+  std::vector<TickCode> codes;
+};
+// 8544: flag, 1, count, 38-byte records {owner, 1, market, code, start flag, int64, count}.
+std::optional<TickRequest> ParseTickRequest(const std::string& body);
+
+// 720, 724, 793: non-empty flag, count, code numbers.
+std::optional<std::vector<uint32_t>> ParseCodeSetRequest(const std::string& body);
+
+}  // namespace qpeer

@@ -1,0 +1,69 @@
+// Headless end to end: the real quote connection module and quote center, connected over loopback to the
+// demo quote server, log on, subscribe the quotes of every contract of the demo dictionary and see their
+// prices move.
+#include "QuoteFixture.h"
+
+#include <map>
+#include <set>
+
+#include "DemoServer.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/QuoteRecords.h"
+
+namespace {
+
+using qtest::Addr;
+
+class MarketcoreDemoTest : public qtest::QuoteLinkTest {
+ protected:
+  void TearDown() override {
+    QuoteCenter::ReleaseInstance();
+    QuoteLinkTest::TearDown();
+  }
+};
+
+TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSeconds) {
+  qpeer::DemoOptions options;
+  options.seed = 17;
+  options.pushMs = 500;  // the demo run's rate
+  qpeer::DemoServer demo(options);
+  ASSERT_EQ(demo.InstrumentCount(), 492u);
+  // Every server list names the demo server, as the shipped lists do for 127.0.0.1:17400.
+  std::vector<qpeer::SkeletonServer> servers;
+  for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo.Port())});
+  WriteCloud(servers);
+  WriteIpRange(demo.Port());
+
+  HqModule* hq = HqModule::GetInstance();
+  QuoteCenter* center = QuoteCenter::GetInstance();
+  hq->RegisterMessageWnd(center->GetHWnd());
+  hq->SetLoginApp(1);
+  hq->StartQuoteConnect(true);
+  ASSERT_TRUE(PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); }, 20000)) << DescribeLinks(hq);
+
+  // The quotes of every contract the demo dictionary lists, as a quote view asks for them.
+  const qpeer::DemoMarket names(qpeer::ParseDemoVarieties(qpeer::ReadTextFile(qpeer::DefaultVarietiesPath())), 1,
+                                20261217);
+  std::vector<MarketCode> codes;
+  for (const auto& in : names.Instruments()) codes.push_back(MarketCode(in.market, in.code));
+  const long container = 0x30000100;
+  const uint32_t request = center->RequestCodeRecord(container, codes);
+
+  std::map<std::string, double> first;
+  std::set<std::string> moved;
+  auto look = [&] {
+    for (const MarketCode& c : codes) {
+      StockInfo* s = center->GetStock(c);
+      if (!s || !s->snapshot || s->snapshot->last <= 0) continue;
+      const auto [it, fresh] = first.emplace(c.code, s->snapshot->last);
+      if (!fresh && it->second != s->snapshot->last) moved.insert(c.code);
+    }
+    return moved.size() >= 100;
+  };
+  // A few seconds: the first pushes bring each contract's price, the next ones move them.
+  EXPECT_TRUE(PumpUntil(look, 6000)) << moved.size() << " of " << first.size() << " contracts moved";
+  EXPECT_GE(first.size(), 400u);
+  center->CancelRequestQuoteRecord(request, container);
+}
+
+}  // namespace
