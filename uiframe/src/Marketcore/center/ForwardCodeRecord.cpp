@@ -1,7 +1,6 @@
 // Quote-record and snapshot subscriptions, forwarded to the code-record request class of the quote module.
 // The common-data requests 734 and 745 note their missing class once and give their failure value.
 #include "Marketcore/RequestCodeRecord.h"
-#include "Marketcore/RequestQuoteList.h"
 #include "center/CenterInternal.h"
 
 namespace {
@@ -44,6 +43,4 @@ int QuoteCenter::RequestCodeCommonData745(long, const MarketCode&, int, signed c
 
 void QuoteCenter::RefreshCodeRecordWhenQuoteConnnected(int kind) {
   CRequestCodeRecord::GetInstance()->RefreshCodeRecordWhenQuoteConnnected(kind);
-  // The domestic link has no connect answer of its own: its lists are asked for again here.
-  if (kind == QUOTE_SERVER_NEIPAN) CRequestQuoteList::GetInstance()->ResendAfterLogon(kind);
 }

@@ -41,8 +41,7 @@ void OnConnectAnswer(QuoteCenter& center, const QuoteRecvPacket& p) {
       lists->ClearWpStreamDecoders();
       lists->ClearWpCodeListDecoders();
     }
-    // A list refused while the link was down is asked for again on the fresh link.
-    lists->ResendAfterLogon(kind);
+    // The lists are asked for again on the logon notice that follows (the trade receiving window).
   }
   if (!p.body || p.bodyLength < 38 || p.count == 0) return;
   const auto* at = reinterpret_cast<const unsigned char*>(p.body);

@@ -19,6 +19,12 @@ void InstallStartupServices() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
+  if (!h.sendMsgToShell)
+    h.sendMsgToShell = [](int command, int value) {
+      if (!CTradeCoperationImpl::IsInstanced()) return;
+      CTradeCoperationImpl::GetInstance()->SendMsgToShell(command, value, false);
+    };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();
   InstallRefDataConfigHooks();

@@ -9,13 +9,17 @@
 #include "Marketcore/ColorConfig.h"
 #include "Marketcore/ConfigRoot.h"
 #include "Marketcore/HqModule.h"
+#include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteReqInfo.h"
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/QuoteServerMgr.h"
 #include "Marketcore/QuoteServerStateMgr.h"
 #include "SysDPI.h"
 #include "win/window.h"
+
+constexpr UINT WM_SHELL_NOTICE = 1124;
 
 // The hidden receive-data window: surfaceless, on the UI thread. The trade answers it will receive
 // belong to the trade session's receiving window, a later subsystem.
@@ -26,7 +30,24 @@ class TradeRecDataWindow : public CMessageTarget {
     if (m_hWnd) DestroyWindow(m_hWnd);
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SHELL_NOTICE) return OnShellNotice(static_cast<int>(wParam), static_cast<int>(lParam));
     return DefWindowProc(m_hWnd, message, wParam, lParam);
+  }
+
+ private:
+  // The quote links' logon state is kept by the quote center; the lists registered while a link was down
+  // are asked for again once it is logged on, so no list waits for a send that was refused.
+  static LRESULT OnShellNotice(int command, int serverType) {
+    if (command == 17 || command == 21) {
+      QuoteCenter* center = QuoteCenter::GetInstance();
+      if (!center) return 0;
+      center->SetServerLogonStatus(static_cast<char>(serverType), command == 17);
+      if (command == 17) CRequestQuoteList::GetInstance()->ResendAfterLogon(serverType);
+      return 1;
+    }
+    // The other notices are the trade session's (dictionary changes, trade links).
+    NoteMissingNeighbour("trade receiving window (CDlgTradeRecData)");
+    return 0;
   }
 };
 
@@ -189,5 +210,12 @@ bool CTradeCoperationImpl::IsUseInCTP() { return g_ctp != 0; }
 bool CTradeCoperationImpl::IsUseInCTPSim() { return g_ctpSim != 0; }
 
 HWND CTradeCoperationImpl::GetTradeRecDataHwnd() const { return recData_ ? recData_->m_hWnd : nullptr; }
+
+int CTradeCoperationImpl::SendMsgToShell(int command, long value, bool send) {
+  HWND target = GetTradeRecDataHwnd();
+  if (!target || !IsWindow(target)) return 0;
+  if (send) return static_cast<int>(SendMessage(target, WM_SHELL_NOTICE, command, value));
+  return PostMessage(target, WM_SHELL_NOTICE, command, value) ? 1 : 0;
+}
 
 std::wstring CTradeCoperationImpl::GetConfigPath() { return GetUserConfigPath(L"\\config\\user\\CommonConfig.ini"); }

@@ -54,6 +54,9 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   static bool IsInitialized();
 
   HWND GetTradeRecDataHwnd() const;
+  // Message 1124 with `command` as wParam to the hidden receiving window: sent when `send`, else posted.
+  // Command 17 tells that a quote link of server type `value` logged on, 21 that it logged off.
+  int SendMsgToShell(int command, long value, bool send);
   static std::wstring GetConfigPath();
   float GetDpiScale() const { return dpiScale_; }
 
