@@ -80,6 +80,8 @@ class CTVPalette : public CUnknown {
   } m_previous;
   // Published colour name -> its file mapping, open for the palette's life so readers find the value.
   std::unordered_map<std::wstring, HANDLE> m_mapMappings;
+  // Decoded bitmaps of the skin controls (Widgetry's PaletteImages); empty in a process that draws nothing.
+  CComPtr<IUnknown> m_spSkinImages;
 
  private:
   template <class Map, class Value>
@@ -131,6 +133,8 @@ class CARPalette : public CUnknown {
   std::map<std::wstring, std::wstring> m_mapBlackMarks, m_mapWhiteMarks, m_mapGrayMarks;
   // Fonts and decoded images, kept by the drawing side of the skin (none in a process that draws nothing).
   CComPtr<IUnknown> m_spDrawing;
+  // Decoded images of the skin controls (Widgetry's PaletteImages), shared with the controls that draw them.
+  CComPtr<IUnknown> m_spSkinImages;
   bool m_bHighDpi = false;  // the DPI service's percent in use is above 100
   int m_nScale = 100;       // that percent
 };
