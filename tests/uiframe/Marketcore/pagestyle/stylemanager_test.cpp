@@ -12,7 +12,7 @@
 #include "Marketcore/ConfigCopyHelper.h"
 #include "Marketcore/ConfigRoot.h"
 #include "Marketcore/StyleManager.h"
-#include "TempTree.h"
+#include "CenterFixture.h"
 #include "WorkspaceConfig.h"
 #include "win/message.h"
 #include "win/profile.h"
@@ -109,18 +109,10 @@ class Bar : public CMessageTarget {
   const wchar_t* key_;
 };
 
-class StyleManagerTest : public ::testing::Test {
+// The quote center's fixture gives the private configuration root.
+class StyleManagerTest : public ctest::CenterTest {
  protected:
   StyleManagerTest() {
-    ConfigCopyHelper::ReleaseInstance();
-    root_ = mctest::TempTree::Wide(tree_.MakeDir("userroot"));
-    std::filesystem::copy_file(mctest::Fixture("configroot/cfglog.ini"), tree_.root() / "userroot/cfglog.ini");
-    HKEY key = nullptr;
-    const std::wstring sub = L"SOFTWARE\\VZ\\" + std::wstring(GetInstallKey().GetString());
-    RegCreateKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExW(key, L"configPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(root_.c_str()),
-                   static_cast<DWORD>((root_.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
     env_ = static_cast<CGlobalEnv*>(new CGlobalEnvLite);
     bed_ = new Bed;
     processor_ = new Processor(bed_);
@@ -143,7 +135,6 @@ class StyleManagerTest : public ::testing::Test {
     env_->m_pEventProcessor.Release();
     env_.Release();
     SetProcessEnvironment(nullptr);
-    ConfigCopyHelper::ReleaseInstance();
   }
 
   StyleManager* M() { return StyleManager::GetInstance(); }
@@ -161,8 +152,6 @@ class StyleManagerTest : public ::testing::Test {
     return out;
   }
 
-  mctest::TempTree tree_;
-  std::wstring root_;
   CComPtr<CGlobalEnv> env_;
   CComPtr<Bed> bed_;
   CComPtr<Processor> processor_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../QuoteRecord.h"
+
 #include <cstring>
 #include <limits>
 
@@ -8,14 +10,7 @@
 
 namespace {
 
-StockInfo Record(uint16_t market, const char* code, int decimals) {
-  StockInfo s;
-  s.market = market;
-  std::strncpy(s.code, code, sizeof s.code - 1);
-  s.decimals = decimals;
-  s.snapshot = std::make_unique<StockSnapshot>();
-  return s;
-}
+using tbtest::Record;
 
 class FlashCacheTest : public ::testing::Test {
  protected:
