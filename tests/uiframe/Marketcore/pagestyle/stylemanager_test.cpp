@@ -96,7 +96,8 @@ class Bar : public CMessageTarget {
  public:
   explicit Bar(const wchar_t* key) : key_(key) {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_STYLE_INVOKE || message == WM_STYLE_ROLLBACK || message == 1292 || message == 1293) {
+    if (message == WM_STYLE_INVOKE || message == WM_STYLE_ROLLBACK || message == 1292 || message == 1293 ||
+        message == 1343 || message == 1363) {
       seen.push_back(message);
       if (message == WM_STYLE_INVOKE) StyleManager::GetInstance()->AddCurStyleParam(key_, L"sel");
       return 0;
@@ -361,10 +362,17 @@ TEST_F(StyleManagerTest, SwitchingToTheLastQuoteKLinePageKeepsNavWithoutAMarket)
   EXPECT_EQ(M()->GetCurNav(), L"1");
 }
 
-TEST_F(StyleManagerTest, TheWebCodeCrossesThreadsUnderItsLock) {
-  std::thread web([] { StyleManager::SyncPostEventSwitchCodeByWeb(MarketCode(113, "rb2405")); });
+TEST_F(StyleManagerTest, TheWebCodeCrossesThreadsUnderItsLockAndTheFrameHearsOfIt) {
+  M()->SetMainframeWnd(caption_.m_hWnd);
+  std::thread web([] {
+    StyleManager::SyncPostEventSwitchCodeByWeb(MarketCode(113, "rb2405"));
+    StyleManager::SyncPostEventShowYappo(true);
+  });
   web.join();
   EXPECT_EQ(StyleManager::GetMarketCodeFromWebSwitchVariety(), MarketCode(113, "rb2405"));
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(caption_.seen, (std::vector<UINT>{1363, 1343}));
 }
 
 TEST_F(StyleManagerTest, TheNavigationBarFlagIsWrittenOnChange) {

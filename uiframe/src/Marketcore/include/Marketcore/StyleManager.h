@@ -8,6 +8,7 @@
 // web switch code under its mutex.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -253,7 +254,7 @@ class StyleManager {
   std::wstring m_strLastToStockKLinePage;
   std::wstring m_strLastBackFromSimTrade;
   bool m_bOwnListInRecentList = false;
-  HWND m_hMainframeWnd = nullptr;
+  std::atomic<HWND> m_hMainframeWnd{nullptr};  // read by the frame notices of any thread
   bool m_bShowNaviBar = true;
   bool m_bShowCodeHideBriefList = false;
   bool m_bCodeHideFromQuoteBrief = false;
