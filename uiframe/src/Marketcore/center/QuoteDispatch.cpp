@@ -3,6 +3,7 @@
 #include "Marketcore/QuoteRequests.h"
 #include "dict/LittleEndian.h"
 #include "center/CenterInternal.h"
+#include "center/KLineSource.h"
 
 long QuoteCenter::QuoteRecvProc(unsigned, long lParam) {
   const auto* p = reinterpret_cast<const QuoteRecvPacket*>(static_cast<intptr_t>(lParam));
@@ -44,7 +45,6 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
 
 long QuoteCenter::QuoteRecvErrProc(unsigned, long lParam) {
   const auto* e = reinterpret_cast<const QuoteRecvError*>(static_cast<intptr_t>(lParam));
-  if (!e) return 0;
-  // Types 1061 and 1115 go to the trend-line error handler of the K-line request class once it exists.
+  if (e && (e->packetType == 1061 || e->packetType == 1115)) center::KLines().trendError(*e);
   return 0;
 }
