@@ -199,6 +199,17 @@ TEST_F(QuoteList8110Test, CombinedMarketList104And246) {
             (std::vector<MarketCode>{{104, "A1"}, {104, "A2"}, {246, "B1"}, {246, "B2"}}));
 }
 
+TEST_F(QuoteList8110Test, OverseasMarket246IsToldOnlyToFrameIdsAndRegisteredContainers) {
+  const Bytes m246 = ZdxFull({Quote("B1", 246, 200, 1)}, kVersion);
+  ASSERT_TRUE(Answer(5, 777, Body8110(1, 0, 246, m246)).first);
+  EXPECT_TRUE(Pump().empty()) << "777 is no registered request, no window and no multiple of 256";
+  ASSERT_TRUE(Answer(5, 512, Body8110(1, 0, 246, m246)).first);
+  EXPECT_EQ(Pump(), (std::vector<Notice>{{512, WM_QUOTE_NOTIFY, 8110, 1}}));
+  // The same answer of market 104 is told to its id like any other.
+  ASSERT_TRUE(Answer(5, 777, Body8110(1, 0, 104, ZdxFull({Quote("A1", 104, 100, 1)}, kVersion))).first);
+  EXPECT_EQ(Pump(), (std::vector<Notice>{{777, WM_QUOTE_NOTIFY, 8110, 1}}));
+}
+
 TEST_F(QuoteList8110Test, HostileAnswersAreDroppedAndChangeNothing) {
   const HWND w = MakeWindow();
   lists->RequestQuoteList(Id(w), Item(0, 113, 0));

@@ -211,9 +211,10 @@ bool CRequestQuoteList::ResolvePacket8110(const QuoteRecvPacket* p, uint8_t* ful
   if (server == 8 && a.kind != 1 && qlc::DebugLogOpen()) {
     for (int i = 0; i < count; ++i) {
       const std::wstring code = win::MultiByteToWide(Code16(records[i].szCode), 936);
-      TradeLogF(L"Code %s TodayPosition %d, PrePosition %d, incrPostion %d", code.c_str(),
-                static_cast<int>(records[i].llNum3), static_cast<int>(records[i].llNum2),
-                static_cast<int>(records[i].llNum3 - records[i].llNum2));
+      const int64_t today = records[i].llNum5, previous = records[i].llNum6;
+      const auto increase = static_cast<int>(static_cast<uint64_t>(today) - static_cast<uint64_t>(previous));
+      TradeLogF(L"Code %s TodayPosition %d, PrePosition %d, incrPostion %d", code.c_str(), static_cast<int>(today),
+                static_cast<int>(previous), increase);
     }
   }
 

@@ -308,7 +308,8 @@ void CRequestQuoteList::StoreCombinedMarketList(std::vector<MarketCode>& list, u
 int32_t CRequestQuoteList::RequestQuote8110(int32_t id, int8_t push, uint8_t market, int32_t) {
   const int server = qlc::IsDeruriRerverVariety(market) ? 8 : 5;
   if (!qlc::IsServerLogon(server)) return 0;
-  return Send8110(server, id, static_cast<uint8_t>(push), 1, 0, quotelist::Payload8110Market(qlc::RequestMarket(market)));
+  const uint8_t wireMarket = qlc::RequestMarket(market);
+  return Send8110(server, id, static_cast<uint8_t>(push), 1, 0, quotelist::Payload8110Market(wireMarket));
 }
 
 int32_t CRequestQuoteList::RequestQuote8110_BanKuai(int32_t id, int8_t push, const std::string& code, int32_t) {
