@@ -191,6 +191,12 @@ TEST_F(QuoteFieldsTest, OptionRuleTakesTheExtensionOnOptionMarketsElseTheBlocks)
   EXPECT_EQ(W(Format(fut, b, 30)), L"100.0");
   EXPECT_EQ(W(Format(fut, b, 67)), L"50.00%");
   EXPECT_EQ(W(Format(fut, b, 68)), L"2");
+  calc.buyTotal = INT64_MIN;  // hostile totals wrap instead of overflowing
+  calc.sellTotal = INT64_MAX;
+  EXPECT_FALSE(W(Format(fut, b, 68)).empty());
+  EXPECT_FALSE(W(Format(fut, b, 67)).empty());
+  calc.buyTotal = 300;
+  calc.sellTotal = 100;
   contract.putFlag = 1;
   calc.underlyingPrice = 2900;
   EXPECT_EQ(W(Format(fut, b, 28)), L"100.0");  // put: 3000 - 2900

@@ -145,6 +145,12 @@ TEST_F(FlashCacheTest, SlotsOutsideTheTableAndRecordsWithoutSnapshotAreHarmless)
   Refill({&s});
   EXPECT_EQ(cache_.GetChange(s, -1), 0.0);
   EXPECT_EQ(cache_.GetChange(s, 31), 0.0);
+  StockInfo odd = Record(113, "odd", std::numeric_limits<int>::max());  // a damaged decimal count
+  odd.snapshot->last = 1;
+  Refill({&odd});
+  odd.snapshot->last = 2;
+  Refill({&odd});
+  EXPECT_EQ(cache_.GetChange(odd, 1), 1.0);
   StockInfo bare;
   std::strcpy(bare.code, "x");
   cache_.Update(bare);

@@ -71,7 +71,7 @@ void QuoteFlashCache::Update(const StockInfo& info) {
   if (info.decimals != thresholdDecimals_) {
     // A move smaller than a tenth of the price step counts as none.
     thresholdDecimals_ = info.decimals;
-    threshold_ = static_cast<float>(std::pow(0.1, info.decimals + 1));
+    threshold_ = static_cast<float>(std::pow(0.1, static_cast<double>(info.decimals) + 1));
   }
   Changes(*info.snapshot, e.quote, threshold_, e.changes);
   e.quote = *info.snapshot;
