@@ -178,13 +178,17 @@ int CEditCtrl::Backspace() {
       TextChange();
     }
   } else {
-    const int from = std::min(m_nSelStart, m_nSelEnd), to = std::max(m_nSelStart, m_nSelEnd);
-    Erase(from, to);
-    m_nCaret = from;
+    EraseSelection();
     TextChange();
   }
   Collapse();
   return 1;
+}
+
+void CEditCtrl::EraseSelection() {
+  const int from = std::min(m_nSelStart, m_nSelEnd), to = std::max(m_nSelStart, m_nSelEnd);
+  Erase(from, to);
+  m_nCaret = from;
 }
 
 int CEditCtrl::DeleteSelect() {
@@ -192,9 +196,7 @@ int CEditCtrl::DeleteSelect() {
     if (m_nSelStart < static_cast<int>(m_text.size())) Erase(m_nSelStart, m_nSelStart + 1);
     m_nCaret = std::min(m_nSelStart, static_cast<int>(m_text.size()));
   } else {
-    const int from = std::min(m_nSelStart, m_nSelEnd), to = std::max(m_nSelStart, m_nSelEnd);
-    Erase(from, to);
-    m_nCaret = from;
+    EraseSelection();
   }
   TextChange();
   Collapse();

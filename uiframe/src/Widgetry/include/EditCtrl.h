@@ -127,6 +127,8 @@ class CEditCtrl : public CWnd {
   }
   // Removes [from, to) of the text, zeroing the freed characters of a password.
   void Erase(int from, int to);
+  // Removes the selected range and puts the caret at its start.
+  void EraseSelection();
   // Overwrites a string's characters before it lets them go.
   static void Wipe(std::wstring& s);
   int TextWidth(CDC* dc, const std::wstring& s, int n) const;
