@@ -87,6 +87,15 @@ class GridNeighboursTest : public gridtest::HostedGridTest {
     }
     dc.SetViewportOrg(0, 0);
   }
+  void PaintButtons(std::initializer_list<TButton*> buttons) {
+    host.InvalidateRect(nullptr, FALSE);
+    CPaintDC dc(&host);
+    for (TButton* b : buttons) {
+      const POINT pos = b->GetPosition();
+      dc.SetViewportOrg(pos.x, pos.y);
+      b->OnPaint(&dc);
+    }
+  }
   COLORREF Pixel(int x, int y) {
     HDC dc = ::GetDC(host.m_hWnd);
     const COLORREF c = ::GetPixel(dc, x, y);
@@ -368,19 +377,33 @@ TEST_F(GridNeighboursTest, SkinColoursOfTheLoginButtons) {
   grid->ChangeSkinColor(CLIENT_SKIN_COLOR_GRAY);
   TButton* login = grid->GetPromptButton(1);
   TButton* reg = grid->GetPromptButton(2);
-  host.InvalidateRect(nullptr, FALSE);
-  {
-    CPaintDC dc(&host);
-    for (TButton* b : {login, reg}) {
-      const POINT pos = b->GetPosition();
-      dc.SetViewportOrg(pos.x, pos.y);
-      b->OnPaint(&dc);
-    }
-  }
+  PaintButtons({login, reg});
   uitest::SaveScreen(host.m_hWnd, "grid_prompt_login_buttons");
   EXPECT_EQ(Pixel(login->GetPosition().x + 4, login->GetPosition().y + 3), RGB(0x3A, 0x6B, 0xFD));
   EXPECT_EQ(Pixel(reg->GetPosition().x + 4, reg->GetPosition().y + 3), RGB(0x1F, 0x28, 0x43));
   EXPECT_EQ(Pixel(reg->GetPosition().x, reg->GetPosition().y + 10), RGB(0x00, 0xC0, 0x00));  // its frame
+}
+
+TEST_F(GridNeighboursTest, WhiteSkinColoursTheLoginButtonsBlueAndWhite) {
+  // The skin switch needs both palettes; without skin files on disk it still takes the white skin.
+  CComPtr<IUnknown> oldColors = env->m_pPalette;
+  env->m_pPalette = new CTVPalette;
+  ColorConfig* config = ColorConfig::GetInstance();
+  const CLIENT_SKIN_COLOR old = config->GetClientSkinColor();
+  config->SetClientSkinColorNotSave(CLIENT_SKIN_COLOR_WHITE);
+  ASSERT_EQ(config->GetClientSkinColor(), CLIENT_SKIN_COLOR_WHITE);
+  MakeBarGrid(1, 4, TSB_NONE, 1);
+  grid->OnSize(0, 300, 200);
+  grid->ChangeSkinColor(CLIENT_SKIN_COLOR_WHITE);
+  TButton* login = grid->GetPromptButton(1);
+  TButton* reg = grid->GetPromptButton(2);
+  PaintButtons({login, reg});
+  uitest::SaveScreen(host.m_hWnd, "grid_prompt_white_skin");
+  EXPECT_EQ(Pixel(login->GetPosition().x + 4, login->GetPosition().y + 3), RGB(0x3A, 0x6B, 0xFD));
+  EXPECT_EQ(Pixel(reg->GetPosition().x + 4, reg->GetPosition().y + 3), RGB(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(Pixel(reg->GetPosition().x, reg->GetPosition().y + 10), RGB(0x3A, 0x6B, 0xFD));  // the blue frame
+  config->SetClientSkinColorNotSave(old);
+  env->m_pPalette = oldColors;
 }
 
 }  // namespace
