@@ -2,6 +2,9 @@
 // password box never lets out, the parent's notifications, and what is painted (PNG).
 #include <gtest/gtest.h>
 
+#include <QtGui/QInputMethodEvent>
+#include <QtWidgets/QApplication>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "TestHost.h"
 #include "UiTestApp.h"
 #include "ui/clipboard.h"
+#include "ui/ime.h"
 #include "win/globalmem.h"
 #include "win/input.h"
 #include "win/message.h"
@@ -280,6 +284,55 @@ TEST_F(EditTest, KeysWheelAndClickReachTheParent) {
   Type(L"z");
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(Text(), L"ab");
+}
+
+TEST_F(EditTest, InputMethodTextIsTypedButNeverIntoAPassword) {
+  const auto commit = [&](const wchar_t* text) {
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromWCharArray(text));
+    QApplication::sendEvent(uitest::Widget(parent), &event);
+    uitest::Pump();
+  };
+  edit.SetInputType(CEditCtrl::kAnyChar);
+  ::SetFocus(edit.m_hWnd);
+  uitest::Pump();
+  ASSERT_TRUE(edit.IsFocus());
+  commit(L"螺纹钢");
+  EXPECT_EQ(Text(), L"螺纹钢");
+  edit.SetPwdFlag(1);
+  commit(L"密码");
+  EXPECT_EQ(Text(), L"螺纹钢");
+  // Input-char-only: no input method while the box has the focus, back afterwards.
+  edit.SetPwdFlag(0);
+  edit.SetInputCharOnly(1);
+  ::SetFocus(parent);
+  ::SetFocus(edit.m_hWnd);
+  EXPECT_EQ(::ImmGetContext(edit.m_hWnd), nullptr);
+  ::SetFocus(parent);
+  HIMC back = ::ImmGetContext(edit.m_hWnd);
+  EXPECT_NE(back, nullptr);
+  ::ImmReleaseContext(edit.m_hWnd, back);
+}
+
+TEST_F(EditTest, TabGoesToTheOwnerFirstAndArrowsStayInTheBox) {
+  struct Owner : EditCtrlMsgInterface {
+    bool answer = false;
+    int asked = 0;
+    bool OnTabKeyDown(CEditCtrl*) override { return ++asked, answer; }
+  } owner;
+  edit.SetMsgInterface(&owner);
+  MSG tab{edit.m_hWnd, WM_KEYDOWN, VK_TAB, 1, 0, {}};
+  EXPECT_FALSE(edit.PreTranslateMessage(&tab));
+  owner.answer = true;
+  EXPECT_TRUE(edit.PreTranslateMessage(&tab));
+  EXPECT_EQ(owner.asked, 2);
+  edit.SetText(CString(L"ab"));
+  MSG left{edit.m_hWnd, WM_KEYDOWN, VK_LEFT, 1, 0, {}};
+  EXPECT_TRUE(edit.PreTranslateMessage(&left));
+  EXPECT_EQ(edit.GetCaretIndex(), 1);
+  MSG ch{edit.m_hWnd, WM_CHAR, L'x', 1, 0, {}};
+  EXPECT_TRUE(edit.PreTranslateMessage(&ch));
+  EXPECT_EQ(Text(), L"axb");
 }
 
 TEST_F(EditTest, PaintsTextSelectionCaretAndMask) {
