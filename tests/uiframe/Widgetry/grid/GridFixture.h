@@ -19,18 +19,23 @@
 
 namespace gridtest {
 
-// A grid of `rows` x `cols` (one header row, optional fixed column), rows 20 px high, columns 60 px
-// wide, sized w x h and not in any host.
-inline CTGridCtrl* MakeStoredGrid(int rows, int cols, int fixedCols = 0, int w = 300, int h = 200) {
-  auto* g = new CTGridCtrl(rows, cols, 1, fixedCols);
-  g->AddRef();
-  g->MoveContainer(0, 0, w, h);
+// Rows 20 px high, columns 60 px wide, cell texts "row,col"; scrolled to the top.
+inline void FillGrid(CTGridCtrl* g, int rows, int cols) {
   for (int r = 0; r < rows; ++r) g->SetRowHeight(r, 20);
   for (int c = 0; c < cols; ++c) g->SetColumnWidth(c, 60);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) g->SetItemText(r, c, (std::to_wstring(r) + L"," + std::to_wstring(c)).c_str());
   g->ResetScrollBars(1, 1);
   g->CalcVisibleRange();
+}
+
+// A grid of `rows` x `cols` (one header row, optional fixed column), rows 20 px high, columns 60 px
+// wide, sized w x h and not in any host.
+inline CTGridCtrl* MakeStoredGrid(int rows, int cols, int fixedCols = 0, int w = 300, int h = 200) {
+  auto* g = new CTGridCtrl(rows, cols, 1, fixedCols);
+  g->AddRef();
+  g->MoveContainer(0, 0, w, h);
+  FillGrid(g, rows, cols);
   return g;
 }
 
@@ -129,13 +134,7 @@ class HostedGridTest : public ::testing::Test {
     info.pParent = owner;
     EXPECT_EQ(grid->InitObject(L"", &info), 1);
     host.AddContainer(grid);
-    for (int r = 0; r < rows; ++r) grid->SetRowHeight(r, 20);
-    for (int c = 0; c < cols; ++c) grid->SetColumnWidth(c, 60);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c)
-        grid->SetItemText(r, c, (std::to_wstring(r) + L"," + std::to_wstring(c)).c_str());
-    grid->ResetScrollBars(1, 1);
-    grid->CalcVisibleRange();
+    FillGrid(grid, rows, cols);
     return made;
   }
   void TearDown() override {

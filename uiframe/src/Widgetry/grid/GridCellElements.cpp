@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "GridPaint.h"
-#include "MissingPiece.h"
+#include "TradeTipWnd.h"
 
 namespace {
-
-// The process-wide tip window belongs to the skin layer.
-void NoteTipWindow() { NoteMissingPiece(L"Widgetry", L"grid risk tip window (CTradeTipWnd)"); }
 
 SIZE BitmapSize(CBitmap* bmp) {
   BITMAP bm{};
@@ -53,9 +50,18 @@ void TGridCombiBtns::OnLButtonDown(int row, CRect rect, CPoint pt) {
   }
 }
 
-TGridRiskTip::TGridRiskTip() { NoteTipWindow(); }
+TGridRiskTip::TGridRiskTip() {
+  if (CTradeTipWnd* tip = CTradeTipWnd::GetInstance()) {
+    tip->SetBKColor(L"Frame.Tip.Bk");
+    tip->SetBorderColor(L"Frame.Tip.Border");
+    tip->SetToolTipColor(L"Frame.Tip.Text");
+    tip->Hide();
+  }
+}
 
-void TGridRiskTip::HideTipDlg() { NoteTipWindow(); }
+void TGridRiskTip::HideTipDlg() {
+  if (CTradeTipWnd* tip = CTradeTipWnd::GetInstance()) tip->Hide();
+}
 
 void TGridRiskTip::DrawItem(CTGridCellBase* cell, CDC* pDC, CRect rect, bool, int row, int col) {
   if (!cell || !pDC) return;
@@ -71,7 +77,14 @@ void TGridRiskTip::OnMouseMove(int row, CRect rect, CPoint pt) {
     HideTipDlg();
     return;
   }
+  CTradeTipWnd* tip = CTradeTipWnd::GetInstance();
+  if (!tip) return;
+  tip->SetCurrentIndex(0);
   const CString text = m_getTip(row);
-  // Showing the text needs the shared tip window.
-  if (!text.IsEmpty()) NoteTipWindow();
+  if (text.IsEmpty()) return;
+  tip->SetTipText(text + L"\n");
+  tip->RelayEvent(WM_MOUSEMOVE, pt, true, true);
+  tip->SetCurrentIndex(-1);
+  tip->SetBKColor(L"Frame.Tip.Bk");
+  tip->SetBorderColor(L"Frame.Tip.Border");
 }

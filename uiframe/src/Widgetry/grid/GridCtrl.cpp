@@ -5,11 +5,15 @@
 #include <new>
 #include <numeric>
 
+#include "ElementButton.h"
 #include "FrameInterfaces.h"
 #include "GlobalEnv.h"
+#include "HScrollbar.h"
 #include "Marketcore/ColorConfig.h"
-#include "MissingPiece.h"
+#include "PopUpWnd.h"
 #include "SysDPI.h"
+#include "TradeTipWnd.h"
+#include "VScrollbar.h"
 #include "gfx/gdi.h"
 
 CTGridCtrl::Row::~Row() {
@@ -17,14 +21,8 @@ CTGridCtrl::Row::~Row() {
 }
 
 CTGridCtrl* CTGridCtrl::m_This = nullptr;
-
-namespace {
-
-constexpr wchar_t kLogger[] = L"Widgetry";
-
-void Note(const wchar_t* what) { NoteMissingPiece(kLogger, what); }
-
-}  // namespace
+CPopUpWnd* CTGridCtrl::m_pPopUpWnd = nullptr;
+int CTGridCtrl::m_nPopUpUsers = 0;
 
 CTGridCtrl::CTGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols) : m_pRtcCell(RUNTIME_CLASS(CTGridCell)) {
   SetupDefaultCells();
@@ -39,6 +37,15 @@ CTGridCtrl::CTGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols) : m
 CTGridCtrl::~CTGridCtrl() {
   m_bDestroying = true;
   DeleteAllItems();
+  // The marker is shared: only the last grid that asked for it takes it down.
+  if (m_bPopUpUser && --m_nPopUpUsers == 0 && m_pPopUpWnd) {
+    m_pPopUpWnd->DestroyWindow();
+    delete m_pPopUpWnd;
+    m_pPopUpWnd = nullptr;
+  }
+  for (auto& b : m_spPrompt) b.Release();
+  m_spVScroll.Release();
+  m_spHScroll.Release();
 }
 
 void CTGridCtrl::SetupDefaultCells() {
@@ -49,15 +56,18 @@ void CTGridCtrl::SetupDefaultCells() {
   }
 }
 
-int CTGridCtrl::Create(const RECT&, CWnd*, UINT, DWORD, int, TScrollBarType type) {
+int CTGridCtrl::Create(const RECT&, CWnd* pParent, UINT, DWORD, int, TScrollBarType type) {
   SetScrollBarType(type, false);
   m_nConfiguredBars = m_nBarFlags;
   m_nBarThickness = 12;
   if (CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv()) {
     if (auto* dpi = dynamic_cast<CSysDPI*>(env->m_pSysDPI.p)) m_nBarThickness = dpi->Scale(12);
   }
-  // The shared column-drag marker is a pop-up window of the skin layer.
-  Note(L"grid column-drag marker (CPopUpWnd)");
+  if (!m_bPopUpUser) m_bPopUpUser = true, ++m_nPopUpUsers;
+  if (!m_pPopUpWnd) {
+    m_pPopUpWnd = new CPopUpWnd;
+    m_pPopUpWnd->CreatePopUp(pParent, TRUE);
+  }
   return 1;
 }
 
@@ -66,11 +76,18 @@ int CTGridCtrl::InitObject(const wchar_t* pName, _CONTAINER_INFO* pInfo) {
   for (UINT m : {5u, 15u, 273u, 522u, 256u, 257u, 513u, 514u, 512u, 20u, 515u, 32u, 517u, 516u, 61025u})
     RegisterMessage(m);
   m_dwOwnerID = GetParentID();
-  if (m_nConfiguredBars & 0x3) {
-    // The scroll-bar elements belong to the skinned-control core.
-    Note(L"grid scroll-bar elements (CHScrollbar, CVScrollbar)");
-    return 0;
+  int ok = 1;
+  CreateScrollBars(pName, pInfo, ok);
+  if (!ok) return 0;
+  if (!m_pTipWnd) {
+    m_pTipWnd = CTradeTipWnd::GetInstance();
+    if (m_pTipWnd) {
+      m_pTipWnd->SetBKColor(L"Frame.Tip.Bk");
+      m_pTipWnd->SetBorderColor(L"Frame.Tip.Border");
+    }
   }
+  if (m_nChoiceStyle > 0) CreatePromptButtons(pName);
+  HideTextAllTip();
   return 1;
 }
 

@@ -4,7 +4,8 @@
 
 #include "GridCtrl.h"
 #include "GridPaint.h"
-#include "MissingPiece.h"
+#include "TradeTipWnd.h"
+#include "ui/cursor.h"
 #include "mfc/dcwnd.h"
 
 namespace gridcell {
@@ -457,17 +458,18 @@ void CTGridCtrl::SetHeaderPushedCol(int, int col) {
 bool CTGridCtrl::ShowTextAllTip(const CTCellID& id, const CPoint& pt) {
   CTGridCellBase* cell = GetCell(id.row, id.col);
   RECT rc;
-  if (m_bLButtonDown || !cell || !GetCellRect(id, &rc)) return false;
+  if (m_bLButtonDown || !cell || !GetCellRect(id, &rc)) return HideTextAllTip(), false;
   const int spe = cell->GetSpeState() == -1 ? 0 : cell->GetSpeState();
   CString text;
   if (spe & 0x0780) {
-    if (!cell->GetPNGImage2Rect(CRect(rc)).PtInRect(pt) || cell->GetImageToolTip2().IsEmpty()) return false;
+    if (!cell->GetPNGImage2Rect(CRect(rc)).PtInRect(pt) || cell->GetImageToolTip2().IsEmpty())
+      return HideTextAllTip(), false;
     text = cell->GetImageToolTip2();
   } else {
     if (spe & SPE_SPRITE_WITH_TEXT) text = cell->GetToolTip();
     else if (id.col == 2) text = cell->GetText();
-    else return false;
-    if (text.IsEmpty()) return false;
+    else return HideTextAllTip(), false;
+    if (text.IsEmpty()) return HideTextAllTip(), false;
     CDC* dc = GetDC();
     if (!dc) return false;
     CFont* old = cell->GetFontN() ? dc->SelectObject(cell->GetFontN()) : nullptr;
@@ -475,8 +477,19 @@ bool CTGridCtrl::ShowTextAllTip(const CTCellID& id, const CPoint& pt) {
     if (old) dc->SelectObject(old);
     ReleaseDC();
     // Shown only when the text does not fit its cell.
-    if (w <= (rc.right - rc.left) - 2 * cell->GetMargin().left + 2) return false;
+    if (w <= (rc.right - rc.left) - 2 * cell->GetMargin().left + 2) return HideTextAllTip(), false;
   }
-  NoteMissingPiece(L"Widgetry", L"grid full-text tip window (CTradeTipWnd)");
+  if (m_pTipWnd) {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    m_pTipWnd->SetCurrentIndex(0);
+    m_pTipWnd->SetTipText(text + L"\n");
+    m_pTipWnd->RelayEvent(WM_MOUSEMOVE, cursor, true, true);
+    m_pTipWnd->SetCurrentIndex(-1);
+  }
   return true;
+}
+
+void CTGridCtrl::HideTextAllTip() {
+  if (m_pTipWnd) m_pTipWnd->Hide();
 }

@@ -3,6 +3,7 @@
 
 #include "GlobalEnv.h"
 #include "GridCtrl.h"
+#include "PopUpWnd.h"
 #include "SysDPI.h"
 #include "ui/cursor.h"
 #include "win/input.h"
@@ -429,6 +430,7 @@ int CTGridCtrl::OnLButtonUp(POINT point) {
   m_nMouseMode = MouseOverListTitleArea(pt) ? 11 : 0;
   if (m_bColDragging) {
     m_bColDragging = false;
+    HideDragMarker();
     RECT vis;
     const CCellRange range = GetVisibleNonFixedCellRange(&vis);
     const int drop = m_ptLastMouse.x < vis.right ? GetCellFromPt(pt, TRUE).col : range.GetMaxCol();
@@ -478,11 +480,12 @@ int CTGridCtrl::OnMouseMove(int x, int y, DWORD flags) {
   if (IsValid(m_idPressed)) {
     if (m_bColDragging) {
       if (!(flags & MK_LBUTTON)) {
+        HideDragMarker();
         m_bColDragging = false;
         return 1;
       }
       m_ptLastMouse = pt;
-      // The marker is the skin layer's pop-up window; only its position is this grid's business.
+      MoveDragMarker(pt);
       return 1;
     }
     if (m_bLButtonDown && m_nMouseMode == 7) {
@@ -508,10 +511,38 @@ int CTGridCtrl::OnMouseMove(int x, int y, DWORD flags) {
   return 1;
 }
 
+// The insert marker of a column drag: a 2-pixel bar over the visible rows at the drop edge.
+void CTGridCtrl::MoveDragMarker(const CPoint& pt) {
+  RECT vis;
+  const CCellRange range = GetVisibleNonFixedCellRange(&vis);
+  const int src = m_nDragSourceCol;
+  int x = -1;
+  RECT rc;
+  if (pt.x >= vis.right) {
+    x = vis.right - 2;
+  } else {
+    const CTCellID over = GetCellFromPt(pt, TRUE);
+    if (over.col >= 0 && over.col < src && GetCellRect(0, std::max(over.col, m_nColCantMove), &rc)) x = rc.left;
+    else if (over.col > src && GetCellRect(0, over.col, &rc)) x = rc.right - 2;
+  }
+  if (x < 0 || x >= vis.right || range.GetMinCol() < 0 || !m_pPopUpWnd) {
+    HideDragMarker();
+    return;
+  }
+  POINT origin = GetPosition();
+  if (HWND host = GetVMWindow()) ::ClientToScreen(host, &origin);
+  m_pPopUpWnd->ShowPopUp(origin.x + x, origin.y, GetItemText(m_idPressed.row, m_idPressed.col), 2, vis.bottom);
+}
+
+void CTGridCtrl::HideDragMarker() {
+  if (m_pPopUpWnd) m_pPopUpWnd->HidePopUp();
+}
+
 int CTGridCtrl::OnMouseLeave() {
   SetSpecialState(0);
   m_bLButtonDown = false;
   m_ptLastMouse = {-1, -1};
+  HideDragMarker();
   SetHeaderHotCol(-1, -1);
   if (m_nMouseMode == 9) SendMessageToParent(0, 0, GRID_NM_COLUMN_RESIZED);
   m_nMouseMode = 0;

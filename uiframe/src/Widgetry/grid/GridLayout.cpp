@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "GridCtrl.h"
+#include "HScrollbar.h"
+#include "VScrollbar.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Prefix sums
@@ -315,19 +317,15 @@ void CTGridCtrl::ResetScrollBars(int bToTop, int bHorzToo) {
   }
   if (bToTop) {
     m_nVScrollPos = 0, m_nVThumb = 0;
-    if (bHorzToo) m_nHScrollPos = 0, m_nHThumb = 0;
+    if (m_spVScroll) m_spVScroll->UpdateThumbPos(0);
+    if (bHorzToo) {
+      m_nHScrollPos = 0, m_nHThumb = 0;
+      if (m_spHScroll) m_spHScroll->UpdateThumbPos(0, false);
+    }
     return;
   }
   if (r.right + m_nHScrollPos - fixedW >= m_nHScrollMax) SetScrollPos32(0, m_nHScrollMax);
   if (r.bottom + m_nVScrollPos - fixedH >= m_nVScrollMax) SetScrollPos32(1, m_nVScrollMax);
-}
-
-void CTGridCtrl::RecalScrollBarState() {
-  m_nHRange = GetColsEndToEdge();
-  const int rowsShown = GetRowsShow();
-  m_nBarFlags = m_nConfiguredBars;
-  m_nVRange = m_nRows - m_nFixedRows - rowsShown;
-  // Placing, showing and hiding the bars needs the scroll-bar elements, which this grid does not have.
 }
 
 int CTGridCtrl::SetScrollPos32(int bar, int pos, int) {

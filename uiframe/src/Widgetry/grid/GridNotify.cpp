@@ -2,6 +2,8 @@
 // notifications to its owner element.
 #include "GlobalEnv.h"
 #include "GridCtrl.h"
+#include "mfc/wnd.h"
+#include "win/message.h"
 
 namespace {
 
@@ -26,8 +28,10 @@ int CTGridCtrl::OnUserMessage(UINT msg, WPARAM wParam, LPARAM) {
   return 1;
 }
 
-int CTGridCtrl::OnControlMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == GRID_MSG_VSCROLL && wParam == 1) {
+int CTGridCtrl::OnControlMessage(DWORD from, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NOTIFY) {
+    if (lParam && reinterpret_cast<const NMHDR*>(lParam)->code == 0) OnPromptClick(from);
+  } else if (msg == GRID_MSG_VSCROLL && wParam == 1) {
     if ((m_nBarFlags & 0x2) && lParam != m_nVThumb) {
       m_nVThumb = static_cast<int>(std::min<LPARAM>(lParam, m_nVRange));
       SetFocus();

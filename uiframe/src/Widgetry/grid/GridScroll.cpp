@@ -233,15 +233,16 @@ void CTGridCtrl::SetVScrollBarPos(UINT code) {
     default: return;
   }
   m_nVThumb = std::clamp(m_nVThumb, 0, std::max(0, m_nVRange));
+  UpdateVThumb();
 }
 
-void CTGridCtrl::SetHScrollBarPos(UINT code, bool) {
+void CTGridCtrl::SetHScrollBarPos(UINT code, bool bUpdate) {
   if (!(m_nBarFlags & 0x1)) return;
   switch (code) {
-    case 0: m_nHThumb = std::max(0, m_nHThumb - 1); break;
-    case 1: m_nHThumb = std::min(m_nHRange, m_nHThumb + 1); break;
-    case 6: m_nHThumb = 0; break;
-    case 7: m_nHThumb = m_nHRange; break;
+    case 0: m_nHThumb = std::max(0, m_nHThumb - 1); if (bUpdate) UpdateHThumb(true); break;
+    case 1: m_nHThumb = std::min(m_nHRange, m_nHThumb + 1); if (bUpdate) UpdateHThumb(true); break;
+    case 6: m_nHThumb = 0; UpdateHThumb(false); break;
+    case 7: m_nHThumb = m_nHRange; UpdateHThumb(false); break;
     default: break;
   }
 }
@@ -291,6 +292,7 @@ void CTGridCtrl::ScrollToline(int row) {
     m_nVScrollPos = static_cast<int>(offset);
     m_nVThumb = row - m_nFixedRows;
   }
+  UpdateVThumb();
   CalcVisibleRange();
 }
 
@@ -327,5 +329,6 @@ int CTGridCtrl::OnSize(UINT type, int cx, int cy) {
   ResetScrollBars(0, 1);
   m_bInSize = false;
   CalcVisibleRange();
+  LayoutPromptButtons(cx, cy);
   return 1;
 }

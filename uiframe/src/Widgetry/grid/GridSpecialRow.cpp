@@ -66,9 +66,3 @@ void CTGridCtrl::DrawSpecialButton(CDC* pDC) {
   }
 }
 
-int CTGridCtrl::OnBroadcastCommand(UINT cmd, LPARAM) {
-  // The client skin changed: the check-box bitmaps of the new skin (the scroll-bar elements would
-  // reload theirs; this grid has none).
-  if (cmd == 17) SetBmpArray();
-  return 1;
-}

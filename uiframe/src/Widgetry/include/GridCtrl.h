@@ -12,6 +12,13 @@
 #include "GridCell.h"
 
 class CPaintDC;
+class CVScrollbar;
+class CHScrollbar;
+class CPopUpWnd;
+class CTradeTipWnd;
+class TButton;
+class TButtonP;
+enum CLIENT_SKIN_COLOR : int;
 
 struct _GV_ITEM {
   int row = 0;
@@ -103,6 +110,7 @@ enum : int {
   GRID_NM_MULTI_OUTSIDE = 1145,
   GRID_NM_SPECIAL_BUTTON = 1226,
   GRID_NM_SPRITE_CLICK = 1227,
+  GRID_NM_ADD_CHOICE = 1228,
 };
 
 using GRIDCALLBACK = int (*)(tagTGV_DISPINFO*, LPARAM);
@@ -357,6 +365,9 @@ class CTGridCtrl : public CElementContainer {
   void SetSepcialBottomHeight(int height) { m_nSpecialBottom = height; }
   int GetChoiceButtonStyle() const { return m_nChoiceStyle; }
   int GetSpecialBottomHeight() const { return m_nSpecialBottom; }
+  // The prompt overlay: 0 login label, 1 login, 2 register, 3 small add, 4 large add, 5 add label.
+  TButton* GetPromptButton(int i) const;
+  void ChangeSkinColor(const CLIENT_SKIN_COLOR&);
 
   // ---- header combine and group captions ----
   void SetHideList(std::vector<THeadHideInfo>& list, int nRows);
@@ -407,8 +418,10 @@ class CTGridCtrl : public CElementContainer {
   void EnsureVisible(CTCellID& c) { EnsureVisible(c.row, c.col); }
   void ScrollToline(int row);
   void ScrollToCol(int col);
-  int GetHScrollBarHeight() const { return 0; }
-  int GetVScrollBarWidth() const { return 0; }
+  int GetHScrollBarHeight() const;
+  int GetVScrollBarWidth() const;
+  CVScrollbar* GetVScrollBar() const { return m_spVScroll; }
+  CHScrollbar* GetHScrollBar() const { return m_spHScroll; }
   int IsCursorInActiveArea(CPoint& pt) const;
   void EnableScrollBars(int bar, int bEnable);
   int IsVisibleHScroll() const { return (m_nBarFlags & 0x1) != 0; }
@@ -440,7 +453,10 @@ class CTGridCtrl : public CElementContainer {
   // Whether the full-text tip is due for the cell under the pointer; showing it needs the shared tip
   // window of the skin layer.
   bool ShowTextAllTip(const CTCellID& cell, const CPoint& pt);
-  void HideTextAllTip() {}
+  void HideTextAllTip();
+  CTradeTipWnd* GetTipWnd() const { return m_pTipWnd; }
+  // The column-drag marker all grids share; made by the first Create, destroyed with the last grid.
+  static CPopUpWnd* GetPopUpWnd() { return m_pPopUpWnd; }
   // Where invalidations go when the grid is not in a host (benchmarks and tests read them).
   void SetInvalidateSink(std::vector<RECT>* sink) { m_pInvalidSink = sink; }
 
@@ -509,6 +525,14 @@ class CTGridCtrl : public CElementContainer {
   void DrawSpecialButton(CDC* pDC);
   // Hover and press bits of the special button: 0x01 over it, 0x10 pressed.
   void SetSpecialState(int state);
+  void CreateScrollBars(const wchar_t* pName, _CONTAINER_INFO* pInfo, int& ok);
+  void CreatePromptButtons(const wchar_t* pName);
+  void LayoutPromptButtons(int w, int h);
+  bool OnPromptClick(DWORD from);
+  void MoveDragMarker(const CPoint& pt);
+  void HideDragMarker();
+  void UpdateVThumb();
+  void UpdateHThumb(bool recompute);
   bool OnSpecialButton(POINT pt) const { return ::PtInRect(&m_rcSpecialBtn, pt) != 0; }
 
   // Model.
@@ -612,4 +636,15 @@ class CTGridCtrl : public CElementContainer {
 
   std::vector<RECT>* m_pInvalidSink = nullptr;
   CDC* m_pVisibleDC = nullptr;  // the paint DC behind the double buffer, during OnPaint
+
+  // Neighbours from the skin layer.
+  CComPtr<CVScrollbar> m_spVScroll;
+  CComPtr<CHScrollbar> m_spHScroll;
+  CComPtr<TButton> m_spPrompt[6];
+  _CONTAINER_INFO m_info{};
+  CString m_strInfoName;
+  CTradeTipWnd* m_pTipWnd = nullptr;  // process-wide, never freed here
+  static CPopUpWnd* m_pPopUpWnd;
+  static int m_nPopUpUsers;
+  bool m_bPopUpUser = false;
 };
