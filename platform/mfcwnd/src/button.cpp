@@ -131,6 +131,8 @@ const wchar_t* pf::ButtonClass() {
   return registered ? kClass : nullptr;
 }
 
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
 BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   const wchar_t* cls = pf::ButtonClass();
   if (!cls) return FALSE;

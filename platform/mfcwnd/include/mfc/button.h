@@ -21,6 +21,8 @@ const wchar_t* ButtonClass();
 }  // namespace pf
 
 class CButton : public CWnd {
+  DECLARE_DYNAMIC(CButton)
+
  public:
   BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // An owner-drawn button draws here; the base draws nothing.

@@ -1,7 +1,7 @@
 // The self-drawn push button: colours and bitmaps per state, hover and press tracking, the shared tip.
 #include "ExButton.h"
 
-#include "LightCanvas.h"
+#include "SkinCanvas.h"
 #include "PaletteImages.h"
 #include "TradeTipWnd.h"
 #include "mfc/dcwnd.h"
@@ -103,7 +103,7 @@ void CExButton::DrawBitmap(CDC* dc, CBitmap* bmp, int x, int y) {
 
 void CExButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   CDC* dc = CDC::FromHandle(dis->hDC);
-  CLightCanvas canvas(dc);
+  widgetry::CLightCanvas canvas(dc);
   const CRect R(dis->rcItem);
   if ((GetExStyle() & WS_EX_TRANSPARENT) && GetParent()) {
     auto brush = reinterpret_cast<HBRUSH>(GetParent()->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dis->hDC),
