@@ -6,6 +6,7 @@
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteOperGetter.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/dict/DictLink.h"
 #include "Marketcore/refdata/OptionDataFuture.h"
 #include "Marketcore/refdata/OverseasConfig.h"
@@ -22,8 +23,22 @@ void InstallStartupServices() {
   QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();
   if (!h.sendMsgToShell)
     h.sendMsgToShell = [](int command, int value) {
-      if (!CTradeCoperationImpl::IsInstanced()) return;
-      CTradeCoperationImpl::GetInstance()->SendMsgToShell(command, value, false);
+      if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) trade->SendMsgToShell(command, value, false);
+    };
+  // The trade code table lives in the trade cooperation object; the dictionary fills it, the quote center
+  // reads each contract's kind and units from it.
+  DictHooks& dict = GetDictHooks();
+  if (!dict.updateStockDict)
+    dict.updateStockDict = [](const std::vector<tagTradeStockName>& list) {
+      if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) trade->UpdateStockDict(list);
+    };
+  QuoteCenterNeighbours& center = GetQuoteCenterNeighbours();
+  if (!center.findStockByCodeAndMarket)
+    center.findStockByCodeAndMarket = [](const std::string& code, int market, tagTradeStockName& out) {
+      CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing();
+      if (!trade) return false;
+      out = trade->FindStockByCodeAndMarket(code, static_cast<unsigned short>(market));
+      return out.code[0] != 0;
     };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();

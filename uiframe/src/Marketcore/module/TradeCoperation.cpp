@@ -120,6 +120,7 @@ CTradeCoperationImpl* CTradeCoperationImpl::GetInstance() {
 }
 
 bool CTradeCoperationImpl::IsInstanced() { return g_instance != nullptr; }
+CTradeCoperationImpl* CTradeCoperationImpl::Existing() { return g_instance; }
 bool CTradeCoperationImpl::IsInitialized() { return g_initialized != 0; }
 
 bool CTradeCoperationImpl::InitDlg() {

@@ -2,17 +2,20 @@
 // Marketcore in a fixed order: the hidden receive-data window, the paced query window, the quote center,
 // the code dictionary, the variety types, the trade code table, the formula manager and the market
 // information. Steps whose owners are later subsystems run through TradeStartupHooks; a missing owner is
-// logged once and the start-up goes on, as the Part's own failure is only a missing receive-data window.
+// logged once and the start-up goes on, as its only failure of its own is a missing receive-data window.
 //
 // Thread affinity: UI thread only. The mutex guards only the trade code table.
 #pragma once
 
 #include "GlobalContext.h"  // ContextClientType
+#include "Marketcore/dict/DictTypes.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,8 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   static CTradeCoperationImpl* GetInstance();
   static void ReleaseInstance();
   static bool IsInstanced();
+  // The object if it exists, without starting it (safe while its start-up runs).
+  static CTradeCoperationImpl* Existing();
   void Release() override { ReleaseInstance(); }
 
   static int CheckStaticPointSafe();
@@ -76,6 +81,12 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
 
   std::mutex& TradeCodeMutex() { return tradeCodeMutex_; }
 
+  // The trade code table: the dictionary's tradable contracts by market and code. Any thread.
+  int UpdateStockDict(const std::vector<tagTradeStockName>& list);
+  void ClearAllDict();
+  tagTradeStockName FindStockByCodeAndMarket(const std::string& code, unsigned short market);
+  int GetStockByMarket(std::vector<tagTradeStockName>& out, unsigned short market);
+
   ~CTradeCoperationImpl();
 
  private:
@@ -96,4 +107,8 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   int priceChangeBaseMode_ = -1;
   bool lightingStyle_ = false;
   std::mutex tradeCodeMutex_;
+  std::map<uint16_t, std::map<std::string, tagTradeStockName>> tradeCodes_;  // under tradeCodeMutex_
 };
+
+// Whether `type` is a security type the trade code table keeps for markets 0 and 1.
+bool IsKeptSecurityType(int type);
