@@ -10,6 +10,7 @@
 #include "Marketcore/dict/DictLink.h"
 #include "dict/LittleEndian.h"
 #include "center/CenterInternal.h"
+#include "center/KLineSource.h"
 #include "win/codepage.h"
 
 namespace {
@@ -154,7 +155,6 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
 
 long QuoteCenter::QuoteRecvErrProc(unsigned, long lParam) {
   const auto* e = reinterpret_cast<const QuoteRecvError*>(static_cast<intptr_t>(lParam));
-  if (!e) return 0;
-  // Types 1061 and 1115 go to the trend-line error handler of the K-line request class once it exists.
+  if (e && (e->packetType == 1061 || e->packetType == 1115)) center::KLines().trendError(*e);
   return 0;
 }
