@@ -1,0 +1,153 @@
+// The quote list element made by its class id, in a host window: rows from the quote module's list and the
+// quote center's records, drawn by the grid; column sets, header sorting and the change flash.
+#include <cstring>
+
+#include "ElementClassRegistry.h"
+#include "GridFixture.h"
+#include "Marketcore/GlobalConfig.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/RequestQuoteList.h"
+#include "Marketcore/SkinDrawing.h"
+#include "QuoteList.h"
+#include "SkinFixture.h"
+
+namespace {
+
+constexpr COLORREF kBk = RGB(20, 20, 20), kRed = RGB(230, 30, 30), kGreen = RGB(30, 200, 30);
+
+class QuoteListTest : public skintest::SkinTest {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    host.MoveWindow(0, 0, 760, 300);
+    ColorConfig::GetInstance();  // loads the skin colours once; the test's colours go over them
+    using namespace GlobalConfig;
+    g_ClrGridItemBkNormal = kBk, g_ClrGridHeaderBkNormal = RGB(40, 40, 40);
+    g_ClrGridItemTextNormal = RGB(200, 200, 200), g_ClrGridHeaderTextNormal = RGB(180, 180, 180);
+    g_ClrQuoteHighlightTextRed = kRed, g_ClrQuoteHighlightTextGreen = kGreen;
+    // The grid fonts of the skin, as a loaded skin makes them.
+    SkinDrawing::Install();
+    GetSkinDrawingHooks().makeFonts(*images,
+                                    {{L"CommonFont.ChineseCharacters.Grid.Normal", L"Noto Sans CJK SC", 12},
+                                     {L"CommonFont.Numbers.Grid.Normal", L"DejaVu Sans", 12},
+                                     {L"CommonFont.Grid.Arrow.Normal", L"DejaVu Sans", 10}},
+                                    false);
+    QuoteReqInfo::GetInstance()->SetCurrentReqQuoteListInfo(QUOTE_LIST_MARKET, 113, 0);
+    item = QuoteReqInfo::GetInstance()->GetCurrentReqQuoteListInfo();
+    std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+    codes.clear();
+    for (int i = 0; i < 12; ++i) {
+      const std::string code = "rb24" + std::to_string(10 + i);
+      codes.emplace_back(113, code);
+      StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(MarketCode(113, code));
+      std::strncpy(s->name, ("RB" + std::to_string(i)).c_str(), sizeof s->name - 1);
+      s->decimals = 0;
+      s->snapshot = std::make_unique<StockSnapshot>();
+      s->snapshot->preSettlement = 3500;
+      // Prices in a shuffled order, one contract without a price.
+      s->snapshot->last = i == 5 ? 0 : 3400 + (i * 37) % 200;
+      s->snapshot->change = s->snapshot->last ? s->snapshot->last - 3500 : 0;
+      s->snapshot->volume = 1000 + i;
+    }
+  }
+  void TearDown() override {
+    SkinTest::TearDown();
+    CRequestQuoteList::ReleaseInstance();
+    QuoteCenter::ReleaseInstance();
+    QuoteReqInfo::ReleaseInstance();
+  }
+  ECQuoteList* MakeList() {
+    CUnknown* made = CreateElementByClassId(ECQuoteList::kClassId);
+    auto* list = dynamic_cast<ECQuoteList*>(made);
+    EXPECT_NE(list, nullptr);
+    return list ? Make(list, L"Quote", {0, 0, 760, 300}, nullptr) : nullptr;
+  }
+  // The grid drawn off screen, saved as screens/<name>.png.
+  std::unique_ptr<gridtest::Canvas> Draw(ECQuoteList* list, const std::string& name) {
+    auto canvas = std::make_unique<gridtest::Canvas>(760, 300);
+    list->GetGrid()->OnDraw(canvas->dc());
+    canvas->Save(name);
+    return canvas;
+  }
+  int ColumnOf(ECQuoteList* list, int field) {
+    for (size_t c = 0; c < list->Columns().size(); ++c)
+      if (list->Columns()[c].id == field) return static_cast<int>(c);
+    return -1;
+  }
+  StockInfo* Stock(int i) { return QuoteCenter::GetInstance()->GetStock(MarketCode(113, "rb24" + std::to_string(10 + i))); }
+  QuoteListReqItem item;
+};
+
+TEST(QuoteListColumns, ColumnSetKeyBySource) {
+  const struct {
+    int type, code, key;
+  } cases[] = {{0, 11, 4},  {0, 226, 4},    {0, 101, 3}, {0, 133, 5}, {0, 100, 8}, {0, 113, 1},
+               {1, 80, 4},  {1, 70, 6},     {1, 15, 9},  {1, 589887, 9}, {1, 262207, 8}, {1, 81, 1},
+               {5, 0, 8},   {6, 3, 8},      {7, 0, 3},   {11, 0, 5},  {2, 0, 1},   {3, 113, 1}};
+  for (const auto& c : cases) EXPECT_EQ(GetColumnSetKey(c.type, c.code), c.key) << c.type << "/" << c.code;
+}
+
+TEST_F(QuoteListTest, MadeByClassIdShowsTheRowsOfItsMarket) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(list->GetGrid());
+  EXPECT_EQ(list->GetColumnSetKeyInUse(), 1);
+  EXPECT_EQ(list->Columns().size(), 27u);
+  EXPECT_EQ(list->GetGrid()->GetColumnCount(), 27);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 13);
+  EXPECT_EQ(list->GetGrid()->GetFixedColumnCount(), 3);
+  EXPECT_EQ(list->GetGrid()->GetItemText(0, 3), CString(L"最新"));
+  EXPECT_EQ(list->GetGrid()->GetItemText(1, 0), CString(L"1"));
+  EXPECT_EQ(list->GetGrid()->GetItemText(1, 1), CString(L"rb2410"));
+  EXPECT_EQ(list->GetGrid()->GetItemText(2, 3), CString(L"3437"));
+  auto canvas = Draw(list, "quote_list_rows");
+  // Data rows lie on the grid background below the header.
+  EXPECT_EQ(canvas->At(2, list->GetRowHeight() * 3 + 2), kBk);
+}
+
+TEST_F(QuoteListTest, HeaderSortNumbersAsNumbersAbsentLastAndBack) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int last = ColumnOf(list, 3);
+  ASSERT_GT(last, 0);
+  ASSERT_TRUE(grid->SortItems(last, FALSE));  // the grid's sort request, as a header click makes it
+  EXPECT_EQ(list->GetSortColumn(), last);
+  std::vector<double> shown;
+  for (int r = 1; r < grid->GetRowCount(); ++r) shown.push_back(_wtof(grid->GetItemText(r, last)));
+  EXPECT_EQ(grid->GetItemText(12, last), CString(L"--")) << "the contract without a price sorts last";
+  for (size_t i = 1; i + 1 < shown.size(); ++i) EXPECT_GE(shown[i - 1], shown[i]) << i;
+  // Sorting never writes into the shared records.
+  EXPECT_DOUBLE_EQ(Stock(1)->snapshot->last, 3437);
+  ASSERT_TRUE(grid->SortItems(last, TRUE));
+  EXPECT_EQ(grid->GetItemText(12, last), CString(L"--")) << "absent stays last ascending too";
+  EXPECT_LE(_wtof(grid->GetItemText(1, last)), _wtof(grid->GetItemText(2, last)));
+  // Column 0 (the row number) goes back to the list's own order.
+  list->SortByColumn(0, true);
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+  EXPECT_EQ(list->GetSortColumn(), -1);
+  Draw(list, "quote_list_sorted");
+}
+
+TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int column = ColumnOf(list, 3);
+  Stock(0)->snapshot->last += 5;
+  Stock(1)->snapshot->last -= 5;
+  list->OnQuoteListData(1, 0);
+  RECT up{}, down{};
+  grid->GetCellRect(1, column, &up);
+  grid->GetCellRect(2, column, &down);
+  Run(500);
+  auto shown = Draw(list, "quote_list_flash_500ms");
+  EXPECT_EQ(shown->At(up.left + 2, up.top + 2), kRed);
+  EXPECT_EQ(shown->At(down.left + 2, down.top + 2), kGreen);
+  Run(600);  // no packet in between
+  auto settled = Draw(list, "quote_list_flash_1100ms");
+  EXPECT_EQ(settled->At(up.left + 2, up.top + 2), kBk);
+  EXPECT_EQ(settled->At(down.left + 2, down.top + 2), kBk);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The main quote list element: the contracts of a market or plate in a grid, one column set per kind of
+// list, sortable by any column, with the changed values flashing. Created by class id
+// "{B3C03669-0BC5-1e10-CEF4-2D24793846AC}". UI thread only.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Marketcore/QuoteReqInfo.h"
+#include "MultipleChooseListBase.h"
+#include "QuoteFieldDef.h"
+#include "QuoteFlashCache.h"
+#include "QuoteListSort.h"
+
+class QuoteCenter;
+struct StockInfo;
+struct MarketCode;
+
+// The column set of a list source (code: the market for type 0, the plate id for type 1).
+FRAME_EXPORT int GetColumnSetKey(int type, int code);
+
+class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteListSort {
+ public:
+  static constexpr const wchar_t* kClassId = L"{B3C03669-0BC5-1e10-CEF4-2D24793846AC}";
+
+  ECQuoteList();
+  ~ECQuoteList() override;
+
+  int InitObject(const wchar_t* name, _CONTAINER_INFO* info) override;
+  int OnSize(UINT type, int width, int height) override;
+  int OnPaint(CPaintDC* dc) override;
+  int OnTimer(DWORD id) override;
+  int GetCellInfo(tagTGV_DISPINFO* cell) override;
+
+  bool SortByColumn(int column, bool ascending) override;
+  void RefreshRows() override;
+  void ResetSort() override;
+
+  void ChangeListSource(int type, int value);
+  void SelectColumnSet(int key);
+  // The list data of the current source has arrived (or changed): rows, flash caches, order.
+  void OnQuoteListData(int reason, int clear);
+  void RefreshFlashCache(bool clear);
+  void RebuildHeader();
+  bool IsDerurirColumnSet() const;
+
+  int GetColumnSetKeyInUse() const { return m_nColumnSetKey; }
+  const std::vector<QuoteFieldDef>& Columns() const { return m_vecColumns; }
+  const std::vector<int>& RowIndex() const { return m_vecRowIndex; }
+  QuoteListReqItem& ReqItem() { return *m_pReqItem; }
+  // The display text of a data row's column (row counted from 0), as the cell shows it.
+  CString CellText(int row, int column);
+
+ private:
+  void AddColumnSet(int key, std::initializer_list<int> ids);
+  std::vector<MarketCode>& Contracts();
+  StockInfo* StockOfRow(int entry);
+  int FlashSlotOfField(int field) const;
+  void ArmFlashTimer();
+
+  std::vector<int> m_vecRowIndex;
+  std::vector<QuoteFieldDef> m_vecColumns;
+  std::map<int, std::vector<QuoteFieldDef>> m_mapColumnSets;
+  int m_nColumnSetKey = 0;
+  std::map<ListTypeKey, QuoteFlashCache> m_mapFlashCache;
+  QuoteCenter* m_pQuoteCenter = nullptr;
+  QuoteReqInfo* m_pQuoteReqInfo = nullptr;
+  QuoteListReqItem* m_pReqItem = nullptr;
+  bool m_bChangePending = false;
+  float m_fDisplayScale = 1.0f;
+};
+
+// The class-id factory's creator.
+FRAME_EXPORT CUnknown* CreateQuoteListElement();

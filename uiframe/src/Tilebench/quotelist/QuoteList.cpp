@@ -1,0 +1,318 @@
+#include "QuoteList.h"
+
+#include <cmath>
+
+#include "GlobalEnv.h"
+#include "Marketcore/GlobalConfig.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/RequestQuoteList.h"
+#include "MissingPiece.h"
+#include "SysDPI.h"
+
+namespace {
+
+constexpr DWORD kFlashTimer = 2;
+constexpr double kEps = 1e-5;
+
+bool In(int v, std::initializer_list<int> set) {
+  for (int s : set)
+    if (s == v) return true;
+  return false;
+}
+
+}  // namespace
+
+int GetColumnSetKey(int type, int code) {
+  if (type == 0) {
+    if (In(code, {11, 139, 140, 141, 151, 163, 221, 226})) return 4;
+    if (In(code, {101, 102, 103, 104, 108, 109, 110, 111, 112, 118, 122, 123, 130, 131, 132, 134})) return 3;
+    if (In(code, {119, 120, 121, 133})) return 5;
+    if (code == 100) return 8;
+    return 1;
+  }
+  if (type == 1) {
+    if (In(code, {80, 111})) return 4;
+    if (In(code, {2, 13, 25, 38, 70, 114, 133})) return 6;
+    if (In(code, {4, 15, 540735, 557119, 573503, 589887})) return 9;
+    if (code == 262207) return 8;
+    return 1;
+  }
+  if (type == 5 || type == 6) return 8;
+  if (type == 7) return 3;
+  if (type == 11) return 5;
+  return 1;
+}
+
+ECQuoteList::ECQuoteList() : CMultipleChooseListBase(&m_vecRowIndex), ECQuoteListSort(&m_vecRowIndex, 0) {
+  AddColumnSet(1, {0, 2, 1, 3, 8, 16, 15, 13, 60, 18, 57, 58, 59, 4, 5, 6, 7, 14, 19, 20, 21, 17, 22, 9, 10, 11, 12});
+  AddColumnSet(3, {0, 2, 1, 3, 8, 16, 15, 13, 18, 4, 14, 19, 20, 21, 17, 22, 9, 10, 11, 12});
+  AddColumnSet(4, {0, 48, 47, 3, 8, 4, 9, 10, 24, 25, 15, 26, 18, 28, 29, 30,
+                   31, 32, 33, 34, 35, 36, 37, 39, 40, 41, 38, 19, 20, 21, 22});
+  AddColumnSet(5, {0, 2, 1, 3, 8, 4, 42, 43, 44, 46, 20, 21, 45});
+  AddColumnSet(6, {0, 2, 1, 3, 8, 4, 13, 14, 42, 43, 27, 61, 18, 62, 63, 65, 66, 20, 21, 19,
+                   45, 46, 56, 67, 68, 55, 54, 53, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80});
+  AddColumnSet(8, {0, 2, 1, 3, 8, 4, 13, 14, 18, 19, 20, 21});
+  AddColumnSet(9, {0, 2, 1, 3, 8, 4, 13, 87, 42, 43, 27, 18, 20, 21, 19, 45, 46, 56, 67, 55, 54, 53, 69, 70, 71,
+                   77, 78});
+  SelectColumnSet(1);
+  m_pQuoteCenter = QuoteCenter::GetInstance();
+  m_pQuoteReqInfo = QuoteReqInfo::GetInstance();
+  m_pReqItem = &m_pQuoteReqInfo->GetCurrentReqQuoteListInfo();
+  if (CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv()) {
+    if (auto* dpi = dynamic_cast<CSysDPI*>(env->m_pSysDPI.p)) {
+      const int inForce = dpi->m_nScaleMode == 0   ? 100
+                          : dpi->m_nScaleMode == 1 ? dpi->m_nFirstScalePercent
+                                                   : dpi->m_nScalePercent;
+      if (dpi->m_nScalePercent > 100) m_fDisplayScale = inForce / 100.0f;
+    }
+  }
+}
+
+ECQuoteList::~ECQuoteList() {
+  m_mapFlashCache.clear();
+  m_mapColumnSets.clear();
+}
+
+void ECQuoteList::AddColumnSet(int key, std::initializer_list<int> ids) {
+  std::vector<QuoteFieldDef> set;
+  for (int id : ids) set.push_back(GetQuoteFieldDefMap()->GetQuoteFieldDef(id));
+  m_mapColumnSets[key] = std::move(set);
+}
+
+void ECQuoteList::SelectColumnSet(int key) {
+  const auto it = m_mapColumnSets.find(key);
+  if (it == m_mapColumnSets.end()) return;
+  m_nColumnSetKey = key;
+  m_vecColumns = it->second;
+  RebuildHeader();
+}
+
+bool ECQuoteList::IsDerurirColumnSet() const { return !In(m_nColumnSetKey, {5, 6, 8, 9}); }
+
+int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
+  if (!CMultipleChooseListBase::InitObject(name, info)) return 0;
+  // The chart, navigation and delay-tip children come with their own subsystems.
+  NoteMissingPiece(L"Tilebench", L"quote list children (heat map, K-line, multi-chart, navigation bars, delay tip)");
+  for (UINT m : {5u, 15u, 513u, 514u, 512u, 675u, 32u}) RegisterMessage(m);
+  OnSkinColorChanged(GetClientSkinColor());
+  ApplyGridColors(GetClientSkinColor());
+  RebuildHeader();
+  RefreshRows();
+  // The list request itself is the quote-request window's; until it exists the rows come from the list
+  // the quote module already holds.
+  NoteMissingPiece(L"Tilebench", L"quote-list request window (CDlgQuoteRequest)");
+  const int type = m_pReqItem->reqType;
+  ChangeListSource(type, type == 1 ? m_pReqItem->plate : type == 0 ? m_pReqItem->market : 0);
+  if (m_pGrid) {
+    m_pGrid->SetLayer(GetLayer() > 0 ? GetLayer() - 1 : 0);
+    m_pGrid->SetFixedColumnCount(3);
+    m_pGrid->SetColumnCantMoveCount(3);
+    m_pGrid->SetSupportMultipleChoose(true);
+  }
+  return 1;
+}
+
+std::vector<MarketCode>& ECQuoteList::Contracts() { return CRequestQuoteList::GetInstance()->GetMarketCodeList(*m_pReqItem); }
+
+StockInfo* ECQuoteList::StockOfRow(int entry) {
+  std::vector<MarketCode>& contracts = Contracts();
+  if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
+  return m_pQuoteCenter->GetStock(contracts[entry]);
+}
+
+void ECQuoteList::ChangeListSource(int type, int value) {
+  m_pReqItem->reqType = static_cast<QuoteListReqType>(type);
+  if (type == 1) m_pReqItem->plate = value;
+  else if (type == 0) m_pReqItem->market = static_cast<uint8_t>(value);
+  SelectColumnSet(GetColumnSetKey(type, value));
+  OnQuoteListData(0, 1);
+  m_bChangePending = true;
+}
+
+void ECQuoteList::OnQuoteListData(int, int clear) {
+  const size_t n = Contracts().size();
+  if (m_vecRowIndex.size() != n) {
+    m_vecRowIndex.resize(n);
+    for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  }
+  RefreshFlashCache(clear != 0);
+  if (m_nSortColumn > 0) SortByColumn(m_nSortColumn, m_bAscending);
+  RefreshRows();
+  ArmFlashTimer();
+}
+
+void ECQuoteList::RefreshFlashCache(bool clear) {
+  QuoteFlashCache& cache = m_mapFlashCache[QuoteReqInfo::GetListType(*m_pReqItem)];
+  if (clear) cache.Clear();
+  cache.MarkRefilled();
+  for (const MarketCode& c : Contracts())
+    if (StockInfo* s = m_pQuoteCenter->GetStock(c)) cache.Update(*s);
+}
+
+void ECQuoteList::ArmFlashTimer() {
+  const auto it = m_mapFlashCache.find(QuoteReqInfo::GetListType(*m_pReqItem));
+  const uint32_t left = it == m_mapFlashCache.end() ? 0 : it->second.GetFlashRemainingMs();
+  StopTimer(kFlashTimer);
+  // A flash clears on its own when its window closes, even when no new data arrives.
+  if (left) StartTimer(kFlashTimer, left + 1);
+}
+
+int ECQuoteList::OnTimer(DWORD id) {
+  if (id != kFlashTimer) return CMultipleChooseListBase::OnTimer(id);
+  StopTimer(kFlashTimer);
+  if (m_pGrid) m_pGrid->InvalidContainerRect(0, nullptr);
+  return 1;
+}
+
+void ECQuoteList::RebuildHeader() {
+  if (!m_pGrid) return;
+  const int columns = static_cast<int>(m_vecColumns.size());
+  m_pGrid->SetColumnCount(columns);
+  m_pGrid->SetFixedRowCount(1);
+  m_pGrid->SetFixedColumnCount(std::min(3, columns));
+  for (int c = 0; c < columns; ++c)
+    m_pGrid->SetColumnWidth(c, static_cast<int>(std::lround(m_vecColumns[c].width * m_fDisplayScale * m_fSizeFactor)));
+  m_pGrid->SetRowHeight(0, m_nRowHeight);
+}
+
+void ECQuoteList::RefreshRows() {
+  if (!m_pGrid) return;
+  const int rows = static_cast<int>(m_vecRowIndex.size()) + 1;
+  if (m_pGrid->GetRowCountTotals() != rows) {
+    m_pGrid->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) m_pGrid->SetRowHeight(r, m_nRowHeight);
+  }
+  m_pGrid->ResetVirtualOrder();
+  m_pGrid->ResetScrollBars(0, 1);
+  m_pGrid->CalcVisibleRange();
+  m_pGrid->InvalidContainerRect(0, nullptr);
+}
+
+void ECQuoteList::ResetSort() {
+  ECQuoteListSort::ResetSort();
+  for (size_t i = 0; i < m_vecRowIndex.size(); ++i) m_vecRowIndex[i] = static_cast<int>(i);
+}
+
+bool ECQuoteList::SortByColumn(int column, bool ascending) {
+  if (column <= 0 || column >= static_cast<int>(m_vecColumns.size())) {
+    ResetSort();
+    RefreshRows();
+    return true;
+  }
+  m_nSortColumn = column;
+  m_bAscending = ascending;
+  const QuoteFieldDef& def = m_vecColumns[column];
+  QuoteFieldDefMap* table = GetQuoteFieldDefMap();
+  SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
+    StockInfo* s = StockOfRow(entry);
+    return s ? MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind) : QuoteSortKey{};
+  });
+  RefreshRows();
+  return true;
+}
+
+int ECQuoteList::FlashSlotOfField(int field) const {
+  switch (field) {
+    case 3: return 1;
+    case 4: return 29;
+    case 8: case 23: return 30;
+    case 9: case 42: return 16;
+    case 10: case 43: return 6;
+    case 11: return 17;
+    case 12: return 7;
+    case 13: return 26;
+    case 14: return 27;
+    case 15: case 16: return 28;
+    case 20: return 2;
+    case 21: return 3;
+    default: return 0;
+  }
+}
+
+CString ECQuoteList::CellText(int row, int column) {
+  if (row < 0 || row >= static_cast<int>(m_vecRowIndex.size()) || column < 0 ||
+      column >= static_cast<int>(m_vecColumns.size()))
+    return {};
+  if (m_vecColumns[column].id == 0) {
+    CString n;
+    n.Format(L"%d", row + 1);
+    return n;
+  }
+  StockInfo* s = StockOfRow(m_vecRowIndex[row]);
+  return s ? GetQuoteFieldDefMap()->FormatQuoteFieldValue(s, m_vecColumns[column].id) : CString();
+}
+
+int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
+  using namespace GlobalConfig;
+  _GV_ITEM& item = cell->item;
+  if (item.col < 0 || item.col >= static_cast<int>(m_vecColumns.size())) return 0;
+  const QuoteFieldDef& def = m_vecColumns[item.col];
+  if (item.row == 0) {
+    item.strText.Empty();
+    for (const char16_t* t = def.title; *t; ++t) item.strText += static_cast<wchar_t>(*t);
+    item.crFgClr = g_ClrGridHeaderTextNormal;
+    item.crBkClr = g_ClrGridHeaderBkNormal;
+    item.pFont = m_pHeaderFont;
+    item.nFormat |= def.alignment == 2 ? 0x2 : def.alignment == 1 ? 0x1 : 0x0;
+    return 1;
+  }
+  const int r = item.row - 1;
+  if (r >= static_cast<int>(m_vecRowIndex.size())) return 0;
+  const int entry = m_vecRowIndex[r];
+  if (entry < 0 || entry >= static_cast<int>(Contracts().size())) return 0;
+  if (IsChecked(entry)) item.nState |= 0x400;
+  StockInfo* s = StockOfRow(entry);
+  if (!s) return 0;
+  const bool selected = (item.nState & TGVIS_SELECTED) != 0;
+  item.nFormat |= def.alignment == 2 ? 0x2 : def.alignment == 1 ? 0x1 : 0x0;
+  item.strText = CellText(r, item.col);
+  item.crFgClr = selected ? g_ClrGridItemTextPress : g_ClrGridItemTextNormal;
+  double change = 0;
+  if (const int slot = FlashSlotOfField(def.id)) {
+    const auto it = m_mapFlashCache.find(QuoteReqInfo::GetListType(*m_pReqItem));
+    if (it != m_mapFlashCache.end()) change = it->second.GetChange(*s, slot);
+  }
+  const StockSnapshot* q = s->snapshot.get();
+  const double base = q ? (q->preSettlement > kEps ? q->preSettlement : q->preClose) : 0;
+  auto priceColour = [&](double price) {
+    item.crFgClr = (!q || std::fabs(price) < kEps || base < kEps) ? GetQuoteTextColor(change, 0, selected)
+                                                                  : GetQuoteTextColor(change, price - base, selected);
+  };
+  switch (def.id) {
+    case 3:
+      if (q) priceColour(q->last);
+      break;
+    case 4:
+    case 8: item.crFgClr = GetQuoteTextColor(0, q ? q->change : 0, selected); break;
+    case 9: if (q) priceColour(q->bidPrice[0]); break;
+    case 10: if (q) priceColour(q->askPrice[0]); break;
+    case 19: if (q) priceColour(q->open); break;
+    case 20: if (q) priceColour(q->high); break;
+    case 21: if (q) priceColour(q->low); break;
+    case 16: item.crFgClr = GetQuoteTextColor(0, q ? q->openInterestChange : 0, selected); break;
+    default: break;
+  }
+  // The flash: the changed cell's background in the rise or fall colour for its window.
+  if (change > kEps || change < -kEps) {
+    item.crBkClr = change > 0 ? g_ClrQuoteHighlightTextRed : g_ClrQuoteHighlightTextGreen;
+    item.crFgClr = g_ClrGridItemBkNormal;
+  }
+  SetCellFontByField(cell, static_cast<unsigned>(def.id));
+  return 1;
+}
+
+int ECQuoteList::OnSize(UINT, int width, int height) {
+  if (m_pGrid) {
+    RECT rc{};
+    GetDrawRect(&rc);
+    m_pGrid->MoveContainer(&rc);
+    m_pGrid->ResetScrollBars(0, 1);
+    m_pGrid->CalcVisibleRange();
+  }
+  (void)width, (void)height;
+  return 1;
+}
+
+int ECQuoteList::OnPaint(CPaintDC*) { return 1; }
+
+CUnknown* CreateQuoteListElement() { return new ECQuoteList; }
