@@ -1,6 +1,11 @@
 // The quote list element made by its class id, in a host window: rows from the quote module's list and the
 // quote center's records, drawn by the grid; column sets, header sorting and the change flash.
+#include <atomic>
+#include <clocale>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "ElementClassRegistry.h"
 #include "GridFixture.h"
@@ -10,6 +15,7 @@
 #include "Marketcore/SkinDrawing.h"
 #include "QuoteList.h"
 #include "SkinFixture.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -148,6 +154,75 @@ TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
   auto settled = Draw(list, "quote_list_flash_1100ms");
   EXPECT_EQ(settled->At(up.left + 2, up.top + 2), kBk);
   EXPECT_EQ(settled->At(down.left + 2, down.top + 2), kBk);
+}
+
+// A plain CSV reader: quoted fields with doubled quotes, CRLF lines.
+std::vector<std::vector<std::wstring>> ReadCsv(const std::wstring& text) {
+  std::vector<std::vector<std::wstring>> rows(1);
+  std::wstring field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (quoted) {
+      if (c == L'"' && i + 1 < text.size() && text[i + 1] == L'"') field += L'"', ++i;
+      else if (c == L'"') quoted = false;
+      else field += c;
+    } else if (c == L'"') {
+      quoted = true;
+    } else if (c == L',') {
+      rows.back().push_back(field), field.clear();
+    } else if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      rows.back().push_back(field), field.clear(), rows.emplace_back(), ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+TEST_F(QuoteListTest, CsvExportRoundTripsInGbkWithoutTouchingTheLocale) {
+  std::strcpy(Stock(0)->name, "RB,\"main\"");
+  std::strcpy(Stock(1)->name, "=1+2");
+  const std::string gbkName = win::WideToMultiByte(L"螺纹钢", 936);
+  std::strcpy(Stock(2)->name, gbkName.c_str());
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  std::atomic<bool> done{false}, changed{false};
+  std::thread watcher([&] {
+    while (!done) if (before != std::setlocale(LC_ALL, nullptr)) changed = true;
+  });
+  const std::wstring path = (folder / "Table.csv").wstring();
+  const bool written = list->WriteCsvFile(path);
+  done = true;
+  watcher.join();
+  ASSERT_TRUE(written);
+  EXPECT_FALSE(changed) << "the process locale was switched";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Table.csv.tmp"));
+  std::ifstream in(folder / "Table.csv", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 4), "\xD0\xF2\xBA\xC5") << "序号 in code page 936";
+  EXPECT_NE(bytes.find(gbkName), std::string::npos);
+  const auto rows = ReadCsv(win::MultiByteToWide(bytes, 936));
+  ASSERT_EQ(rows.size(), 13u);
+  ASSERT_EQ(rows[0].size(), 28u);  // 27 columns, each followed by a separator
+  EXPECT_EQ(rows[0][1], L"代码");
+  EXPECT_EQ(rows[1][0], L"1");
+  EXPECT_EQ(rows[1][2], L"RB,\"main\"");
+  EXPECT_EQ(rows[2][2], L"'=1+2") << "a formula-like name is neutralised";
+  EXPECT_EQ(rows[3][2], L"螺纹钢");
+  EXPECT_EQ(rows[1][3], L"3400");
+  EXPECT_EQ(rows[6][3], L"--");
+  // A price change below zero stays a number.
+  EXPECT_EQ(rows[1][13].substr(0, 1), L"-");
+}
+
+TEST_F(QuoteListTest, CsvExportIntoAMissingFolderFailsAndLeavesNothing) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->WriteCsvFile((folder / "absent" / "Table.csv").wstring()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "absent"));
 }
 
 }  // namespace

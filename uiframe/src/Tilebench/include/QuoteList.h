@@ -44,6 +44,12 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void RebuildHeader();
   bool IsDerurirColumnSet() const;
 
+  // The list as CSV at `path`: code page 936, quoted fields, CRLF lines, written through a temporary file
+  // renamed into place; false (and no file) when it cannot be written.
+  bool WriteCsvFile(const std::wstring& path);
+  // The menu's export: asks for the file, then WriteCsvFile.
+  void ExportListData();
+
   int GetColumnSetKeyInUse() const { return m_nColumnSetKey; }
   const std::vector<QuoteFieldDef>& Columns() const { return m_vecColumns; }
   const std::vector<int>& RowIndex() const { return m_vecRowIndex; }
