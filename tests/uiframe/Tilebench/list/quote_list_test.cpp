@@ -156,6 +156,63 @@ TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
   EXPECT_EQ(settled->At(down.left + 2, down.top + 2), kBk);
 }
 
+TEST(QuoteListSortKinds, PlateSortKeyKindBySource) {
+  const struct {
+    int type, code, kind;
+  } cases[] = {{2, 0, 0},    {4, 9, 0},   {0, 113, 0}, {0, 159, 0},  {0, 101, 1},    {0, 134, 1},
+               {0, 122, 2},  {0, 133, 3}, {0, 226, 4}, {0, 100, 5},  {0, 99, 0},     {1, 80, 4},
+               {1, 262207, 5}, {1, 70, 6}, {1, 25, 0},  {1, 589887, 8}, {5, 0, 5},    {6, 0, 5},
+               {7, 0, 1},    {11, 0, 3},  {10, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetPlateSortKeyKind(c.type, c.code), c.kind) << c.type << "/" << c.code;
+}
+
+TEST_F(QuoteListTest, DefaultSortByKindOfList) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const struct {
+    QuoteListReqType type;
+    uint8_t market;
+    int plate, column;
+    bool ascending;
+  } cases[] = {{QUOTE_LIST_MARKET, 113, 0, 6, false}, {QUOTE_LIST_MARKET, 159, 0, 8, false},
+               {QUOTE_LIST_MARKET, 119, 0, 0, true},  {QUOTE_LIST_PLATE, 0, 2, 0, true},
+               {QUOTE_LIST_MARKET, 151, 0, 12, false}, {QUOTE_LIST_MAIN, 0, 0, 6, false}};
+  for (const auto& c : cases) {
+    list->ReqItem() = {c.type, c.market, c.plate};
+    int column = -2;
+    bool ascending = !c.ascending;
+    list->GetSortState(&column, &ascending);
+    EXPECT_EQ(column, c.column) << c.type << "/" << int(c.market) << "/" << c.plate;
+    EXPECT_EQ(ascending, c.ascending) << c.type << "/" << int(c.market) << "/" << c.plate;
+  }
+}
+
+TEST_F(QuoteListTest, HeaderClickIsStoredPerKindAndRestoredAfterASourceSwitch) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int last = ColumnOf(list, 3);
+  ASSERT_TRUE(grid->SortItems(last, FALSE));
+  const CString highest = grid->GetItemText(1, 1);
+  EXPECT_EQ(highest, CString(L"rb2420"));
+  list->ChangeListSource(0, 101);  // another kind: its own default
+  EXPECT_EQ(list->GetColumnSetKeyInUse(), 3);
+  int column = -2;
+  bool ascending = false;
+  list->GetSortState(&column, &ascending);
+  EXPECT_EQ(column, 6);
+  list->ChangeListSource(0, 113);  // back: the stored click of kind 0 again
+  list->GetSortState(&column, &ascending);
+  EXPECT_EQ(column, last);
+  EXPECT_FALSE(ascending);
+  EXPECT_EQ(grid->GetItemText(1, 1), highest);
+  // A click on column 0 forgets the stored sort: the default (open interest, all equal) keeps list order.
+  ASSERT_TRUE(list->OnHeaderClick(0, true));
+  list->GetSortState(&column, &ascending);
+  EXPECT_EQ(column, 6);
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+}
+
 // A plain CSV reader: quoted fields with doubled quotes, CRLF lines.
 std::vector<std::vector<std::wstring>> ReadCsv(const std::wstring& text) {
   std::vector<std::vector<std::wstring>> rows(1);

@@ -95,7 +95,7 @@ bool CContainerListBase::SortCallback(LPARAM context) {
   const int column = list->m_pGrid->GetRelativeSortColumn();
   const bool ascending = list->m_pGrid->GetSortAscending() == 1;
   list->OnBeforeSort();
-  return list->SortByColumn(column, ascending);
+  return list->OnHeaderClick(column, ascending);
 }
 
 int CContainerListBase::OnMenuCommand(DWORD command) {

@@ -26,6 +26,8 @@ class FRAME_EXPORT CContainerListBase : public CElementContainerCtrlMsgDispatch 
   virtual int GetCellInfo(tagTGV_DISPINFO* cell) = 0;
   virtual int OnGridPainted() { return 1; }
   virtual bool SortByColumn(int, bool) { return false; }
+  // A header click the grid has taken (its sort column and direction already changed).
+  virtual bool OnHeaderClick(int column, bool ascending) { return SortByColumn(column, ascending); }
   virtual void OnBeforeSort() {}
   virtual int OnSelectionCleared() { return 0; }
   virtual bool ShowExportMenu(int x, int y);

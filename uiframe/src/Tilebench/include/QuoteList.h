@@ -33,6 +33,12 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int GetCellInfo(tagTGV_DISPINFO* cell) override;
 
   bool SortByColumn(int column, bool ascending) override;
+  bool OnHeaderClick(int column, bool ascending) override;
+  // The default sort of the current plate (its stored key forgotten elsewhere).
+  void ResetSortToDefault();
+  // The sort in force: the stored key of the plate's kind, else the default.
+  void GetSortState(int* column, bool* ascending);
+  bool IsStockOrExchangeList();
   void RefreshRows() override;
   void ResetSort() override;
 
@@ -54,6 +60,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   const std::vector<QuoteFieldDef>& Columns() const { return m_vecColumns; }
   const std::vector<int>& RowIndex() const { return m_vecRowIndex; }
   QuoteListReqItem& ReqItem() { return *m_pReqItem; }
+  QuoteListReqItem* GetCurrentListItem() override { return m_pReqItem; }
   // The display text of a data row's column (row counted from 0), as the cell shows it.
   CString CellText(int row, int column);
 

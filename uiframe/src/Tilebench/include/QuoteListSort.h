@@ -5,7 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
+
+#include "Marketcore/QuoteReqInfo.h"
 
 #include "ModuleProtocol.h"
 #include "mfc/cstring.h"
@@ -23,6 +26,15 @@ FRAME_EXPORT QuoteSortKey MakeQuoteSortKey(const CString& text, int kind);
 FRAME_EXPORT void SortRowsByKey(std::vector<int>& rows, int kind, bool ascending,
                                 const std::function<QuoteSortKey(int row)>& keyOf);
 
+// The kind under which a plate's sort (and its column layout) is kept; code: the market for type 0, the
+// plate id for type 1.
+FRAME_EXPORT int GetPlateSortKeyKind(int type, int code);
+
+struct QuoteListSortKey {
+  int32_t field = 0;
+  bool ascending = false;
+};
+
 class FRAME_EXPORT ECQuoteListSort {
  public:
   ECQuoteListSort(std::vector<int>* rows, int) : m_pRows(rows) {}
@@ -37,8 +49,20 @@ class FRAME_EXPORT ECQuoteListSort {
   int GetSortColumn() const { return m_nSortColumn; }
   bool IsAscending() const { return m_bAscending; }
 
+  virtual QuoteListReqItem* GetCurrentListItem() { return &QuoteReqInfo::GetInstance()->GetCurrentReqQuoteListInfo(); }
+  void StoreSortKey(const QuoteListReqItem& item, int field, bool ascending);
+  bool HasSortKey(const QuoteListReqItem& item, QuoteListSortKey* out) const;
+  bool IsSortKeyStored(const QuoteListReqItem& item) const { return HasSortKey(item, nullptr); }
+  void EraseSortKey(const QuoteListReqItem& item);
+  // The default sort column of the current item: -1 none, 8, 0, 12 or 6 by the kind of list.
+  int GetPlateSortField();
+  bool IsVarietyPlateType();
+  bool IsVarietyDataPlate();
+  static int KindOf(const QuoteListReqItem& item);
+
  protected:
   std::vector<int>* m_pRows;
   int m_nSortColumn = -1;
   bool m_bAscending = false;
+  std::map<int, QuoteListSortKey> m_mapSortKeys;
 };

@@ -125,6 +125,7 @@ void ECQuoteList::ChangeListSource(int type, int value) {
   if (type == 1) m_pReqItem->plate = value;
   else if (type == 0) m_pReqItem->market = static_cast<uint8_t>(value);
   SelectColumnSet(GetColumnSetKey(type, value));
+  if (!IsSortKeyStored(*m_pReqItem)) ResetSortToDefault();
   OnQuoteListData(0, 1);
   m_bChangePending = true;
 }
@@ -136,8 +137,11 @@ void ECQuoteList::OnQuoteListData(int, int clear) {
     for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
   }
   RefreshFlashCache(clear != 0);
-  if (m_nSortColumn > 0) SortByColumn(m_nSortColumn, m_bAscending);
-  RefreshRows();
+  int column = -1;
+  bool ascending = false;
+  GetSortState(&column, &ascending);
+  if (column > 0) SortByColumn(column, ascending);
+  else RefreshRows();
   ArmFlashTimer();
 }
 
@@ -201,6 +205,10 @@ bool ECQuoteList::SortByColumn(int column, bool ascending) {
   }
   m_nSortColumn = column;
   m_bAscending = ascending;
+  // The whole plate in its own order is sorted, so rows with equal values always stand in list order.
+  const size_t n = Contracts().size();
+  m_vecRowIndex.resize(n);
+  for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
   const QuoteFieldDef& def = m_vecColumns[column];
   QuoteFieldDefMap* table = GetQuoteFieldDefMap();
   SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
@@ -208,6 +216,52 @@ bool ECQuoteList::SortByColumn(int column, bool ascending) {
     return s ? MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind) : QuoteSortKey{};
   });
   RefreshRows();
+  return true;
+}
+
+bool ECQuoteList::IsStockOrExchangeList() {
+  return QuoteReqInfo::IsStockListType(*m_pReqItem) || QuoteReqInfo::IsExchangeListType(*m_pReqItem);
+}
+
+void ECQuoteList::GetSortState(int* column, bool* ascending) {
+  QuoteListSortKey key;
+  if (HasSortKey(*m_pReqItem, &key)) {
+    *ascending = key.ascending;
+    *column = -1;
+    for (size_t c = 0; c < m_vecColumns.size(); ++c)
+      if (m_vecColumns[c].id == key.field) {
+        *column = static_cast<int>(c);
+        break;
+      }
+    return;
+  }
+  *column = GetPlateSortField();
+  *ascending = IsStockOrExchangeList();
+}
+
+void ECQuoteList::ResetSortToDefault() {
+  const int column = GetPlateSortField();
+  const bool ascending = IsStockOrExchangeList();
+  if (m_pGrid) {
+    m_pGrid->SetRelativeSortColumn(column);
+    m_pGrid->SetSortAscending(ascending);
+  }
+}
+
+bool ECQuoteList::OnHeaderClick(int column, bool ascending) {
+  if (column > 0) {
+    const int field = column < static_cast<int>(m_vecColumns.size()) ? m_vecColumns[column].id : 0;
+    StoreSortKey(*m_pReqItem, field, ascending);
+    SortByColumn(column, ascending);
+  } else {
+    // Back to the plate's own order; variety grouping comes with the variety data.
+    EraseSortKey(*m_pReqItem);
+    ResetSortToDefault();
+    const int fallback = GetPlateSortField();
+    if (fallback > 0) SortByColumn(fallback, IsStockOrExchangeList());
+    else SortByColumn(0, true);
+  }
+  if (m_pGrid) m_pGrid->ScrollToline(1);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "ContainerListBase.h"
+#include "Marketcore/refdata/QuoteVariety.h"
 
 QuoteSortKey MakeQuoteSortKey(const CString& text, int kind) {
   QuoteSortKey key;
@@ -43,4 +44,69 @@ void SortRowsByKey(std::vector<int>& rows, int kind, bool ascending,
     return ascending ? a.key.number < b.key.number : a.key.number > b.key.number;
   });
   for (size_t i = 0; i < items.size(); ++i) rows[i] = items[i].row;
+}
+
+namespace {
+bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+}  // namespace
+
+int GetPlateSortKeyKind(int type, int code) {
+  if (type >= 2 && type <= 4) return 0;
+  if (type == 0) {
+    if (In(code, {101, 102, 103, 104, 108, 109, 110, 111, 112, 130, 131, 132, 134})) return 1;
+    if (In(code, {118, 122, 123})) return 2;
+    if (In(code, {119, 120, 121, 133})) return 3;
+    if (In(code, {139, 140, 141, 151, 163, 221, 226})) return 4;
+    if (code == 100) return 5;
+    return 0;
+  }
+  if (type == 1) {
+    if (code == 80) return 4;
+    if (code == 262207) return 5;
+    if (In(code, {2, 13, 70, 114, 133})) return 6;
+    if (In(code, {4, 15, 540735, 557119, 573503, 589887})) return 8;
+    return 0;
+  }
+  if (type == 5 || type == 6) return 5;
+  if (type == 7) return 1;
+  if (type == 11) return 3;
+  return 0;
+}
+
+int ECQuoteListSort::KindOf(const QuoteListReqItem& item) {
+  const int type = item.reqType;
+  return GetPlateSortKeyKind(type, type == 1 ? item.plate : type == 0 ? item.market : 0);
+}
+
+void ECQuoteListSort::StoreSortKey(const QuoteListReqItem& item, int field, bool ascending) {
+  m_mapSortKeys[KindOf(item)] = {field, ascending};
+}
+
+bool ECQuoteListSort::HasSortKey(const QuoteListReqItem& item, QuoteListSortKey* out) const {
+  const auto it = m_mapSortKeys.find(KindOf(item));
+  if (it == m_mapSortKeys.end()) return false;
+  if (out) *out = it->second;
+  return true;
+}
+
+void ECQuoteListSort::EraseSortKey(const QuoteListReqItem& item) { m_mapSortKeys.erase(KindOf(item)); }
+
+bool ECQuoteListSort::IsVarietyPlateType() {
+  const int type = GetCurrentListItem()->reqType;
+  return type >= 2 && type <= 4;
+}
+
+bool ECQuoteListSort::IsVarietyDataPlate() {
+  const QuoteListReqItem& item = *GetCurrentListItem();
+  const int type = item.reqType;
+  return QuoteVariety::GetInstance().IsQuoteVarietyData(type >= 2 && type <= 4 ? type : item.market);
+}
+
+int ECQuoteListSort::GetPlateSortField() {
+  const QuoteListReqItem& item = *GetCurrentListItem();
+  if (IsVarietyDataPlate()) return -1;
+  if (QuoteReqInfo::IsProductListType(item)) return 8;
+  if (QuoteReqInfo::IsExchangeListType(item) || QuoteReqInfo::IsStockListType(item)) return 0;
+  if (QuoteReqInfo::IsQiQuanListType(item)) return 12;
+  return 6;
 }
