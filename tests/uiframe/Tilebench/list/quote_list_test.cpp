@@ -66,7 +66,9 @@ class QuoteListTest : public skintest::SkinTest {
     CUnknown* made = CreateElementByClassId(ECQuoteList::kClassId);
     auto* list = dynamic_cast<ECQuoteList*>(made);
     EXPECT_NE(list, nullptr);
-    return list ? Make(list, L"Quote", {0, 0, 760, 300}, nullptr) : nullptr;
+    if (!list) return nullptr;
+    list->SetLayoutFile(LayoutFile());
+    return Make(list, L"Quote", {0, 0, 760, 300}, nullptr);
   }
   // The grid drawn off screen, saved as screens/<name>.png.
   std::unique_ptr<gridtest::Canvas> Draw(ECQuoteList* list, const std::string& name) {
@@ -74,6 +76,12 @@ class QuoteListTest : public skintest::SkinTest {
     list->GetGrid()->OnDraw(canvas->dc());
     canvas->Save(name);
     return canvas;
+  }
+  std::wstring LayoutFile() const { return (folder / "defaultStyle.ini").wstring(); }
+  std::vector<int> Order(ECQuoteList* list) {
+    std::vector<int> order;
+    list->GetGrid()->GetColOrder(order);
+    return order;
   }
   int ColumnOf(ECQuoteList* list, int field) {
     for (size_t c = 0; c < list->Columns().size(); ++c)
@@ -211,6 +219,72 @@ TEST_F(QuoteListTest, HeaderClickIsStoredPerKindAndRestoredAfterASourceSwitch) {
   list->GetSortState(&column, &ascending);
   EXPECT_EQ(column, 6);
   EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+}
+
+TEST(QuoteListLayout, StoredOrderFittedAndMigrated) {
+  std::vector<int> six = {0, 1, 2, 3, 4, 5};
+  bool changed = false;
+  EXPECT_EQ(FitStoredColumnOrder({0, 2, 1, 5, 3, 4}, six, false, &changed), (std::vector<int>{0, 1, 2, 5, 3, 4}));
+  EXPECT_FALSE(changed);
+  std::vector<int> grid27(27), old23(23);
+  for (int i = 0; i < 27; ++i) grid27[i] = i;
+  for (int i = 0; i < 23; ++i) old23[i] = i;
+  // The grid's first 23 columns as stored: nothing changed, nothing migrated, the length does not fit.
+  changed = false;
+  EXPECT_EQ(FitStoredColumnOrder(old23, grid27, true, &changed).size(), 23u);
+  EXPECT_FALSE(changed);
+  // One position differs: the four new columns are appended and every number renumbered.
+  std::vector<int> moved = old23;
+  std::swap(moved[12], moved[13]);
+  const std::vector<int> fitted = FitStoredColumnOrder(moved, grid27, true, &changed);
+  EXPECT_TRUE(changed);
+  ASSERT_EQ(fitted.size(), 27u);
+  const std::vector<int> want = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 17, 13,
+                                 18, 19, 20, 21, 22, 23, 24, 25, 26, 12, 14, 15, 16};
+  EXPECT_EQ(fitted, want);
+}
+
+TEST_F(QuoteListTest, LayoutPerKindSavedOnReleaseAndRestoredByTheNextList) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int defaultWidth = grid->GetColumnWidth(5);
+  std::vector<int> order = Order(list);
+  std::swap(order[4], order[6]);
+  grid->SetColOrder(order);
+  grid->SetColumnWidth(5, 140);
+  EXPECT_FALSE(std::filesystem::exists(LayoutFile())) << "nothing is written while dragging";
+  list->OnColumnLayoutChanged(true);
+  ASSERT_TRUE(std::filesystem::exists(LayoutFile()));
+  // Another kind (market 101) starts from its own defaults: kind 0's widths never leak in.
+  list->ChangeListSource(0, 101);
+  EXPECT_EQ(Order(list)[4], 4);
+  EXPECT_EQ(grid->GetColumnWidth(5), defaultWidth);
+  list->ChangeListSource(0, 113);
+  EXPECT_EQ(Order(list), order);
+  EXPECT_EQ(grid->GetColumnWidth(5), 140);
+  // A new list (a restart) reads the file.
+  ECQuoteList* next = MakeList();
+  ASSERT_TRUE(next && next->GetGrid());
+  EXPECT_EQ(Order(next), order);
+  EXPECT_EQ(next->GetGrid()->GetColumnWidth(5), 140);
+  EXPECT_EQ(next->GetGrid()->GetColumnWidth(0), grid->GetColumnWidth(0));
+}
+
+TEST_F(QuoteListTest, StoredWidthsScaleWithTheDisplay) {
+  SetScale(2, 150);
+  {
+    std::ofstream out(folder / "defaultStyle.ini");
+    out << "[headerColWidth]\n0=3|100,\n[headerSeq]\n1=0,1,2,4,3\n";
+  }
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  EXPECT_EQ(list->GetGrid()->GetColumnWidth(3), 150) << "100 stored at 150 %";
+  const int defaultAt150 = MulDiv(list->Columns()[4].width, 150, 100);
+  EXPECT_EQ(list->GetGrid()->GetColumnWidth(4), defaultAt150);
+  list->ChangeListSource(0, 101);
+  // Kind 1's order of five columns does not fit its 20-column set and is ignored.
+  EXPECT_EQ(Order(list)[3], 3);
 }
 
 // A plain CSV reader: quoted fields with doubled quotes, CRLF lines.

@@ -56,6 +56,18 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   // The menu's export: asks for the file, then WriteCsvFile.
   void ExportListData();
 
+  // Column order and widths per list kind, kept in memory once applied and stored in the layout file.
+  void ApplyColumnOrder();
+  void ApplyColumnWidths();
+  void SaveColumnOrder();
+  void SaveColumnWidths();
+  void ResetColumns();
+  // The user has moved (moved) or resized columns; runs once the drag is released.
+  void OnColumnLayoutChanged(bool moved);
+  // The layout file: the user configuration root's "\trade\config\defaultStyle.ini" (tests set their own).
+  std::wstring GetLayoutFile() const;
+  void SetLayoutFile(const std::wstring& file) { m_strLayoutFile = file; }
+
   int GetColumnSetKeyInUse() const { return m_nColumnSetKey; }
   const std::vector<QuoteFieldDef>& Columns() const { return m_vecColumns; }
   const std::vector<int>& RowIndex() const { return m_vecRowIndex; }
@@ -76,12 +88,23 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   std::map<int, std::vector<QuoteFieldDef>> m_mapColumnSets;
   int m_nColumnSetKey = 0;
   std::map<ListTypeKey, QuoteFlashCache> m_mapFlashCache;
+  std::map<int, int> m_mapIniColWidth, m_mapColWidth;
+  std::map<int, std::map<int, int>> m_mapKindColWidth;
+  std::map<int, std::vector<int>> m_mapKindColOrder;
+  bool m_bLayoutChanged = false;
+  std::wstring m_strLayoutFile;
   QuoteCenter* m_pQuoteCenter = nullptr;
   QuoteReqInfo* m_pQuoteReqInfo = nullptr;
   QuoteListReqItem* m_pReqItem = nullptr;
   bool m_bChangePending = false;
   float m_fDisplayScale = 1.0f;
 };
+
+// A stored column order fitted to the grid's current one: the three fixed columns stay first, the stored
+// order of the others follows. For kind 0 an order of the older 23-column futures set is migrated to the
+// 27-column one when `layoutChanged` (which a differing order sets).
+FRAME_EXPORT std::vector<int> FitStoredColumnOrder(std::vector<int> stored, const std::vector<int>& current, bool kind0,
+                                                   bool* layoutChanged);
 
 // The class-id factory's creator.
 FRAME_EXPORT CUnknown* CreateQuoteListElement();

@@ -125,6 +125,8 @@ void ECQuoteList::ChangeListSource(int type, int value) {
   if (type == 1) m_pReqItem->plate = value;
   else if (type == 0) m_pReqItem->market = static_cast<uint8_t>(value);
   SelectColumnSet(GetColumnSetKey(type, value));
+  ApplyColumnOrder();
+  ApplyColumnWidths();
   if (!IsSortKeyStored(*m_pReqItem)) ResetSortToDefault();
   OnQuoteListData(0, 1);
   m_bChangePending = true;
@@ -171,11 +173,15 @@ int ECQuoteList::OnTimer(DWORD id) {
 void ECQuoteList::RebuildHeader() {
   if (!m_pGrid) return;
   const int columns = static_cast<int>(m_vecColumns.size());
+  m_pGrid->DeleteNonFixedRows();
   m_pGrid->SetColumnCount(columns);
   m_pGrid->SetFixedRowCount(1);
   m_pGrid->SetFixedColumnCount(std::min(3, columns));
-  for (int c = 0; c < columns; ++c)
-    m_pGrid->SetColumnWidth(c, static_cast<int>(std::lround(m_vecColumns[c].width * m_fDisplayScale * m_fSizeFactor)));
+  std::vector<int> order(columns);
+  for (int c = 0; c < columns; ++c) order[c] = c;
+  m_pGrid->SetColOrder(order);
+  const int percent = static_cast<int>(std::lround(m_fDisplayScale * 100));
+  for (int c = 0; c < columns; ++c) m_pGrid->SetColumnWidth(c, MulDiv(m_vecColumns[c].width, percent, 100), false, m_fSizeFactor);
   m_pGrid->SetRowHeight(0, m_nRowHeight);
 }
 
