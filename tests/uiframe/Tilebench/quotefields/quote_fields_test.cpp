@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../QuoteRecord.h"
+
 #include <cstring>
 #include <functional>
 #include <set>
@@ -13,17 +15,10 @@
 
 namespace {
 
+using tbtest::Record;
+
 std::wstring W(const CString& s) { return std::wstring(s.GetString()); }
 std::wstring Title(const QuoteFieldDef& d) { return std::wstring(d.title, d.title + std::char_traits<char16_t>::length(d.title)); }
-
-StockInfo Record(uint16_t market, const char* code, int decimals) {
-  StockInfo s;
-  s.market = market;
-  std::strncpy(s.code, code, sizeof s.code - 1);
-  s.decimals = decimals;
-  s.snapshot = std::make_unique<StockSnapshot>();
-  return s;
-}
 
 uint64_t Packed(uint64_t magnitude, unsigned places, bool negative) {
   return (uint64_t{places} << 56) | (magnitude << 1) | (negative ? 1 : 0);
@@ -196,6 +191,12 @@ TEST_F(QuoteFieldsTest, OptionRuleTakesTheExtensionOnOptionMarketsElseTheBlocks)
   EXPECT_EQ(W(Format(fut, b, 30)), L"100.0");
   EXPECT_EQ(W(Format(fut, b, 67)), L"50.00%");
   EXPECT_EQ(W(Format(fut, b, 68)), L"2");
+  calc.buyTotal = INT64_MIN;  // hostile totals wrap instead of overflowing
+  calc.sellTotal = INT64_MAX;
+  EXPECT_FALSE(W(Format(fut, b, 68)).empty());
+  EXPECT_FALSE(W(Format(fut, b, 67)).empty());
+  calc.buyTotal = 300;
+  calc.sellTotal = 100;
   contract.putFlag = 1;
   calc.underlyingPrice = 2900;
   EXPECT_EQ(W(Format(fut, b, 28)), L"100.0");  // put: 3000 - 2900

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../QuoteRecord.h"
+
 #include <cstring>
 #include <limits>
 
@@ -8,14 +10,7 @@
 
 namespace {
 
-StockInfo Record(uint16_t market, const char* code, int decimals) {
-  StockInfo s;
-  s.market = market;
-  std::strncpy(s.code, code, sizeof s.code - 1);
-  s.decimals = decimals;
-  s.snapshot = std::make_unique<StockSnapshot>();
-  return s;
-}
+using tbtest::Record;
 
 class FlashCacheTest : public ::testing::Test {
  protected:
@@ -150,6 +145,12 @@ TEST_F(FlashCacheTest, SlotsOutsideTheTableAndRecordsWithoutSnapshotAreHarmless)
   Refill({&s});
   EXPECT_EQ(cache_.GetChange(s, -1), 0.0);
   EXPECT_EQ(cache_.GetChange(s, 31), 0.0);
+  StockInfo odd = Record(113, "odd", std::numeric_limits<int>::max());  // a damaged decimal count
+  odd.snapshot->last = 1;
+  Refill({&odd});
+  odd.snapshot->last = 2;
+  Refill({&odd});
+  EXPECT_EQ(cache_.GetChange(odd, 1), 1.0);
   StockInfo bare;
   std::strcpy(bare.code, "x");
   cache_.Update(bare);

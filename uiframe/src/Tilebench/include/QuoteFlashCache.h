@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "Marketcore/QuoteRecords.h"
 #include "ModuleProtocol.h"
@@ -43,6 +44,14 @@ class FRAME_EXPORT QuoteFlashCache {
     std::string code;
     bool operator<(const Key& o) const { return market != o.market ? market < o.market : code < o.code; }
   };
-  std::map<Key, QuoteFlashEntry> entries_;
+  using Entries = std::map<Key, QuoteFlashEntry>;
+  // The entry of a record: through the record's address when it still names the same contract (a list
+  // updates the same records on every refill), else through the ordered map.
+  Entries::iterator Find(const StockInfo& info, bool create);
+
+  Entries entries_;
+  std::unordered_map<const StockInfo*, Entries::iterator> byRecord_;
   uint32_t refillTick_ = 0;  // 0: none
+  int thresholdDecimals_ = -1000;
+  float threshold_ = 0;
 };

@@ -23,6 +23,11 @@ CString Dictionary(uint16_t market, const std::string& code, bool* found = nullp
   return s ? Gbk(s->name, sizeof s->name) : CString();
 }
 
+// Received totals may be anything; the difference wraps instead of overflowing.
+int64_t Difference(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
 // One formatting pass: the record, its blocks and the shared conventions of the field rules.
 class Cell {
  public:
@@ -266,11 +271,11 @@ CString Cell::Format(int id) {
       const int64_t buy = b_.optionCalc->buyTotal, sell = b_.optionCalc->sellTotal;
       const uint64_t sum = static_cast<uint64_t>(buy) + static_cast<uint64_t>(sell);
       if (sum == 0) return L"--";
-      return F(L"%.2f%%", static_cast<float>(buy - sell) / static_cast<float>(sum) * 100.0f);
+      return F(L"%.2f%%", static_cast<float>(Difference(buy, sell)) / static_cast<float>(sum) * 100.0f);
     }
     case 68: {
       if (!b_.optionCalc) return L"--";
-      const int64_t d = b_.optionCalc->buyTotal - b_.optionCalc->sellTotal;
+      const int64_t d = Difference(b_.optionCalc->buyTotal, b_.optionCalc->sellTotal);
       if (d == 0 && S()) return L"--";
       return T(static_cast<double>(d) / 100, 0, false);
     }
