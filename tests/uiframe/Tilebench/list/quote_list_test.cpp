@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "ElementClassRegistry.h"
+#include "FrameInterfaces.h"
+#include "Marketcore/DlgQuoteRequest.h"
+#include "Marketcore/StyleManager.h"
 #include "GridFixture.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/QuoteCenter.h"
@@ -58,6 +61,7 @@ class QuoteListTest : public skintest::SkinTest {
   }
   void TearDown() override {
     SkinTest::TearDown();
+    CDlgQuoteRequest::ReleaseInstance();
     CRequestQuoteList::ReleaseInstance();
     QuoteCenter::ReleaseInstance();
     QuoteReqInfo::ReleaseInstance();
@@ -285,6 +289,61 @@ TEST_F(QuoteListTest, StoredWidthsScaleWithTheDisplay) {
   list->ChangeListSource(0, 101);
   // Kind 1's order of five columns does not fit its 20-column set and is ignored.
   EXPECT_EQ(Order(list)[3], 3);
+}
+
+// Records the events raised through the environment.
+struct EventLog : IElementEventProcessor {
+  std::vector<std::wstring> seen;
+  int InitObject() override { return 1; }
+  int ReleaseObject() override { return 1; }
+  int EventProcessor(const wchar_t*, const wchar_t* event, const wchar_t* param, const wchar_t*,
+                     const wchar_t*) override {
+    seen.push_back(std::wstring(event) + L" " + param);
+    return 1;
+  }
+  int EventProcessorEx(_EVENT_DATA_*, const wchar_t*) override { return 0; }
+  int SetDefaultFocusForCurrentStyle() override { return 0; }
+  void SetExtOperDelegate(IEventProcessorExtOper*) override {}
+  int ExcuteBackSpace() override { return 0; }
+};
+
+TEST_F(QuoteListTest, DownAnnouncesTheContractAndEnterOpensItsPage) {
+  CComPtr<EventLog> events = new EventLog;
+  env->m_pEventProcessor = events.p;
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  auto notify = [&](int code, int row, int key) {
+    CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+    package->m_data.hdr.code = static_cast<UINT>(code);
+    package->m_data.iRow = row;
+    package->m_data.bKeyCode = key;
+    return list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  };
+  notify(GRID_NM_FOCUS_ROW, 2, 0);  // the grid's Down key moved the selection to row 2
+  ASSERT_EQ(events->seen.size(), 1u);
+  EXPECT_EQ(events->seen[0], L"change_code <params><code>rb2411</code><market>113</market><period>0</period></params>");
+  EXPECT_EQ(QuoteReqInfo::GetInstance()->GetLastSelectedMarketCode(), MarketCode(113, "rb2411"));
+  notify(13, 3, 1);  // Enter on row 3
+  for (size_t i = 1; i < events->seen.size(); ++i) EXPECT_NE(events->seen[i].substr(0, 11), L"change_code") << events->seen[i];
+  EXPECT_NE(StyleManager::GetInstance()->GetCurStyleParam().find(L"rb2412"), std::wstring::npos)
+      << std::wstring(StyleManager::GetInstance()->GetCurStyleParam());
+  const size_t before = events->seen.size();
+  notify(GRID_NM_CLICK, 0, 0);  // the header row
+  EXPECT_EQ(events->seen.size(), before);
+  env->m_pEventProcessor.Release();
+}
+
+TEST_F(QuoteListTest, AReleasedListHearsNoMoreListData) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+  codes.pop_back();
+  CDlgQuoteRequest::GetInstance().OnUserMessage(8110, 0);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 12) << "the registered list hears the data";
+  list->ReleaseObject();
+  codes.pop_back();
+  CDlgQuoteRequest::GetInstance().OnUserMessage(8110, 0);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 12) << "a released list is not called";
 }
 
 // A plain CSV reader: quoted fields with doubled quotes, CRLF lines.

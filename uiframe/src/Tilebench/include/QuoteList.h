@@ -30,7 +30,13 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int OnSize(UINT type, int width, int height) override;
   int OnPaint(CPaintDC* dc) override;
   int OnTimer(DWORD id) override;
+  int ReleaseObject() override;
   int GetCellInfo(tagTGV_DISPINFO* cell) override;
+  int OnMessage1137(WPARAM wParam, LPARAM ticket, int* handled) override;
+  // One grid notification: 1 handled, 0 not, E_FAIL without the environment or the record.
+  int HandleGridNotify(tagNM_TGRIDVIEW& notify);
+  // The page of the contract of a row parameter text.
+  void OpenContract(const MarketCode& contract, const CString& params);
 
   bool SortByColumn(int column, bool ascending) override;
   bool OnHeaderClick(int column, bool ascending) override;
@@ -97,6 +103,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   QuoteReqInfo* m_pQuoteReqInfo = nullptr;
   QuoteListReqItem* m_pReqItem = nullptr;
   bool m_bChangePending = false;
+  int m_nRequestCallbackId = 0;  // the quote-request window's callback of this list, 0 none
   float m_fDisplayScale = 1.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GlobalEnv.h"
+#include "Marketcore/DlgQuoteRequest.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/RequestQuoteList.h"
@@ -69,6 +70,7 @@ ECQuoteList::ECQuoteList() : CMultipleChooseListBase(&m_vecRowIndex), ECQuoteLis
 }
 
 ECQuoteList::~ECQuoteList() {
+  ReleaseObject();
   m_mapFlashCache.clear();
   m_mapColumnSets.clear();
 }
@@ -98,9 +100,10 @@ int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   ApplyGridColors(GetClientSkinColor());
   RebuildHeader();
   RefreshRows();
-  // The list request itself is the quote-request window's; until it exists the rows come from the list
-  // the quote module already holds.
-  NoteMissingPiece(L"Tilebench", L"quote-list request window (CDlgQuoteRequest)");
+  CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
+  requests.CreateDlg();
+  if (!m_nRequestCallbackId)
+    m_nRequestCallbackId = requests.SetCallBackFunc([this](UINT packetType, LPARAM) { OnQuoteListData(packetType, 1); });
   const int type = m_pReqItem->reqType;
   ChangeListSource(type, type == 1 ? m_pReqItem->plate : type == 0 ? m_pReqItem->market : 0);
   if (m_pGrid) {
@@ -120,10 +123,27 @@ StockInfo* ECQuoteList::StockOfRow(int entry) {
   return m_pQuoteCenter->GetStock(contracts[entry]);
 }
 
+int ECQuoteList::ReleaseObject() {
+  // A released list is withdrawn from the request window at once: no callback reaches it afterwards.
+  if (m_nRequestCallbackId) {
+    CDlgQuoteRequest::GetInstance().RemoveCallBackFunc(m_nRequestCallbackId);
+    m_nRequestCallbackId = 0;
+  }
+  return CMultipleChooseListBase::ReleaseObject();
+}
+
 void ECQuoteList::ChangeListSource(int type, int value) {
   m_pReqItem->reqType = static_cast<QuoteListReqType>(type);
   if (type == 1) m_pReqItem->plate = value;
   else if (type == 0) m_pReqItem->market = static_cast<uint8_t>(value);
+  CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
+  switch (type) {
+    case 0: requests.ChangeMarket(static_cast<unsigned char>(value)); break;
+    case 1: requests.ChangePlateNp(value); break;
+    case 2: requests.ChangeMainContract(); break;
+    case 3: requests.ChangeNightContract(); break;
+    default: requests.ChangePlateWp(type); break;
+  }
   SelectColumnSet(GetColumnSetKey(type, value));
   ApplyColumnOrder();
   ApplyColumnWidths();
