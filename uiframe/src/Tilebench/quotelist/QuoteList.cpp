@@ -1,5 +1,6 @@
 #include "QuoteList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GlobalEnv.h"
@@ -9,6 +10,8 @@
 #include "Marketcore/RequestQuoteList.h"
 #include "MissingPiece.h"
 #include "SysDPI.h"
+#include "Marketcore/dict/ValueFormat.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -22,6 +25,40 @@ bool In(int v, std::initializer_list<int> set) {
 }
 
 }  // namespace
+
+// The sort key of the fields whose display text follows plainly from the record (prices by the record's
+// decimals, name and code), made without formatting the text; every other field goes through the
+// formatter. False when the field has no such rule.
+static bool DirectSortKey(const StockInfo& s, int field, QuoteSortKey* key) {
+  const StockSnapshot* q = s.snapshot.get();
+  double price = 0;
+  switch (field) {
+    case 1: case 47: case 49:
+      if (!s.name[0]) return false;  // the formatter fills an empty name from the dictionary
+      key->absent = false;
+      key->text = CString(win::MultiByteToWide(s.name, 936).c_str());
+      return true;
+    case 2: case 48:
+      key->absent = !s.code[0];
+      key->text = CString(s.code);
+      return true;
+    case 3: price = q ? q->last : 0; break;
+    case 9: case 42: price = q ? q->bidPrice[0] : 0; break;
+    case 10: case 43: price = q ? q->askPrice[0] : 0; break;
+    case 19: price = q ? q->open : 0; break;
+    case 20: price = q ? q->high : 0; break;
+    case 21: price = q ? q->low : 0; break;
+    default: return false;
+  }
+  // "--" for a missing or zero price; otherwise the number as shown, at the record's decimals.
+  key->absent = !q || price == kInvalidValue || (price > -kEps && price < kEps);
+  if (!key->absent) {
+    static constexpr double kUnits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double unit = kUnits[std::clamp(s.decimals, 0, 8)];
+    key->number = std::round(price * unit) / unit;
+  }
+  return true;
+}
 
 int GetColumnSetKey(int type, int code) {
   if (type == 0) {
@@ -237,9 +274,14 @@ bool ECQuoteList::SortByColumn(int column, bool ascending) {
   for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
   const QuoteFieldDef& def = m_vecColumns[column];
   QuoteFieldDefMap* table = GetQuoteFieldDefMap();
+  std::vector<MarketCode>& contracts = Contracts();
   SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
-    StockInfo* s = StockOfRow(entry);
-    return s ? MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind) : QuoteSortKey{};
+    StockInfo* s = entry >= 0 && entry < static_cast<int>(contracts.size()) ? m_pQuoteCenter->GetStock(contracts[entry])
+                                                                              : nullptr;
+    if (!s) return QuoteSortKey{};
+    QuoteSortKey key;
+    if (DirectSortKey(*s, def.id, &key)) return key;
+    return MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind);
   });
   RefreshRows();
   return true;

@@ -27,21 +27,34 @@ QuoteSortKey MakeQuoteSortKey(const CString& text, int kind) {
 
 void SortRowsByKey(std::vector<int>& rows, int kind, bool ascending,
                    const std::function<QuoteSortKey(int row)>& keyOf) {
+  // Small items sorted, texts kept aside: moving a text on every swap would cost more than the compare.
   struct Item {
-    QuoteSortKey key;
+    bool absent;
+    double number;
     int row;
+    int text;
   };
   std::vector<Item> items;
+  std::vector<CString> texts;
   items.reserve(rows.size());
-  for (int r : rows) items.push_back({keyOf(r), r});
-  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    if (a.key.absent != b.key.absent) return b.key.absent;  // present first
-    if (a.key.absent) return false;
+  if (kind == 0) texts.reserve(rows.size());
+  for (int r : rows) {
+    QuoteSortKey key = keyOf(r);
+    int text = -1;
     if (kind == 0) {
-      const int c = a.key.text.CollateNoCase(b.key.text);
+      text = static_cast<int>(texts.size());
+      texts.push_back(std::move(key.text));
+    }
+    items.push_back({key.absent, key.number, r, text});
+  }
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.absent != b.absent) return b.absent;  // present first
+    if (a.absent) return false;
+    if (kind == 0) {
+      const int c = texts[a.text].CollateNoCase(texts[b.text]);
       return ascending ? c < 0 : c > 0;
     }
-    return ascending ? a.key.number < b.key.number : a.key.number > b.key.number;
+    return ascending ? a.number < b.number : a.number > b.number;
   });
   for (size_t i = 0; i < items.size(); ++i) rows[i] = items[i].row;
 }
