@@ -291,6 +291,77 @@ TEST_F(QuoteListTest, StoredWidthsScaleWithTheDisplay) {
   EXPECT_EQ(Order(list)[3], 3);
 }
 
+TEST_F(QuoteListTest, CellFontsByField) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  CFont marker;
+  const struct {
+    unsigned field;
+    bool keeps;
+  } cases[] = {{1, false}, {49, false}, {17, false}, {3, false}, {80, false},
+               {39, true}, {47, true},  {66, true},  {81, true}, {200, true}};
+  for (const auto& c : cases) {
+    tagTGV_DISPINFO cell;
+    cell.item.pFont = &marker;
+    list->SetCellFontByField(&cell, c.field);
+    EXPECT_EQ(cell.item.pFont == &marker, c.keeps) << c.field;
+  }
+  tagTGV_DISPINFO name, number;
+  list->SetCellFontByField(&name, 1);
+  list->SetCellFontByField(&number, 3);
+  EXPECT_NE(name.item.pFont, nullptr);
+  EXPECT_NE(number.item.pFont, nullptr);
+  EXPECT_NE(name.item.pFont, number.item.pFont) << "names in the text font, numbers in the number font";
+}
+
+TEST_F(QuoteListTest, MultipleChoiceByCheckBoxesClicksAndRanges) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  auto notify = [&](int code, int row) {
+    tagNM_TGRIDVIEW nm;
+    nm.hdr.code = static_cast<UINT>(code);
+    nm.iRow = row;
+    return list->OnGridNotify(&nm);
+  };
+  EXPECT_EQ(notify(1135, 2), 0);  // a row's check box
+  EXPECT_TRUE(list->IsMultipleChoose());
+  EXPECT_EQ(list->GetCheckedIds(), (std::vector<int>{1}));
+  EXPECT_EQ(notify(1148, 5), 0);  // Shift range from the anchor, keeping what is checked
+  EXPECT_EQ(list->GetCheckedIds(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(notify(1153, 3), 1);  // a fresh range: only anchor to row 3
+  EXPECT_EQ(list->GetCheckedIds(), (std::vector<int>{0, 1, 2}));
+  tagNM_TGRIDVIEW right;
+  right.hdr.code = static_cast<UINT>(GRID_NM_RCLICK);
+  right.iRow = 2;
+  EXPECT_EQ(list->OnGridNotify(&right), 1);
+  EXPECT_EQ(right.hdr.code, 1152u) << "a right click on a checked row asks for the multi-select menu";
+  EXPECT_EQ(notify(GRID_NM_CLICK, 4), 1);  // a plain click ends the mode
+  EXPECT_FALSE(list->IsMultipleChoose());
+  EXPECT_TRUE(list->GetCheckedIds().empty());
+  EXPECT_EQ(notify(1155, 1), 0);  // all
+  EXPECT_EQ(list->GetCheckedIds().size(), 12u);
+  // Sorting ends the mode.
+  ASSERT_TRUE(list->GetGrid()->SortItems(ColumnOf(list, 3), TRUE));
+  EXPECT_FALSE(list->IsMultipleChoose());
+  EXPECT_EQ(notify(38, 1), 1);  // Up: nothing to cancel, goes on
+}
+
+TEST_F(QuoteListTest, Broadcast21OnlyWhileActive) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  list->GetGrid()->SelectRowsOnFocus(3, 0, 0);
+  EXPECT_EQ(list->OnBroadcast21(1), 1);
+  EXPECT_TRUE(list->GetBroadcastFlag());
+  EXPECT_EQ(list->OnBroadcast21(2), 1);
+  EXPECT_FALSE(list->GetBroadcastFlag());
+  EXPECT_EQ(list->GetGrid()->GetSelectRow(), 3) << "parameter 2 keeps the selection";
+  EXPECT_EQ(list->OnBroadcast21(0), 1);
+  EXPECT_NE(list->GetGrid()->GetSelectRow(), 3);
+  list->Show(FALSE, 0);
+  EXPECT_EQ(list->OnBroadcast21(1), 0);
+  EXPECT_FALSE(list->GetBroadcastFlag());
+}
+
 // Records the events raised through the environment.
 struct EventLog : IElementEventProcessor {
   std::vector<std::wstring> seen;
