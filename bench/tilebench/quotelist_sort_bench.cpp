@@ -45,7 +45,7 @@ struct Fixture {
     }
     list = new ECQuoteList;
     list->AddRef();
-    list->OnQuoteListData(0, 1);
+    list->SortByColumn(3, false);  // fills the rows (a list never shown takes no list data)
   }
 };
 

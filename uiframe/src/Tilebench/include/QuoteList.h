@@ -50,8 +50,9 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
 
   void ChangeListSource(int type, int value);
   void SelectColumnSet(int key);
-  // The list data of the current source has arrived (or changed): rows, flash caches, order.
-  void OnQuoteListData(int reason, int clear);
+  // The list data of the current source has arrived (arrived 1: a new list, flashes start afresh) or
+  // changed (0: a push): rows, flash caches, order. Nothing while the list is hidden.
+  void OnQuoteListData(int packetType, int arrived);
   void RefreshFlashCache(bool clear);
   void RebuildHeader();
   bool IsDerurirColumnSet() const;

@@ -140,7 +140,8 @@ int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
   requests.CreateDlg();
   if (!m_nRequestCallbackId)
-    m_nRequestCallbackId = requests.SetCallBackFunc([this](UINT packetType, LPARAM) { OnQuoteListData(packetType, 1); });
+    m_nRequestCallbackId = requests.SetCallBackFunc(
+        [this](UINT packetType, LPARAM arrived) { OnQuoteListData(static_cast<int>(packetType), static_cast<int>(arrived)); });
   const int type = m_pReqItem->reqType;
   ChangeListSource(type, type == 1 ? m_pReqItem->plate : type == 0 ? m_pReqItem->market : 0);
   if (m_pGrid) {
@@ -189,13 +190,15 @@ void ECQuoteList::ChangeListSource(int type, int value) {
   m_bChangePending = true;
 }
 
-void ECQuoteList::OnQuoteListData(int, int clear) {
+void ECQuoteList::OnQuoteListData(int, int arrived) {
+  if (!IsActive()) return;
+  const bool clear = arrived != 0;  // a new list starts its flashes afresh; a push compares with the last
   const size_t n = Contracts().size();
   if (m_vecRowIndex.size() != n) {
     m_vecRowIndex.resize(n);
     for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
   }
-  RefreshFlashCache(clear != 0);
+  RefreshFlashCache(clear);
   int column = -1;
   bool ascending = false;
   GetSortState(&column, &ascending);
