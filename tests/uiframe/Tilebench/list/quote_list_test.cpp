@@ -417,6 +417,24 @@ TEST_F(QuoteListTest, AReleasedListHearsNoMoreListData) {
   EXPECT_EQ(list->GetGrid()->GetRowCount(), 12) << "a released list is not called";
 }
 
+TEST_F(QuoteListTest, GridFontSizeChangeKeepsUserWidthsAtTheNewScale) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  grid->SetColumnWidth(5, 100);
+  list->OnColumnLayoutChanged(false);
+  const int untouched = grid->GetColumnWidth(6);
+  ASSERT_TRUE(ColorConfig::GetInstance()->SetGridFontSize(GRID_FONT_SIZE_EXTRALARGE) ||
+              ColorConfig::GetInstance()->GetGridFontSize() == GRID_FONT_SIZE_EXTRALARGE);
+  list->OnBroadcastCommand(76, 0);
+  EXPECT_FLOAT_EQ(list->GetSizeFactor(), 1.2f);
+  EXPECT_EQ(grid->GetColumnWidth(5), 120);
+  EXPECT_EQ(grid->GetColumnWidth(6), static_cast<int>(untouched * 1.2f));
+  ColorConfig::GetInstance()->SetGridFontSize(GRID_FONT_SIZE_NORMAL);
+  list->OnBroadcastCommand(76, 0);
+  EXPECT_EQ(grid->GetColumnWidth(5), 100);
+}
+
 // A plain CSV reader: quoted fields with doubled quotes, CRLF lines.
 std::vector<std::vector<std::wstring>> ReadCsv(const std::wstring& text) {
   std::vector<std::vector<std::wstring>> rows(1);

@@ -30,6 +30,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int OnSize(UINT type, int width, int height) override;
   int OnPaint(CPaintDC* dc) override;
   int OnTimer(DWORD id) override;
+  int OnBroadcastCommand(UINT command, LPARAM parameter) override;
   int ReleaseObject() override;
   int GetCellInfo(tagTGV_DISPINFO* cell) override;
   int OnMessage1137(WPARAM wParam, LPARAM ticket, int* handled) override;
@@ -69,6 +70,8 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void SaveColumnOrder();
   void SaveColumnWidths();
   void ResetColumns();
+  // The grid font size or the display scale changed: every held width is carried over to the new scale.
+  void RescaleColumnWidths();
   // The user has moved (moved) or resized columns; runs once the drag is released.
   void OnColumnLayoutChanged(bool moved);
   // The layout file: the user configuration root's "\trade\config\defaultStyle.ini" (tests set their own).
@@ -85,6 +88,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
 
  private:
   void AddColumnSet(int key, std::initializer_list<int> ids);
+  float ComputeDisplayScale() const;
   std::vector<MarketCode>& Contracts();
   StockInfo* StockOfRow(int entry);
   int FlashSlotOfField(int field) const;
@@ -106,6 +110,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   bool m_bChangePending = false;
   int m_nRequestCallbackId = 0;  // the quote-request window's callback of this list, 0 none
   float m_fDisplayScale = 1.0f;
+  int m_nChartPanelWidth = 480;  // the embedded chart beside the grid, when that chart exists
 };
 
 // A stored column order fitted to the grid's current one: the three fixed columns stay first, the stored

@@ -96,14 +96,17 @@ ECQuoteList::ECQuoteList() : CMultipleChooseListBase(&m_vecRowIndex), ECQuoteLis
   m_pQuoteCenter = QuoteCenter::GetInstance();
   m_pQuoteReqInfo = QuoteReqInfo::GetInstance();
   m_pReqItem = &m_pQuoteReqInfo->GetCurrentReqQuoteListInfo();
-  if (CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv()) {
-    if (auto* dpi = dynamic_cast<CSysDPI*>(env->m_pSysDPI.p)) {
-      const int inForce = dpi->m_nScaleMode == 0   ? 100
-                          : dpi->m_nScaleMode == 1 ? dpi->m_nFirstScalePercent
-                                                   : dpi->m_nScalePercent;
-      if (dpi->m_nScalePercent > 100) m_fDisplayScale = inForce / 100.0f;
-    }
-  }
+  m_fDisplayScale = ComputeDisplayScale();
+}
+
+float ECQuoteList::ComputeDisplayScale() const {
+  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
+  auto* dpi = env ? dynamic_cast<CSysDPI*>(env->m_pSysDPI.p) : nullptr;
+  if (!dpi || dpi->m_nScalePercent <= 100) return 1.0f;
+  const int inForce = dpi->m_nScaleMode == 0   ? 100
+                      : dpi->m_nScaleMode == 1 ? dpi->m_nFirstScalePercent
+                                               : dpi->m_nScalePercent;
+  return inForce / 100.0f;
 }
 
 ECQuoteList::~ECQuoteList() {
@@ -221,6 +224,43 @@ void ECQuoteList::ArmFlashTimer() {
   StopTimer(kFlashTimer);
   // A flash clears on its own when its window closes, even when no new data arrives.
   if (left) StartTimer(kFlashTimer, left + 1);
+}
+
+int ECQuoteList::OnBroadcastCommand(UINT command, LPARAM parameter) {
+  const int type = m_pReqItem->reqType;
+  const int value = type == 1 ? m_pReqItem->plate : type == 0 ? m_pReqItem->market : 0;
+  switch (command) {
+    case 29: OnQuoteListData(0, 1); break;
+    case 30:
+    case 84:
+      if (IsActive()) InvalidContainerRect(0, nullptr);
+      break;
+    case 32:
+      if (IsActive()) {
+        ChangeListSource(type, value);
+        InvalidContainerRect(0, nullptr);
+      }
+      return 1;
+    case 48: m_nChartPanelWidth = static_cast<int>(parameter); break;
+    case 50: ChangeListSource(type, value); break;
+    case 51:
+    case 75:
+      if (IsActive()) ChangeListSource(type, value);
+      break;
+    case 52:
+      if (IsActive()) return 1;
+      break;
+    case 55:
+    case 63:
+    case 69: InvalidContainerRect(0, nullptr); break;
+    case 76:
+      ApplyColumnWidths();
+      RescaleColumnWidths();
+      RefreshRows();
+      break;
+    default: break;
+  }
+  return CMultipleChooseListBase::OnBroadcastCommand(command, parameter);
 }
 
 int ECQuoteList::OnTimer(DWORD id) {

@@ -183,3 +183,36 @@ void ECQuoteList::ResetColumns() {
     m_pGrid->SetColumnWidth(static_cast<int>(i), MulDiv(m_vecColumns[i].width, percent, 100), false, m_fSizeFactor);
   OnColumnLayoutChanged(false);
 }
+
+void ECQuoteList::RescaleColumnWidths() {
+  if (!m_pGrid) return;
+  const float oldScale = m_fDisplayScale * m_fSizeFactor;
+  m_fDisplayScale = ComputeDisplayScale();
+  // Every held width back to units of 100 % and the normal grid font.
+  const int kind = KindOf(*m_pReqItem);
+  std::vector<int> order;
+  m_pGrid->GetColOrder(order);
+  std::map<int, std::map<int, double>> unscaled;
+  for (const auto& [k, widths] : m_mapKindColWidth)
+    for (const auto& [column, width] : widths) unscaled[k][column] = width / oldScale;
+  m_mapColWidth.clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    unscaled[kind][order[i]] = m_pGrid->GetColumnWidth(static_cast<int>(i)) / oldScale;
+    m_mapColWidth[order[i]] = 1;
+  }
+  ApplyGridFonts();
+  const float newScale = m_fDisplayScale * m_fSizeFactor;
+  const int percent = static_cast<int>(std::lround(m_fDisplayScale * 100));
+  for (size_t i = 0; i < order.size(); ++i) {
+    const double held = unscaled[kind][order[i]];
+    const int width = held > 0 ? MulDiv(static_cast<int>(std::lround(held)), percent, 100)
+                               : MulDiv(m_vecColumns[order[i]].width, percent, 100);
+    m_pGrid->SetColumnWidth(static_cast<int>(i), width, false, m_fSizeFactor);
+  }
+  for (auto& [k, widths] : unscaled) {
+    std::map<int, int> scaled;
+    for (const auto& [column, width] : widths) scaled[column] = static_cast<int>(std::lround(width * newScale));
+    m_mapKindColWidth[k] = scaled;
+  }
+  m_mapColWidth = m_mapKindColWidth[kind];
+}
