@@ -435,6 +435,23 @@ TEST_F(QuoteListTest, GridFontSizeChangeKeepsUserWidthsAtTheNewScale) {
   EXPECT_EQ(grid->GetColumnWidth(5), 100);
 }
 
+TEST_F(QuoteListTest, GridFillsTheListWhereverItIsPlaced) {
+  CUnknown* made = CreateElementByClassId(ECQuoteList::kClassId);
+  auto* list = dynamic_cast<ECQuoteList*>(made);
+  ASSERT_TRUE(list);
+  list->SetLayoutFile(LayoutFile());
+  Make(list, L"Quote", {40, 30, 500, 280}, nullptr);
+  ASSERT_TRUE(list->GetGrid());
+  EXPECT_EQ(list->GetGrid()->GetPosition().x, 40);
+  EXPECT_EQ(list->GetGrid()->GetPosition().y, 30);
+  EXPECT_EQ(list->GetGrid()->GetClientSize().cx, 460);
+  list->MoveContainer(10, 10, 700, 250);
+  uitest::Pump();
+  EXPECT_EQ(list->GetGrid()->GetPosition().x, 10);
+  EXPECT_EQ(list->GetGrid()->GetClientSize().cx, 700);
+  EXPECT_EQ(list->GetGrid()->GetClientSize().cy, 250);
+}
+
 // A plain CSV reader: quoted fields with doubled quotes, CRLF lines.
 std::vector<std::vector<std::wstring>> ReadCsv(const std::wstring& text) {
   std::vector<std::vector<std::wstring>> rows(1);
