@@ -135,6 +135,7 @@ TEST_F(QuoteListTest, HeaderSortNumbersAsNumbersAbsentLastAndBack) {
   for (int r = 1; r < grid->GetRowCount(); ++r) shown.push_back(_wtof(grid->GetItemText(r, last)));
   EXPECT_EQ(grid->GetItemText(12, last), CString(L"--")) << "the contract without a price sorts last";
   for (size_t i = 1; i + 1 < shown.size(); ++i) EXPECT_GE(shown[i - 1], shown[i]) << i;
+  Draw(list, "quote_list_sorted_descending");
   // Sorting never writes into the shared records.
   EXPECT_DOUBLE_EQ(Stock(1)->snapshot->last, 3437);
   ASSERT_TRUE(grid->SortItems(last, TRUE));
@@ -144,7 +145,8 @@ TEST_F(QuoteListTest, HeaderSortNumbersAsNumbersAbsentLastAndBack) {
   list->SortByColumn(0, true);
   EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
   EXPECT_EQ(list->GetSortColumn(), -1);
-  Draw(list, "quote_list_sorted");
+  EXPECT_EQ(grid->GetSortColumn(), -1) << "no arrow over a list in its own order";
+  Draw(list, "quote_list_unsorted");
 }
 
 TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {

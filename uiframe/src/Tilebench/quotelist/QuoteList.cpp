@@ -300,6 +300,8 @@ void ECQuoteList::RefreshRows() {
 
 void ECQuoteList::ResetSort() {
   ECQuoteListSort::ResetSort();
+  if (m_pGrid) m_pGrid->SetSortColumn(-1);
+  EraseSortKey(*m_pReqItem);
   for (size_t i = 0; i < m_vecRowIndex.size(); ++i) m_vecRowIndex[i] = static_cast<int>(i);
 }
 
