@@ -406,6 +406,20 @@ TEST_F(QuoteListTest, DownAnnouncesTheContractAndEnterOpensItsPage) {
   env->m_pEventProcessor.Release();
 }
 
+TEST_F(QuoteListTest, ChangeMarketOrPlateCommandSwitchesTheSource) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CComPtr<CPackager<_ELEMENT_EVENT_INFO>> package = new CPackager<_ELEMENT_EVENT_INFO>;
+  package->m_data.m_dwElementId = list->GetID();
+  package->m_data.m_strCommand = L"ChangeMarketOrPlate";
+  package->m_data.m_strParam = L"<params><type>0</type><market>101</market><name>x</name></params>";
+  list->OnUserMessage(WM_ELEMENT_EVENT, 0, env->DepositObject(package));
+  EXPECT_EQ(list->ReqItem().reqType, QUOTE_LIST_MARKET);
+  EXPECT_EQ(list->ReqItem().market, 101);
+  EXPECT_EQ(list->GetColumnSetKeyInUse(), 3);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 1) << "market 101 holds no contracts here";
+}
+
 TEST_F(QuoteListTest, AReleasedListHearsNoMoreListData) {
   ECQuoteList* list = MakeList();
   ASSERT_TRUE(list && list->GetGrid());

@@ -50,6 +50,9 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void ResetSort() override;
 
   void ChangeListSource(int type, int value);
+  // "params/type" and "params/market" of an event's parameter XML become the list's source.
+  void ApplyListParams(_ELEMENT_EVENT_INFO& event);
+  int OnChangeMarketOrPlate(_ELEMENT_EVENT_INFO& event);
   void SelectColumnSet(int key);
   // The list data of the current source has arrived (arrived 1: a new list, flashes start afresh) or
   // changed (0: a push): rows, flash caches, order. Nothing while the list is hidden.

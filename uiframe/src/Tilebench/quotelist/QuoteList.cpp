@@ -9,6 +9,7 @@
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "MissingPiece.h"
+#include "XmlPath.h"
 #include "SysDPI.h"
 #include "Marketcore/dict/ValueFormat.h"
 #include "win/codepage.h"
@@ -136,6 +137,8 @@ int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   // The chart, navigation and delay-tip children come with their own subsystems.
   NoteMissingPiece(L"Tilebench", L"quote list children (heat map, K-line, multi-chart, navigation bars, delay tip)");
   for (UINT m : {5u, 15u, 513u, 514u, 512u, 675u, 32u}) RegisterMessage(m);
+  m_commands[L"ChangeMarketOrPlate"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
+  m_commands[L"VarietyCode"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
   OnSkinColorChanged(GetClientSkinColor());
   ApplyGridColors(GetClientSkinColor());
   RebuildHeader();
@@ -162,6 +165,28 @@ StockInfo* ECQuoteList::StockOfRow(int entry) {
   std::vector<MarketCode>& contracts = Contracts();
   if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
   return m_pQuoteCenter->GetStock(contracts[entry]);
+}
+
+void ECQuoteList::ApplyListParams(_ELEMENT_EVENT_INFO& event) {
+  m_vecRowIndex.clear();
+  if (m_pGrid) {
+    m_pGrid->SetListMode(1);
+    m_pGrid->DeleteNonFixedRows();
+  }
+  CancelMultipleChoose();
+  CMarkup doc;
+  doc.SetDoc(event.m_strParam);
+  const int type = _wtoi(GetXmlTextByPath(doc, L"params/type"));
+  const int market = _wtoi(GetXmlTextByPath(doc, L"params/market"));
+  ChangeListSource(type, market);
+  m_bChangePending = true;
+  InvalidContainerRect(0, nullptr);
+}
+
+int ECQuoteList::OnChangeMarketOrPlate(_ELEMENT_EVENT_INFO& event) {
+  if (m_pGrid) m_pGrid->DeleteNonFixedRows();
+  ApplyListParams(event);
+  return 1;
 }
 
 int ECQuoteList::ReleaseObject() {
