@@ -58,15 +58,18 @@ TEST(ElementFactory, TableHoldsTheTwentyOneIdsAsWritten) {
   EXPECT_STREQ(table[20].className, L"ECWebZixun");
 }
 
-// The element classes are built by later work: each id of the table is known but fails as an unknown id does.
+// An id whose class is not built yet is known but fails as an unknown id does; a built one makes its element.
 TEST(ElementFactory, EveryIdOfTheTableFailsUntilItsClassIsBuilt) {
   size_t count = 0;
   const ElementClassEntry* table = ElementClassTable(&count);
   for (size_t i = 0; i < count; ++i) {
     IUnknown* out = nullptr;
-    EXPECT_EQ(GetClassObject(&out, table[i].classId), E_FAIL) << table[i].className;
-    EXPECT_EQ(out, nullptr) << table[i].className;
+    const bool built = table[i].creator != nullptr;
+    EXPECT_EQ(GetClassObject(&out, table[i].classId), built ? S_OK : E_FAIL) << table[i].className;
+    EXPECT_EQ(out != nullptr, built) << table[i].className;
+    if (out) out->Release();
   }
+  EXPECT_NE(table[12].creator, nullptr) << "the quote list is built";
 }
 
 TEST(ElementFactory, RefusedRequests) {

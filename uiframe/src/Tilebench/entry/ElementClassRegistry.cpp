@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MissingPiece.h"
+#include "QuoteList.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const ElementClassEntry kElementClasses[] = {
     {L"{A2E92225-5137-59ad-EC6F-9A57008EB61D}", L"ECQuoteBriefList", nullptr},
     {L"{C654105A-72F1-4943-7375-4178B31908F7}", L"ECQuoteDetails", nullptr},
     {L"{1C94A62B-2A3D-7f1f-24C1-9A740D3F415E}", L"ECQuoteFenjia", nullptr},
-    {L"{B3C03669-0BC5-1e10-CEF4-2D24793846AC}", L"ECQuoteList", nullptr},
+    {L"{B3C03669-0BC5-1e10-CEF4-2D24793846AC}", L"ECQuoteList", &CreateQuoteListElement},
     {L"{F300E190-8D60-2c85-8631-F01A766E4719}", L"ECQuoteNaviMainSecond", nullptr},
     {L"{87BD9315-B89F-52AA-C580-8318716E3471}", L"ECQuoteOptionList", nullptr},
     {L"{2F182CAC-40F7-4799-3B24-B4845D114B5F}", L"ECQuotePankou", nullptr},

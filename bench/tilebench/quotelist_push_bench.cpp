@@ -1,0 +1,189 @@
+// A push to the quote list at 1920 x 1080: 200 of 10,000 instruments change, the list takes the push
+// (flash refill, default sort, rows) and the grid repaints. Per-push times give a p99 counter. Baseline in
+// the same run: the grid alone painting the same texts from a static table.
+#include <benchmark/benchmark.h>
+
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "GlobalEnv.h"
+#include "Marketcore/ColorConfig.h"
+#include "Marketcore/GlobalConfig.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/RequestQuoteList.h"
+#include "Marketcore/SkinDrawing.h"
+#include "Palette.h"
+#include "QuoteList.h"
+#include "SysDPI.h"
+#include "TestHost.h"
+#include "gfx/afxgdi.h"
+#include "gfx/surface.h"
+#include "ui/app.h"
+
+namespace {
+
+constexpr int kRows = 10'000, kChanged = 200, kWidth = 1920, kHeight = 1080;
+
+class Canvas {
+ public:
+  Canvas() : image_(kWidth, kHeight, QImage::Format_RGB32) { dc_.Attach(pf::gfx::CreateSurfaceDC(&image_)); }
+  ~Canvas() { pf::gfx::DeleteSurfaceDC(dc_.Detach()); }
+  CDC* dc() { return &dc_; }
+
+ private:
+  QImage image_;
+  CDC dc_;
+};
+
+struct Page {
+  wtest::TestHost host;
+  ECQuoteList* list = nullptr;
+  std::vector<StockInfo*> records;
+  Page() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    pf::ui::Start(argc, argv, true);
+    CComPtr<CGlobalEnv> env = wtest::Environment();
+    auto* dpi = new CSysDPI;
+    dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
+    env->m_pSysDPI = dpi;
+    auto* images = new CARPalette;
+    env->m_pARPalette = images;
+    env->m_pPalette = new CTVPalette;
+    ColorConfig::GetInstance();
+    SkinDrawing::Install();
+    GetSkinDrawingHooks().makeFonts(*images,
+                                    {{L"CommonFont.ChineseCharacters.Grid.Normal", L"Noto Sans CJK SC", 12},
+                                     {L"CommonFont.Numbers.Grid.Normal", L"DejaVu Sans", 12},
+                                     {L"CommonFont.Grid.Arrow.Normal", L"DejaVu Sans", 10}},
+                                    false);
+    GlobalConfig::g_ClrGridItemBkNormal = RGB(20, 20, 20);
+    GlobalConfig::g_ClrGridItemTextNormal = RGB(220, 220, 220);
+    host.Make({0, 0, kWidth, kHeight});
+    QuoteReqInfo::GetInstance()->SetCurrentReqQuoteListInfo(QUOTE_LIST_MARKET, 113, 0);
+    const QuoteListReqItem item = QuoteReqInfo::GetInstance()->GetCurrentReqQuoteListInfo();
+    std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+    for (int i = 0; i < kRows; ++i) {
+      char code[16];
+      std::snprintf(code, sizeof code, "c%05d", i);
+      codes.emplace_back(113, code);
+      StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(MarketCode(113, code));
+      std::snprintf(s->name, sizeof s->name, "N%05d", i);
+      s->decimals = 1;
+      s->snapshot = std::make_unique<StockSnapshot>();
+      s->snapshot->preSettlement = 3000;
+      s->snapshot->last = 2500 + (i * 31) % 1000;
+      s->snapshot->volume = 1000 + i;
+      s->snapshot->openInterest = 90'000 - i;
+      records.push_back(s);
+    }
+    list = new ECQuoteList;
+    list->AddRef();
+    list->SetLayoutFile((std::filesystem::temp_directory_path() / "bench_quote_list_layout.ini").wstring());
+    _CONTAINER_INFO info;
+    info.hHostWnd = host.m_hWnd;
+    info.nWidth = kWidth, info.nHeight = kHeight;
+    info.pszName = L"Quote";
+    info.bShow = TRUE;
+    list->InitObject(L"Quote", &info);
+    host.AddContainer(list);
+    list->OnQuoteListData(8110, 1);
+  }
+};
+
+Page& GetPage() {
+  static Page* page = new Page;
+  return *page;
+}
+
+void ReportP99(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void BM_Push200Of10kAndRepaint1080p(benchmark::State& state) {
+  Page& page = GetPage();
+  Canvas canvas;
+  std::vector<double> ms;
+  int round = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ++round;
+    for (int k = 0; k < kChanged; ++k) {
+      StockInfo* s = page.records[(round * 37 + k * 50) % kRows];
+      s->snapshot->last += (round & 1) ? 1 : -1;
+      s->snapshot->volume += 3;
+    }
+    page.list->OnQuoteListData(8110, 0);
+    page.list->GetGrid()->OnDraw(canvas.dc());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  ReportP99(state, ms);
+}
+BENCHMARK(BM_Push200Of10kAndRepaint1080p)->Unit(benchmark::kMillisecond);
+
+// The grid painting the same visible texts from a table, with no list behind it.
+struct StaticTexts {
+  std::vector<std::vector<CString>> cells;
+  CFont* font = nullptr;
+};
+
+int StaticCell(tagTGV_DISPINFO* info, LPARAM context) {
+  auto* t = reinterpret_cast<StaticTexts*>(context);
+  const int row = info->item.row % static_cast<int>(t->cells.size());
+  if (info->item.col < static_cast<int>(t->cells[row].size())) info->item.strText = t->cells[row][info->item.col];
+  info->item.pFont = t->font;
+  info->item.nFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+  info->item.crFgClr = RGB(220, 220, 220);
+  return 1;
+}
+
+void BM_BaselineGridStaticTexts1080p(benchmark::State& state) {
+  Page& page = GetPage();
+  CTGridCtrl* shown = page.list->GetGrid();
+  StaticTexts texts;
+  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
+  texts.font = SkinDrawing::GetFont(*dynamic_cast<CARPalette*>(env->m_pARPalette.p), L"CommonFont.Numbers.Grid.Normal", true);
+  const int columns = shown->GetColumnCount();
+  for (int r = 0; r < 60; ++r) {
+    std::vector<CString> row;
+    for (int c = 0; c < columns; ++c) row.push_back(page.list->CellText(r, c));
+    texts.cells.push_back(row);
+  }
+  auto* grid = new CTGridCtrl;
+  grid->AddRef();
+  grid->SetVirtualMode(TRUE);
+  grid->SetCallbackFunc(StaticCell, reinterpret_cast<LPARAM>(&texts));
+  grid->SetRowCount(kRows + 1);
+  grid->SetColumnCount(columns);
+  grid->SetFixedRowCount(1);
+  grid->SetFixedColumnCount(3);
+  for (int r = 0; r <= kRows; ++r) grid->SetRowHeight(r, shown->GetRowHeight(1));
+  for (int c = 0; c < columns; ++c) grid->SetColumnWidth(c, shown->GetColumnWidth(c));
+  grid->SetGridBkColor(RGB(20, 20, 20));
+  std::vector<RECT> sink;
+  grid->SetInvalidateSink(&sink);
+  grid->MoveContainer(0, 0, kWidth, kHeight);
+  grid->ResetScrollBars(1, 1);
+  grid->CalcVisibleRange();
+  Canvas canvas;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    grid->OnDraw(canvas.dc());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  ReportP99(state, ms);
+  grid->SetInvalidateSink(nullptr);
+  grid->Release();
+}
+BENCHMARK(BM_BaselineGridStaticTexts1080p)->Unit(benchmark::kMillisecond);
+
+}  // namespace

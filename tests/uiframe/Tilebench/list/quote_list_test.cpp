@@ -1,0 +1,540 @@
+// The quote list element made by its class id, in a host window: rows from the quote module's list and the
+// quote center's records, drawn by the grid; column sets, header sorting and the change flash.
+#include <atomic>
+#include <clocale>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "ElementClassRegistry.h"
+#include "FrameInterfaces.h"
+#include "Marketcore/DlgQuoteRequest.h"
+#include "Marketcore/StyleManager.h"
+#include "GridFixture.h"
+#include "Marketcore/GlobalConfig.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/RequestQuoteList.h"
+#include "Marketcore/SkinDrawing.h"
+#include "QuoteList.h"
+#include "SkinFixture.h"
+#include "win/codepage.h"
+
+namespace {
+
+constexpr COLORREF kBk = RGB(20, 20, 20), kRed = RGB(230, 30, 30), kGreen = RGB(30, 200, 30);
+
+class QuoteListTest : public skintest::SkinTest {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    host.MoveWindow(0, 0, 760, 300);
+    ColorConfig::GetInstance();  // loads the skin colours once; the test's colours go over them
+    using namespace GlobalConfig;
+    g_ClrGridItemBkNormal = kBk, g_ClrGridHeaderBkNormal = RGB(40, 40, 40);
+    g_ClrGridItemTextNormal = RGB(200, 200, 200), g_ClrGridHeaderTextNormal = RGB(180, 180, 180);
+    g_ClrQuoteHighlightTextRed = kRed, g_ClrQuoteHighlightTextGreen = kGreen;
+    // The grid fonts of the skin, as a loaded skin makes them.
+    SkinDrawing::Install();
+    GetSkinDrawingHooks().makeFonts(*images,
+                                    {{L"CommonFont.ChineseCharacters.Grid.Normal", L"Noto Sans CJK SC", 12},
+                                     {L"CommonFont.Numbers.Grid.Normal", L"DejaVu Sans", 12},
+                                     {L"CommonFont.Grid.Arrow.Normal", L"DejaVu Sans", 10}},
+                                    false);
+    QuoteReqInfo::GetInstance()->SetCurrentReqQuoteListInfo(QUOTE_LIST_MARKET, 113, 0);
+    item = QuoteReqInfo::GetInstance()->GetCurrentReqQuoteListInfo();
+    std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+    codes.clear();
+    for (int i = 0; i < 12; ++i) {
+      const std::string code = "rb24" + std::to_string(10 + i);
+      codes.emplace_back(113, code);
+      StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(MarketCode(113, code));
+      std::strncpy(s->name, ("RB" + std::to_string(i)).c_str(), sizeof s->name - 1);
+      s->decimals = 0;
+      s->snapshot = std::make_unique<StockSnapshot>();
+      s->snapshot->preSettlement = 3500;
+      // Prices in a shuffled order, one contract without a price.
+      s->snapshot->last = i == 5 ? 0 : 3400 + (i * 37) % 200;
+      s->snapshot->change = s->snapshot->last ? s->snapshot->last - 3500 : 0;
+      s->snapshot->volume = 1000 + i;
+    }
+  }
+  void TearDown() override {
+    SkinTest::TearDown();
+    CDlgQuoteRequest::ReleaseInstance();
+    CRequestQuoteList::ReleaseInstance();
+    QuoteCenter::ReleaseInstance();
+    QuoteReqInfo::ReleaseInstance();
+  }
+  ECQuoteList* MakeList() {
+    CUnknown* made = CreateElementByClassId(ECQuoteList::kClassId);
+    auto* list = dynamic_cast<ECQuoteList*>(made);
+    EXPECT_NE(list, nullptr);
+    if (!list) return nullptr;
+    list->SetLayoutFile(LayoutFile());
+    return Make(list, L"Quote", {0, 0, 760, 300}, nullptr);
+  }
+  // The grid drawn off screen, saved as screens/<name>.png.
+  std::unique_ptr<gridtest::Canvas> Draw(ECQuoteList* list, const std::string& name) {
+    auto canvas = std::make_unique<gridtest::Canvas>(760, 300);
+    list->GetGrid()->OnDraw(canvas->dc());
+    canvas->Save(name);
+    return canvas;
+  }
+  std::wstring LayoutFile() const { return (folder / "defaultStyle.ini").wstring(); }
+  std::vector<int> Order(ECQuoteList* list) {
+    std::vector<int> order;
+    list->GetGrid()->GetColOrder(order);
+    return order;
+  }
+  int ColumnOf(ECQuoteList* list, int field) {
+    for (size_t c = 0; c < list->Columns().size(); ++c)
+      if (list->Columns()[c].id == field) return static_cast<int>(c);
+    return -1;
+  }
+  StockInfo* Stock(int i) { return QuoteCenter::GetInstance()->GetStock(MarketCode(113, "rb24" + std::to_string(10 + i))); }
+  QuoteListReqItem item;
+};
+
+TEST(QuoteListColumns, ColumnSetKeyBySource) {
+  const struct {
+    int type, code, key;
+  } cases[] = {{0, 11, 4},  {0, 226, 4},    {0, 101, 3}, {0, 133, 5}, {0, 100, 8}, {0, 113, 1},
+               {1, 80, 4},  {1, 70, 6},     {1, 15, 9},  {1, 589887, 9}, {1, 262207, 8}, {1, 81, 1},
+               {5, 0, 8},   {6, 3, 8},      {7, 0, 3},   {11, 0, 5},  {2, 0, 1},   {3, 113, 1}};
+  for (const auto& c : cases) EXPECT_EQ(GetColumnSetKey(c.type, c.code), c.key) << c.type << "/" << c.code;
+}
+
+TEST_F(QuoteListTest, MadeByClassIdShowsTheRowsOfItsMarket) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(list->GetGrid());
+  EXPECT_EQ(list->GetColumnSetKeyInUse(), 1);
+  EXPECT_EQ(list->Columns().size(), 27u);
+  EXPECT_EQ(list->GetGrid()->GetColumnCount(), 27);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 13);
+  EXPECT_EQ(list->GetGrid()->GetFixedColumnCount(), 3);
+  EXPECT_EQ(list->GetGrid()->GetItemText(0, 3), CString(L"最新"));
+  EXPECT_EQ(list->GetGrid()->GetItemText(1, 0), CString(L"1"));
+  EXPECT_EQ(list->GetGrid()->GetItemText(1, 1), CString(L"rb2410"));
+  EXPECT_EQ(list->GetGrid()->GetItemText(2, 3), CString(L"3437"));
+  auto canvas = Draw(list, "quote_list_rows");
+  // Data rows lie on the grid background below the header.
+  EXPECT_EQ(canvas->At(2, list->GetRowHeight() * 3 + 2), kBk);
+}
+
+TEST_F(QuoteListTest, HeaderSortNumbersAsNumbersAbsentLastAndBack) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int last = ColumnOf(list, 3);
+  ASSERT_GT(last, 0);
+  ASSERT_TRUE(grid->SortItems(last, FALSE));  // the grid's sort request, as a header click makes it
+  EXPECT_EQ(list->GetSortColumn(), last);
+  std::vector<double> shown;
+  for (int r = 1; r < grid->GetRowCount(); ++r) shown.push_back(_wtof(grid->GetItemText(r, last)));
+  EXPECT_EQ(grid->GetItemText(12, last), CString(L"--")) << "the contract without a price sorts last";
+  for (size_t i = 1; i + 1 < shown.size(); ++i) EXPECT_GE(shown[i - 1], shown[i]) << i;
+  Draw(list, "quote_list_sorted_descending");
+  // Sorting never writes into the shared records.
+  EXPECT_DOUBLE_EQ(Stock(1)->snapshot->last, 3437);
+  ASSERT_TRUE(grid->SortItems(last, TRUE));
+  EXPECT_EQ(grid->GetItemText(12, last), CString(L"--")) << "absent stays last ascending too";
+  EXPECT_LE(_wtof(grid->GetItemText(1, last)), _wtof(grid->GetItemText(2, last)));
+  // Column 0 (the row number) goes back to the list's own order.
+  list->SortByColumn(0, true);
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+  EXPECT_EQ(list->GetSortColumn(), -1);
+  EXPECT_EQ(grid->GetSortColumn(), -1) << "no arrow over a list in its own order";
+  Draw(list, "quote_list_unsorted");
+}
+
+TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int column = ColumnOf(list, 3);
+  Stock(0)->snapshot->last += 5;
+  Stock(1)->snapshot->last -= 5;
+  list->OnQuoteListData(1, 0);
+  RECT up{}, down{};
+  grid->GetCellRect(1, column, &up);
+  grid->GetCellRect(2, column, &down);
+  Run(500);
+  auto shown = Draw(list, "quote_list_flash_500ms");
+  EXPECT_EQ(shown->At(up.left + 2, up.top + 2), kRed);
+  EXPECT_EQ(shown->At(down.left + 2, down.top + 2), kGreen);
+  Run(600);  // no packet in between
+  auto settled = Draw(list, "quote_list_flash_1100ms");
+  EXPECT_EQ(settled->At(up.left + 2, up.top + 2), kBk);
+  EXPECT_EQ(settled->At(down.left + 2, down.top + 2), kBk);
+}
+
+TEST(QuoteListSortKinds, PlateSortKeyKindBySource) {
+  const struct {
+    int type, code, kind;
+  } cases[] = {{2, 0, 0},    {4, 9, 0},   {0, 113, 0}, {0, 159, 0},  {0, 101, 1},    {0, 134, 1},
+               {0, 122, 2},  {0, 133, 3}, {0, 226, 4}, {0, 100, 5},  {0, 99, 0},     {1, 80, 4},
+               {1, 262207, 5}, {1, 70, 6}, {1, 25, 0},  {1, 589887, 8}, {5, 0, 5},    {6, 0, 5},
+               {7, 0, 1},    {11, 0, 3},  {10, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetPlateSortKeyKind(c.type, c.code), c.kind) << c.type << "/" << c.code;
+}
+
+TEST_F(QuoteListTest, DefaultSortByKindOfList) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const struct {
+    QuoteListReqType type;
+    uint8_t market;
+    int plate, column;
+    bool ascending;
+  } cases[] = {{QUOTE_LIST_MARKET, 113, 0, 6, false}, {QUOTE_LIST_MARKET, 159, 0, 8, false},
+               {QUOTE_LIST_MARKET, 119, 0, 0, true},  {QUOTE_LIST_PLATE, 0, 2, 0, true},
+               {QUOTE_LIST_MARKET, 151, 0, 12, false}, {QUOTE_LIST_MAIN, 0, 0, 6, false}};
+  for (const auto& c : cases) {
+    list->ReqItem() = {c.type, c.market, c.plate};
+    int column = -2;
+    bool ascending = !c.ascending;
+    list->GetSortState(&column, &ascending);
+    EXPECT_EQ(column, c.column) << c.type << "/" << int(c.market) << "/" << c.plate;
+    EXPECT_EQ(ascending, c.ascending) << c.type << "/" << int(c.market) << "/" << c.plate;
+  }
+}
+
+TEST_F(QuoteListTest, HeaderClickIsStoredPerKindAndRestoredAfterASourceSwitch) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int last = ColumnOf(list, 3);
+  ASSERT_TRUE(grid->SortItems(last, FALSE));
+  const CString highest = grid->GetItemText(1, 1);
+  EXPECT_EQ(highest, CString(L"rb2420"));
+  list->ChangeListSource(0, 101);  // another kind: its own default
+  EXPECT_EQ(list->GetColumnSetKeyInUse(), 3);
+  int column = -2;
+  bool ascending = false;
+  list->GetSortState(&column, &ascending);
+  EXPECT_EQ(column, 6);
+  list->ChangeListSource(0, 113);  // back: the stored click of kind 0 again
+  list->GetSortState(&column, &ascending);
+  EXPECT_EQ(column, last);
+  EXPECT_FALSE(ascending);
+  EXPECT_EQ(grid->GetItemText(1, 1), highest);
+  // A click on column 0 forgets the stored sort: the default (open interest, all equal) keeps list order.
+  ASSERT_TRUE(list->OnHeaderClick(0, true));
+  list->GetSortState(&column, &ascending);
+  EXPECT_EQ(column, 6);
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+}
+
+TEST(QuoteListLayout, StoredOrderFittedAndMigrated) {
+  std::vector<int> six = {0, 1, 2, 3, 4, 5};
+  bool changed = false;
+  EXPECT_EQ(FitStoredColumnOrder({0, 2, 1, 5, 3, 4}, six, false, &changed), (std::vector<int>{0, 1, 2, 5, 3, 4}));
+  EXPECT_FALSE(changed);
+  std::vector<int> grid27(27), old23(23);
+  for (int i = 0; i < 27; ++i) grid27[i] = i;
+  for (int i = 0; i < 23; ++i) old23[i] = i;
+  // The grid's first 23 columns as stored: nothing changed, nothing migrated, the length does not fit.
+  changed = false;
+  EXPECT_EQ(FitStoredColumnOrder(old23, grid27, true, &changed).size(), 23u);
+  EXPECT_FALSE(changed);
+  // One position differs: the four new columns are appended and every number renumbered.
+  std::vector<int> moved = old23;
+  std::swap(moved[12], moved[13]);
+  const std::vector<int> fitted = FitStoredColumnOrder(moved, grid27, true, &changed);
+  EXPECT_TRUE(changed);
+  ASSERT_EQ(fitted.size(), 27u);
+  const std::vector<int> want = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 17, 13,
+                                 18, 19, 20, 21, 22, 23, 24, 25, 26, 12, 14, 15, 16};
+  EXPECT_EQ(fitted, want);
+}
+
+TEST_F(QuoteListTest, LayoutPerKindSavedOnReleaseAndRestoredByTheNextList) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int defaultWidth = grid->GetColumnWidth(5);
+  std::vector<int> order = Order(list);
+  std::swap(order[4], order[6]);
+  grid->SetColOrder(order);
+  grid->SetColumnWidth(5, 140);
+  EXPECT_FALSE(std::filesystem::exists(LayoutFile())) << "nothing is written while dragging";
+  list->OnColumnLayoutChanged(true);
+  ASSERT_TRUE(std::filesystem::exists(LayoutFile()));
+  // Another kind (market 101) starts from its own defaults: kind 0's widths never leak in.
+  list->ChangeListSource(0, 101);
+  EXPECT_EQ(Order(list)[4], 4);
+  EXPECT_EQ(grid->GetColumnWidth(5), defaultWidth);
+  list->ChangeListSource(0, 113);
+  EXPECT_EQ(Order(list), order);
+  EXPECT_EQ(grid->GetColumnWidth(5), 140);
+  // A new list (a restart) reads the file.
+  ECQuoteList* next = MakeList();
+  ASSERT_TRUE(next && next->GetGrid());
+  EXPECT_EQ(Order(next), order);
+  EXPECT_EQ(next->GetGrid()->GetColumnWidth(5), 140);
+  EXPECT_EQ(next->GetGrid()->GetColumnWidth(0), grid->GetColumnWidth(0));
+}
+
+TEST_F(QuoteListTest, StoredWidthsScaleWithTheDisplay) {
+  SetScale(2, 150);
+  {
+    std::ofstream out(folder / "defaultStyle.ini");
+    out << "[headerColWidth]\n0=3|100,\n[headerSeq]\n1=0,1,2,4,3\n";
+  }
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  EXPECT_EQ(list->GetGrid()->GetColumnWidth(3), 150) << "100 stored at 150 %";
+  const int defaultAt150 = MulDiv(list->Columns()[4].width, 150, 100);
+  EXPECT_EQ(list->GetGrid()->GetColumnWidth(4), defaultAt150);
+  list->ChangeListSource(0, 101);
+  // Kind 1's order of five columns does not fit its 20-column set and is ignored.
+  EXPECT_EQ(Order(list)[3], 3);
+}
+
+TEST_F(QuoteListTest, CellFontsByField) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  CFont marker;
+  const struct {
+    unsigned field;
+    bool keeps;
+  } cases[] = {{1, false}, {49, false}, {17, false}, {3, false}, {80, false},
+               {39, true}, {47, true},  {66, true},  {81, true}, {200, true}};
+  for (const auto& c : cases) {
+    tagTGV_DISPINFO cell;
+    cell.item.pFont = &marker;
+    list->SetCellFontByField(&cell, c.field);
+    EXPECT_EQ(cell.item.pFont == &marker, c.keeps) << c.field;
+  }
+  tagTGV_DISPINFO name, number;
+  list->SetCellFontByField(&name, 1);
+  list->SetCellFontByField(&number, 3);
+  EXPECT_NE(name.item.pFont, nullptr);
+  EXPECT_NE(number.item.pFont, nullptr);
+  EXPECT_NE(name.item.pFont, number.item.pFont) << "names in the text font, numbers in the number font";
+}
+
+TEST_F(QuoteListTest, MultipleChoiceByCheckBoxesClicksAndRanges) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  auto notify = [&](int code, int row) {
+    tagNM_TGRIDVIEW nm;
+    nm.hdr.code = static_cast<UINT>(code);
+    nm.iRow = row;
+    return list->OnGridNotify(&nm);
+  };
+  EXPECT_EQ(notify(1135, 2), 0);  // a row's check box
+  EXPECT_TRUE(list->IsMultipleChoose());
+  EXPECT_EQ(list->GetCheckedIds(), (std::vector<int>{1}));
+  EXPECT_EQ(notify(1148, 5), 0);  // Shift range from the anchor, keeping what is checked
+  EXPECT_EQ(list->GetCheckedIds(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(notify(1153, 3), 1);  // a fresh range: only anchor to row 3
+  EXPECT_EQ(list->GetCheckedIds(), (std::vector<int>{0, 1, 2}));
+  tagNM_TGRIDVIEW right;
+  right.hdr.code = static_cast<UINT>(GRID_NM_RCLICK);
+  right.iRow = 2;
+  EXPECT_EQ(list->OnGridNotify(&right), 1);
+  EXPECT_EQ(right.hdr.code, 1152u) << "a right click on a checked row asks for the multi-select menu";
+  EXPECT_EQ(notify(GRID_NM_CLICK, 4), 1);  // a plain click ends the mode
+  EXPECT_FALSE(list->IsMultipleChoose());
+  EXPECT_TRUE(list->GetCheckedIds().empty());
+  EXPECT_EQ(notify(1155, 1), 0);  // all
+  EXPECT_EQ(list->GetCheckedIds().size(), 12u);
+  // Sorting ends the mode.
+  ASSERT_TRUE(list->GetGrid()->SortItems(ColumnOf(list, 3), TRUE));
+  EXPECT_FALSE(list->IsMultipleChoose());
+  EXPECT_EQ(notify(38, 1), 1);  // Up: nothing to cancel, goes on
+}
+
+TEST_F(QuoteListTest, Broadcast21OnlyWhileActive) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  list->GetGrid()->SelectRowsOnFocus(3, 0, 0);
+  EXPECT_EQ(list->OnBroadcast21(1), 1);
+  EXPECT_TRUE(list->GetBroadcastFlag());
+  EXPECT_EQ(list->OnBroadcast21(2), 1);
+  EXPECT_FALSE(list->GetBroadcastFlag());
+  EXPECT_EQ(list->GetGrid()->GetSelectRow(), 3) << "parameter 2 keeps the selection";
+  EXPECT_EQ(list->OnBroadcast21(0), 1);
+  EXPECT_NE(list->GetGrid()->GetSelectRow(), 3);
+  list->Show(FALSE, 0);
+  EXPECT_EQ(list->OnBroadcast21(1), 0);
+  EXPECT_FALSE(list->GetBroadcastFlag());
+}
+
+// Records the events raised through the environment.
+struct EventLog : IElementEventProcessor {
+  std::vector<std::wstring> seen;
+  int InitObject() override { return 1; }
+  int ReleaseObject() override { return 1; }
+  int EventProcessor(const wchar_t*, const wchar_t* event, const wchar_t* param, const wchar_t*,
+                     const wchar_t*) override {
+    seen.push_back(std::wstring(event) + L" " + param);
+    return 1;
+  }
+  int EventProcessorEx(_EVENT_DATA_*, const wchar_t*) override { return 0; }
+  int SetDefaultFocusForCurrentStyle() override { return 0; }
+  void SetExtOperDelegate(IEventProcessorExtOper*) override {}
+  int ExcuteBackSpace() override { return 0; }
+};
+
+TEST_F(QuoteListTest, DownAnnouncesTheContractAndEnterOpensItsPage) {
+  CComPtr<EventLog> events = new EventLog;
+  env->m_pEventProcessor = events.p;
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  auto notify = [&](int code, int row, int key) {
+    CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+    package->m_data.hdr.code = static_cast<UINT>(code);
+    package->m_data.iRow = row;
+    package->m_data.bKeyCode = key;
+    return list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  };
+  notify(GRID_NM_FOCUS_ROW, 2, 0);  // the grid's Down key moved the selection to row 2
+  ASSERT_EQ(events->seen.size(), 1u);
+  EXPECT_EQ(events->seen[0], L"change_code <params><code>rb2411</code><market>113</market><period>0</period></params>");
+  EXPECT_EQ(QuoteReqInfo::GetInstance()->GetLastSelectedMarketCode(), MarketCode(113, "rb2411"));
+  notify(13, 3, 1);  // Enter on row 3
+  for (size_t i = 1; i < events->seen.size(); ++i) EXPECT_NE(events->seen[i].substr(0, 11), L"change_code") << events->seen[i];
+  EXPECT_NE(StyleManager::GetInstance()->GetCurStyleParam().find(L"rb2412"), std::wstring::npos)
+      << std::wstring(StyleManager::GetInstance()->GetCurStyleParam());
+  const size_t before = events->seen.size();
+  notify(GRID_NM_CLICK, 0, 0);  // the header row
+  EXPECT_EQ(events->seen.size(), before);
+  env->m_pEventProcessor.Release();
+}
+
+TEST_F(QuoteListTest, ChangeMarketOrPlateCommandSwitchesTheSource) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CComPtr<CPackager<_ELEMENT_EVENT_INFO>> package = new CPackager<_ELEMENT_EVENT_INFO>;
+  package->m_data.m_dwElementId = list->GetID();
+  package->m_data.m_strCommand = L"ChangeMarketOrPlate";
+  package->m_data.m_strParam = L"<params><type>0</type><market>101</market><name>x</name></params>";
+  list->OnUserMessage(WM_ELEMENT_EVENT, 0, env->DepositObject(package));
+  EXPECT_EQ(list->ReqItem().reqType, QUOTE_LIST_MARKET);
+  EXPECT_EQ(list->ReqItem().market, 101);
+  EXPECT_EQ(list->GetColumnSetKeyInUse(), 3);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 1) << "market 101 holds no contracts here";
+}
+
+TEST_F(QuoteListTest, AReleasedListHearsNoMoreListData) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+  codes.pop_back();
+  CDlgQuoteRequest::GetInstance().OnUserMessage(8110, 0);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 12) << "the registered list hears the data";
+  list->ReleaseObject();
+  codes.pop_back();
+  CDlgQuoteRequest::GetInstance().OnUserMessage(8110, 0);
+  EXPECT_EQ(list->GetGrid()->GetRowCount(), 12) << "a released list is not called";
+}
+
+TEST_F(QuoteListTest, GridFontSizeChangeKeepsUserWidthsAtTheNewScale) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  grid->SetColumnWidth(5, 100);
+  list->OnColumnLayoutChanged(false);
+  const int untouched = grid->GetColumnWidth(6);
+  ASSERT_TRUE(ColorConfig::GetInstance()->SetGridFontSize(GRID_FONT_SIZE_EXTRALARGE) ||
+              ColorConfig::GetInstance()->GetGridFontSize() == GRID_FONT_SIZE_EXTRALARGE);
+  list->OnBroadcastCommand(76, 0);
+  EXPECT_FLOAT_EQ(list->GetSizeFactor(), 1.2f);
+  EXPECT_EQ(grid->GetColumnWidth(5), 120);
+  EXPECT_EQ(grid->GetColumnWidth(6), static_cast<int>(untouched * 1.2f));
+  ColorConfig::GetInstance()->SetGridFontSize(GRID_FONT_SIZE_NORMAL);
+  list->OnBroadcastCommand(76, 0);
+  EXPECT_EQ(grid->GetColumnWidth(5), 100);
+}
+
+TEST_F(QuoteListTest, GridFillsTheListWhereverItIsPlaced) {
+  CUnknown* made = CreateElementByClassId(ECQuoteList::kClassId);
+  auto* list = dynamic_cast<ECQuoteList*>(made);
+  ASSERT_TRUE(list);
+  list->SetLayoutFile(LayoutFile());
+  Make(list, L"Quote", {40, 30, 500, 280}, nullptr);
+  ASSERT_TRUE(list->GetGrid());
+  EXPECT_EQ(list->GetGrid()->GetPosition().x, 40);
+  EXPECT_EQ(list->GetGrid()->GetPosition().y, 30);
+  EXPECT_EQ(list->GetGrid()->GetClientSize().cx, 460);
+  list->MoveContainer(10, 10, 700, 250);
+  uitest::Pump();
+  EXPECT_EQ(list->GetGrid()->GetPosition().x, 10);
+  EXPECT_EQ(list->GetGrid()->GetClientSize().cx, 700);
+  EXPECT_EQ(list->GetGrid()->GetClientSize().cy, 250);
+}
+
+// A plain CSV reader: quoted fields with doubled quotes, CRLF lines.
+std::vector<std::vector<std::wstring>> ReadCsv(const std::wstring& text) {
+  std::vector<std::vector<std::wstring>> rows(1);
+  std::wstring field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (quoted) {
+      if (c == L'"' && i + 1 < text.size() && text[i + 1] == L'"') field += L'"', ++i;
+      else if (c == L'"') quoted = false;
+      else field += c;
+    } else if (c == L'"') {
+      quoted = true;
+    } else if (c == L',') {
+      rows.back().push_back(field), field.clear();
+    } else if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      rows.back().push_back(field), field.clear(), rows.emplace_back(), ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+TEST_F(QuoteListTest, CsvExportRoundTripsInGbkWithoutTouchingTheLocale) {
+  std::strcpy(Stock(0)->name, "RB,\"main\"");
+  std::strcpy(Stock(1)->name, "=1+2");
+  const std::string gbkName = win::WideToMultiByte(L"螺纹钢", 936);
+  std::strcpy(Stock(2)->name, gbkName.c_str());
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  std::atomic<bool> done{false}, changed{false};
+  std::thread watcher([&] {
+    while (!done) if (before != std::setlocale(LC_ALL, nullptr)) changed = true;
+  });
+  const std::wstring path = (folder / "Table.csv").wstring();
+  const bool written = list->WriteCsvFile(path);
+  done = true;
+  watcher.join();
+  ASSERT_TRUE(written);
+  EXPECT_FALSE(changed) << "the process locale was switched";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Table.csv.tmp"));
+  std::ifstream in(folder / "Table.csv", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 4), "\xD0\xF2\xBA\xC5") << "序号 in code page 936";
+  EXPECT_NE(bytes.find(gbkName), std::string::npos);
+  const auto rows = ReadCsv(win::MultiByteToWide(bytes, 936));
+  ASSERT_EQ(rows.size(), 13u);
+  ASSERT_EQ(rows[0].size(), 28u);  // 27 columns, each followed by a separator
+  EXPECT_EQ(rows[0][1], L"代码");
+  EXPECT_EQ(rows[1][0], L"1");
+  EXPECT_EQ(rows[1][2], L"RB,\"main\"");
+  EXPECT_EQ(rows[2][2], L"'=1+2") << "a formula-like name is neutralised";
+  EXPECT_EQ(rows[3][2], L"螺纹钢");
+  EXPECT_EQ(rows[1][3], L"3400");
+  EXPECT_EQ(rows[6][3], L"--");
+  // A price change below zero stays a number.
+  EXPECT_EQ(rows[1][13].substr(0, 1), L"-");
+}
+
+TEST_F(QuoteListTest, CsvExportIntoAMissingFolderFailsAndLeavesNothing) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->WriteCsvFile((folder / "absent" / "Table.csv").wstring()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "absent"));
+}
+
+}  // namespace

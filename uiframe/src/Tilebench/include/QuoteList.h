@@ -1,0 +1,126 @@
+// The main quote list element: the contracts of a market or plate in a grid, one column set per kind of
+// list, sortable by any column, with the changed values flashing. Created by class id
+// "{B3C03669-0BC5-1e10-CEF4-2D24793846AC}". UI thread only.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Marketcore/QuoteReqInfo.h"
+#include "MultipleChooseListBase.h"
+#include "QuoteFieldDef.h"
+#include "QuoteFlashCache.h"
+#include "QuoteListSort.h"
+
+class QuoteCenter;
+struct StockInfo;
+struct MarketCode;
+
+// The column set of a list source (code: the market for type 0, the plate id for type 1).
+FRAME_EXPORT int GetColumnSetKey(int type, int code);
+
+class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteListSort {
+ public:
+  static constexpr const wchar_t* kClassId = L"{B3C03669-0BC5-1e10-CEF4-2D24793846AC}";
+
+  ECQuoteList();
+  ~ECQuoteList() override;
+
+  int InitObject(const wchar_t* name, _CONTAINER_INFO* info) override;
+  int OnSize(UINT type, int width, int height) override;
+  int OnPaint(CPaintDC* dc) override;
+  int OnTimer(DWORD id) override;
+  int OnBroadcastCommand(UINT command, LPARAM parameter) override;
+  int ReleaseObject() override;
+  int GetCellInfo(tagTGV_DISPINFO* cell) override;
+  int OnMessage1137(WPARAM wParam, LPARAM ticket, int* handled) override;
+  // One grid notification: 1 handled, 0 not, E_FAIL without the environment or the record.
+  int HandleGridNotify(tagNM_TGRIDVIEW& notify);
+  // The page of the contract of a row parameter text.
+  void OpenContract(const MarketCode& contract, const CString& params);
+
+  bool SortByColumn(int column, bool ascending) override;
+  bool OnHeaderClick(int column, bool ascending) override;
+  // The default sort of the current plate (its stored key forgotten elsewhere).
+  void ResetSortToDefault();
+  // The sort in force: the stored key of the plate's kind, else the default.
+  void GetSortState(int* column, bool* ascending);
+  bool IsStockOrExchangeList();
+  void RefreshRows() override;
+  void ResetSort() override;
+
+  void ChangeListSource(int type, int value);
+  // "params/type" and "params/market" of an event's parameter XML become the list's source.
+  void ApplyListParams(_ELEMENT_EVENT_INFO& event);
+  int OnChangeMarketOrPlate(_ELEMENT_EVENT_INFO& event);
+  void SelectColumnSet(int key);
+  // The list data of the current source has arrived (arrived 1: a new list, flashes start afresh) or
+  // changed (0: a push): rows, flash caches, order. Nothing while the list is hidden.
+  void OnQuoteListData(int packetType, int arrived);
+  void RefreshFlashCache(bool clear);
+  void RebuildHeader();
+  bool IsDerurirColumnSet() const;
+
+  // The list as CSV at `path`: code page 936, quoted fields, CRLF lines, written through a temporary file
+  // renamed into place; false (and no file) when it cannot be written.
+  bool WriteCsvFile(const std::wstring& path);
+  // The menu's export: asks for the file, then WriteCsvFile.
+  void ExportListData();
+
+  // Column order and widths per list kind, kept in memory once applied and stored in the layout file.
+  void ApplyColumnOrder();
+  void ApplyColumnWidths();
+  void SaveColumnOrder();
+  void SaveColumnWidths();
+  void ResetColumns();
+  // The grid font size or the display scale changed: every held width is carried over to the new scale.
+  void RescaleColumnWidths();
+  // The user has moved (moved) or resized columns; runs once the drag is released.
+  void OnColumnLayoutChanged(bool moved);
+  // The layout file: the user configuration root's "\trade\config\defaultStyle.ini" (tests set their own).
+  std::wstring GetLayoutFile() const;
+  void SetLayoutFile(const std::wstring& file) { m_strLayoutFile = file; }
+
+  int GetColumnSetKeyInUse() const { return m_nColumnSetKey; }
+  const std::vector<QuoteFieldDef>& Columns() const { return m_vecColumns; }
+  const std::vector<int>& RowIndex() const { return m_vecRowIndex; }
+  QuoteListReqItem& ReqItem() { return *m_pReqItem; }
+  QuoteListReqItem* GetCurrentListItem() override { return m_pReqItem; }
+  // The display text of a data row's column (row counted from 0), as the cell shows it.
+  CString CellText(int row, int column);
+
+ private:
+  void AddColumnSet(int key, std::initializer_list<int> ids);
+  float ComputeDisplayScale() const;
+  std::vector<MarketCode>& Contracts();
+  StockInfo* StockOfRow(int entry);
+  int FlashSlotOfField(int field) const;
+  void ArmFlashTimer();
+
+  std::vector<int> m_vecRowIndex;
+  std::vector<QuoteFieldDef> m_vecColumns;
+  std::map<int, std::vector<QuoteFieldDef>> m_mapColumnSets;
+  int m_nColumnSetKey = 0;
+  std::map<ListTypeKey, QuoteFlashCache> m_mapFlashCache;
+  std::map<int, int> m_mapIniColWidth, m_mapColWidth;
+  std::map<int, std::map<int, int>> m_mapKindColWidth;
+  std::map<int, std::vector<int>> m_mapKindColOrder;
+  bool m_bLayoutChanged = false;
+  std::wstring m_strLayoutFile;
+  QuoteCenter* m_pQuoteCenter = nullptr;
+  QuoteReqInfo* m_pQuoteReqInfo = nullptr;
+  QuoteListReqItem* m_pReqItem = nullptr;
+  bool m_bChangePending = false;
+  int m_nRequestCallbackId = 0;  // the quote-request window's callback of this list, 0 none
+  float m_fDisplayScale = 1.0f;
+  int m_nChartPanelWidth = 480;  // the embedded chart beside the grid, when that chart exists
+};
+
+// A stored column order fitted to the grid's current one: the three fixed columns stay first, the stored
+// order of the others follows. For kind 0 an order of the older 23-column futures set is migrated to the
+// 27-column one when `layoutChanged` (which a differing order sets).
+FRAME_EXPORT std::vector<int> FitStoredColumnOrder(std::vector<int> stored, const std::vector<int>& current, bool kind0,
+                                                   bool* layoutChanged);
+
+// The class-id factory's creator.
+FRAME_EXPORT CUnknown* CreateQuoteListElement();

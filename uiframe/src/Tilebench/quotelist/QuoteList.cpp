@@ -1,0 +1,510 @@
+#include "QuoteList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GlobalEnv.h"
+#include "Marketcore/DlgQuoteRequest.h"
+#include "Marketcore/GlobalConfig.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/RequestQuoteList.h"
+#include "MissingPiece.h"
+#include "XmlPath.h"
+#include "SysDPI.h"
+#include "Marketcore/dict/ValueFormat.h"
+#include "win/codepage.h"
+
+namespace {
+
+constexpr DWORD kFlashTimer = 2;
+constexpr double kEps = 1e-5;
+
+bool In(int v, std::initializer_list<int> set) {
+  for (int s : set)
+    if (s == v) return true;
+  return false;
+}
+
+}  // namespace
+
+// The sort key of the fields whose display text follows plainly from the record (prices by the record's
+// decimals, name and code), made without formatting the text; every other field goes through the
+// formatter. False when the field has no such rule.
+static bool DirectSortKey(const StockInfo& s, int field, QuoteSortKey* key) {
+  const StockSnapshot* q = s.snapshot.get();
+  double price = 0;
+  switch (field) {
+    case 1: case 47: case 49:
+      if (!s.name[0]) return false;  // the formatter fills an empty name from the dictionary
+      key->absent = false;
+      key->text = CString(win::MultiByteToWide(s.name, 936).c_str());
+      return true;
+    case 2: case 48:
+      key->absent = !s.code[0];
+      key->text = CString(s.code);
+      return true;
+    case 3: price = q ? q->last : 0; break;
+    case 9: case 42: price = q ? q->bidPrice[0] : 0; break;
+    case 10: case 43: price = q ? q->askPrice[0] : 0; break;
+    case 19: price = q ? q->open : 0; break;
+    case 20: price = q ? q->high : 0; break;
+    case 21: price = q ? q->low : 0; break;
+    default: return false;
+  }
+  // "--" for a missing or zero price; otherwise the number as shown, at the record's decimals.
+  key->absent = !q || price == kInvalidValue || (price > -kEps && price < kEps);
+  if (!key->absent) {
+    static constexpr double kUnits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double unit = kUnits[std::clamp(s.decimals, 0, 8)];
+    key->number = std::round(price * unit) / unit;
+  }
+  return true;
+}
+
+int GetColumnSetKey(int type, int code) {
+  if (type == 0) {
+    if (In(code, {11, 139, 140, 141, 151, 163, 221, 226})) return 4;
+    if (In(code, {101, 102, 103, 104, 108, 109, 110, 111, 112, 118, 122, 123, 130, 131, 132, 134})) return 3;
+    if (In(code, {119, 120, 121, 133})) return 5;
+    if (code == 100) return 8;
+    return 1;
+  }
+  if (type == 1) {
+    if (In(code, {80, 111})) return 4;
+    if (In(code, {2, 13, 25, 38, 70, 114, 133})) return 6;
+    if (In(code, {4, 15, 540735, 557119, 573503, 589887})) return 9;
+    if (code == 262207) return 8;
+    return 1;
+  }
+  if (type == 5 || type == 6) return 8;
+  if (type == 7) return 3;
+  if (type == 11) return 5;
+  return 1;
+}
+
+ECQuoteList::ECQuoteList() : CMultipleChooseListBase(&m_vecRowIndex), ECQuoteListSort(&m_vecRowIndex, 0) {
+  AddColumnSet(1, {0, 2, 1, 3, 8, 16, 15, 13, 60, 18, 57, 58, 59, 4, 5, 6, 7, 14, 19, 20, 21, 17, 22, 9, 10, 11, 12});
+  AddColumnSet(3, {0, 2, 1, 3, 8, 16, 15, 13, 18, 4, 14, 19, 20, 21, 17, 22, 9, 10, 11, 12});
+  AddColumnSet(4, {0, 48, 47, 3, 8, 4, 9, 10, 24, 25, 15, 26, 18, 28, 29, 30,
+                   31, 32, 33, 34, 35, 36, 37, 39, 40, 41, 38, 19, 20, 21, 22});
+  AddColumnSet(5, {0, 2, 1, 3, 8, 4, 42, 43, 44, 46, 20, 21, 45});
+  AddColumnSet(6, {0, 2, 1, 3, 8, 4, 13, 14, 42, 43, 27, 61, 18, 62, 63, 65, 66, 20, 21, 19,
+                   45, 46, 56, 67, 68, 55, 54, 53, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80});
+  AddColumnSet(8, {0, 2, 1, 3, 8, 4, 13, 14, 18, 19, 20, 21});
+  AddColumnSet(9, {0, 2, 1, 3, 8, 4, 13, 87, 42, 43, 27, 18, 20, 21, 19, 45, 46, 56, 67, 55, 54, 53, 69, 70, 71,
+                   77, 78});
+  SelectColumnSet(1);
+  m_pQuoteCenter = QuoteCenter::GetInstance();
+  m_pQuoteReqInfo = QuoteReqInfo::GetInstance();
+  m_pReqItem = &m_pQuoteReqInfo->GetCurrentReqQuoteListInfo();
+  m_fDisplayScale = ComputeDisplayScale();
+}
+
+float ECQuoteList::ComputeDisplayScale() const {
+  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
+  auto* dpi = env ? dynamic_cast<CSysDPI*>(env->m_pSysDPI.p) : nullptr;
+  if (!dpi || dpi->m_nScalePercent <= 100) return 1.0f;
+  const int inForce = dpi->m_nScaleMode == 0   ? 100
+                      : dpi->m_nScaleMode == 1 ? dpi->m_nFirstScalePercent
+                                               : dpi->m_nScalePercent;
+  return inForce / 100.0f;
+}
+
+ECQuoteList::~ECQuoteList() {
+  ReleaseObject();
+  m_mapFlashCache.clear();
+  m_mapColumnSets.clear();
+}
+
+void ECQuoteList::AddColumnSet(int key, std::initializer_list<int> ids) {
+  std::vector<QuoteFieldDef> set;
+  for (int id : ids) set.push_back(GetQuoteFieldDefMap()->GetQuoteFieldDef(id));
+  m_mapColumnSets[key] = std::move(set);
+}
+
+void ECQuoteList::SelectColumnSet(int key) {
+  const auto it = m_mapColumnSets.find(key);
+  if (it == m_mapColumnSets.end()) return;
+  m_nColumnSetKey = key;
+  m_vecColumns = it->second;
+  RebuildHeader();
+}
+
+bool ECQuoteList::IsDerurirColumnSet() const { return !In(m_nColumnSetKey, {5, 6, 8, 9}); }
+
+int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
+  if (!CMultipleChooseListBase::InitObject(name, info)) return 0;
+  // The chart, navigation and delay-tip children come with their own subsystems.
+  NoteMissingPiece(L"Tilebench", L"quote list children (heat map, K-line, multi-chart, navigation bars, delay tip)");
+  for (UINT m : {5u, 15u, 513u, 514u, 512u, 675u, 32u}) RegisterMessage(m);
+  m_commands[L"ChangeMarketOrPlate"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
+  m_commands[L"VarietyCode"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
+  OnSkinColorChanged(GetClientSkinColor());
+  ApplyGridColors(GetClientSkinColor());
+  RebuildHeader();
+  RefreshRows();
+  CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
+  requests.CreateDlg();
+  if (!m_nRequestCallbackId)
+    m_nRequestCallbackId = requests.SetCallBackFunc(
+        [this](UINT packetType, LPARAM arrived) { OnQuoteListData(static_cast<int>(packetType), static_cast<int>(arrived)); });
+  const int type = m_pReqItem->reqType;
+  ChangeListSource(type, type == 1 ? m_pReqItem->plate : type == 0 ? m_pReqItem->market : 0);
+  if (m_pGrid) {
+    m_pGrid->SetLayer(GetLayer() > 0 ? GetLayer() - 1 : 0);
+    m_pGrid->SetFixedColumnCount(3);
+    m_pGrid->SetColumnCantMoveCount(3);
+    m_pGrid->SetSupportMultipleChoose(true);
+  }
+  return 1;
+}
+
+std::vector<MarketCode>& ECQuoteList::Contracts() { return CRequestQuoteList::GetInstance()->GetMarketCodeList(*m_pReqItem); }
+
+StockInfo* ECQuoteList::StockOfRow(int entry) {
+  std::vector<MarketCode>& contracts = Contracts();
+  if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
+  return m_pQuoteCenter->GetStock(contracts[entry]);
+}
+
+void ECQuoteList::ApplyListParams(_ELEMENT_EVENT_INFO& event) {
+  m_vecRowIndex.clear();
+  if (m_pGrid) {
+    m_pGrid->SetListMode(1);
+    m_pGrid->DeleteNonFixedRows();
+  }
+  CancelMultipleChoose();
+  CMarkup doc;
+  doc.SetDoc(event.m_strParam);
+  const int type = _wtoi(GetXmlTextByPath(doc, L"params/type"));
+  const int market = _wtoi(GetXmlTextByPath(doc, L"params/market"));
+  ChangeListSource(type, market);
+  m_bChangePending = true;
+  InvalidContainerRect(0, nullptr);
+}
+
+int ECQuoteList::OnChangeMarketOrPlate(_ELEMENT_EVENT_INFO& event) {
+  if (m_pGrid) m_pGrid->DeleteNonFixedRows();
+  ApplyListParams(event);
+  return 1;
+}
+
+int ECQuoteList::ReleaseObject() {
+  // A released list is withdrawn from the request window at once: no callback reaches it afterwards.
+  if (m_nRequestCallbackId) {
+    CDlgQuoteRequest::GetInstance().RemoveCallBackFunc(m_nRequestCallbackId);
+    m_nRequestCallbackId = 0;
+  }
+  return CMultipleChooseListBase::ReleaseObject();
+}
+
+void ECQuoteList::ChangeListSource(int type, int value) {
+  m_pReqItem->reqType = static_cast<QuoteListReqType>(type);
+  if (type == 1) m_pReqItem->plate = value;
+  else if (type == 0) m_pReqItem->market = static_cast<uint8_t>(value);
+  CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
+  switch (type) {
+    case 0: requests.ChangeMarket(static_cast<unsigned char>(value)); break;
+    case 1: requests.ChangePlateNp(value); break;
+    case 2: requests.ChangeMainContract(); break;
+    case 3: requests.ChangeNightContract(); break;
+    default: requests.ChangePlateWp(type); break;
+  }
+  SelectColumnSet(GetColumnSetKey(type, value));
+  ApplyColumnOrder();
+  ApplyColumnWidths();
+  if (!IsSortKeyStored(*m_pReqItem)) ResetSortToDefault();
+  OnQuoteListData(0, 1);
+  m_bChangePending = true;
+}
+
+void ECQuoteList::OnQuoteListData(int, int arrived) {
+  if (!IsActive()) return;
+  const bool clear = arrived != 0;  // a new list starts its flashes afresh; a push compares with the last
+  const size_t n = Contracts().size();
+  if (m_vecRowIndex.size() != n) {
+    m_vecRowIndex.resize(n);
+    for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  }
+  RefreshFlashCache(clear);
+  int column = -1;
+  bool ascending = false;
+  GetSortState(&column, &ascending);
+  if (column > 0) SortByColumn(column, ascending);
+  else RefreshRows();
+  ArmFlashTimer();
+}
+
+void ECQuoteList::RefreshFlashCache(bool clear) {
+  QuoteFlashCache& cache = m_mapFlashCache[QuoteReqInfo::GetListType(*m_pReqItem)];
+  if (clear) cache.Clear();
+  cache.MarkRefilled();
+  for (const MarketCode& c : Contracts())
+    if (StockInfo* s = m_pQuoteCenter->GetStock(c)) cache.Update(*s);
+}
+
+void ECQuoteList::ArmFlashTimer() {
+  const auto it = m_mapFlashCache.find(QuoteReqInfo::GetListType(*m_pReqItem));
+  const uint32_t left = it == m_mapFlashCache.end() ? 0 : it->second.GetFlashRemainingMs();
+  StopTimer(kFlashTimer);
+  // A flash clears on its own when its window closes, even when no new data arrives.
+  if (left) StartTimer(kFlashTimer, left + 1);
+}
+
+int ECQuoteList::OnBroadcastCommand(UINT command, LPARAM parameter) {
+  const int type = m_pReqItem->reqType;
+  const int value = type == 1 ? m_pReqItem->plate : type == 0 ? m_pReqItem->market : 0;
+  switch (command) {
+    case 29: OnQuoteListData(0, 1); break;
+    case 30:
+    case 84:
+      if (IsActive()) InvalidContainerRect(0, nullptr);
+      break;
+    case 32:
+      if (IsActive()) {
+        ChangeListSource(type, value);
+        InvalidContainerRect(0, nullptr);
+      }
+      return 1;
+    case 48: m_nChartPanelWidth = static_cast<int>(parameter); break;
+    case 50: ChangeListSource(type, value); break;
+    case 51:
+    case 75:
+      if (IsActive()) ChangeListSource(type, value);
+      break;
+    case 52:
+      if (IsActive()) return 1;
+      break;
+    case 55:
+    case 63:
+    case 69: InvalidContainerRect(0, nullptr); break;
+    case 76:
+      ApplyColumnWidths();
+      RescaleColumnWidths();
+      RefreshRows();
+      break;
+    default: break;
+  }
+  return CMultipleChooseListBase::OnBroadcastCommand(command, parameter);
+}
+
+int ECQuoteList::OnTimer(DWORD id) {
+  if (id != kFlashTimer) return CMultipleChooseListBase::OnTimer(id);
+  StopTimer(kFlashTimer);
+  if (m_pGrid) m_pGrid->InvalidContainerRect(0, nullptr);
+  return 1;
+}
+
+void ECQuoteList::RebuildHeader() {
+  if (!m_pGrid) return;
+  const int columns = static_cast<int>(m_vecColumns.size());
+  m_pGrid->DeleteNonFixedRows();
+  m_pGrid->SetColumnCount(columns);
+  m_pGrid->SetFixedRowCount(1);
+  m_pGrid->SetFixedColumnCount(std::min(3, columns));
+  std::vector<int> order(columns);
+  for (int c = 0; c < columns; ++c) order[c] = c;
+  m_pGrid->SetColOrder(order);
+  const int percent = static_cast<int>(std::lround(m_fDisplayScale * 100));
+  for (int c = 0; c < columns; ++c) m_pGrid->SetColumnWidth(c, MulDiv(m_vecColumns[c].width, percent, 100), false, m_fSizeFactor);
+  m_pGrid->SetRowHeight(0, m_nRowHeight);
+}
+
+void ECQuoteList::RefreshRows() {
+  if (!m_pGrid) return;
+  const int rows = static_cast<int>(m_vecRowIndex.size()) + 1;
+  if (m_pGrid->GetRowCountTotals() != rows) {
+    m_pGrid->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) m_pGrid->SetRowHeight(r, m_nRowHeight);
+  }
+  m_pGrid->ResetVirtualOrder();
+  m_pGrid->ResetScrollBars(0, 1);
+  m_pGrid->CalcVisibleRange();
+  m_pGrid->InvalidContainerRect(0, nullptr);
+}
+
+void ECQuoteList::ResetSort() {
+  ECQuoteListSort::ResetSort();
+  if (m_pGrid) m_pGrid->SetSortColumn(-1);
+  EraseSortKey(*m_pReqItem);
+  for (size_t i = 0; i < m_vecRowIndex.size(); ++i) m_vecRowIndex[i] = static_cast<int>(i);
+}
+
+bool ECQuoteList::SortByColumn(int column, bool ascending) {
+  if (column <= 0 || column >= static_cast<int>(m_vecColumns.size())) {
+    ResetSort();
+    RefreshRows();
+    return true;
+  }
+  m_nSortColumn = column;
+  m_bAscending = ascending;
+  // The whole plate in its own order is sorted, so rows with equal values always stand in list order.
+  const size_t n = Contracts().size();
+  m_vecRowIndex.resize(n);
+  for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  const QuoteFieldDef& def = m_vecColumns[column];
+  QuoteFieldDefMap* table = GetQuoteFieldDefMap();
+  std::vector<MarketCode>& contracts = Contracts();
+  SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
+    StockInfo* s = entry >= 0 && entry < static_cast<int>(contracts.size()) ? m_pQuoteCenter->GetStock(contracts[entry])
+                                                                              : nullptr;
+    if (!s) return QuoteSortKey{};
+    QuoteSortKey key;
+    if (DirectSortKey(*s, def.id, &key)) return key;
+    return MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind);
+  });
+  RefreshRows();
+  return true;
+}
+
+bool ECQuoteList::IsStockOrExchangeList() {
+  return QuoteReqInfo::IsStockListType(*m_pReqItem) || QuoteReqInfo::IsExchangeListType(*m_pReqItem);
+}
+
+void ECQuoteList::GetSortState(int* column, bool* ascending) {
+  QuoteListSortKey key;
+  if (HasSortKey(*m_pReqItem, &key)) {
+    *ascending = key.ascending;
+    *column = -1;
+    for (size_t c = 0; c < m_vecColumns.size(); ++c)
+      if (m_vecColumns[c].id == key.field) {
+        *column = static_cast<int>(c);
+        break;
+      }
+    return;
+  }
+  *column = GetPlateSortField();
+  *ascending = IsStockOrExchangeList();
+}
+
+void ECQuoteList::ResetSortToDefault() {
+  const int column = GetPlateSortField();
+  const bool ascending = IsStockOrExchangeList();
+  if (m_pGrid) {
+    m_pGrid->SetRelativeSortColumn(column);
+    m_pGrid->SetSortAscending(ascending);
+  }
+}
+
+bool ECQuoteList::OnHeaderClick(int column, bool ascending) {
+  if (column > 0) {
+    const int field = column < static_cast<int>(m_vecColumns.size()) ? m_vecColumns[column].id : 0;
+    StoreSortKey(*m_pReqItem, field, ascending);
+    SortByColumn(column, ascending);
+  } else {
+    // Back to the plate's own order; variety grouping comes with the variety data.
+    EraseSortKey(*m_pReqItem);
+    ResetSortToDefault();
+    const int fallback = GetPlateSortField();
+    if (fallback > 0) SortByColumn(fallback, IsStockOrExchangeList());
+    else SortByColumn(0, true);
+  }
+  if (m_pGrid) m_pGrid->ScrollToline(1);
+  return true;
+}
+
+int ECQuoteList::FlashSlotOfField(int field) const {
+  switch (field) {
+    case 3: return 1;
+    case 4: return 29;
+    case 8: case 23: return 30;
+    case 9: case 42: return 16;
+    case 10: case 43: return 6;
+    case 11: return 17;
+    case 12: return 7;
+    case 13: return 26;
+    case 14: return 27;
+    case 15: case 16: return 28;
+    case 20: return 2;
+    case 21: return 3;
+    default: return 0;
+  }
+}
+
+CString ECQuoteList::CellText(int row, int column) {
+  if (row < 0 || row >= static_cast<int>(m_vecRowIndex.size()) || column < 0 ||
+      column >= static_cast<int>(m_vecColumns.size()))
+    return {};
+  if (m_vecColumns[column].id == 0) {
+    CString n;
+    n.Format(L"%d", row + 1);
+    return n;
+  }
+  StockInfo* s = StockOfRow(m_vecRowIndex[row]);
+  return s ? GetQuoteFieldDefMap()->FormatQuoteFieldValue(s, m_vecColumns[column].id) : CString();
+}
+
+int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
+  using namespace GlobalConfig;
+  _GV_ITEM& item = cell->item;
+  if (item.col < 0 || item.col >= static_cast<int>(m_vecColumns.size())) return 0;
+  const QuoteFieldDef& def = m_vecColumns[item.col];
+  if (item.row == 0) {
+    item.strText.Empty();
+    for (const char16_t* t = def.title; *t; ++t) item.strText += static_cast<wchar_t>(*t);
+    item.crFgClr = g_ClrGridHeaderTextNormal;
+    item.crBkClr = g_ClrGridHeaderBkNormal;
+    item.pFont = m_pHeaderFont;
+    item.nFormat |= def.alignment == 2 ? 0x2 : def.alignment == 1 ? 0x1 : 0x0;
+    return 1;
+  }
+  const int r = item.row - 1;
+  if (r >= static_cast<int>(m_vecRowIndex.size())) return 0;
+  const int entry = m_vecRowIndex[r];
+  if (entry < 0 || entry >= static_cast<int>(Contracts().size())) return 0;
+  if (IsChecked(entry)) item.nState |= 0x400;
+  StockInfo* s = StockOfRow(entry);
+  if (!s) return 0;
+  const bool selected = (item.nState & TGVIS_SELECTED) != 0;
+  item.nFormat |= def.alignment == 2 ? 0x2 : def.alignment == 1 ? 0x1 : 0x0;
+  item.strText = CellText(r, item.col);
+  item.crFgClr = selected ? g_ClrGridItemTextPress : g_ClrGridItemTextNormal;
+  double change = 0;
+  if (const int slot = FlashSlotOfField(def.id)) {
+    const auto it = m_mapFlashCache.find(QuoteReqInfo::GetListType(*m_pReqItem));
+    if (it != m_mapFlashCache.end()) change = it->second.GetChange(*s, slot);
+  }
+  const StockSnapshot* q = s->snapshot.get();
+  const double base = q ? (q->preSettlement > kEps ? q->preSettlement : q->preClose) : 0;
+  auto priceColour = [&](double price) {
+    item.crFgClr = (!q || std::fabs(price) < kEps || base < kEps) ? GetQuoteTextColor(change, 0, selected)
+                                                                  : GetQuoteTextColor(change, price - base, selected);
+  };
+  switch (def.id) {
+    case 3:
+      if (q) priceColour(q->last);
+      break;
+    case 4:
+    case 8: item.crFgClr = GetQuoteTextColor(0, q ? q->change : 0, selected); break;
+    case 9: if (q) priceColour(q->bidPrice[0]); break;
+    case 10: if (q) priceColour(q->askPrice[0]); break;
+    case 19: if (q) priceColour(q->open); break;
+    case 20: if (q) priceColour(q->high); break;
+    case 21: if (q) priceColour(q->low); break;
+    case 16: item.crFgClr = GetQuoteTextColor(0, q ? q->openInterestChange : 0, selected); break;
+    default: break;
+  }
+  // The flash: the changed cell's background in the rise or fall colour for its window.
+  if (change > kEps || change < -kEps) {
+    item.crBkClr = change > 0 ? g_ClrQuoteHighlightTextRed : g_ClrQuoteHighlightTextGreen;
+    item.crFgClr = g_ClrGridItemBkNormal;
+  }
+  SetCellFontByField(cell, static_cast<unsigned>(def.id));
+  return 1;
+}
+
+int ECQuoteList::OnSize(UINT, int width, int height) {
+  if (m_pGrid) {
+    RECT rc{};
+    GetDrawRect(&rc);
+    m_pGrid->MoveContainer(&rc);
+    m_pGrid->ResetScrollBars(0, 1);
+    m_pGrid->CalcVisibleRange();
+  }
+  (void)width, (void)height;
+  return 1;
+}
+
+int ECQuoteList::OnPaint(CPaintDC*) { return 1; }
+
+CUnknown* CreateQuoteListElement() { return new ECQuoteList; }
