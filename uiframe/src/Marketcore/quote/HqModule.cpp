@@ -95,6 +95,7 @@ HqModule::HqModule() {
   LoadTradeUserFlag();
   window_ = std::make_unique<HqModuleWindow>(this);
   hwnd_ = window_->Handle();
+  if (const auto& center = GetQuoteNeighbourHooks().quoteCenterWindow) messageWnd_ = center();
 }
 
 HqModule::~HqModule() = default;

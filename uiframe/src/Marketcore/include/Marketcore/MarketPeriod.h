@@ -12,6 +12,7 @@ struct MarketPeriod {
   int32_t startTime = 0;  // HHMM; an end below the start crosses midnight
   int32_t endTime = 0;    // HHMM
   int32_t minutes = 0;
-  int32_t reserved = 0;
+  bool callAuction = false;  // a call-auction period of a stock market
+  bool spareFlag = false;
   bool operator==(const MarketPeriod&) const = default;
 };

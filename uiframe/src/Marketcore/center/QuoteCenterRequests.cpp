@@ -1,0 +1,189 @@
+// The request operations with logic of their own: watch-list style subscriptions shared under one tag,
+// heat maps, and the routing of K-line, minute-line and trend requests; plus the logon and market
+// information requests of the quote module.
+#include <algorithm>
+
+#include "Marketcore/MarketRules.h"
+#include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestCodeDetail.h"
+#include "center/CenterInternal.h"
+
+namespace {
+constexpr char kKLine[] = "K-line request class (CRequestKLineData)";
+}  // namespace
+
+uint32_t QuoteCenter::RequestOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
+  const uint32_t fresh = GenReqID();
+  std::vector<MarketCode> m47, m90, kind4, others;
+  for (const MarketCode& c : codes) {
+    if (c.market == 47)
+      m47.push_back(c);
+    else if (c.market == 90)
+      m90.push_back(c);
+    else if (GetServerType(c.market) == QUOTE_SERVER_NEIPAN)
+      kind4.push_back(c);
+    else
+      others.push_back(c);
+  }
+  const uint8_t flag = subscribe ? 1 : 0;
+  if (!subscribe || !kind4.empty()) RequestQuote720(id, flag, kind4);
+  if (!subscribe || !m47.empty()) RequestQuote793(id, flag, m47);
+  if (!subscribe || !m90.empty()) RequestQuote724(id, flag, m90);
+  if (!subscribe || !others.empty()) RequestQuote8110_Favor(id, static_cast<char>(flag), others, 1);
+  return subscribe ? fresh : 0;
+}
+
+void QuoteCenter::CancelRequestOwnChoice(long id) { RequestQuote8110_Favor(id, 0, {}, 1); }
+
+// One subscription under `tag` carries the union of every requester's codes.
+uint32_t QuoteCenter::RegisterAndRequest(std::map<MarketCode, std::vector<int32_t>>& registrations, int tag,
+                                         unsigned broadcast, long id, const std::vector<MarketCode>& codes,
+                                         uint8_t subscribe) {
+  const auto all = [&registrations] {
+    std::vector<MarketCode> out;
+    for (const auto& [code, ids] : registrations) out.push_back(code);
+    return out;
+  };
+  const int32_t requester = static_cast<int32_t>(id);
+  if (subscribe) {
+    bool allKnown = true;
+    for (const MarketCode& c : codes) {
+      auto it = registrations.find(c);
+      if (it == registrations.end()) {
+        registrations[c] = {requester};
+        allKnown = false;
+      } else if (std::find(it->second.begin(), it->second.end(), requester) == it->second.end()) {
+        it->second.push_back(requester);
+      }
+    }
+    if (allKnown) {
+      PostBroadcastCommand(broadcast, 0);
+      return GenReqID();
+    }
+    return RequestOwnChoiceQuote(tag, all(), 1);
+  }
+  std::vector<MarketCode> removed;
+  for (const MarketCode& c : codes) {
+    auto it = registrations.find(c);
+    if (it == registrations.end()) continue;
+    auto at = std::find(it->second.begin(), it->second.end(), requester);
+    if (at != it->second.end()) it->second.erase(at);
+    if (it->second.empty()) {
+      removed.push_back(c);
+      registrations.erase(it);
+    }
+  }
+  if (!registrations.empty()) return RequestOwnChoiceQuote(tag, all(), 1);
+  RequestOwnChoiceQuote(tag, removed, 0);
+  return 0;
+}
+uint32_t QuoteCenter::RequestDIYOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
+  return RegisterAndRequest(diyRegistrations_, 5120, 88, id, codes, subscribe);
+}
+uint32_t QuoteCenter::ForceRequestDIYOwnChoiceQuote() {
+  std::vector<MarketCode> codes;
+  for (const auto& [code, ids] : diyRegistrations_) codes.push_back(code);
+  return RequestOwnChoiceQuote(5120, codes, 1);
+}
+uint32_t QuoteCenter::RequestHotContractQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
+  return RegisterAndRequest(hotRegistrations_, 1280, 45, id, codes, subscribe);
+}
+// ---- heat maps: one tagged list per kind, shared by all its requesters ----
+
+namespace {
+constexpr int kHeatmapTags[3] = {5376, 5632, 5888};
+}  // namespace
+
+std::vector<MarketCode> QuoteCenter::HeatmapCodes(int kind) const {
+  const auto& codes = GetQuoteCenterNeighbours().heatmapCodes;
+  if (!codes) {
+    NoteMissingQuoteCenterNeighbour("heat-map code lists (MainPageData, CTradeCoperation::GetMainContractList)");
+    return {};
+  }
+  std::vector<MarketCode> out = codes(kind);
+  if (kind != 2) {
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+  return out;
+}
+
+int QuoteCenter::RequestHeatmap(int kind, int id, bool force) {
+  std::set<int32_t>& requesters = HeatmapRequesters(kind);
+  if (!requesters.empty())
+    PostMsgToWndOrContainer(id, WM_QUOTE_NOTIFY, 8110, kHeatmapTags[kind]);
+  else
+    force = true;
+  requesters.insert(id);
+  if (!force) return 0;
+  return SendCodeListRequest8110(QUOTE_SERVER_DERURIR, kHeatmapTags[kind], HeatmapCodes(kind), 1);
+}
+
+void QuoteCenter::StopRequestHeatmap(int kind, int id) {
+  std::set<int32_t>& requesters = HeatmapRequesters(kind);
+  if (!requesters.erase(id) || !requesters.empty()) return;
+  SendCodeListRequest8110(QUOTE_SERVER_DERURIR, kHeatmapTags[kind], HeatmapCodes(kind), 0);
+}
+
+int QuoteCenter::RequestHeatmapIndustry(int id, bool force) { return RequestHeatmap(0, id, force); }
+int QuoteCenter::RequestHeatmapVariety(int id, bool force) { return RequestHeatmap(1, id, force); }
+int QuoteCenter::RequestHeatmapMain(int id, bool force) { return RequestHeatmap(2, id, force); }
+void QuoteCenter::StopRequestHeatmapIndustry(int id) { StopRequestHeatmap(0, id); }
+void QuoteCenter::StopRequestHeatmapVariety(int id) { StopRequestHeatmap(1, id); }
+void QuoteCenter::StopRequestHeatmapMain(int id) { StopRequestHeatmap(2, id); }
+
+void QuoteCenter::RequestQuoteKLine_H(long, const CodePeriod&, bool, unsigned) {
+  NoteMissingQuoteCenterNeighbour(kKLine);
+}
+void QuoteCenter::RequestQuoteMt_H(long, const MarketCode&, int) { NoteMissingQuoteCenterNeighbour(kKLine); }
+uint16_t QuoteCenter::RequestTrendLine(long, const MarketCode&, unsigned, int) {
+  NoteMissingQuoteCenterNeighbour(kKLine);
+  return 0;
+}
+void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>&) { NoteMissingQuoteCenterNeighbour(kKLine); }
+void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>&) {
+  NoteMissingQuoteCenterNeighbour(kKLine);
+}
+unsigned QuoteCenter::RequestQuote8537(long, const MarketCode&, unsigned, unsigned) {
+  NoteMissingQuoteCenterNeighbour(kKLine);
+  return 0;
+}
+
+void QuoteCenter::ResetKLineData(QUOTE_TRANS_SERVER_TYPE kind) {
+  TradeLogF(L"QuoteCenter  Reset KLine Data :  %d", static_cast<int>(kind));
+  NoteMissingQuoteCenterNeighbour(kKLine);
+  if (kind == QUOTE_SERVER_NEIPAN || kind == QUOTE_SERVER_MDS || kind == QUOTE_SERVER_DERURIR)
+    CRequestCodeDetail::GetInstance()->ResetCodeDetail(kind);
+}
+
+void QuoteCenter::SetTradeDayChange(QUOTE_TRANS_SERVER_TYPE kind) {
+  TradeLogF(L"QuoteCenter  SetTradeDayChange :  %d", static_cast<int>(kind));
+  NoteMissingQuoteCenterNeighbour(kKLine);
+}
+
+// ---- logon and market information ----
+
+uint16_t QuoteCenter::RequestQuote8108(uint8_t flag) { return CRequestMarketPeriod::GetInstance()->RequestQuote8108(flag); }
+
+uint16_t QuoteCenter::RequestQuote8109(QUOTE_TRANS_SERVER_TYPE kind, const char* md5, uint8_t flag) {
+  return static_cast<uint16_t>(CRequestMarketPeriod::GetInstance()->RequestQuote8109(kind, md5, flag));
+}
+
+uint16_t QuoteCenter::RequestGssMarketInfo(QUOTE_TRANS_SERVER_TYPE kind, const std::vector<uint8_t>& markets,
+                                           char flag) {
+  return CRequestMarketPeriod::GetInstance()->RequestGssMarketInfo(kind, markets, flag);
+}
+
+uint16_t QuoteCenter::RequestQuote8534(long id, const std::string& user, const std::string& account2,
+                                       const std::string& account3, QUOTE_TRANS_SERVER_TYPE kind) {
+  return CRequestFutLevel2::GetInstance()->RequestQuote8534(id, user, account2, account3, kind);
+}
+
+uint16_t QuoteCenter::RequestQuote8535(long id, const std::string& user, const std::string& account2,
+                                       const std::string& account3, QUOTE_TRANS_SERVER_TYPE kind) {
+  return CRequestFutLevel2::GetInstance()->RequestQuote8535(id, user, account2, account3, kind);
+}
+
+uint32_t QuoteCenter::RequestGuestLogonMds(long id, QUOTE_TRANS_SERVER_TYPE kind) {
+  return CRequestFutLevel2::GetInstance()->RequestGuestLogonMds(id, kind);
+}
