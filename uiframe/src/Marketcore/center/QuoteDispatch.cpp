@@ -1,6 +1,7 @@
 // The dispatch of every quote answer: by packet type to the request class that owns it, or handled by the
 // quote center itself. Runs on the UI thread; the record and its body live only during the call.
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestKLineData.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
 #include "dict/LittleEndian.h"
@@ -80,6 +81,8 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       break;
 
     // Answers of the request classes: add their cases here.
+    case 1065: CRequestKLineData::GetInstance()->ResolvePacket1065(&p); break;
+    case 1072: CRequestKLineData::GetInstance()->ResolvePacket1072(&p); break;
 
     default:
       break;

@@ -1,0 +1,103 @@
+// The stores the K-line answers write through, and the hooks that put the class behind the quote
+// center's K-line accessors.
+#include "Marketcore/KLineData.h"
+#include "Marketcore/MarketRules.h"
+#include "Marketcore/RequestKLineData.h"
+#include "center/KLineSource.h"
+
+void CRequestKLineData::StoreTodayBars(const CodePeriod& key, std::vector<tagQuoteKLine> bars) {
+  const bool stock = IsNeipanVariety(key.market);
+  std::lock_guard<std::mutex> g(stock ? m_mtxTodayKLineStock : m_mtxTodayKLine);
+  Entry& e = (stock ? m_mapTodayKLineStock : m_mapTodayKLine)[key];
+  e.market = key.market;
+  e.code = key.code;
+  e.bars = std::move(bars);
+  e.version = NextVersion();
+}
+
+void CRequestKLineData::StoreMLine(const MarketCode& code, std::vector<tagQuoteKLine> bars) {
+  const bool stock = IsNeipanVariety(code.market);
+  std::lock_guard<std::mutex> g(stock ? m_mtxMLineStock : m_mtxMLine);
+  Entry& e = (stock ? m_mapMLineStock : m_mapMLine)[code];
+  e.market = code.market;
+  e.code = code.code;
+  e.bars = std::move(bars);
+  e.version = NextVersion();
+}
+
+void CRequestKLineData::StoreTrendLine(const MarketCode& code, unsigned date, std::vector<tagQuoteKLine> bars) {
+  std::lock_guard<std::mutex> g(m_mtxTrendLine);
+  m_mapTrendLine[code][date] = std::move(bars);
+}
+
+void CRequestKLineData::StoreMLineHisDay(const MarketCode& code, int slot, std::vector<tagQuoteKLine> bars) {
+  if (slot < 0 || slot >= 64) return;
+  std::lock_guard<std::mutex> g(m_mtxMLineHis);
+  auto& slots = m_mapMLineHis[code];
+  if (slots.size() <= static_cast<size_t>(slot)) slots.resize(static_cast<size_t>(slot) + 1);
+  slots[static_cast<size_t>(slot)] = std::move(bars);
+}
+
+void CRequestKLineData::Store1070Info(const MarketCode& code, std::vector<HistorySamePeriodMonthInfo> list) {
+  m_mapSamePeriodMonth[code] = std::move(list);
+}
+
+void CRequestKLineData::StoreCrossPeriodList(const MarketCode& code, std::vector<ContractCoressPeriod> list) {
+  m_mapContractCrossPeriod[code] = std::move(list);
+}
+
+void CRequestKLineData::StoreCustomLastTime(const CodePeriod& key, int64_t full) { m_mapCustomLastTime[key] = full; }
+
+namespace {
+CRequestKLineData* K() { return CRequestKLineData::GetInstance(); }
+}  // namespace
+
+void InstallKLineRequestHooks() {
+  center::KLineSourceHooks& h = center::GetKLineSourceHooks();
+  h.merged = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp, std::vector<QuoteContinueItem>& items) {
+    return K()->GetKLineData(out, cp, items);
+  };
+  h.specialStockPeriod = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) {
+    return K()->GetKLineDataSpecialProcessStockPeriod(out, cp);
+  };
+  h.history = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) { return K()->GetKLineData_H(out, cp); };
+  h.today = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) { return K()->GetKLineData_T(out, cp); };
+  h.minuteLine = [](std::vector<tagQuoteKLine>& out, const MarketCode& c) { return K()->GetMLineData(out, c); };
+  h.minuteHistory = [](std::vector<tagQuoteKLine>& out, std::vector<int>& counts, const MarketCode& c, int days) {
+    return K()->GetMLineData_H(out, counts, c, days);
+  };
+  h.has = [](const CodePeriod& cp) { return K()->HasKLineData(cp); };
+  h.hasMinute = [](const MarketCode& c, int day) { return K()->HasMLineData_H(c, day); };
+  h.initMinuteHistory = [](const MarketCode& c, int bars) { return K()->InitMLineData_H(c, bars); };
+  h.trend = [](std::vector<tagQuoteKLine>& out, const MarketCode& c, unsigned date) {
+    return K()->GetTrendLine(out, c, date);
+  };
+  h.trendDay = [](const MarketCode& c, unsigned date, tagQuoteKLine& out) {
+    return K()->GetTrendDayInfo(c, date, out);
+  };
+  h.currentTime = [](const MarketCode& c) { return K()->GetKLineCurrentTime(c); };
+  h.info1070 = [](const MarketCode& c) { return K()->Get1070HistoryDayKLineInfo(c); };
+  h.crossPeriods = [](const MarketCode& c) -> std::vector<ContractCoressPeriod>& {
+    return K()->GetContractCrossPeriodList(c);
+  };
+  h.assistKLine = [](std::vector<tagQuoteKLine>& out, const MarketCode& c) { return K()->GetAssistKLineData(out, c); };
+  h.assistMinuteVersion = [](const MarketCode& c) { return static_cast<int32_t>(K()->GetAssistMLineDataVersion(c)); };
+  h.assistMinute = [](std::vector<double>& out, int32_t& divisor, const MarketCode& c) {
+    int scale = 1;
+    if (!K()->GetAssistMLineData(out, c)) return false;
+    divisor = K()->GetAssistMLineScale(c, &scale) ? scale : 1;
+    return true;
+  };
+  // The cache files name and delete by the same continuation rule and linked contracts.
+  KLineCacheNeighbours& cache = GetKLineCacheNeighbours();
+  cache.historyContinuation = [](const MarketCode& c) {
+    return K()->IsHisKLineSeparate(CodePeriod(c.market, 7, c.code));
+  };
+  cache.relatedContinuationCodes = [](const MarketCode& c) { return K()->GetLinkedCodes(c); };
+}
+
+void UninstallKLineRequestHooks() {
+  center::GetKLineSourceHooks() = {};
+  GetKLineCacheNeighbours().historyContinuation = nullptr;
+  GetKLineCacheNeighbours().relatedContinuationCodes = nullptr;
+}
