@@ -83,6 +83,8 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     // Answers of the request classes: add their cases here.
     case 1065: CRequestKLineData::GetInstance()->ResolvePacket1065(&p); break;
     case 1072: CRequestKLineData::GetInstance()->ResolvePacket1072(&p); break;
+    case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
+    case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
 
     default:
       break;

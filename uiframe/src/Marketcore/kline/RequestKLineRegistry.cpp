@@ -213,7 +213,55 @@ void CRequestKLineData::SetTradeDayChange(int serverType) {
 }
 
 void CRequestKLineData::ResetKLineData(int serverType) {
-  (void)serverType;
+  const int t = serverType;
   m_mapHisKLineReq.clear();
   m_mapWait1027.clear();
+  // The markets a reset of this server type drops from the caches shared by every market.
+  const auto drops = [t](uint16_t market) {
+    switch (t) {
+      case 0: return true;
+      case QUOTE_SERVER_NEIPAN: return IsNeipanVariety(market);
+      case QUOTE_SERVER_DERURIR: return IsDeruriRerverVariety(market);
+      case QUOTE_SERVER_MDS: return !IsNeipanVariety(market) && !IsDeruriRerverVariety(market);
+      default: return false;
+    }
+  };
+  const auto dropIf = [](auto& map, auto pred) {
+    for (auto it = map.begin(); it != map.end();) it = pred(it->first.market) ? map.erase(it) : std::next(it);
+  };
+  if (t == QUOTE_SERVER_NEIPAN) {
+    std::lock_guard<std::mutex> g(m_mtxTodayKLineStock);
+    m_mapTodayKLineStock.clear();
+  }
+  {
+    std::lock_guard<std::mutex> g(m_mtxTodayKLine);
+    // Domestic varieties are not in this cache: a reset of server type 4 leaves it alone.
+    if (t != QUOTE_SERVER_NEIPAN) dropIf(m_mapTodayKLine, drops);
+  }
+  {
+    std::lock_guard<std::mutex> g(m_mtxHisKLine);
+    dropIf(m_mapHisKLine, drops);
+  }
+  if (t == QUOTE_SERVER_DERURIR) {
+    std::lock_guard<std::mutex> g(m_mtxHisKLineSeparate);
+    dropIf(m_mapHisKLineSeparate, drops);
+  }
+  {
+    std::lock_guard<std::mutex> g(m_mtxMLine);
+    dropIf(m_mapMLine, drops);
+  }
+  {
+    std::lock_guard<std::mutex> g(m_mtxMLineHis);
+    dropIf(m_mapMLineHis, drops);
+  }
+  if (t == QUOTE_SERVER_NEIPAN) {
+    std::lock_guard<std::mutex> g(m_mtxMLineStock);
+    m_mapMLineStock.clear();
+  }
+  if (t == QUOTE_SERVER_DERURIR) {
+    m_mapContractCrossPeriod.clear();
+    m_mapSamePeriodMonth.clear();
+    m_pDecoder8103.reset();
+    m_pDecoder8542.reset();
+  }
 }

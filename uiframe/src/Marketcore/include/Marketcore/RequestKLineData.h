@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -31,6 +32,8 @@ struct RequestKLineNeighbours {
   std::function<bool(const MarketCode&)> isMainOrSubMainContinuous;
   // Seconds of the wall clock (tests replace it).
   std::function<int64_t()> nowSeconds;
+  // QuoteCenterKline::CancelAndReRequest: cancel and send again every K-line subscription of a server type.
+  std::function<void(int serverType, bool force)> cancelAndReRequest;
 };
 RequestKLineNeighbours& GetRequestKLineNeighbours();
 
@@ -145,6 +148,25 @@ class CRequestKLineData {
   bool ResolvePacket1072(const QuoteRecvPacket* packet);
   bool WasAskedForTest(const CodePeriod& key) const { return m_setHisKLineAsked.count(key) != 0; }
 
+  struct DecoderFree {
+    void operator()(void* decoder) const;
+  };
+
+  // ---- today's bars and minute lines by subscription (futures link) ----
+  struct Req8542 {
+    int32_t reqId = 0;
+    int32_t wanted = 0;
+    bool minute = false;
+    bool hasBars = false;
+  };
+  uint16_t SendRequest8542(long subscriber, const CodePeriod& key, uint8_t flag, int wanted);
+  uint16_t SendRequest8103(long subscriber, const std::vector<MarketCode>& codes, uint8_t flag);
+  bool ResolvePacket8542(const QuoteRecvPacket* packet);
+  bool ResolvePacket8103(const QuoteRecvPacket* packet);
+  // The merges of the pushes; false when the push does not fit what is held.
+  bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);
+  bool MergeTodayByFullTime(const CodePeriod& key, bool replace, std::vector<tagQuoteKLine> bars);
+
  private:
   CRequestKLineData() = default;
   std::map<CodePeriod, Entry>& HisCache(const CodePeriod& key, std::mutex*& lock);
@@ -184,6 +206,10 @@ class CRequestKLineData {
   std::map<MarketCode, int> m_mapVerAssistMLine;
   std::map<MarketCode, std::vector<ContractCoressPeriod>> m_mapContractCrossPeriod;
   std::set<CodePeriod> m_setHisKLineAsked;
+  std::map<MarketCode, uint16_t> m_map8103ReqID;
+  std::map<CodePeriod, Req8542> m_map8542Req;
+  // The futures link's multi-field decoders of 8103 and 8542, made on first use.
+  std::unique_ptr<void, DecoderFree> m_pDecoder8103, m_pDecoder8542;
 
   uint32_t m_nReqCounter = 1024;
   std::atomic<uint64_t> m_nVersion{0};
