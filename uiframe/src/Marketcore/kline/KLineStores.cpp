@@ -1,5 +1,7 @@
 // The stores the K-line answers write through, and the hooks that put the class behind the quote
 // center's K-line accessors.
+#include <utility>
+
 #include "Marketcore/KLineData.h"
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/RequestKLineData.h"
@@ -50,50 +52,57 @@ void CRequestKLineData::StoreCustomLastTime(const CodePeriod& key, int64_t full)
 
 namespace {
 CRequestKLineData* K() { return CRequestKLineData::GetInstance(); }
+
+// Fills only what no stand-in has taken.
+template <class F, class L>
+void Fill(F& slot, L&& fn) {
+  if (!slot) slot = std::forward<L>(fn);
+}
+
 }  // namespace
 
 void InstallKLineRequestHooks() {
   center::KLineSourceHooks& h = center::GetKLineSourceHooks();
-  h.merged = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp, std::vector<QuoteContinueItem>& items) {
+  Fill(h.merged, [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp, std::vector<QuoteContinueItem>& items) {
     return K()->GetKLineData(out, cp, items);
-  };
-  h.specialStockPeriod = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) {
+  });
+  Fill(h.specialStockPeriod, [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) {
     return K()->GetKLineDataSpecialProcessStockPeriod(out, cp);
-  };
-  h.history = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) { return K()->GetKLineData_H(out, cp); };
-  h.today = [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) { return K()->GetKLineData_T(out, cp); };
-  h.minuteLine = [](std::vector<tagQuoteKLine>& out, const MarketCode& c) { return K()->GetMLineData(out, c); };
-  h.minuteHistory = [](std::vector<tagQuoteKLine>& out, std::vector<int>& counts, const MarketCode& c, int days) {
+  });
+  Fill(h.history, [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) { return K()->GetKLineData_H(out, cp); });
+  Fill(h.today, [](std::vector<tagQuoteKLine>& out, const CodePeriod& cp) { return K()->GetKLineData_T(out, cp); });
+  Fill(h.minuteLine, [](std::vector<tagQuoteKLine>& out, const MarketCode& c) { return K()->GetMLineData(out, c); });
+  Fill(h.minuteHistory, [](std::vector<tagQuoteKLine>& out, std::vector<int>& counts, const MarketCode& c, int days) {
     return K()->GetMLineData_H(out, counts, c, days);
-  };
-  h.has = [](const CodePeriod& cp) { return K()->HasKLineData(cp); };
-  h.hasMinute = [](const MarketCode& c, int day) { return K()->HasMLineData_H(c, day); };
-  h.initMinuteHistory = [](const MarketCode& c, int bars) { return K()->InitMLineData_H(c, bars); };
-  h.trend = [](std::vector<tagQuoteKLine>& out, const MarketCode& c, unsigned date) {
+  });
+  Fill(h.has, [](const CodePeriod& cp) { return K()->HasKLineData(cp); });
+  Fill(h.hasMinute, [](const MarketCode& c, int day) { return K()->HasMLineData_H(c, day); });
+  Fill(h.initMinuteHistory, [](const MarketCode& c, int bars) { return K()->InitMLineData_H(c, bars); });
+  Fill(h.trend, [](std::vector<tagQuoteKLine>& out, const MarketCode& c, unsigned date) {
     return K()->GetTrendLine(out, c, date);
-  };
-  h.trendDay = [](const MarketCode& c, unsigned date, tagQuoteKLine& out) {
+  });
+  Fill(h.trendDay, [](const MarketCode& c, unsigned date, tagQuoteKLine& out) {
     return K()->GetTrendDayInfo(c, date, out);
-  };
-  h.currentTime = [](const MarketCode& c) { return K()->GetKLineCurrentTime(c); };
-  h.info1070 = [](const MarketCode& c) { return K()->Get1070HistoryDayKLineInfo(c); };
-  h.crossPeriods = [](const MarketCode& c) -> std::vector<ContractCoressPeriod>& {
+  });
+  Fill(h.currentTime, [](const MarketCode& c) { return K()->GetKLineCurrentTime(c); });
+  Fill(h.info1070, [](const MarketCode& c) { return K()->Get1070HistoryDayKLineInfo(c); });
+  Fill(h.crossPeriods, [](const MarketCode& c) -> std::vector<ContractCoressPeriod>& {
     return K()->GetContractCrossPeriodList(c);
-  };
-  h.assistKLine = [](std::vector<tagQuoteKLine>& out, const MarketCode& c) { return K()->GetAssistKLineData(out, c); };
-  h.assistMinuteVersion = [](const MarketCode& c) { return static_cast<int32_t>(K()->GetAssistMLineDataVersion(c)); };
-  h.assistMinute = [](std::vector<double>& out, int32_t& divisor, const MarketCode& c) {
+  });
+  Fill(h.assistKLine, [](std::vector<tagQuoteKLine>& out, const MarketCode& c) { return K()->GetAssistKLineData(out, c); });
+  Fill(h.assistMinuteVersion, [](const MarketCode& c) { return static_cast<int32_t>(K()->GetAssistMLineDataVersion(c)); });
+  Fill(h.assistMinute, [](std::vector<double>& out, int32_t& divisor, const MarketCode& c) {
     int scale = 1;
     if (!K()->GetAssistMLineData(out, c)) return false;
     divisor = K()->GetAssistMLineScale(c, &scale) ? scale : 1;
     return true;
-  };
+  });
   // The cache files name and delete by the same continuation rule and linked contracts.
   KLineCacheNeighbours& cache = GetKLineCacheNeighbours();
-  cache.historyContinuation = [](const MarketCode& c) {
+  Fill(cache.historyContinuation, [](const MarketCode& c) {
     return K()->IsHisKLineSeparate(CodePeriod(c.market, 7, c.code));
-  };
-  cache.relatedContinuationCodes = [](const MarketCode& c) { return K()->GetLinkedCodes(c); };
+  });
+  Fill(cache.relatedContinuationCodes, [](const MarketCode& c) { return K()->GetLinkedCodes(c); });
 }
 
 void UninstallKLineRequestHooks() {

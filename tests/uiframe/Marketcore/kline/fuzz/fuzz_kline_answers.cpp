@@ -1,5 +1,6 @@
-// Any bytes as a history K-line answer: the first byte picks 1065 or 1072, the rest is the body. The
-// answer carries a foreign request id, so it is parsed and converted in full but nothing is written to disk.
+// Any bytes as a K-line answer: the first byte picks 1065, 1072, 8103 or 8542, the rest is the body. History
+// answers carry a foreign request id, so they are parsed and converted in full but nothing is written to
+// disk; the pushes decode through the futures link's multi-field decoder and merge into the caches.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,13 +12,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> body(data + 1, data + size);
   QuoteRecvPacket p{};
   p.serverType = 6;
-  p.packetType = (data[0] & 1) ? 1072 : 1065;
+  static const uint16_t kTypes[] = {1065, 1072, 8103, 8542};
+  p.packetType = kTypes[data[0] & 3];
+  p.serverType = p.packetType > 8000 ? 8 : 6;
   p.requestId = 900;
   p.count = 1;
   p.body = body.empty() ? nullptr : body.data();
   p.bodyLength = static_cast<int32_t>(body.size());
   CRequestKLineData* k = CRequestKLineData::GetInstance();
-  if (p.packetType == 1065) k->ResolvePacket1065(&p);
-  else k->ResolvePacket1072(&p);
+  switch (p.packetType) {
+    case 1065: k->ResolvePacket1065(&p); break;
+    case 1072: k->ResolvePacket1072(&p); break;
+    case 8103: k->ResolvePacket8103(&p); break;
+    default: k->ResolvePacket8542(&p); break;
+  }
+  // Keep memory bounded across runs.
+  static int runs = 0;
+  if (++runs % 1000 == 0) CRequestKLineData::ResetForTest();
   return 0;
 }

@@ -1,10 +1,12 @@
 // Writes history K-line answers made by the test encoder into the corpus folder given as the only
-// argument: a leading byte (0: 1065, 1: 1072), then the body.
+// argument, and pushes 8103/8542 packed by the multi-field codec: a leading byte (0: 1065, 1: 1072, 2: 8103,
+// 3: 8542), then the body.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "KLineAnswers.h"
+#include "KLinePushes.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -21,5 +23,13 @@ int main(int argc, char** argv) {
           .write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
     }
   }
+  const auto write = [&](uint8_t kind, klinetest::Bytes body) {
+    body.insert(body.begin(), kind);
+    std::ofstream(std::string(argv[1]) + "/push_" + std::to_string(n++), std::ios::binary)
+        .write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+  };
+  const klinetest::Bytes bars = klinetest::Pack({2412160901, 2412160902, 2412160903});
+  write(2, klinetest::Body(false, {{"rb2405", 3, 0, bars}, {"hc2405", 1, 2, bars}}));
+  write(3, klinetest::Body(true, {{"rb2405", 1, 0, bars, 1, true}}));
   return 0;
 }
