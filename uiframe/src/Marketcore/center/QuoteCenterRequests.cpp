@@ -139,9 +139,13 @@ void QuoteCenter::RequestQuoteKLine_H(long id, const CodePeriod& cp, bool, unsig
   CRequestKLineData::GetInstance()->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
 }
 void QuoteCenter::RequestQuoteMt_H(long, const MarketCode&, int) { NoteMissingQuoteCenterNeighbour(kKLine); }
-uint16_t QuoteCenter::RequestTrendLine(long, const MarketCode&, unsigned, int) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
-  return 0;
+uint16_t QuoteCenter::RequestTrendLine(long id, const MarketCode& code, unsigned date, int days) {
+  // Domestic varieties take 1115, which is not built yet.
+  if (IsNeipanVariety(code.market)) {
+    NoteMissingQuoteCenterNeighbour("trend lines of domestic varieties (1115)");
+    return 0;
+  }
+  return CRequestKLineData::GetInstance()->SendRequest1061(id, code, date, days);
 }
 void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>&) { NoteMissingQuoteCenterNeighbour(kKLine); }
 void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>&) {

@@ -85,6 +85,7 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 1072: CRequestKLineData::GetInstance()->ResolvePacket1072(&p); break;
     case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
+    case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
 
     default:
       break;

@@ -34,6 +34,12 @@ struct RequestKLineNeighbours {
   std::function<int64_t()> nowSeconds;
   // QuoteCenterKline::CancelAndReRequest: cancel and send again every K-line subscription of a server type.
   std::function<void(int serverType, bool force)> cancelAndReRequest;
+  // QuoteAnswerNotifier: Register(requester, type, id), IsRegistered(id), NotifyAndForget(id, lParam).
+  std::function<void(long requester, int type, uint16_t id)> registerAnswer;
+  std::function<bool(uint16_t id)> isAnswerRegistered;
+  std::function<void(uint16_t id, long lParam)> notifyAndForget;
+  // DERURIR::GetInnerVersion.
+  std::function<int32_t()> innerVersion;
 };
 RequestKLineNeighbours& GetRequestKLineNeighbours();
 
@@ -163,6 +169,11 @@ class CRequestKLineData {
   uint16_t SendRequest8103(long subscriber, const std::vector<MarketCode>& codes, uint8_t flag);
   bool ResolvePacket8542(const QuoteRecvPacket* packet);
   bool ResolvePacket8103(const QuoteRecvPacket* packet);
+  // ---- trend lines and history minute lines ----
+  uint16_t SendRequest1061(long requester, const MarketCode& code, uint32_t date, int32_t day);
+  uint16_t RequestQuoteMt_H(long requester, const MarketCode& code, uint32_t tradeDate, int32_t day);
+  bool ResolvePacket1061(const QuoteRecvPacket* packet);
+
   // The merges of the pushes; false when the push does not fit what is held.
   bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);
   bool MergeTodayByFullTime(const CodePeriod& key, bool replace, std::vector<tagQuoteKLine> bars);
@@ -207,6 +218,8 @@ class CRequestKLineData {
   std::map<MarketCode, std::vector<ContractCoressPeriod>> m_mapContractCrossPeriod;
   std::set<CodePeriod> m_setHisKLineAsked;
   std::map<MarketCode, uint16_t> m_map8103ReqID;
+  std::map<uint16_t, MarketCode> m_mapTrendReqCode;
+  std::map<MarketCode, uint32_t> m_mapMLineHisDate;
   std::map<CodePeriod, Req8542> m_map8542Req;
   // The futures link's multi-field decoders of 8103 and 8542, made on first use.
   std::unique_ptr<void, DecoderFree> m_pDecoder8103, m_pDecoder8542;
