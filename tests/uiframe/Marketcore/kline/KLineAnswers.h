@@ -73,6 +73,38 @@ inline Bytes EncodeHistoryAnswer(int packetType, const AnswerHead& h, const std:
   return b;
 }
 
+struct Minute {
+  uint32_t time;
+  uint32_t open, high, low, close;
+  uint64_t volume;
+};
+
+// Answer 1061: unused byte, date, count, decimals, R1, R2, market, counted code, 80-byte records.
+inline Bytes Body1061(uint32_t date, uint16_t market, const std::string& code, const std::vector<Minute>& bars,
+               uint8_t places = 2, uint32_t r1 = 0, uint32_t r2 = 0, int32_t count = -1) {
+  Bytes b(1 + 4 + 4 + 1 + 12 + 2, 0);
+  PutAt(b, 1, date, 4);
+  PutAt(b, 5, count < 0 ? bars.size() : static_cast<uint32_t>(count), 4);
+  b[9] = places;
+  PutAt(b, 10, r1, 4);
+  PutAt(b, 14, r2, 4);
+  PutAt(b, 18, market, 4);
+  PutAt(b, 22, code.size(), 2);
+  b.insert(b.end(), code.begin(), code.end());
+  for (const Minute& m : bars) {
+    const size_t at = b.size();
+    b.resize(at + 80, 0);
+    PutAt(b, at, m.time, 4);
+    PutAt(b, at + 4, m.open, 4);
+    PutAt(b, at + 8, m.high, 4);
+    PutAt(b, at + 12, m.low, 4);
+    PutAt(b, at + 16, m.close, 4);
+    PutAt(b, at + 24, m.volume, 8);
+    PutAt(b, at + 32, m.volume * 10, 8);
+  }
+  return b;
+}
+
 inline tagQuoteKLine Bar(uint32_t time, float close, uint64_t volume = 10) {
   tagQuoteKLine b;
   b.date = static_cast<int32_t>(time);

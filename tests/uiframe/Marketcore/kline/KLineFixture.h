@@ -70,7 +70,8 @@ class KLineTest : public ctest::CenterTest {
     return *s->snapshot;
   }
 
-  bool Answer(int type, const Bytes& body, int requestId, int serverType = 6) {
+  // The received record of `body` (which must outlive it).
+  static QuoteRecvPacket Packet(int type, const Bytes& body, int requestId, int serverType) {
     QuoteRecvPacket p{};
     p.serverType = static_cast<uint8_t>(serverType);
     p.packetType = static_cast<uint16_t>(type);
@@ -78,6 +79,10 @@ class KLineTest : public ctest::CenterTest {
     p.count = 1;
     p.body = body.empty() ? nullptr : reinterpret_cast<const char*>(body.data());
     p.bodyLength = static_cast<int32_t>(body.size());
+    return p;
+  }
+  bool Answer(int type, const Bytes& body, int requestId, int serverType = 6) {
+    const QuoteRecvPacket p = Packet(type, body, requestId, serverType);
     return type == 1065 ? K()->ResolvePacket1065(&p) : K()->ResolvePacket1072(&p);
   }
 

@@ -250,14 +250,7 @@ TEST_F(HistoryTest, TheQuoteCenterRoutesRequestsAndAnswers) {
   AnswerHead h;
   h.period = 5;
   const Bytes body = EncodeHistoryAnswer(1065, h, MinuteBars(3));
-  QuoteRecvPacket p{};
-  p.serverType = 6;
-  p.packetType = 1065;
-  p.requestId = sent_[0].tag;
-  p.count = 1;
-  p.body = reinterpret_cast<const char*>(body.data());
-  p.bodyLength = static_cast<int32_t>(body.size());
-  c->Dispatch(p);
+  c->Dispatch(Packet(1065, body, sent_[0].tag, 6));
   EXPECT_TRUE(c->HasKLineData(key));
   std::vector<tagQuoteKLine> out;
   std::vector<QuoteContinueItem> items;

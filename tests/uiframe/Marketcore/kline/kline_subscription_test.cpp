@@ -20,16 +20,8 @@ class SubscriptionTest : public KLineTest {
     QuoteCenter::GetInstance()->SetZdxVersionFromServerInfo(QUOTE_SERVER_DERURIR, kZdx);
     GetRequestKLineNeighbours().cancelAndReRequest = [this](int server, bool) { resubscribed_.push_back(server); };
   }
-  bool Push(int type, const Bytes& body, int requestId, int server = QUOTE_SERVER_DERURIR) {
-    QuoteRecvPacket p{};
-    p.serverType = static_cast<uint8_t>(server);
-    p.packetType = static_cast<uint16_t>(type);
-    p.requestId = requestId;
-    p.count = 1;
-    p.body = body.empty() ? nullptr : reinterpret_cast<const char*>(body.data());
-    p.bodyLength = static_cast<int32_t>(body.size());
-    QuoteCenter::GetInstance()->Dispatch(p);
-    return type == 8103 ? true : true;
+  void Push(int type, const Bytes& body, int requestId, int server = QUOTE_SERVER_DERURIR) {
+    QuoteCenter::GetInstance()->Dispatch(Packet(type, body, requestId, server));
   }
   std::vector<uint32_t> MinuteTimes(const MarketCode& c) {
     std::vector<tagQuoteKLine> bars;
@@ -183,12 +175,7 @@ TEST_F(SubscriptionTest, HostilePushesAreDropped) {
        }()},
   };
   for (const Case& c : cases) {
-    QuoteRecvPacket p{};
-    p.serverType = QUOTE_SERVER_DERURIR;
-    p.packetType = 8103;
-    p.requestId = id;
-    p.body = reinterpret_cast<const char*>(c.body.data());
-    p.bodyLength = static_cast<int32_t>(c.body.size());
+    QuoteRecvPacket p = Packet(8103, c.body, id, QUOTE_SERVER_DERURIR);
     EXPECT_FALSE(K()->ResolvePacket8103(&p)) << c.name;
     p.packetType = 8542;
     EXPECT_FALSE(K()->ResolvePacket8542(&p)) << c.name;

@@ -67,21 +67,22 @@ void MergeBar(tagQuoteKLine& l, const tagQuoteKLine& b) {
   l.average = b.average;
 }
 
+// In place: each group's bar overwrites the slot after the previous group's.
 template <class KeyOf>
 void Aggregate(std::vector<tagQuoteKLine>& bars, KeyOf keyOf) {
-  std::vector<tagQuoteKLine> out;
-  out.reserve(bars.size() / 4 + 1);
+  size_t w = 0;
   int64_t current = 0;
-  for (const tagQuoteKLine& b : bars) {
-    const int64_t k = keyOf(static_cast<uint32_t>(b.date));
-    if (out.empty() || k != current) {
-      out.push_back(b);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const int64_t k = keyOf(static_cast<uint32_t>(bars[i].date));
+    if (w == 0 || k != current) {
+      if (w != i) bars[w] = bars[i];
+      ++w;
       current = k;
       continue;
     }
-    MergeBar(out.back(), b);
+    MergeBar(bars[w - 1], bars[i]);
   }
-  bars.swap(out);
+  bars.resize(w);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -421,9 +422,30 @@ bool CRequestKLineData::GetKLineDataJoined(std::vector<tagQuoteKLine>& out, cons
   return true;
 }
 
+// The Monday's day number, counted on the calendar (the local-time conversion of GetMonday costs
+// microseconds a bar). Day bars come month by month, so a month's first day number is worked out once.
+// Bars of invalid dates share one group, as GetMonday's 0 would.
 void CRequestKLineData::AggregateWeek(std::vector<tagQuoteKLine>& bars) {
-  Aggregate(bars, [](uint32_t d) { return static_cast<int64_t>(GetMonday(d)); });
+  uint32_t month = UINT32_MAX;
+  int64_t first = 0;
+  int days = 0;
+  Aggregate(bars, [&](uint32_t d) {
+    if (d / 100 != month) {
+      month = d / 100;
+      const int y = static_cast<int>(d / 10000), m = static_cast<int>(d / 100 % 100);
+      days = IsValidCalendarDate(y, m, 1) ? static_cast<int>(CivilDayNumber(m == 12 ? y + 1 : y, m % 12 + 1, 1) -
+                                                             CivilDayNumber(y, m, 1))
+                                          : 0;
+      first = CivilDayNumber(y, m, 1);
+    }
+    const int day = static_cast<int>(d % 100);
+    if (day < 1 || day > days) return INT64_MIN;
+    const int64_t n = first + day - 1;
+    // Day 0 (1970-01-01) was a Thursday: weekday 3 counted from Monday.
+    return n - (((n + 3) % 7) + 7) % 7;
+  });
 }
+
 void CRequestKLineData::AggregateMonth(std::vector<tagQuoteKLine>& bars) {
   Aggregate(bars, [](uint32_t d) { return static_cast<int64_t>(d / 100); });
 }

@@ -1,6 +1,6 @@
 // Writes history K-line answers made by the test encoder into the corpus folder given as the only
 // argument, and pushes 8103/8542 packed by the multi-field codec: a leading byte (0: 1065, 1: 1072, 2: 8103,
-// 3: 8542), then the body.
+// 3: 8542, 4: 1061), then the body.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
   const klinetest::Bytes bars = klinetest::Pack({2412160901, 2412160902, 2412160903});
   write(2, klinetest::Body(false, {{"rb2405", 3, 0, bars}, {"hc2405", 1, 2, bars}}));
   write(3, klinetest::Body(true, {{"rb2405", 1, 0, bars, 1, true}}));
+  write(4, klinetest::Body1061(20241216, 113, "rb2405", {{2412160901, 100, 110, 90, 105, 3}, {2412160902, 105, 120, 100, 110, 0}}));
   return 0;
 }
