@@ -4,6 +4,8 @@
 
 #include "Marketcore/KLineData.h"
 #include "Marketcore/MarketRules.h"
+#include "Marketcore/QuoteCenterKline.h"
+#include "Marketcore/QuoteSubscriptionNeighbours.h"
 #include "Marketcore/RequestKLineData.h"
 #include "center/KLineSource.h"
 
@@ -103,6 +105,13 @@ void InstallKLineRequestHooks() {
     return K()->IsHisKLineSeparate(CodePeriod(c.market, 7, c.code));
   });
   Fill(cache.relatedContinuationCodes, [](const MarketCode& c) { return K()->GetLinkedCodes(c); });
+  // Arrivals and misfits go to the chart windows' request registry.
+  Fill(GetQuoteSubscriptionNeighbours().klineQuoteReceived, [](const CodePeriod& cp, int kind, long lParam) {
+    QuoteCenterKline::GetInstance()->OnQuoteReceived(cp, kind, lParam);
+  });
+  Fill(GetRequestKLineNeighbours().cancelAndReRequest, [](int serverType, bool deleteCache) {
+    QuoteCenterKline::GetInstance()->CancelAndReRequest(static_cast<QUOTE_TRANS_SERVER_TYPE>(serverType), deleteCache);
+  });
 }
 
 void UninstallKLineRequestHooks() {
