@@ -297,3 +297,66 @@ TEST_F(CenterTest, OtherLibrariesReachTheRecordsThroughTheirHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CenterTest, BitPackedRecordsScaleByTheirOwnExponent) {
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  QUOTERECBIT r;
+  std::memset(&r, 0, sizeof r);
+  r.market = 1;
+  r.quoteTime = 1704456000;  // 2024-01-05 12:00 UTC
+  std::memcpy(r.code, "600000", 6);
+  r.decimals = 2;
+  r.exponent = 3;
+  r.preClose = 10000;
+  r.open = 10100;
+  r.high = 10500;
+  r.low = 9900;
+  r.last = 10250;
+  r.book[0].bidPrice = 10240;
+  r.book[0].bidVolume = (1u << 29) | 5u;  // 5 * 16
+  r.book[4].askPrice = 10300;
+  r.volume = 1000;
+  r.amount = 10250;
+  r.outerVolume = 600;
+  r.innerVolume = 300;  // copied, not derived
+  r.currentVolume = 0x1FFFFFFFu;  // -1
+  c->UpdateQuoteList(&r, 1);
+  const StockInfo* s = c->GetStock(MarketCode(1, "600000"));
+  const StockSnapshot& q = *s->snapshot;
+  EXPECT_DOUBLE_EQ(q.last, 10.25);
+  EXPECT_DOUBLE_EQ(q.preSettlement, 10.0);
+  EXPECT_DOUBLE_EQ(q.bidPrice[0], 10.24);
+  EXPECT_DOUBLE_EQ(q.askPrice[4], 10.3);
+  EXPECT_EQ(q.bidVolume[0], 80);
+  EXPECT_EQ(q.currentVolume, -1);
+  EXPECT_EQ(q.innerVolume, 300);
+  EXPECT_NEAR(q.amplitude, 6.0, 1e-9);
+  EXPECT_DOUBLE_EQ(q.average, 10.25);
+  EXPECT_EQ(q.decimals, 2);
+  EXPECT_EQ(s->quoteDate, 20240105);
+  EXPECT_EQ(MarketInfoV2::GetInstance()->GetMarketTradeDate(0), 20240105u);  // stock markets share market 1's
+}
+
+TEST_F(CenterTest, CodesFillingTheirWholeFieldAreCutAtTheField) {
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  std::vector<QuoteRecord> rows(2);
+  std::memset(rows.data(), 0, rows.size() * sizeof rows[0]);
+  rows[0].market = 8;
+  std::memset(rows[0].code, 'A', sizeof rows[0].code);  // no terminating zero
+  rows[0].preClose = 0.0f;
+  rows[0].last = 3.5f;
+  rows[0].amplitude = 1.5f;
+  rows[1].market = 8;
+  std::memcpy(rows[1].code, "IF2401", 6);
+  rows[1].last = 4000.0f;
+  c->UpdateQuoteList(rows.data(), 2);
+  const StockInfo* full = c->GetStock(MarketCode(8, std::string(16, 'A')));
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->index, 0);
+  EXPECT_DOUBLE_EQ(full->snapshot->amplitude, 1.5);  // the record's own figure
+  EXPECT_DOUBLE_EQ(c->GetStock(MarketCode(8, "IF2401"))->snapshot->last, 4000.0);
+}
+
+}  // namespace

@@ -97,6 +97,18 @@ TEST_F(KLineAccessTest, AssistMinutePricesAndMissingCodes) {
   EXPECT_EQ(bars.size(), 1u);
 }
 
+TEST_F(KLineAccessTest, TransportErrorsOfTrendRequestsReachTheKLineClass) {
+  std::vector<int> seen;
+  center::GetKLineSourceHooks().trendError = [&](const QuoteRecvError& e) { seen.push_back(e.packetType); };
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  for (uint16_t type : {1061, 1046, 1115}) {
+    QuoteRecvError e;
+    e.packetType = type;
+    EXPECT_EQ(c->QuoteRecvErrProc(0, static_cast<long>(reinterpret_cast<intptr_t>(&e))), 0);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1061, 1115}));
+}
+
 TEST(TickBars, SequenceWithinASecond) {
   std::vector<QuoteDealDetail> ticks(3);
   const int times[] = {93000, 93000, 93001};

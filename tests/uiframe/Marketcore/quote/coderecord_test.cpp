@@ -158,6 +158,23 @@ TEST_F(CodeRecordTest, DecodersLiveUntilTheirLinkLogsOnAgain) {
   // The Level-2 rights answer of the futures link starts its decoders afresh.
   Answer(QUOTE_SERVER_DERURIR, 8534, 0, Bytes(6, 0));
   EXPECT_EQ(r->DecoderCount(QUOTE_SERVER_DERURIR), 0u);
+
+  // So does its connect answer; a whole one (38 bytes or more) also brings the decoder version.
+  QuoteCenter* center = QuoteCenter::GetInstance();
+  auto connect = [&](size_t size, uint16_t version) {
+    Bytes b(size, 0);
+    b[3] = static_cast<uint8_t>(version);
+    b[4] = static_cast<uint8_t>(version >> 8);
+    return b;
+  };
+  Answer(QUOTE_SERVER_DERURIR, 8111, 0, Body8111({{113, "rb2405", Pack(base)}}));
+  EXPECT_EQ(r->DecoderCount(QUOTE_SERVER_DERURIR), 1u);
+  Answer(QUOTE_SERVER_DERURIR, 8001, 0, connect(37, 600));
+  EXPECT_EQ(r->DecoderCount(QUOTE_SERVER_DERURIR), 0u);
+  EXPECT_EQ(center->GetZdxVersion(QUOTE_SERVER_DERURIR), kZdxVersion) << "37 bytes carry no version";
+  Answer(QUOTE_SERVER_DERURIR_LEVEL2, 8001, 0, connect(38, 514));
+  EXPECT_EQ(center->GetZdxVersion(QUOTE_SERVER_DERURIR), 514) << "kind 11 writes the futures slot";
+  EXPECT_EQ(center->GetZdxVersion(QUOTE_SERVER_MDS), kZdxVersion);
 }
 
 TEST_F(CodeRecordTest, HostileAndTruncatedPushesAreDroppedWhole) {

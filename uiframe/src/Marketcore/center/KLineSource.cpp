@@ -89,6 +89,15 @@ bool KLineSource::assistMinute(std::vector<double>& out, int32_t& divisor, const
   return Call(GetKLineSourceHooks().assistMinute, false, out, divisor, code);
 }
 
+void KLineSource::trendError(const QuoteRecvError& error) {
+  const auto& f = GetKLineSourceHooks().trendError;
+  if (!f) {
+    NoteMissingQuoteCenterNeighbour(kWhat);
+    return;
+  }
+  f(error);
+}
+
 bool HasMarketRight(uint16_t market) {
   if (!IsCMEMarket(static_cast<uint8_t>(market))) return true;
   const QuoteNeighbourHooks& h = GetQuoteNeighbourHooks();

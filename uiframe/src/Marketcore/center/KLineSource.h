@@ -27,6 +27,8 @@ struct KLineSourceHooks {
   std::function<bool(std::vector<tagQuoteKLine>&, const MarketCode&)> assistKLine;
   std::function<int32_t(const MarketCode&)> assistMinuteVersion;
   std::function<bool(std::vector<double>&, int32_t&, const MarketCode&)> assistMinute;
+  // The trend-line error handler (transport errors of requests 1061 and 1115).
+  std::function<void(const QuoteRecvError&)> trendError;
 };
 KLineSourceHooks& GetKLineSourceHooks();
 
@@ -50,6 +52,7 @@ class KLineSource {
   bool assistKLine(std::vector<tagQuoteKLine>& out, const MarketCode& code);
   int32_t assistMinuteVersion(const MarketCode& code);
   bool assistMinute(std::vector<double>& out, int32_t& divisor, const MarketCode& code);
+  void trendError(const QuoteRecvError& error);
 };
 KLineSource& KLines();
 

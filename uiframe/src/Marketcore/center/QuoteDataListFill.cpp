@@ -154,17 +154,24 @@ void CopyFloatSnapshot(StockSnapshot& q, const Raw& r) {
 
 // ---- stock and block list records ----
 
+// The record of a list record's code id with its unit decimals set; null for an unknown id.
+StockInfo* QuoteDataList::KeyedListRecord(int32_t id, MarketCode& mc) {
+  if (!CodeOfId(id, mc)) return nullptr;
+  StockInfo* s = RecordFor(mc);
+  if (!s) return nullptr;
+  SetUnit(*s, false);
+  s->snapshot->decimals = s->decimals;
+  return s;
+}
+
 void QuoteDataList::SetQuoteRecordList(const SRawStockQtRec* records, int n, std::vector<MarketCode>& out) {
   if (!records || n <= 0) return;
   for (int i = 0; i < n; ++i) {
     const SRawStockQtRec& r = records[i];
     MarketCode mc;
-    if (!CodeOfId(r.m_nKey, mc)) continue;
-    StockInfo* s = RecordFor(mc);
+    StockInfo* s = KeyedListRecord(r.m_nKey, mc);
     if (!s) continue;
-    SetUnit(*s, false);
     StockSnapshot& q = *s->snapshot;
-    q.decimals = s->decimals;
     q.high = F(r.m_fPrice1[2]);
     q.low = F(r.m_fPrice1[3]);
     q.preClose = F(r.m_fPrice1[0]);
@@ -224,12 +231,9 @@ void QuoteDataList::SetQuoteRecordList(const SRawBlockQtRec* records, int n, std
   for (int i = 0; i < n; ++i) {
     const SRawBlockQtRec& r = records[i];
     MarketCode mc;
-    if (!CodeOfId(r.m_nKey, mc)) continue;
-    StockInfo* s = RecordFor(mc);
+    StockInfo* s = KeyedListRecord(r.m_nKey, mc);
     if (!s) continue;
-    SetUnit(*s, false);
     StockSnapshot& q = *s->snapshot;
-    q.decimals = s->decimals;
     q.preClose = F(r.m_fPrice1[0]);
     q.high = F(r.m_fPrice1[2]);
     q.low = F(r.m_fPrice1[3]);

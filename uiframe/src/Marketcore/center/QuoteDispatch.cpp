@@ -1,11 +1,62 @@
 // The dispatch of every quote answer: by packet type to the request class that owns it, or handled by the
 // quote center itself. Runs on the UI thread; the record and its body live only during the call.
+#include <cstring>
+#include <string>
+
+#include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestKLineData.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
+#include "Marketcore/dict/DictLink.h"
 #include "dict/LittleEndian.h"
 #include "center/CenterInternal.h"
+#include "center/KLineSource.h"
+#include "win/codepage.h"
+
+namespace {
+
+// The market-date lists asked for on connect: one-byte market numbers, in this order.
+const std::vector<uint8_t> kMdsTradeDateMarkets = {10,  11,  90,  100, 101, 102, 103, 104, 108, 109,
+                                                   110, 111, 112, 118, 119, 120, 121, 122, 123, 124,
+                                                   130, 131, 132, 133, 134, 139, 246, 251};
+const std::vector<uint8_t> kFuturesTradeDateMarkets = {113, 114, 115, 140, 141, 142, 151, 157,
+                                                       158, 159, 163, 220, 221, 225, 226};
+
+// The connect answer 8001: the link's decoders start afresh; with a whole answer, its decoder version is
+// kept and the market unit and trade dates are asked for.
+void OnConnectAnswer(QuoteCenter& center, const QuoteRecvPacket& p) {
+  const int kind = p.serverType;
+  if (kind == QUOTE_SERVER_DERURIR || kind == QUOTE_SERVER_MDS) {
+    CRequestCodeRecord::GetInstance()->ReleaseDecoders(kind);
+    // The quote-list request class drops its decoders of this kind here once it exists.
+  }
+  if (!p.body || p.bodyLength < 38 || p.count == 0) return;
+  const auto* at = reinterpret_cast<const unsigned char*>(p.body);
+  uint32_t raw = 0;
+  std::memcpy(&raw, at + 34, 4);
+  const uint32_t inner = ~raw;  // its host-order value, shown most significant byte first
+  std::wstring text = L"inner ip " + std::to_wstring(inner >> 24) + L"." + std::to_wstring((inner >> 16) & 0xFF) +
+                      L"." + std::to_wstring((inner >> 8) & 0xFF) + L"." + std::to_wstring(inner & 0xFF);
+  if (kind == QUOTE_SERVER_DERURIR) text += L"fut ";
+  else if (kind == QUOTE_SERVER_DERURIR_LEVEL2) text += L"fut2 ";
+  else if (kind == QUOTE_SERVER_MDS) text += L"mds ";
+  const uint16_t version = static_cast<uint16_t>(at[3] | at[4] << 8);
+  center.SetZdxVersionFromConnect(kind, version);
+  text += L" zdx:" + std::to_wstring(version);
+  MarketInfoV2* info = MarketInfoV2::GetInstance();
+  if (kind == QUOTE_SERVER_MDS) {
+    center.RequestQuote8109(QUOTE_SERVER_MDS, win::WideToMultiByte(info->GetBaseInfoMd5(), CP_UTF8).c_str(), 1);
+  } else {
+    center.RequestQuote8109(QUOTE_SERVER_DERURIR, win::WideToMultiByte(info->GetBaseInfoMd5Fut(), CP_UTF8).c_str(),
+                            1);
+  }
+  CTradeLog::GetInstance()->TradeLog(text.c_str());
+  center.RequestGssMarketInfo(static_cast<QUOTE_TRANS_SERVER_TYPE>(kind),
+                              kind == QUOTE_SERVER_MDS ? kMdsTradeDateMarkets : kFuturesTradeDateMarkets, 1);
+}
+
+}  // namespace
 
 long QuoteCenter::QuoteRecvProc(unsigned, long lParam) {
   const auto* p = reinterpret_cast<const QuoteRecvPacket*>(static_cast<intptr_t>(lParam));
@@ -67,6 +118,21 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       CRequestCodeRecord::GetInstance()->ResolvePacket8111(&p);
       break;
 
+    case 8001:
+      OnConnectAnswer(*this, p);
+      break;
+
+    // Code dictionary.
+    case 104:
+    case 105:
+    case 106:
+    case 107:
+    case 110:
+    case 719:
+    case 8132:
+      DispatchDictPacket(p);
+      break;
+
     // Level-2 logon: rights answers start the decoders of their link afresh.
     case 8533:
       CRequestFutLevel2::GetInstance()->OnAnswer8533(&p);
@@ -95,7 +161,6 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
 
 long QuoteCenter::QuoteRecvErrProc(unsigned, long lParam) {
   const auto* e = reinterpret_cast<const QuoteRecvError*>(static_cast<intptr_t>(lParam));
-  if (!e) return 0;
-  // Types 1061 and 1115 go to the trend-line error handler of the K-line request class once it exists.
+  if (e && (e->packetType == 1061 || e->packetType == 1115)) center::KLines().trendError(*e);
   return 0;
 }

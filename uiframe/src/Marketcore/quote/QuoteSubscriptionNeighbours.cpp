@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "Marketcore/CMEProtocol.h"
 #include "Marketcore/HqModule.h"
@@ -14,8 +15,14 @@ QuoteSubscriptionNeighbours& GetQuoteSubscriptionNeighbours() {
 }
 
 void NotifyKLineQuote(const CodePeriod& key, int kind, long lParam) {
-  CallNeighbourVoid(GetQuoteSubscriptionNeighbours().klineQuoteReceived,
-                    "K-line registry (QuoteCenterKline::OnQuoteReceived)", key, kind, lParam);
+  // Called once per pushed record: a missing registry is noted without building its note each time.
+  const auto& notify = GetQuoteSubscriptionNeighbours().klineQuoteReceived;
+  if (notify) {
+    notify(key, kind, lParam);
+    return;
+  }
+  static bool noted = false;
+  if (!std::exchange(noted, true)) NoteMissingNeighbour("K-line registry (QuoteCenterKline::OnQuoteReceived)");
 }
 
 bool DebugLogOpen() {

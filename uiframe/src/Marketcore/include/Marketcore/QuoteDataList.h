@@ -63,6 +63,7 @@ class QuoteDataList {
   StockInfo* NewRecord();
   // The record a fill writes: the held one (one index lookup), else AddStockItem.
   StockInfo* RecordFor(const MarketCode& code);
+  StockInfo* KeyedListRecord(int32_t id, MarketCode& mc);
   void FillFromDictionary(StockInfo& s, const tagTradeStockName& e);
   void SetUnit(StockInfo& s, bool floatBaseToo);
 
