@@ -6,6 +6,7 @@
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteCenterKline.h"
 #include "Marketcore/QuoteSubscriptionNeighbours.h"
+#include "Marketcore/TrendRequestWaiters.h"
 #include "Marketcore/RequestKLineData.h"
 #include "center/KLineSource.h"
 
@@ -109,7 +110,13 @@ void InstallKLineRequestHooks() {
   Fill(GetQuoteSubscriptionNeighbours().klineQuoteReceived, [](const CodePeriod& cp, int kind, long lParam) {
     QuoteCenterKline::GetInstance()->OnQuoteReceived(cp, kind, lParam);
   });
-  Fill(GetRequestKLineNeighbours().cancelAndReRequest, [](int serverType, bool deleteCache) {
+  RequestKLineNeighbours& n = GetRequestKLineNeighbours();
+  Fill(n.registerAnswer, [](long requester, int type, uint16_t id) {
+    TrendRequestWaiters::GetInstance()->Add(static_cast<int32_t>(requester), type, id);
+  });
+  Fill(n.isAnswerRegistered, [](uint16_t id) { return TrendRequestWaiters::GetInstance()->Contains(id); });
+  Fill(n.notifyAndForget, [](uint16_t id, long lParam) { TrendRequestWaiters::GetInstance()->NotifyAndRemove(id, lParam); });
+  Fill(n.cancelAndReRequest, [](int serverType, bool deleteCache) {
     QuoteCenterKline::GetInstance()->CancelAndReRequest(static_cast<QUOTE_TRANS_SERVER_TYPE>(serverType), deleteCache);
   });
 }
