@@ -4,6 +4,7 @@
 
 #include "Marketcore/KLineData.h"
 #include "Marketcore/MarketRules.h"
+#include "Marketcore/QuoteDownloadManager.h"
 #include "Marketcore/QuoteSubscriptionNeighbours.h"
 #include "Marketcore/RequestKLineData.h"
 #include "Marketcore/TradeLog.h"
@@ -204,7 +205,7 @@ bool CRequestKLineData::ResolvePacket106x(int packetType, const QuoteRecvPacket*
   }
   CalHistoryKLineEnd(key, p->requestId, count);
   if (p->serverType == QUOTE_SERVER_HISTORY_BACKEND) {
-    NoteMissingNeighbourOnce(L"RequestKLineData", "quote download manager (SetCodePeriodDownloadStatus)");
+    QuoteDownloadManager::GetInstance()->SetCodePeriodDownloadStatus(key);
     if (m_setHisKLineAsked.count(key) == 0) CKLineData::GetInstance()->DeleteKLinePeriodDataInMenory(key);
   }
   NotifyKLineQuote(key, 1060, 0);
