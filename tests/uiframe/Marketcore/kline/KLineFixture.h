@@ -14,6 +14,8 @@
 #include "Marketcore/QuoteSubscriptionNeighbours.h"
 #include "Marketcore/RequestKLineData.h"
 #include "quote/SubscriptionSend.h"
+#include "win/message.h"
+#include "win/window.h"
 
 namespace klinetest {
 
@@ -28,6 +30,24 @@ struct Sent {
     return v;
   }
 };
+
+// A message-only window of a test class; Posted() collects what it was posted.
+inline HWND MakeChartWindow() {
+  static const ATOM atom = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = L"KLineChartTest";
+    return RegisterClass(&wc);
+  }();
+  (void)atom;
+  return CreateWindowEx(0, L"KLineChartTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+inline std::vector<std::tuple<UINT, WPARAM, LPARAM>> Posted(HWND window) {
+  std::vector<std::tuple<UINT, WPARAM, LPARAM>> out;
+  MSG m;
+  while (PeekMessage(&m, window, 0, 0, PM_REMOVE)) out.emplace_back(m.message, m.wParam, m.lParam);
+  return out;
+}
 
 class KLineTest : public ctest::CenterTest {
  protected:

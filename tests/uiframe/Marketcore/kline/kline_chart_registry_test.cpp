@@ -14,13 +14,6 @@ using klinetest::KLineTest;
 class ChartRegistryTest : public KLineTest {
  protected:
   ChartRegistryTest() {
-    static const ATOM atom = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = DefWindowProc;
-      wc.lpszClassName = L"KLineChartTest";
-      return RegisterClass(&wc);
-    }();
-    (void)atom;
     QuoteCenterKline::ReleaseInstance();
     QuoteCenterKline::SetIdCounterForTest(3000);
     // The registry's own notices, not the fixture's recorder.
@@ -32,7 +25,7 @@ class ChartRegistryTest : public KLineTest {
     };
     // The quote center's own window first, so the handle after the last chart window stays free.
     QuoteCenter::GetInstance();
-    for (HWND& w : windows_) w = CreateWindowEx(0, L"KLineChartTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    for (HWND& w : windows_) w = klinetest::MakeChartWindow();
   }
   ~ChartRegistryTest() override {
     for (HWND w : windows_) DestroyWindow(w);
@@ -40,12 +33,7 @@ class ChartRegistryTest : public KLineTest {
   }
   long Key(int i) const { return static_cast<long>(reinterpret_cast<intptr_t>(windows_[i])); }
   // (message, wParam, lParam) posted to window i since the last call.
-  std::vector<std::tuple<UINT, WPARAM, LPARAM>> Posted(int i) {
-    std::vector<std::tuple<UINT, WPARAM, LPARAM>> out;
-    MSG m;
-    while (PeekMessage(&m, windows_[i], 0, 0, PM_REMOVE)) out.emplace_back(m.message, m.wParam, m.lParam);
-    return out;
-  }
+  std::vector<std::tuple<UINT, WPARAM, LPARAM>> Posted(int i) { return klinetest::Posted(windows_[i]); }
   static QuoteCenterKline* R() { return QuoteCenterKline::GetInstance(); }
   HWND windows_[3] = {};
 };

@@ -12,28 +12,16 @@ using klinetest::KLineTest;
 class TrendWaitersTest : public KLineTest {
  protected:
   TrendWaitersTest() {
-    static const ATOM atom = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = DefWindowProc;
-      wc.lpszClassName = L"KLineWaiterTest";
-      return RegisterClass(&wc);
-    }();
-    (void)atom;
     QuoteCenter::GetInstance();
     TrendRequestWaiters::GetInstance()->ClearForTest();
-    window_ = CreateWindowEx(0, L"KLineWaiterTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    window_ = klinetest::MakeChartWindow();
   }
   ~TrendWaitersTest() override {
     DestroyWindow(window_);
     TrendRequestWaiters::GetInstance()->ClearForTest();
   }
   int32_t Key() const { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window_)); }
-  std::vector<std::tuple<UINT, WPARAM, LPARAM>> Posted() {
-    std::vector<std::tuple<UINT, WPARAM, LPARAM>> out;
-    MSG m;
-    while (PeekMessage(&m, window_, 0, 0, PM_REMOVE)) out.emplace_back(m.message, m.wParam, m.lParam);
-    return out;
-  }
+  std::vector<std::tuple<UINT, WPARAM, LPARAM>> Posted() { return klinetest::Posted(window_); }
   HWND window_ = nullptr;
 };
 
