@@ -8,6 +8,7 @@
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestCodeDetail.h"
+#include "Marketcore/RequestKLineData.h"
 #include "Marketcore/RequestCodeRecord.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/ServiceHooks.h"
@@ -148,6 +149,7 @@ void InstallQuoteCenterHooks() {
     QuoteCenter::GetInstance()->SetTradeDayChange(static_cast<QUOTE_TRANS_SERVER_TYPE>(type));
   };
   InstallOtherHooks();
+  InstallKLineRequestHooks();
   // The quote module's answers reach the market information, which is made on their first use.
   InstallMarketInfoHooks();
 }

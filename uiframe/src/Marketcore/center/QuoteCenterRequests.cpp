@@ -6,6 +6,7 @@
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestCodeDetail.h"
+#include "Marketcore/RequestKLineData.h"
 #include "center/CenterInternal.h"
 
 namespace {
@@ -132,13 +133,19 @@ void QuoteCenter::StopRequestHeatmapIndustry(int id) { StopRequestHeatmap(0, id)
 void QuoteCenter::StopRequestHeatmapVariety(int id) { StopRequestHeatmap(1, id); }
 void QuoteCenter::StopRequestHeatmapMain(int id) { StopRequestHeatmap(2, id); }
 
-void QuoteCenter::RequestQuoteKLine_H(long, const CodePeriod&, bool, unsigned) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
+void QuoteCenter::RequestQuoteKLine_H(long id, const CodePeriod& cp, bool, unsigned count) {
+  // Domestic stock varieties take the 1046 path, which is not built yet.
+  if (IsNeipanVariety(cp.market)) return NoteMissingQuoteCenterNeighbour("history K-lines of domestic varieties (1046)");
+  CRequestKLineData::GetInstance()->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
 }
 void QuoteCenter::RequestQuoteMt_H(long, const MarketCode&, int) { NoteMissingQuoteCenterNeighbour(kKLine); }
-uint16_t QuoteCenter::RequestTrendLine(long, const MarketCode&, unsigned, int) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
-  return 0;
+uint16_t QuoteCenter::RequestTrendLine(long id, const MarketCode& code, unsigned date, int days) {
+  // Domestic varieties take 1115, which is not built yet.
+  if (IsNeipanVariety(code.market)) {
+    NoteMissingQuoteCenterNeighbour("trend lines of domestic varieties (1115)");
+    return 0;
+  }
+  return CRequestKLineData::GetInstance()->SendRequest1061(id, code, date, days);
 }
 void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>&) { NoteMissingQuoteCenterNeighbour(kKLine); }
 void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>&) {
@@ -151,14 +158,14 @@ unsigned QuoteCenter::RequestQuote8537(long, const MarketCode&, unsigned, unsign
 
 void QuoteCenter::ResetKLineData(QUOTE_TRANS_SERVER_TYPE kind) {
   TradeLogF(L"QuoteCenter  Reset KLine Data :  %d", static_cast<int>(kind));
-  NoteMissingQuoteCenterNeighbour(kKLine);
+  CRequestKLineData::GetInstance()->ResetKLineData(kind);
   if (kind == QUOTE_SERVER_NEIPAN || kind == QUOTE_SERVER_MDS || kind == QUOTE_SERVER_DERURIR)
     CRequestCodeDetail::GetInstance()->ResetCodeDetail(kind);
 }
 
 void QuoteCenter::SetTradeDayChange(QUOTE_TRANS_SERVER_TYPE kind) {
   TradeLogF(L"QuoteCenter  SetTradeDayChange :  %d", static_cast<int>(kind));
-  NoteMissingQuoteCenterNeighbour(kKLine);
+  CRequestKLineData::GetInstance()->SetTradeDayChange(kind);
 }
 
 // ---- logon and market information ----

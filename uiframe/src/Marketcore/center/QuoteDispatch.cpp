@@ -6,6 +6,7 @@
 
 #include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/QuoteRequests.h"
+#include "Marketcore/RequestKLineData.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
 #include "Marketcore/RequestQuoteList.h"
@@ -230,6 +231,11 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       break;
 
     // Answers of the request classes: add their cases here.
+    case 1065: CRequestKLineData::GetInstance()->ResolvePacket1065(&p); break;
+    case 1072: CRequestKLineData::GetInstance()->ResolvePacket1072(&p); break;
+    case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
+    case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
+    case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
 
     default:
       break;

@@ -1,5 +1,6 @@
 // The links of the quote connection module: creation, connecting, the check timer, the transport's
 // messages. Logons and rights are in QuoteLogons.cpp, the server list in QuoteServerListLink.cpp.
+#include "Marketcore/QuoteDownloadManager.h"
 #include "Marketcore/HqModule.h"
 
 #include <algorithm>
@@ -494,8 +495,7 @@ LRESULT HqModule::OnTransError(WPARAM, LPARAM lParam) {
   if (!link) return 0;
   const LinkNames* names = NamesOf(type);
   const std::wstring name = Wide(names ? names->errorName : "");
-  if (type == QUOTE_SERVER_HISTORY_BACKEND)
-    NoteMissingNeighbour("quote download manager (QuoteDownloadManager::SetCodeRequestStatus)");
+  if (type == QUOTE_SERVER_HISTORY_BACKEND) QuoteDownloadManager::GetInstance()->SetCodeRequestStatus(false);
   link->lastError = text;
   if (messageWnd_ && IsWindow(messageWnd_))
     SendMessage(messageWnd_, WM_QUOTE_RECV_ERROR, 0, reinterpret_cast<LPARAM>(&rec));

@@ -1,0 +1,229 @@
+// The K-line request class: the caches of history bars, today's bars, minute lines and trend lines that
+// the K-line answers fill and the quote center's K-line accessors read, the history bookkeeping that
+// decides when a key's history has run out, and the history requests 1065/1072 with their answers.
+//
+// Thread affinity: requests, answers and the registries without a lock run on the UI thread. Each bar
+// cache has its own mutex; a read copies the bars out under it and never holds two of them at once, so
+// reads may come from any thread.
+#pragma once
+
+#include <cstdint>
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Marketcore/MarketCode.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/QuoteKLine.h"
+#include "Marketcore/QuoteLink.h"
+
+// What the class takes from pieces built elsewhere. An empty function is logged once and answered with its
+// failure value (no continuation, not a continuous contract, no debug lines, the system clock).
+struct RequestKLineNeighbours {
+  // CTradeServerManager::IsSupportHistoryContinue.
+  std::function<bool()> supportHistoryContinue;
+  // TradeCom::IsCodeMainOrSubMainContinuous.
+  std::function<bool(const MarketCode&)> isMainOrSubMainContinuous;
+  // Seconds of the wall clock (tests replace it).
+  std::function<int64_t()> nowSeconds;
+  // QuoteCenterKline::CancelAndReRequest: cancel and send again every K-line subscription of a server type.
+  std::function<void(int serverType, bool force)> cancelAndReRequest;
+  // QuoteAnswerNotifier: Register(requester, type, id), IsRegistered(id), NotifyAndForget(id, lParam).
+  std::function<void(long requester, int type, uint16_t id)> registerAnswer;
+  std::function<bool(uint16_t id)> isAnswerRegistered;
+  std::function<void(uint16_t id, long lParam)> notifyAndForget;
+  // DERURIR::GetInnerVersion.
+  std::function<int32_t()> innerVersion;
+};
+RequestKLineNeighbours& GetRequestKLineNeighbours();
+
+// Puts the class behind the quote center's K-line accessors.
+void InstallKLineRequestHooks();
+void UninstallKLineRequestHooks();
+
+class CRequestKLineData {
+ public:
+  // One cached bar series. `version` changes with every store, so a reader can tell that nothing changed.
+  struct Entry {
+    uint16_t market = 0;
+    int32_t series = 0;
+    int32_t reqId = 0;
+    int32_t state = 1;
+    std::string code;
+    std::vector<tagQuoteKLine> bars;
+    uint64_t version = 0;
+  };
+  struct HisKLineReq {
+    int32_t nReqID = 0;
+    int32_t nReqNum = 0;
+    long hRequester = 0;
+    bool bEnd = false;
+  };
+  using TrendDayKey = std::pair<MarketCode, uint32_t>;
+
+  static CRequestKLineData* GetInstance();
+  // Tests: a fresh object with empty registries.
+  static void ResetForTest();
+
+  // ---- history bookkeeping ----
+  bool IsReqHistoryKLineEnd(const CodePeriod& key);
+  void CalHistoryKLineEnd(const CodePeriod& key, int nReqID, int nRetNum);
+  void RecordHisKLineReq(const CodePeriod& key, int nReqID, long hRequester, int nReqNum);
+  size_t HisKLineReqCount() const { return m_mapHisKLineReq.size(); }
+
+  // ---- assist-line and list bookkeeping ----
+  void BumpAssistMLineVersion(const MarketCode& code);
+  long GetAssistMLineDataVersion(const MarketCode& code) const;
+  bool NeedAssistKLine(const MarketCode& code);
+  bool HasAssistMLineDecimal(const MarketCode& code) const;
+  bool AllowAssistMLineRequest(const MarketCode& code);
+  bool Need1070Info(const MarketCode& code) const;
+  bool NeedCrossPeriodList(const MarketCode& code) const;
+  bool IsHisKLineSeparate(const CodePeriod& key) const;
+  std::vector<MarketCode> GetLinkedCodes(const MarketCode& code) const;
+
+  bool DeleteKLineData(const MarketCode& code);
+  void SetTradeDayChange(int serverType);
+  // Reconnection of a server type: forgets the history records and the waiting lists.
+  void ResetKLineData(int serverType);
+
+  // ---- reads ----
+  static int64_t ToFullTime(uint64_t value);
+  static int FindBarByFullTime(const std::vector<tagQuoteKLine>& bars, int64_t full);
+  uint32_t GetKLineCurrentTime(const MarketCode& code);
+  void BuildQuoteBar(const MarketCode& code, tagQuoteKLine* out);
+  static void RewriteStockBarTimes(std::vector<tagQuoteKLine>& bars, int period);
+  bool AggregateTodayBars(const CodePeriod& base, std::vector<tagQuoteKLine>& out, int n);
+  bool GetKLineData_T(std::vector<tagQuoteKLine>& out, const CodePeriod& key);
+  bool GetKLineData_H(std::vector<tagQuoteKLine>& out, const CodePeriod& key);
+  // Copies only when the key's bars changed since `seen`, which is then moved on; false when the key has
+  // no entry. `copied` tells whether `out` was written.
+  bool GetKLineData_H(std::vector<tagQuoteKLine>& out, const CodePeriod& key, uint64_t& seen, bool& copied);
+  bool HasKLineData(const CodePeriod& key);
+  uint32_t GetHisKLineEndTime(const CodePeriod& key);
+  bool GetKLineData(std::vector<tagQuoteKLine>& out, const CodePeriod& key, std::vector<QuoteContinueItem>& items);
+  bool GetKLineDataSpecialProcessStockPeriod(std::vector<tagQuoteKLine>& out, const CodePeriod& key);
+  static void AggregateWeek(std::vector<tagQuoteKLine>& bars);
+  static void AggregateMonth(std::vector<tagQuoteKLine>& bars);
+  static void AggregateQuarter(std::vector<tagQuoteKLine>& bars);
+  static void AggregateYear(std::vector<tagQuoteKLine>& bars);
+  bool BuildContinueItems(const std::vector<tagQuoteKLine>& bars, const CodePeriod& key,
+                          std::vector<QuoteContinueItem>& items);
+  bool GetMLineData(std::vector<tagQuoteKLine>& out, const MarketCode& code);
+  bool GetMLineData_H(std::vector<tagQuoteKLine>& out, std::vector<int>& counts, const MarketCode& code, int days);
+  bool GetMLineData_H(std::vector<tagQuoteKLine>& out, const MarketCode& code, int day);
+  bool HasMLineData_H(const MarketCode& code, int day);
+  int InitMLineData_H(const MarketCode& code, int nBars);
+  bool GetTrendLine(std::vector<tagQuoteKLine>& out, const MarketCode& code, unsigned date);
+  bool GetTrendDayInfo(const MarketCode& code, unsigned date, tagQuoteKLine& out);
+  bool GetAssistKLineData(std::vector<tagQuoteKLine>& out, const MarketCode& code);
+  bool GetAssistMLineData(std::vector<double>& out, const MarketCode& code);
+  bool GetAssistMLineScale(const MarketCode& code, int* scale);
+  std::vector<HistorySamePeriodMonthInfo> Get1070HistoryDayKLineInfo(const MarketCode& code) const;
+  std::vector<ContractCoressPeriod>& GetContractCrossPeriodList(const MarketCode& code);
+  static MarketCode ParseMarketCodeText(const std::string& text, char separator);
+
+  // ---- stores (the answer parsers, and tests) ----
+  void StoreTodayBars(const CodePeriod& key, std::vector<tagQuoteKLine> bars);
+  void StoreMLine(const MarketCode& code, std::vector<tagQuoteKLine> bars);
+  void StoreTrendLine(const MarketCode& code, unsigned date, std::vector<tagQuoteKLine> bars);
+  void StoreMLineHisDay(const MarketCode& code, int slot, std::vector<tagQuoteKLine> bars);
+  void Store1070Info(const MarketCode& code, std::vector<HistorySamePeriodMonthInfo> list);
+  void StoreCrossPeriodList(const MarketCode& code, std::vector<ContractCoressPeriod> list);
+  void StoreCustomLastTime(const CodePeriod& key, int64_t full);
+  // The history merge of the answers: older bars are prepended, overlapping ones dropped.
+  void MergeHistory(const CodePeriod& key, std::vector<tagQuoteKLine> bars);
+
+  // ---- history requests over the quote link ----
+  // Next id of the history packets: 1025 to 65535, wrapping to 1025, so an id is never one the answers
+  // take for a foreign request (1000 or below) and always fits the 16-bit answer field.
+  uint16_t NextRequestId();
+  void SetRequestCounterForTest(uint32_t value) { m_nReqCounter = value; }
+  uint16_t RequestHisKLine(long requester, const CodePeriod& key, int count, int serverType);
+  uint16_t SendRequest1065(long requester, const CodePeriod& key, int count, int endKind, uint32_t start,
+                           uint32_t end, int serverType);
+  uint16_t SendRequest1072(long requester, const CodePeriod& key, int count, int endKind, uint32_t start,
+                           uint32_t end, int serverType);
+  bool ResolvePacket1065(const QuoteRecvPacket* packet);
+  bool ResolvePacket1072(const QuoteRecvPacket* packet);
+  bool WasAskedForTest(const CodePeriod& key) const { return m_setHisKLineAsked.count(key) != 0; }
+
+  struct DecoderFree {
+    void operator()(void* decoder) const;
+  };
+
+  // ---- today's bars and minute lines by subscription (futures link) ----
+  struct Req8542 {
+    int32_t reqId = 0;
+    int32_t wanted = 0;
+    bool minute = false;
+    bool hasBars = false;
+  };
+  uint16_t SendRequest8542(long subscriber, const CodePeriod& key, uint8_t flag, int wanted);
+  uint16_t SendRequest8103(long subscriber, const std::vector<MarketCode>& codes, uint8_t flag);
+  bool ResolvePacket8542(const QuoteRecvPacket* packet);
+  bool ResolvePacket8103(const QuoteRecvPacket* packet);
+  // ---- trend lines and history minute lines ----
+  uint16_t SendRequest1061(long requester, const MarketCode& code, uint32_t date, int32_t day);
+  uint16_t RequestQuoteMt_H(long requester, const MarketCode& code, uint32_t tradeDate, int32_t day);
+  bool ResolvePacket1061(const QuoteRecvPacket* packet);
+
+  // The merges of the pushes; false when the push does not fit what is held.
+  bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);
+  bool MergeTodayByFullTime(const CodePeriod& key, bool replace, std::vector<tagQuoteKLine> bars);
+
+ private:
+  CRequestKLineData() = default;
+  std::map<CodePeriod, Entry>& HisCache(const CodePeriod& key, std::mutex*& lock);
+  uint16_t SendRequest106x(int packetType, long requester, const CodePeriod& key, int count, int endKind,
+                           uint32_t start, uint32_t end, int serverType);
+  bool ResolvePacket106x(int packetType, const QuoteRecvPacket* packet);
+  uint64_t NextVersion() { return ++m_nVersion; }
+  bool GetKLineDataJoined(std::vector<tagQuoteKLine>& out, const CodePeriod& key,
+                          std::vector<QuoteContinueItem>& items, bool special);
+
+  std::map<MarketCode, std::vector<HistorySamePeriodMonthInfo>> m_mapSamePeriodMonth;
+  std::map<CodePeriod, int64_t> m_mapCustomLastTime;
+  std::map<MarketCode, std::vector<tagQuoteKLine>> m_mapAssistKLine;
+  std::map<MarketCode, bool> m_mapAssistKLineStale;
+  std::map<MarketCode, std::vector<double>> m_mapAssistMLine;
+  std::map<MarketCode, int> m_mapAssistMLineDecimal;
+  std::map<MarketCode, int64_t> m_mapAssistMLineReqTime;
+  std::mutex m_mtxTodayKLineStock;
+  std::map<CodePeriod, Entry> m_mapTodayKLineStock;
+  std::map<MarketCode, Entry> m_mapMLineStock;
+  std::mutex m_mtxMLineStock, m_mtxTodayKLine;
+  std::map<CodePeriod, Entry> m_mapTodayKLine;
+  std::mutex m_mtxHisKLine;
+  std::map<CodePeriod, Entry> m_mapHisKLine;
+  std::mutex m_mtxHisKLineSeparate;
+  std::map<CodePeriod, Entry> m_mapHisKLineSeparate;
+  std::map<CodePeriod, bool> m_mapHisKLineStale;
+  std::mutex m_mtxMLineHis;
+  std::map<MarketCode, std::vector<std::vector<tagQuoteKLine>>> m_mapMLineHis;
+  std::map<MarketCode, std::map<uint32_t, std::vector<tagQuoteKLine>>> m_mapTrendLine;
+  std::map<TrendDayKey, tagQuoteKLine> m_mapTrendDayInfo;
+  std::mutex m_mtxTrendLine;
+  std::map<MarketCode, Entry> m_mapMLine;
+  std::mutex m_mtxMLine;
+  std::map<CodePeriod, std::list<long>> m_mapWait1027;
+  std::map<CodePeriod, HisKLineReq> m_mapHisKLineReq;
+  std::map<MarketCode, int> m_mapVerAssistMLine;
+  std::map<MarketCode, std::vector<ContractCoressPeriod>> m_mapContractCrossPeriod;
+  std::set<CodePeriod> m_setHisKLineAsked;
+  std::map<MarketCode, uint16_t> m_map8103ReqID;
+  std::map<uint16_t, MarketCode> m_mapTrendReqCode;
+  std::map<MarketCode, uint32_t> m_mapMLineHisDate;
+  std::map<CodePeriod, Req8542> m_map8542Req;
+  // The futures link's multi-field decoders of 8103 and 8542, made on first use.
+  std::unique_ptr<void, DecoderFree> m_pDecoder8103, m_pDecoder8542;
+
+  uint32_t m_nReqCounter = 1024;
+  std::atomic<uint64_t> m_nVersion{0};
+};
