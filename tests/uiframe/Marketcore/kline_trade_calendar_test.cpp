@@ -36,7 +36,7 @@ TEST(TradeCalendar, OffsetDaysAndSpans) {
   EXPECT_EQ(GetSpanDays(20240101, 20240111), 10u);
   EXPECT_EQ(GetSpanDays(20231225, 20240105), 11u);
   EXPECT_EQ(GetSpanDays(20240101, 20240101), 0u);
-  EXPECT_EQ(GetSpanDays(20240111, 20240101), static_cast<uint32_t>(-10));  // wraps, as the Part keeps it
+  EXPECT_EQ(GetSpanDays(20240111, 20240101), static_cast<uint32_t>(-10));  // wraps: callers rely on the unsigned difference
   EXPECT_EQ(GetSpanDays(20240101, 0), 0u);
   EXPECT_EQ(GetSpanDays(0, 0), 0u);
   // From now: tomorrow's midnight is less than a whole day away.

@@ -176,7 +176,7 @@ TEST(QuotePackets, ServerList2501) {
 }
 
 TEST(QuotePackets, Level2Requests) {
-  // The Part's example body: s1 "ab", s2 "c", s3 "".
+  // A worked example body: s1 "ab", s2 "c", s3 "".
   const Bytes b = CRequestFutLevel2::Build8534(kWin, 0x777, "ab", "c", "");
   const Bytes body(b.begin() + 14, b.end());
   EXPECT_EQ(body, (Bytes{0x02, 0x00, 0x61, 0x62, 0x01, 0x02, 0x01, 0x00, 0x63, 0x00, 0x00}));
@@ -198,7 +198,7 @@ TEST(QuotePackets, PeriodAndMarketUnitRequests) {
   ExpectLayout("8109", CRequestMarketPeriod::Build8109(kWin, 1030, md5.c_str(), 1), 54,
                {{4, 2, 8109}, {6, 4, kWin}, {10, 4, 1030}, {14, 1, 1}, {15, 4, 1}, {19, 2, 1},
                 {21, -33, 0, md5}});
-  // The Part's example: markets [10, 11], flag 1.
+  // A worked example: markets [10, 11], flag 1.
   const Bytes b = CRequestMarketPeriod::Build8130({10, 11}, 1);
   ExpectLayout("8130", b, 21, {{4, 2, 8130}, {6, 4, 0}, {10, 4, 1}});
   EXPECT_EQ(Bytes(b.begin() + 14, b.end()), (Bytes{0x01, 0x02, 0x00, 0x00, 0x00, 0x0A, 0x0B}));

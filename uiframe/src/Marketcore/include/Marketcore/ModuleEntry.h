@@ -12,7 +12,7 @@
 class IStkTransOper;
 
 // The trade transport comes from the trade transport library, a later subsystem; until it is there the
-// holder keeps null (its Part's failure value) and says so once.
+// holder keeps null (its failure value) and says so once.
 class __attribute__((visibility("default"))) CTransOperGetterImpl final : public CTransOperGetter {
  public:
   CTransOperGetterImpl();

@@ -35,7 +35,7 @@ struct TradeStartupHooks {
   std::function<bool()> createFormulaManager;      // FormulaManager
   std::function<bool()> createMarketInfo;          // MarketInfoV2
   std::function<bool()> createColorStyle;          // ColorStyle
-  // Later singletons to release, in the Part's order, after those of this library's own.
+  // Later singletons to release, in start-up order, after those of this library's own.
   std::vector<std::function<void()>> releaseOthers;
 };
 TradeStartupHooks& GetTradeStartupHooks();
