@@ -1,7 +1,7 @@
 // The whole page: the real start-up over the shipped configuration, the host's main frame with the
-// workspace frame and main view, and test elements served for the shipped default page's class ids. The
-// page is laid out at two sizes, checked by pixels and saved as pictures; the close button saves the
-// placement; the release is clean under ASan/LSan.
+// workspace frame and main view, and a four-panel default page of test elements. The page is laid out at
+// two sizes, checked by pixels and saved as pictures; the close button saves the placement; the release is
+// clean under ASan/LSan.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +48,40 @@ constexpr char kModules[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 </ModuleRoot>
 )xml";
 
+// The main workspace with a default page of four panels, each holding one test element.
+constexpr char kMainWorkspace[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
+<workspace name="main" LogicalUUID="{3B0F6C2E-51A4-4D8E-9C1B-7E2A90D4F615}">
+	<style name="quote" LogicalUUID="{8D1E4A27-0C6B-4F93-B5A8-2E7D19C3F046}" layer="0" focus="QuoteList" full_page="false">
+		<action method="show" style="quote" operation="focus" param="QuoteList"/>
+		<panel id="root">
+			<panel id="left" type="V" width="70%" minwidth="200">
+				<panel id="list" type="H" height="60%">
+					<element name="QuoteList" param="MARKET=SHFE" uuid="{5C2B7E10-9A4D-4E61-8F37-B06D2C1A9E84}" property="" event="QuoteListEvents"/>
+				</panel>
+				<panel id="chart" type="H" height="40%">
+					<element name="MinuteChart" param="" uuid="{A47E02D9-6B3C-4F18-9D25-E8C1B70F3A62}" property="" event="ChartEvents"/>
+				</panel>
+			</panel>
+			<panel id="right" type="V" width="30%" maxwidth="400">
+				<panel id="ticket" type="H" height="180px">
+					<element name="OrderTicket" param="" uuid="{E2914C6F-7D0A-4B3E-A158-3F6B92D07C41}" property="" event=""/>
+				</panel>
+				<panel id="positions" type="H">
+					<element name="Positions" param="" uuid="{0F6D3B92-C8E1-4A57-B24D-91A7E53C6F08}" property="" event=""/>
+				</panel>
+			</panel>
+		</panel>
+	</style>
+	<style name="trade" LogicalUUID="{8D1E4A27-0C6B-4F93-B5A8-2E7D19C3F046}" layer="1" focus="OrderTicket" full_page="true" frame_color="Frame.EmbeddedTrade.Border">
+		<panel id="root">
+			<panel id="tabs" type="H" height="100%">
+				<element name="TradeTabs" param="TABSTYLE=1;SUB_COUNT=2;TABNAME_1='下单';STYLENAME_1='main:quote';TABNAME_2='持仓';STYLENAME_2='main:trade'" uuid="{65724182-A1C7-2761-15F5-95CBA4C3AAD2}" property="" event="TabEvents"/>
+			</panel>
+		</panel>
+	</style>
+</workspace>
+)xml";
+
 struct Placed {
   const wchar_t* name;
   int kind;  // index into the test element kinds
@@ -61,6 +95,7 @@ void Pump() {
 TEST(MainWindowTest, DefaultPageIsLaidOutAtEachSizeAndTheCloseButtonSavesThePlacement) {
   frametest::ShippedConfigCopy config;
   config.Write("config/Template/free/modules.xml", kModules);
+  config.Write("config/Template/free/main.xml", kMainWorkspace);
   CComPtr<IUnknown> loader(new CModuleLoaderManager);
   auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
   IUnknown* made = nullptr;

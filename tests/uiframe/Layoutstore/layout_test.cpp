@@ -38,9 +38,33 @@ std::wstring Pair(const std::wstring& a, const std::wstring& b) {
          b + L"/></panel></style>";
 }
 
-TEST(PanelLayout, ShippedQuoteStyleAt1000x600) {
-  CMarkup doc;
-  ASSERT_TRUE(doc.Load((std::wstring(VZ_SOURCE_DIR L"/config/Template/free/main.xml")).c_str()));
+// A quote page of four panels: list and chart on the left, ticket and positions on the right.
+constexpr wchar_t kFourPanelStyle[] = LR"xml(<workspace name="main">
+  <style name="quote" LogicalUUID="{8D1E4A27-0C6B-4F93-B5A8-2E7D19C3F046}" layer="0" focus="QuoteList" full_page="false">
+    <action method="show" style="quote" operation="focus" param="QuoteList"/>
+    <panel id="root">
+      <panel id="left" type="V" width="70%" minwidth="200">
+        <panel id="list" type="H" height="60%">
+          <element name="QuoteList" param="MARKET=SHFE" uuid="{5C2B7E10-9A4D-4E61-8F37-B06D2C1A9E84}" property="" event="QuoteListEvents"/>
+        </panel>
+        <panel id="chart" type="H" height="40%">
+          <element name="MinuteChart" param="" uuid="{A47E02D9-6B3C-4F18-9D25-E8C1B70F3A62}" property="" event="ChartEvents"/>
+        </panel>
+      </panel>
+      <panel id="right" type="V" width="30%" maxwidth="400">
+        <panel id="ticket" type="H" height="180px">
+          <element name="OrderTicket" param="" uuid="{E2914C6F-7D0A-4B3E-A158-3F6B92D07C41}" property="" event=""/>
+        </panel>
+        <panel id="positions" type="H">
+          <element name="Positions" param="" uuid="{0F6D3B92-C8E1-4A57-B24D-91A7E53C6F08}" property="" event=""/>
+        </panel>
+      </panel>
+    </panel>
+  </style>
+</workspace>)xml";
+
+TEST(PanelLayout, FourPanelQuoteStyleAt1000x600) {
+  CMarkup doc(kFourPanelStyle);
   CComPtr<CWorkspaceStyleNode> style(new CWorkspaceStyleNode);
   style->InitObject(L"quote", doc);
   Check(style, {{L"root", {1, 1, 599, 600}}});
@@ -52,6 +76,15 @@ TEST(PanelLayout, ShippedQuoteStyleAt1000x600) {
                 {L"chart", {1, 361, 699, 600}},
                 {L"ticket", {700, 1, 999, 181}},
                 {L"positions", {700, 182, 999, 600}}});
+}
+
+TEST(PanelLayout, ShippedQuoteStyleFillsTheViewWithItsList) {
+  CMarkup doc;
+  ASSERT_TRUE(doc.Load((std::wstring(VZ_SOURCE_DIR L"/config/Template/free/main.xml")).c_str()));
+  CComPtr<CWorkspaceStyleNode> style(new CWorkspaceStyleNode);
+  style->InitObject(L"quote", doc);
+  style->SetScreenSize(1000, 600);
+  Check(style, {{L"root", {1, 1, 999, 600}}, {L"list", {1, 1, 999, 600}}});
 }
 
 TEST(PanelLayout, SizeTextRules) {
@@ -107,10 +140,9 @@ std::wstring Saved(CWorkspaceStyleNode* style) {
 }
 
 TEST(PanelEditing, SplitResizeLockDeleteRoundTripThroughSaveAndReload) {
-  CMarkup shipped;
-  ASSERT_TRUE(shipped.Load(VZ_SOURCE_DIR L"/config/Template/free/main.xml"));
+  CMarkup page(kFourPanelStyle);
   CComPtr<CWorkspaceStyleNode> style(new CWorkspaceStyleNode);
-  style->InitObject(L"quote", shipped);
+  style->InitObject(L"quote", page);
   style->SetScreenSize(1000, 600);
 
   CComPtr<CPanelNode> ticket = style->GetPanelById(L"ticket");
