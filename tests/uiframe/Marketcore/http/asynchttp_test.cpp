@@ -93,7 +93,7 @@ TEST_F(AsyncHttpTest, PostCarriesHeadersAndBody) {
 }
 
 // Failure texts, each through the handler.
-TEST_F(AsyncHttpTest, FailuresEndWithThePartTexts) {
+TEST_F(AsyncHttpTest, FailuresEndWithTheirFixedTexts) {
   struct Case {
     const char* path;
     unsigned timeout;

@@ -170,7 +170,7 @@ TEST_F(ModuleTest, TradeLogNamesLinesAndRollOver) {
   EXPECT_GT(TradeLogText().size(), 8388608u);
 }
 
-TEST(QuoteReqInfoTest, RequestStateFollowsThePartsRules) {
+TEST(QuoteReqInfoTest, RequestStateFollowsItsRules) {
   QuoteReqInfo::ReleaseInstance();
   int cancels = 0;
   GetQuoteReqInfoHooks().cancelListRequest = [&] { ++cancels; };
