@@ -72,3 +72,28 @@ TEST_F(RoutingTest, MinuteHistoryNeedsARecordAndFallsBackToToday) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutingTest, MainChartContainersAndDroppedCodes) {
+  QuoteCenter* c = QuoteCenter::GetInstance();
+  c->SetMainKLineContainerID(7);
+  c->SetMainKLineContainerID(7);
+  c->SetMainKLineContainerID(9);
+  EXPECT_TRUE(K()->IsMainKLineContainer(7));
+  EXPECT_TRUE(K()->IsMainKLineContainer(9));
+  EXPECT_FALSE(K()->IsMainKLineContainer(8));
+
+  const CodePeriod key(113, 1, "rb2405");
+  K()->StoreTodayBars(key, {klinetest::Bar(2401020901, 10)});
+  std::vector<tagQuoteKLine> out;
+  EXPECT_TRUE(K()->GetKLineData_T(out, key));
+  EXPECT_TRUE(c->DeleteKLineData(MarketCode(113, "rb2405")));
+  EXPECT_FALSE(K()->GetKLineData_T(out, key));
+
+  EXPECT_EQ(c->RequestQuote8100(1, true, 113), 0u);
+  c->RequestStockDict(1);
+  EXPECT_TRUE(sent_.empty());
+}
+
+}  // namespace
