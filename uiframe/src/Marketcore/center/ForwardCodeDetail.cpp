@@ -28,8 +28,9 @@ void QuoteCenter::CancelRequestCodeDetails(long id) {
 
 void QuoteCenter::ForceRefreshCodeDetails() { CRequestCodeDetail::GetInstance()->ForceRefreshCodeDetails(); }
 
-uint32_t QuoteCenter::RequestCodeDetailsTick(long id, const MarketCode& code, int count) {
-  return static_cast<uint32_t>(CRequestCodeDetail::GetInstance()->RequestCodeDetails(static_cast<int32_t>(id), code, count));
+uint32_t QuoteCenter::RequestCodeDetailsTick(long id, const MarketCode& code, int) {
+  // The tick subscription of a chart asks for no backlog: the count is not passed on.
+  return static_cast<uint32_t>(CRequestCodeDetail::GetInstance()->RequestCodeDetails(static_cast<int32_t>(id), code, 0));
 }
 
 uint32_t QuoteCenter::RequestCustomCodeDetailsNew(long id, const MarketCode& code, int count) {

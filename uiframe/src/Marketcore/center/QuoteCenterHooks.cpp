@@ -4,6 +4,7 @@
 
 #include "Marketcore/KLineData.h"
 #include "Marketcore/MarketInfoV2.h"
+#include "Marketcore/MarketRecordRules.h"
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteRequests.h"
@@ -45,6 +46,9 @@ void InstallOtherHooks() {
     if (!MarketInfoV2::GetInstance()->GetMarketPeriod(info, code)) return false;
     out = info.periods;
     return true;
+  };
+  GetMarketRecordNeighbours().quoteRecord = [](const MarketCode& code) -> const StockInfo* {
+    return C()->GetStock(code);
   };
 
   RefDataHooks& ref = GetRefDataHooks();
@@ -111,6 +115,7 @@ void UninstallOtherHooks() {
   rules.serverDateTime = nullptr;
   rules.hasQuoteRecord = nullptr;
   rules.tradePeriods = nullptr;
+  GetMarketRecordNeighbours().quoteRecord = nullptr;
   RefDataHooks& ref = GetRefDataHooks();
   ref.getStock = nullptr;
   ref.serverDateTime = nullptr;

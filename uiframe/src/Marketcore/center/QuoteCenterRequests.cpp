@@ -2,7 +2,9 @@
 // heat maps, and the routing of K-line, minute-line and trend requests; plus the logon and market
 // information requests of the quote module.
 #include <algorithm>
+#include <ctime>
 
+#include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestCodeDetail.h"
@@ -134,11 +136,45 @@ void QuoteCenter::StopRequestHeatmapVariety(int id) { StopRequestHeatmap(1, id);
 void QuoteCenter::StopRequestHeatmapMain(int id) { StopRequestHeatmap(2, id); }
 
 void QuoteCenter::RequestQuoteKLine_H(long id, const CodePeriod& cp, bool, unsigned count) {
-  // Domestic stock varieties take the 1046 path, which is not built yet.
-  if (IsNeipanVariety(cp.market)) return NoteMissingQuoteCenterNeighbour("history K-lines of domestic varieties (1046)");
-  CRequestKLineData::GetInstance()->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
+  const MarketCode code(cp.market, cp.code);
+  // Ticks drawn as K-lines come from the tick subscription, for futures only.
+  if (cp.period == 600) {
+    if (IsFutureTradeMarket(cp.market)) RequestCodeDetailsTick(id, code, static_cast<int>(count));
+    return;
+  }
+  switch (cp.market) {
+    case 0: case 1: case 2: case 8: case 10: case 11: case 12:
+      return NoteMissingQuoteCenterNeighbour("history K-lines of domestic stock markets (1046)");
+    default:
+      break;
+  }
+  if ((cp.period >= 501 && cp.period <= 506) || (cp.period >= 1000 && cp.period <= 4999))
+    return NoteMissingQuoteCenterNeighbour("custom-period K-lines over HTTP (CRequestKLineData)");
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  const auto& continues = GetRequestKLineNeighbours().supportHistoryContinue;
+  if (continues && continues() && k->Need1070Info(code))
+    NoteMissingQuoteCenterNeighbour("history continuation request (1070)");
+  k->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
 }
-void QuoteCenter::RequestQuoteMt_H(long, const MarketCode&, int) { NoteMissingQuoteCenterNeighbour(kKLine); }
+
+void QuoteCenter::RequestQuoteMt_H(long id, const MarketCode& code, int days) {
+  if (!GetStock(code)) return;
+  MarketPeriodInfo info;
+  MarketInfoV2* market = MarketInfoV2::GetInstance();
+  uint32_t tradeDate = 0;
+  if (market->GetMarketPeriod(info, code) && !info.periods.empty()) {
+    if (IsNeipanVariety(code.market)) tradeDate = market->GetMarketTradeDate(code.market);
+    else if (IsFutureVariety(code.market)) tradeDate = static_cast<uint32_t>(info.periods.back().endDate);
+    else tradeDate = static_cast<uint32_t>(info.periods.front().startDate);
+  }
+  if (tradeDate == 0) {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    tradeDate = static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  }
+  CRequestKLineData::GetInstance()->RequestQuoteMt_H(id, code, tradeDate, days);
+}
 uint16_t QuoteCenter::RequestTrendLine(long id, const MarketCode& code, unsigned date, int days) {
   // Domestic varieties take 1115, which is not built yet.
   if (IsNeipanVariety(code.market)) {

@@ -1,5 +1,6 @@
 // The K-line request class's registries: history bookkeeping, assist-line versions and throttles, the
 // choice of history cache, the removal of a code and the trading-day change.
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -152,6 +153,15 @@ std::vector<MarketCode> CRequestKLineData::GetLinkedCodes(const MarketCode& code
 }
 
 // ---- removal, trading-day change, reset ----
+
+void CRequestKLineData::SetMainKLineContainerID(long id) {
+  if (!IsMainKLineContainer(id)) m_vecMainKLineContainer.push_back(id);
+}
+
+bool CRequestKLineData::IsMainKLineContainer(long id) const {
+  return std::find(m_vecMainKLineContainer.begin(), m_vecMainKLineContainer.end(), id) !=
+         m_vecMainKLineContainer.end();
+}
 
 bool CRequestKLineData::DeleteKLineData(const MarketCode& code) {
   CKLineData::GetInstance()->DeleteKLineData(code);

@@ -23,6 +23,8 @@
 #include "Marketcore/QuoteLink.h"
 #include "Marketcore/QuoteRecords.h"
 #include "Marketcore/QuoteReqInfo.h"
+#include "Marketcore/dict/DictPackets.h"
+#include "Marketcore/dict/DictTypes.h"
 #include "win/types.h"
 
 struct MarketType;
@@ -317,6 +319,19 @@ class QuoteCenter {
   uint16_t RequestQuote8535(long id, const std::string& user, const std::string& account2,
                             const std::string& account3, QUOTE_TRANS_SERVER_TYPE kind);
   uint32_t RequestGuestLogonMds(long id, QUOTE_TRANS_SERVER_TYPE kind);
+  // The code dictionary's requests. 101 takes no flag of its own: the argument is accepted and dropped.
+  uint32_t RequestQuote101(long id, uint8_t flag);
+  uint32_t RequestQuote102(long id, const std::string& token, uint8_t flag);
+  uint32_t RequestQuote104_106(long id, const std::vector<MarketDictCheckInfo>& checks,
+                               const std::vector<uint32_t>& fields, uint8_t flag);
+  uint32_t RequestQuote188(long id, const std::string& token, const char* user, const char* second, uint8_t flag);
+  uint16_t RequestQuote719(long id, const std::vector<dictpkt::Md5Item719>& items);
+  // Neither sends anything: the dictionary reloads through its own service.
+  uint32_t RequestQuote8100(long id, bool flag, uint8_t market);
+  void RequestStockDict(long id);
+  // The main K-line chart's container, and dropping a code's K-lines from memory and disk.
+  void SetMainKLineContainerID(long id);
+  bool DeleteKLineData(const MarketCode& code);
 
   ~QuoteCenter();
 

@@ -89,6 +89,9 @@ class CRequestKLineData {
   std::vector<MarketCode> GetLinkedCodes(const MarketCode& code) const;
 
   bool DeleteKLineData(const MarketCode& code);
+  // The element containers of main K-line charts, each kept once.
+  void SetMainKLineContainerID(long id);
+  bool IsMainKLineContainer(long id) const;
   void SetTradeDayChange(int serverType);
   // Reconnection of a server type: forgets the history records and the waiting lists.
   void ResetKLineData(int serverType);
@@ -220,6 +223,7 @@ class CRequestKLineData {
   std::map<MarketCode, uint16_t> m_map8103ReqID;
   std::map<uint16_t, MarketCode> m_mapTrendReqCode;
   std::map<MarketCode, uint32_t> m_mapMLineHisDate;
+  std::vector<long> m_vecMainKLineContainer;  // UI thread
   std::map<CodePeriod, Req8542> m_map8542Req;
   // The futures link's multi-field decoders of 8103 and 8542, made on first use.
   std::unique_ptr<void, DecoderFree> m_pDecoder8103, m_pDecoder8542;
