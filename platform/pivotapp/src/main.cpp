@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -133,7 +134,11 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--config") != 0) return Usage("unknown option");
     if (++i == argc) return Usage("--config needs a folder");
-    config = win::MultiByteToWide(argv[i], CP_UTF8);
+    // The start-up changes the working folder to the program folder, so a relative folder is fixed here.
+    std::error_code ec;
+    const std::filesystem::path given(argv[i]);
+    const std::filesystem::path absolute = given.is_absolute() ? given : std::filesystem::absolute(given, ec);
+    config = win::MultiByteToWide(ec ? argv[i] : absolute.lexically_normal().string().c_str(), CP_UTF8);
   }
 
   const std::wstring logFile = folder + L"/log/Pivotapp.log";

@@ -30,12 +30,15 @@ uintmax_t LogSize() {
 
 // Runs the host with `args` and returns its exit code; `lines` gets what it added to its log file.
 // When `stopAt` is given, the host is sent SIGTERM once that text is in its log.
-DWORD RunHost(const std::wstring& args, std::string* lines, const std::string& stopAt = {}) {
+// `folder`, when given, is the host's working folder.
+DWORD RunHost(const std::wstring& args, std::string* lines, const std::string& stopAt = {},
+              const std::wstring& folder = {}) {
   const uintmax_t before = LogSize();
   std::wstring line = L"\"" VZ_BIN_DIR L"/Pivotapp\" " + args;
   STARTUPINFOW si{};
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
     ADD_FAILURE() << "cannot start the host: " << GetLastError();
     return 0xFFFFFFFFu;
   }
@@ -120,6 +123,16 @@ TEST(PivotappTest, CtpSwitchRunsTheCtpStartUpAndRelease) {
   EXPECT_NE(log.find("Step MainFrame"), std::string::npos) << log;
   EXPECT_NE(log.find("Step Release: ReleaseObjectCTP"), std::string::npos) << log;
   EXPECT_NE(log.find("[CGlobalEnvLiteCTP::ReleaseObject]"), std::string::npos) << log;
+}
+
+TEST(PivotappTest, RelativeConfigurationFolderIsTakenFromTheWorkingFolder) {
+  const ConfigCopy copy;
+  std::string log;
+  EXPECT_EQ(RunHost(L"--config config", &log, "Step MessageLoop", win::MultiByteToWide(copy.root.string(), CP_UTF8)),
+            0u);
+  EXPECT_NE(log.find("Step StartUp: InitObject with the program folder " + copy.root.string()), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Step StartUp failed"), std::string::npos) << log;
 }
 
 TEST(PivotappTest, MissingConfigurationFolderIsReported) {
