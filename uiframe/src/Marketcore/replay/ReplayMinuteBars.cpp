@@ -69,10 +69,12 @@ bool MarketReplayMgr::BarCloses(const std::vector<BaseQt>& details, int64_t u, b
   const int64_t mR = RecordMinute(r), mN = RecordMinute(n);
   if (!atEdge) {
     if (mN <= mR) return false;
-    const bool nextStartsPeriod = std::any_of(periods.begin(), periods.end(), [&](const MarketPeriod& p) {
-      return replay::PeriodStart(p) == n.DateTime();
+    // A next record exactly at a period's end belongs to the same bar (its label is that end minute):
+    // closing here would drop this record's volume from the bar.
+    const bool nextOnBoundary = std::any_of(periods.begin(), periods.end(), [&](const MarketPeriod& p) {
+      return replay::PeriodStart(p) == n.DateTime() || replay::PeriodEnd(p) == n.DateTime();
     });
-    return !(u == mN && nextStartsPeriod);
+    return !(u == mN && nextOnBoundary);
   }
   if (mR != u) return false;
   const MarketPeriod& last = periods.back();
