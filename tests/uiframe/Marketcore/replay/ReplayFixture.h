@@ -59,9 +59,11 @@ class ReplayTest : public ::testing::Test {
     player_->ResetQuoteData(code.market, code.code, static_cast<int>(date), 0);
   }
   const std::vector<tagQuoteKLine>& Bars() { return player_->GetCodeAndDate2ReplayKLine(MarketCode(), 0); }
-  const tagQuoteKLine* Bar(int32_t key) {
+  // The bar's minute key yymmddHHMM (unsigned bits in the int32 field).
+  static uint32_t Key(const tagQuoteKLine& b) { return static_cast<uint32_t>(b.date); }
+  const tagQuoteKLine* Bar(uint32_t key) {
     for (const tagQuoteKLine& b : Bars())
-      if (b.date == key) return &b;
+      if (Key(b) == key) return &b;
     return nullptr;
   }
 

@@ -15,8 +15,11 @@ constexpr uint16_t kWeightedAverageMarket = 115;
 float Price(uint32_t x, float d) { return static_cast<float>(x) / d; }
 float Price10(uint32_t x, float d) { return static_cast<float>(x) / d / 10.0f; }
 int64_t RecordMinute(const BaseQt& r) { return static_cast<int64_t>(r.date) * 10000 + r.time / 100; }
-int64_t BarMinute(const tagQuoteKLine& b) { return static_cast<int64_t>(b.date) + kCentury; }
-int32_t MinuteKey(int64_t minute) { return static_cast<int32_t>(minute % kMinuteKeyMod); }
+// Minute keys from 2022 on pass 2^31: the key field holds them as unsigned bits, as the K-line stores read it.
+int64_t BarMinute(const tagQuoteKLine& b) { return static_cast<int64_t>(static_cast<uint32_t>(b.date)) + kCentury; }
+int32_t MinuteKey(int64_t minute) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(minute % kMinuteKeyMod)));
+}
 
 bool Traded(const std::vector<BaseQt>& details, size_t i) {
   const uint64_t before = i == 0 ? 0 : static_cast<uint64_t>(details[i - 1].volume);
@@ -88,7 +91,7 @@ void MarketReplayMgr::MergeFirstBar(std::vector<tagQuoteKLine>& bars, const std:
   const MarketPeriod& first = periods.front();
   const uint64_t start = replay::PeriodStart(first);
   tagQuoteKLine bar;
-  bar.date = static_cast<int32_t>((first.startDate % 1000000) * 10000 + first.startTime);
+  bar.date = MinuteKey(static_cast<int64_t>(first.startDate % 1000000) * 10000 + first.startTime);
   bar.stamp = start;
   ReplayBasePrices& base = m_basePrices[m_curKey];
   const int32_t f = base.firstTradeIndex;
