@@ -123,6 +123,7 @@ void MarketReplayMgr::ClearQuoteData() {
   m_closeVolume = 0;
   m_closeAmount = 0;
   m_track = HighLowTrack{};
+  m_bDayClosed = false;
 }
 
 // ---- clock ----

@@ -146,6 +146,9 @@ void MarketReplayMgr::MergeFirstBar(std::vector<tagQuoteKLine>& bars, const std:
 
 void MarketReplayMgr::FoldClosingRecords(std::vector<tagQuoteKLine>& bars, const std::vector<BaseQt>& details,
                                          const std::vector<int64_t>& minutes, float d, int decimals) {
+  // Once folded up to the closing record, the day is closed: the records after it stay out of the bar
+  // (the next merge step would otherwise fold them in too).
+  if (m_bDayClosed) return;
   tagQuoteKLine& bar = bars.back();
   const int64_t lastMinute = minutes.back();
   const bool iValid = m_nPlayIndex >= 0 && static_cast<size_t>(m_nPlayIndex) < details.size();
@@ -165,7 +168,10 @@ void MarketReplayMgr::FoldClosingRecords(std::vector<tagQuoteKLine>& bars, const
     }
     bar.openInterest = static_cast<uint64_t>(r.openInterest);
     ++m_nPlayIndex;
-    if (r.closingFlag) break;
+    if (r.closingFlag) {
+      m_bDayClosed = true;
+      break;
+    }
   }
 }
 

@@ -140,5 +140,7 @@ class MARKETCORE_API MarketReplayMgr {
   uint64_t m_closeAmount = 0;
   double m_priceSum = 0;
   HighLowTrack m_track;
+  // The closing records have been folded into the final bar.
+  bool m_bDayClosed = false;
   MarketCode m_playCode;
 };
