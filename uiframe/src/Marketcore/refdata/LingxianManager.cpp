@@ -128,7 +128,7 @@ bool LingxianManager::IsInList(const MarketCode& code) const {
   if (code.market > 2 || !QuoteCenter::IsInstanced()) return false;
   const StockInfo* s = QuoteCenter::GetInstance()->GetStock(code);
   if (!s) return false;
-  const int16_t type = static_cast<int16_t>(s->marketType);
+  const int16_t type = s->kind;  // the variety type within the market
   if (code.market == 1 && type != 1) return false;
   if (code.market == 0 && type != 5) return false;
   std::lock_guard<std::mutex> g(m_listLock);

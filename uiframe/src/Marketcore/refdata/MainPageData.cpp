@@ -145,7 +145,7 @@ std::vector<MarketCode>& MainPageData::GetSelectedCodeSimilarContractList() {
   if (IsFutureVariety(selected.market)) {
     QuoteCenter* center = QuoteCenter::GetInstance();
     if (const StockInfo* s = center->GetStock(selected))
-      return center->GetRelatedMarketCodeList(MarketType(s->market, static_cast<int16_t>(s->marketType)));
+      return center->GetRelatedMarketCodeList(MarketType(s->market, s->kind));
   }
   return m_vecSimilarContract;
 }
