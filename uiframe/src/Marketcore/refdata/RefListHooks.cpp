@@ -1,6 +1,7 @@
 #include "Marketcore/refdata/RefListHooks.h"
 
 #include "Marketcore/MarketRules.h"
+#include "Marketcore/QuoteCenter.h"
 #include "Marketcore/TradeCoperation.h"
 #include "Marketcore/refdata/LingxianManager.h"
 #include "Marketcore/refdata/ListFilterData.h"
@@ -21,6 +22,23 @@ void InstallRefListHooks() {
       std::vector<std::pair<uint16_t, std::string>> out;
       for (const MarketVarietyItem& item : MarketVarietyData::GetInstance()->GetVarietyList(market).varieties)
         out.emplace_back(item.type, std::string(item.name));
+      return out;
+    };
+  QuoteCenterNeighbours& center = GetQuoteCenterNeighbours();
+  if (!center.heatmapCodes)
+    center.heatmapCodes = [](int kind) {
+      std::vector<MarketCode> out;
+      if (kind == 2) {
+        NoteMissingRefData("main contracts of the heat map (CTradeCoperation::GetMainContractList)");
+        return out;
+      }
+      const MainPageData* page = MainPageData::GetInstance();
+      const std::vector<MarketCode>& chart =
+          kind == 0 ? page->GetHotChartIndustryIndexList() : page->GetHotChartVarietyIndexList();
+      const std::vector<MarketCode>& rank =
+          kind == 0 ? page->GetPriceChangeRankIndustryIndexList() : page->GetPriceChangeRankVarietyIndexList();
+      out = chart;
+      out.insert(out.end(), rank.begin(), rank.end());
       return out;
     };
   TradeStartupHooks& startup = GetTradeStartupHooks();

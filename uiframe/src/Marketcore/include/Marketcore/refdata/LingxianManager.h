@@ -2,9 +2,9 @@
 // current by a digest-checked download: the digest file "filesumpc.ini" first, the list only when its
 // digest differs from the local copy's, installed only when the download matches the digest.
 //
-// Thread affinity: checks start on the UI thread, and the HTTP base calls the end of each download back
-// from that thread's message loop, so the records and the reload never race a check. The list itself is
-// swapped whole under a mutex, so membership tests may come from any thread.
+// Thread affinity: UI thread. Checks start there, and the HTTP base calls the end of each download back
+// from that thread's message loop, so the records and the reload never race a check or a membership test.
+// The list is still swapped whole under a mutex, so a reader never sees half of it.
 #pragma once
 
 #include <map>
