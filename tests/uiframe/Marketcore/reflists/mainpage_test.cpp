@@ -10,6 +10,7 @@
 #include "Marketcore/QuoteReqInfo.h"
 #include "Marketcore/refdata/MainPageData.h"
 #include "Marketcore/refdata/QuoteVarietyData.h"
+#include "Marketcore/refdata/RefListHooks.h"
 
 namespace {
 
@@ -131,6 +132,25 @@ TEST_F(MainPageTest, IndustryIndexComponentsShareOneListThatTheNextCallOverwrite
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(first.size(), 2u);
   EXPECT_TRUE(page_.GetDerurirIndustryIndexComponentStockList(3).empty());
+}
+
+TEST_F(MainPageTest, HeatMapsTakeTheHotChartListsFollowedByTheRankingLists) {
+  Write("derurir_app_peizhi.txt", R"({"derurirTypes": {"datas": []},
+ "hotChartIndex": [{"n": "行业", "codes": [{"m": 159, "c": "HY1", "n": "a"}]},
+                   {"n": "品种", "codes": [{"m": 159, "c": "PZ1", "n": "b"}]}],
+ "priceChangeRankDisplay": [{"n": "行业", "codes": [{"m": 159, "c": "HY2", "n": "c"}]},
+                            {"n": "品种", "codes": [{"m": 159, "c": "PZ2", "n": "d"}]}]})");
+  DERURIR::QuoteVarietyData::ClearForTest();
+  ASSERT_TRUE(DERURIR::QuoteVarietyData::GetInstance()->ReadDerurirTypesData(true));
+  GetQuoteCenterNeighbours().heatmapCodes = nullptr;
+  InstallRefListHooks();
+  const auto& codes = GetQuoteCenterNeighbours().heatmapCodes;
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes(0), (std::vector<MarketCode>{{159, "HY1"}, {159, "HY2"}}));
+  EXPECT_EQ(codes(1), (std::vector<MarketCode>{{159, "PZ1"}, {159, "PZ2"}}));
+  EXPECT_TRUE(codes(2).empty());  // the trade side's main contracts are not there
+  DERURIR::QuoteVarietyData::ReleaseInstance();
+  DERURIR::QuoteVarietyData::ClearForTest();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Marketcore/refdata/RefListHooks.h"
 
+#include <utility>
+
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/TradeCoperation.h"
@@ -44,9 +46,11 @@ void InstallRefListHooks() {
   TradeStartupHooks& startup = GetTradeStartupHooks();
   if (!startup.createListFilterData)
     startup.createListFilterData = [] { return ListFilterDataMgr::GetInstance() != nullptr; };
-  startup.releaseOthers.push_back([] {
-    ListFilterDataMgr::ReleaseInstance();
-    MarketVarietyData::ReleaseInstance();
-    MainPageData::ReleaseInstance();
-  });
+  static bool releaseAdded = false;
+  if (!std::exchange(releaseAdded, true))
+    startup.releaseOthers.push_back([] {
+      ListFilterDataMgr::ReleaseInstance();
+      MarketVarietyData::ReleaseInstance();
+      MainPageData::ReleaseInstance();
+    });
 }
