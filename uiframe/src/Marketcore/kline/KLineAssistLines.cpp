@@ -12,12 +12,6 @@ namespace {
 
 void NoteMissing(const char* what) { NoteMissingNeighbourOnce(L"RequestKLineData", what); }
 
-int32_t InnerVersion() {
-  const auto& f = GetRequestKLineNeighbours().innerVersion;
-  if (!f) NoteMissing("client inner version (DERURIR::GetInnerVersion)");
-  return f ? f() : 0;
-}
-
 // "market<sep>code", the market as an unsigned decimal number.
 std::string CodeText(const MarketCode& code, char separator) {
   return std::to_string(static_cast<unsigned>(code.market)) + separator + code.code;
@@ -37,7 +31,7 @@ uint16_t CRequestKLineData::SendRequest1081(const std::vector<MarketCode>& codes
   QuotePacketWriter w;
   w.U16(1);
   w.U8(1);
-  w.I32(InnerVersion());
+  w.I32(RequestKLineInnerVersion());
   w.U32(20);
   w.U16(static_cast<uint16_t>(codes.size()));
   for (const MarketCode& c : codes) {

@@ -42,6 +42,8 @@ struct RequestKLineNeighbours {
   std::function<int32_t()> innerVersion;
 };
 RequestKLineNeighbours& GetRequestKLineNeighbours();
+// The client inner version through the neighbours; 0 (logged once) without it.
+int32_t RequestKLineInnerVersion();
 
 // Puts the class behind the quote center's K-line accessors.
 void InstallKLineRequestHooks();
