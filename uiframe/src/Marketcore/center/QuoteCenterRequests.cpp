@@ -11,10 +11,6 @@
 #include "Marketcore/RequestKLineData.h"
 #include "center/CenterInternal.h"
 
-namespace {
-constexpr char kKLine[] = "K-line request class (CRequestKLineData)";
-}  // namespace
-
 uint32_t QuoteCenter::RequestOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
   const uint32_t fresh = GenReqID();
   std::vector<MarketCode> m47, m90, kind4, others;
@@ -183,13 +179,33 @@ uint16_t QuoteCenter::RequestTrendLine(long id, const MarketCode& code, unsigned
   }
   return CRequestKLineData::GetInstance()->SendRequest1061(id, code, date, days);
 }
-void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>&) { NoteMissingQuoteCenterNeighbour(kKLine); }
-void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>&) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
+void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>& codes) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  std::vector<MarketCode> batch;
+  for (const MarketCode& c : codes) {
+    if (!k->NeedAssistKLine(c)) continue;
+    batch.push_back(c);
+    if (batch.size() == 30) {
+      k->SendRequest1081(batch);
+      batch.clear();
+    }
+  }
+  if (!batch.empty()) k->SendRequest1081(batch);
 }
-unsigned QuoteCenter::RequestQuote8537(long, const MarketCode&, unsigned, unsigned) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
-  return 0;
+void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>& codes) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  std::vector<MarketCode> decimals, values;
+  for (const MarketCode& c : codes) {
+    if (!k->HasAssistMLineDecimal(c)) decimals.push_back(c);
+    if (k->AllowAssistMLineRequest(c)) values.push_back(c);
+  }
+  k->SendRequest5312(0, decimals);
+  k->SendRequest5315(0, values, 2);
+}
+unsigned QuoteCenter::RequestQuote8537(long requester, const MarketCode& code, unsigned value1, unsigned value2) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  if (!k->NeedCrossPeriodList(code)) return 0;
+  return k->SendRequest8537(requester, code, value1, value2);
 }
 
 void QuoteCenter::ResetKLineData(QUOTE_TRANS_SERVER_TYPE kind) {

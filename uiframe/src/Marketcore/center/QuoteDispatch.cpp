@@ -236,6 +236,10 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
     case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
+    case 1081: CRequestKLineData::GetInstance()->ResolvePacket1081(&p); break;
+    case 5312: CRequestKLineData::GetInstance()->ResolvePacket5312(&p); break;
+    case 5315: CRequestKLineData::GetInstance()->ResolvePacket5315(&p); break;
+    case 8537: CRequestKLineData::GetInstance()->ResolvePacket8537(&p); break;
 
     default:
       break;

@@ -14,12 +14,6 @@ namespace {
 
 void NoteMissing(const char* what) { NoteMissingNeighbourOnce(L"RequestKLineData", what); }
 
-int32_t InnerVersion() {
-  const auto& f = GetRequestKLineNeighbours().innerVersion;
-  if (!f) NoteMissing("client inner version (DERURIR::GetInnerVersion)");
-  return f ? f() : 0;
-}
-
 bool IsRegistered(uint16_t id) {
   const auto& f = GetRequestKLineNeighbours().isAnswerRegistered;
   if (!f) NoteMissing("answer notifier of the quote center (QuoteAnswerNotifier)");
@@ -37,7 +31,7 @@ std::vector<uint8_t> TrendPacket(uint16_t kind, uint8_t flag, const MarketCode& 
   QuotePacketWriter w;
   w.U16(kind);
   w.U8(flag);
-  w.I32(InnerVersion());
+  w.I32(RequestKLineInnerVersion());
   w.U8(0);
   w.U32(date);
   w.I32(day);

@@ -49,6 +49,12 @@ RequestKLineNeighbours& GetRequestKLineNeighbours() {
   return n;
 }
 
+int32_t RequestKLineInnerVersion() {
+  const auto& f = GetRequestKLineNeighbours().innerVersion;
+  if (!f) NoteMissing("client inner version (DERURIR::GetInnerVersion)");
+  return f ? f() : 0;
+}
+
 CRequestKLineData* CRequestKLineData::GetInstance() {
   auto& slot = Slot();
   if (!slot) slot.reset(new CRequestKLineData());

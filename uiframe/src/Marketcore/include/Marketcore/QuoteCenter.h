@@ -68,6 +68,8 @@ struct ContractCoressPeriod {
   uint16_t market = 0;
   std::string code;
   int32_t switchDate = 0;
+  std::string contractText;  // "market|code" as the server sent it
+  std::string secondText;
 };
 
 struct QuoteContinueItem {

@@ -42,6 +42,8 @@ struct RequestKLineNeighbours {
   std::function<int32_t()> innerVersion;
 };
 RequestKLineNeighbours& GetRequestKLineNeighbours();
+// The client inner version through the neighbours; 0 (logged once) without it.
+int32_t RequestKLineInnerVersion();
 
 // Puts the class behind the quote center's K-line accessors.
 void InstallKLineRequestHooks();
@@ -176,6 +178,19 @@ class CRequestKLineData {
   uint16_t SendRequest1061(long requester, const MarketCode& code, uint32_t date, int32_t day);
   uint16_t RequestQuoteMt_H(long requester, const MarketCode& code, uint32_t tradeDate, int32_t day);
   bool ResolvePacket1061(const QuoteRecvPacket* packet);
+
+  // ---- assist lines and cross-period lists ----
+  // Assist day bars of other codes (history link).
+  uint16_t SendRequest1081(const std::vector<MarketCode>& codes);
+  // Assist minute lines (extended link): decimal places, then the values; 0 for an empty list.
+  uint16_t SendRequest5312(uint16_t first, const std::vector<MarketCode>& codes);
+  uint16_t SendRequest5315(uint16_t first, const std::vector<MarketCode>& codes, uint8_t kind);
+  // The contracts a main or sub-main continuous code stood for; 0 when nothing was sent.
+  uint16_t SendRequest8537(long requester, const MarketCode& code, uint32_t value1, uint32_t value2);
+  bool ResolvePacket1081(const QuoteRecvPacket* packet);
+  bool ResolvePacket5312(const QuoteRecvPacket* packet);
+  bool ResolvePacket5315(const QuoteRecvPacket* packet);
+  bool ResolvePacket8537(const QuoteRecvPacket* packet);
 
   // The merges of the pushes; false when the push does not fit what is held.
   bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);

@@ -78,6 +78,8 @@ struct WebServiceSettings {
   std::string tradeIdKey = "VzTerminalTrdKey";
   // Used when the server table has no agreement service address.
   std::wstring agreementAddress = L"https://agreement.vzterminal.cn";
+  // Used when the server table has no address of the leading-index list service (type 64).
+  std::wstring leadingIndexBase = L"http://download.vzterminal.cn/skeleton";
 };
 
 WebServiceSettings& GetWebServiceSettings();
