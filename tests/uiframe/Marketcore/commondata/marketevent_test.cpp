@@ -38,8 +38,8 @@ class MarketEventTest : public CommonDataTest {
       EXPECT_EQ(s.packetType, 8536);
       EXPECT_EQ(s.packet.at(14), 5) << "request kind";
       EXPECT_EQ(s.packet.at(19), 1) << "select";
-      EXPECT_EQ(s.U32(10), kGeneration);
-      out.emplace_back(s.U32(20), static_cast<int32_t>(s.U32(24)));
+      EXPECT_EQ(static_cast<uint32_t>(s.I32(10)), kGeneration);
+      out.emplace_back(static_cast<uint32_t>(s.I32(20)), s.I32(24));
     }
     return out;
   }

@@ -4,15 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <mutex>
-#include <set>
 
 #include "Marketcore/ConfigCopyHelper.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/KnownStock.h"
 #include "Marketcore/MarketInfoV2.h"
+#include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteRecords.h"
-#include "Marketcore/TradeLog.h"
 #include "Marketcore/refdata/QuoteVariety.h"
 #include "Marketcore/refdata/QuoteVarietyData.h"
 #include "win/codepage.h"
@@ -72,16 +70,10 @@ std::wstring SelectionFile() {
   return ConfigCopyHelper::GetInstance()->GetModuleDir(false) + L"\\config\\user\\CommonConfig.ini";
 }
 
-std::mutex g_notedMutex;
-std::set<std::string>& Noted() {
-  static std::set<std::string> noted;
-  return noted;
-}
-
 template <class R, class F, class... A>
 R Ask(const F& f, const char* what, R fallback, A&&... args) {
   if (!f) {
-    NoteMissingMarketEventNeighbour(what);
+    NoteMissingQuoteCenterNeighbour(what);
     return fallback;
   }
   return f(std::forward<A>(args)...);
@@ -92,15 +84,6 @@ R Ask(const F& f, const char* what, R fallback, A&&... args) {
 MarketEventNeighbours& GetMarketEventNeighbours() {
   static MarketEventNeighbours n;
   return n;
-}
-
-void NoteMissingMarketEventNeighbour(const char* what) {
-  {
-    std::lock_guard lock(g_notedMutex);
-    if (!Noted().insert(what).second) return;
-  }
-  const std::wstring line = L"[MarketEvent] " + win::MultiByteToWide(what, CP_UTF8) + L" is not available";
-  CTradeLog::GetInstance()->TradeLog(line.c_str());
 }
 
 MarketChangeEventData* MarketChangeEventData::GetInstance() {

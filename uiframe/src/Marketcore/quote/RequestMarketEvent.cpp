@@ -116,11 +116,11 @@ std::vector<CacheQtEvent> CRequestMarketEvent::Kept(std::vector<CacheQtEvent>&& 
     const MarketCode code(e.market, e.code);
     if (!FindKnownStock(code)) continue;
     if (!n.isMainOrSubMainContinuous)
-      NoteMissingMarketEventNeighbour("continuous contracts (TradeCom::IsCodeMainOrSubMainContinuous)");
+      NoteMissingQuoteCenterNeighbour("continuous contracts (TradeCom::IsCodeMainOrSubMainContinuous)");
     else if (n.isMainOrSubMainContinuous(code))
       continue;
     if (!n.isCode2Hide)
-      NoteMissingMarketEventNeighbour("risk warnings (RiskWarning::RiskWarningData::IsCode2Hide)");
+      NoteMissingQuoteCenterNeighbour("risk warnings (RiskWarning::RiskWarningData::IsCode2Hide)");
     else if (n.isCode2Hide(e.code))
       continue;
     kept.push_back(std::move(e));

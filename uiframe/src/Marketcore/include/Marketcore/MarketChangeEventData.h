@@ -29,7 +29,8 @@ struct CacheQtEvent {
 };
 
 // What the selection rules and the answer filter take from pieces built elsewhere. Each owner installs its
-// function when it starts; an empty function is logged once and answered with the failure value given.
+// function when it starts; an empty function is logged once (NoteMissingQuoteCenterNeighbour) and answered
+// with the failure value given.
 struct MarketEventNeighbours {
   // TradeCom::IsCodeMainOrSubMainContinuous (false).
   std::function<bool(const MarketCode&)> isMainOrSubMainContinuous;
@@ -43,8 +44,6 @@ struct MarketEventNeighbours {
   std::function<std::vector<std::wstring>()> positionCodes;
 };
 MarketEventNeighbours& GetMarketEventNeighbours();
-// "[MarketEvent] <what> is not available", once per process for each missing piece.
-void NoteMissingMarketEventNeighbour(const char* what);
 
 class CRequestMarketEvent;
 
