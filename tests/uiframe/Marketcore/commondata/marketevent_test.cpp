@@ -2,6 +2,7 @@
 // what each kind of answer does to the event store. Answers of an older generation, entries the user may
 // not see and hostile bodies change nothing they should not.
 #include "CommonDataFixture.h"
+#include "Marketcore/QuoteDataList.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ TEST_F(MarketEventTest, OnlyEntriesTheUserMaySeeAreKept) {
               Event(1, 115, "SR409", "4"), Event(1, 114, "m2409", "5")});
   EXPECT_EQ(Codes(Stored()), (std::vector<std::string>{"rb2405", "m2409"}))
       << "unknown, continuous and hidden codes are dropped; the rest keep their order";
+  EXPECT_LT(QuoteCenter::GetInstance()->MarketList(113)->FindStockIndex("zz9999"), 0)
+      << "an unknown code gets no quote record";
 }
 
 TEST_F(MarketEventTest, AnswersOfAnotherGenerationChangeNothing) {
