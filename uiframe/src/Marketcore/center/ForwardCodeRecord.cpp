@@ -1,11 +1,7 @@
-// Quote-record and snapshot subscriptions, forwarded to the code-record request class of the quote module.
-// The common-data requests 734 and 745 note their missing class once and give their failure value.
+// Quote-record and snapshot subscriptions and the common-data requests, forwarded to the code-record request
+// class of the quote module.
 #include "Marketcore/RequestCodeRecord.h"
 #include "center/CenterInternal.h"
-
-namespace {
-constexpr char kCommonData[] = "common-data requests (734, 745)";
-}  // namespace
 
 int QuoteCenter::RequestSnapshot(long id, const MarketCode& code) {
   return CRequestCodeRecord::GetInstance()->RequestSnapshot(static_cast<int32_t>(id), code);
@@ -31,14 +27,12 @@ void QuoteCenter::CancelRequestQuoteRecord(unsigned id, int container) {
   CRequestCodeRecord::GetInstance()->CancelRequestQuoteRecord(id, container);
 }
 
-uint16_t QuoteCenter::RequestQuote734(long, const char*, uint8_t) {
-  NoteMissingQuoteCenterNeighbour(kCommonData);
-  return 0;
+uint16_t QuoteCenter::RequestQuote734(long id, const char* code, uint8_t market) {
+  return CRequestCodeRecord::GetInstance()->RequestQuote734(static_cast<int32_t>(id), code, market);
 }
 
-int QuoteCenter::RequestCodeCommonData745(long, const MarketCode&, int, signed char) {
-  NoteMissingQuoteCenterNeighbour(kCommonData);
-  return 0;
+int QuoteCenter::RequestCodeCommonData745(long id, const MarketCode& code, int value, signed char flag) {
+  return CRequestCodeRecord::GetInstance()->RequestCodeCommonData745(static_cast<int32_t>(id), code, value, flag);
 }
 
 void QuoteCenter::RefreshCodeRecordWhenQuoteConnnected(int kind) {

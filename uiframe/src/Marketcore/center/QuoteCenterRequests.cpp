@@ -9,6 +9,7 @@
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestKLineData.h"
+#include "Marketcore/RequestMarketEvent.h"
 #include "center/CenterInternal.h"
 
 uint32_t QuoteCenter::RequestOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
@@ -245,4 +246,11 @@ uint16_t QuoteCenter::RequestQuote8535(long id, const std::string& user, const s
 
 uint32_t QuoteCenter::RequestGuestLogonMds(long id, QUOTE_TRANS_SERVER_TYPE kind) {
   return CRequestFutLevel2::GetInstance()->RequestGuestLogonMds(id, kind);
+}
+
+uint16_t QuoteCenter::RequestQuote8536(unsigned requester, const std::vector<uint8_t>& markets,
+                                       const std::vector<uint8_t>& kinds, signed char select, unsigned start,
+                                       int count, uint8_t reqKind, unsigned generation) {
+  return CRequestMarketEvent::GetInstance()->RequestQuote8536(requester, markets, kinds, select, start, count,
+                                                              reqKind, generation);
 }

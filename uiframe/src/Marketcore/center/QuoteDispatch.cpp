@@ -7,6 +7,7 @@
 #include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/QuoteRequests.h"
 #include "Marketcore/RequestKLineData.h"
+#include "Marketcore/RequestMarketEvent.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
 #include "Marketcore/RequestQuoteList.h"
@@ -169,6 +170,20 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
       break;
     case 8111:
       CRequestCodeRecord::GetInstance()->ResolvePacket8111(&p);
+      break;
+    case 734:
+      CRequestCodeRecord::GetInstance()->ResolvePacket734(&p);
+      break;
+    case 745:
+      CRequestCodeRecord::GetInstance()->ResolvePacket745(&p);
+      break;
+    case 786:
+      CRequestCodeRecord::GetInstance()->ResolvePacket786(&p);
+      break;
+
+    // Abnormal-move events.
+    case 8536:
+      CRequestMarketEvent::GetInstance()->OnAnswer8536(&p);
       break;
 
     case 8001:

@@ -321,6 +321,10 @@ class QuoteCenter {
   uint16_t RequestQuote8535(long id, const std::string& user, const std::string& account2,
                             const std::string& account3, QUOTE_TRANS_SERVER_TYPE kind);
   uint32_t RequestGuestLogonMds(long id, QUOTE_TRANS_SERVER_TYPE kind);
+  // Abnormal-move events (CRequestMarketEvent).
+  uint16_t RequestQuote8536(unsigned requester, const std::vector<uint8_t>& markets,
+                            const std::vector<uint8_t>& kinds, signed char select, unsigned start, int count,
+                            uint8_t reqKind, unsigned generation);
   // The code dictionary's requests. 101 takes no flag of its own: the argument is accepted and dropped.
   uint32_t RequestQuote101(long id, uint8_t flag);
   uint32_t RequestQuote102(long id, const std::string& token, uint8_t flag);

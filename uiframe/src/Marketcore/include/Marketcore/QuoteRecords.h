@@ -259,7 +259,9 @@ struct StockAnalytics {
 struct StockExtension {
   uint8_t tail[104] = {};
   int32_t optionType = 0;  // C 1, V 2, P 3, B 4, E 5, S 6, T 7, U 9, other 0
-  uint8_t more[460] = {};
+  uint8_t more[444] = {};
+  double value734A = 0;  // the two values of answer 734
+  double value734B = 0;
 };
 static_assert(sizeof(StockExtension) == 568);
 

@@ -1,7 +1,8 @@
 // The registry of real-time quote subscriptions: quote-record requests (a container's list of codes, merged
 // into six code sets that are sent only when they change) and snapshots (one subscription per code, shared
 // by every container that holds it), the per-code decoders of the snapshot pushes, and the handlers of the
-// answers 725, 737, 791, 812 and 8111, which store the records in the quote center and tell the containers.
+// answers 725, 737, 791, 812 and 8111, which store the records in the quote center and tell the containers;
+// and the common data of single codes (734, 745, 786).
 //
 // Thread affinity: UI thread only (callers, the quote center's dispatch); no locks.
 #pragma once
@@ -54,6 +55,15 @@ class CRequestCodeRecord {
   bool ResolvePacket791(const QuoteRecvPacket* p);
   bool ResolvePacket812(const QuoteRecvPacket* p);
   bool ResolvePacket8111(const QuoteRecvPacket* p);
+
+  // ---- common data of one code: request and answer 745, push 786, request and answer 734 ----
+  // The container id when sent, else 0.
+  int32_t RequestCodeCommonData745(int32_t container, const MarketCode& code, int32_t value, signed char flag);
+  // The request id (the send record's tag), 0 when nothing was sent.
+  uint16_t RequestQuote734(int32_t container, const char* code, uint8_t market);
+  bool ResolvePacket745(const QuoteRecvPacket* p);
+  bool ResolvePacket786(const QuoteRecvPacket* p);
+  bool ResolvePacket734(const QuoteRecvPacket* p);
 
   void CollectRecordContainers(std::set<int32_t>& out, int32_t kind, const MarketCode& code) const;
   // The same as marks in `seen`, one per distinct container (RecordContainerId turns a mark into its id).
