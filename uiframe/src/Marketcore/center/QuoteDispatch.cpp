@@ -9,6 +9,7 @@
 #include "Marketcore/RequestKLineData.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
+#include "Marketcore/RequestMine.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/dict/DictLink.h"
 #include "dict/LittleEndian.h"
@@ -236,6 +237,25 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
     case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
+
+    // Info-server data: the news answers are announced to the last requester of their kind.
+    case 4170:
+    case 4180:
+    case 4200: {
+      if (p.packetType == 4200) CTradeLog::GetInstance()->TradeLog(L"MINE REQ_TYPE_MQ_NEW_V2 4200");
+      CRequestMine* requests = CRequestMine::GetInstance();
+      int count = 0;
+      if (requests->ResolveMQPacket(&p, count) && p.packetType == 4200)
+        PostMsgToWndOrContainer(requests->HomeNewsRequester(), WM_QUOTE_NOTIFY, 4200, count);
+      break;
+    }
+    case 4190: {
+      CTradeLog::GetInstance()->TradeLog(L"MINE REQ_TYPE_MQ_DERURIR 4190");
+      CRequestMine* requests = CRequestMine::GetInstance();
+      if (requests->ResolveDerurirInfoPacket(&p))
+        PostMsgToWndOrContainer(requests->DerurirInfoRequester(), WM_QUOTE_NOTIFY, 4190, 0);
+      break;
+    }
 
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Marketcore/MineServerMgr.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteOperGetter.h"
@@ -44,6 +45,7 @@ void InstallStartupServices() {
   InstallQuoteCenterStartup();
   InstallRefDataConfigHooks();
   InstallOptionStoreHooks();
+  InstallMineServerHooks();
 }
 }  // namespace
 

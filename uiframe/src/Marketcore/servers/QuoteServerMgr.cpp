@@ -43,7 +43,9 @@ std::wstring Trim(const std::wstring& s) {
 
 bool IsNameSeparator(wchar_t c) { return c == L';' || c == L':' || c == 0xFF1B || c == 0xFF1A; }
 
-std::vector<std::wstring> SplitNames(const std::wstring& name) {
+}  // namespace
+
+std::vector<std::wstring> QuoteServerMgr::SplitServerNames(const std::wstring& name) {
   std::vector<std::wstring> tokens;
   std::wstring cur;
   for (wchar_t c : name) {
@@ -58,6 +60,8 @@ std::vector<std::wstring> SplitNames(const std::wstring& name) {
   if (tokens.empty()) tokens.push_back(Trim(name));
   return tokens;
 }
+
+namespace {
 
 std::wstring XmlEscape(const std::wstring& s) {
   std::wstring out;
@@ -309,7 +313,7 @@ bool QuoteServerMgr::LoadServerGroup(int type, QuoteServerAddrList& list, bool l
   list = QuoteServerAddrList{};
   for (const auto& [pos, host] : it->second.hosts) {
     if (host.name.empty() || host.addrs.empty()) continue;
-    for (const std::wstring& token : SplitNames(host.name)) {
+    for (const std::wstring& token : SplitServerNames(host.name)) {
       if (list.serAddr.size() >= Limits().maxEntriesPerList) break;
       std::string h;
       int port = 0;

@@ -81,6 +81,9 @@ class QuoteServerMgr {
   // Reading rules, public for their tests and the fuzz target.
   static std::vector<QuoteServerAddrInfo> ParseIPAndWeight(const std::wstring& text, int port);
   static std::vector<QuoteServerAddrInfo> ParseWeightedAddrs(const std::wstring& text);
+  // The server names of a host's "name" text: split at ";", ":", "；", "：", blanks trimmed; the whole
+  // trimmed text when no piece is left.
+  static std::vector<std::wstring> SplitServerNames(const std::wstring& name);
   // The weighted pick of one host of an "addrs" text; false when no host was chosen.
   bool ChangeIpByPercent(const std::wstring& addrs, std::string& host, int& port,
                          std::vector<QuoteServerAddrInfo>& entries) const;
