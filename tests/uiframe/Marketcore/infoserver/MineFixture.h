@@ -17,9 +17,8 @@
 #include "Marketcore/dict/FinancialData.h"
 #include "Marketcore/dict/StockAdjust.h"
 #include "Marketcore/refdata/QuoteVarietyData.h"
+#include "TestWindow.h"
 #include "quote/SubscriptionSend.h"
-#include "win/message.h"
-#include "win/window.h"
 
 namespace minetest {
 
@@ -67,22 +66,7 @@ struct Sent {
   int serverType;
 };
 
-inline HWND MakeRequesterWindow() {
-  static const ATOM atom = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = L"MineRequesterTest";
-    return RegisterClass(&wc);
-  }();
-  (void)atom;
-  return CreateWindowEx(0, L"MineRequesterTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-}
-inline std::vector<std::tuple<UINT, WPARAM, LPARAM>> Posted(HWND window) {
-  std::vector<std::tuple<UINT, WPARAM, LPARAM>> out;
-  MSG m;
-  while (PeekMessage(&m, window, 0, 0, PM_REMOVE)) out.emplace_back(m.message, m.wParam, m.lParam);
-  return out;
-}
+using infotest::Posted;
 
 inline void ReleaseStores() {
   CRequestMine::ReleaseInstance();
@@ -117,7 +101,7 @@ class MineTest : public ctest::CenterTest {
       info_.emplace_back(type, records);
       return true;
     };
-    window_ = MakeRequesterWindow();
+    window_ = infotest::MakeMessageWindow();
   }
   ~MineTest() override {
     if (window_) DestroyWindow(window_);

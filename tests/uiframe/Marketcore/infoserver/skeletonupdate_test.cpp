@@ -9,8 +9,7 @@
 #include "Marketcore/QuoteLink.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeLog.h"
-#include "win/message.h"
-#include "win/window.h"
+#include "TestWindow.h"
 
 namespace infotest {
 namespace {
@@ -18,21 +17,9 @@ namespace {
 const std::string kDigest = "0123456789abcdef0123456789abcdef";
 const std::string kNewDigest = "fedcba9876543210fedcba9876543210";
 
-HWND MakeQuoteModuleWindow() {
-  static const ATOM atom = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = L"SkeletonUpdateTest";
-    return RegisterClass(&wc);
-  }();
-  (void)atom;
-  return CreateWindowEx(0, L"SkeletonUpdateTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-}
-
 int Count1298(HWND window) {
   int n = 0;
-  MSG m;
-  while (PeekMessage(&m, window, 0, 0, PM_REMOVE)) n += m.message == WM_QUOTE_NEW_MINE_SERVER;
+  for (const auto& [message, wParam, lParam] : Posted(window)) n += message == WM_QUOTE_NEW_MINE_SERVER;
   return n;
 }
 
@@ -51,7 +38,7 @@ class SkeletonUpdateTest : public InfoServerTest {
       return type == NewMineServerUpdateMgr::kConfigService ? mctest::Wide(peer->Url("/cfg/")) : std::wstring();
     };
     InstallMineServerHooks();
-    window_ = MakeQuoteModuleWindow();
+    window_ = MakeMessageWindow();
     WriteUser(Md5(), kDigest + "\r\n");
     WriteUser(Xml(), Skeleton({{"old", "1:192.0.2.1:80;"}}, kDigest));
   }

@@ -144,21 +144,8 @@ void MineServerMgr::LoadServerGroup(QuoteServerAddrList& list, bool level2) {
 }
 
 const QuoteServerAddrInfo& MineServerMgr::GetSelNewMineServer(int& index, bool random, bool level2) const {
-  const QuoteServerAddrList& list = List(level2);
-  if (list.serAddr.empty()) return EmptyQuoteServerAddr();
-  if (!random) {
-    index = static_cast<int>(static_cast<unsigned>(index) % list.serAddr.size());
-    return list.serAddr[static_cast<size_t>(index)];
-  }
-  if (list.nameAddrs.empty()) return EmptyQuoteServerAddr();
-  auto it = list.nameAddrs.find(selName_);
-  if (it == list.nameAddrs.end()) {
-    it = list.nameAddrs.begin();
-    std::advance(it, RandomRange::GetInstance().Next(static_cast<int>(list.nameAddrs.size()), 0));
-  }
-  const auto& addrs = it->second;
-  if (addrs.empty()) return EmptyQuoteServerAddr();
-  return addrs[static_cast<size_t>(RandomRange::GetInstance().Next(static_cast<int>(addrs.size()), 0))];
+  return QuoteServerMgr::PickFromList(List(level2), selName_, index, random,
+                                      [](int n) { return RandomRange::GetInstance().Next(n, 0); });
 }
 
 int MineServerMgr::IsServerInCurrentMineServerList(const std::string& host, int port, bool level2) const {
@@ -177,21 +164,6 @@ int MineServerMgr::ReLoadNewMineServer(bool level2, bool gray) {
 }
 
 int MineServerMgr::SetSelectServerByName(const std::wstring& name) {
-  SetServerPosByName(name, list_);
+  QuoteServerMgr::SelectByName(name, list_, selName_);
   return list_.selIndex;
-}
-
-void MineServerMgr::SetServerPosByName(const std::wstring& name, QuoteServerAddrList& list) {
-  const std::string narrow = WStringToAnsi(name);
-  for (size_t i = 0; i < list.serAddr.size(); ++i) {
-    if (list.serAddr[i].name == narrow) {
-      selName_ = name;
-      list.selIndex = static_cast<int32_t>(i);
-      return;
-    }
-  }
-  if (list.serAddr.empty()) return;
-  const std::string& first = list.serAddr[0].name;
-  selName_ = AnsiToWString(first.data(), static_cast<int>(first.size()));
-  list.selIndex = 0;
 }

@@ -1,13 +1,13 @@
 #include "Marketcore/NewMineServerUpdateMgr.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "Marketcore/MarketInfoV2.h"
+#include "Marketcore/Md5.h"
 #include "Marketcore/MineServerMgr.h"
 #include "Marketcore/QuoteLink.h"
 #include "Marketcore/QuoteServerMgr.h"
@@ -26,21 +26,6 @@ int g_requestCounter = 0;
 using Task = NewMineServerUpdateMgr::DownloadTask;
 
 bool SameGroup(const Task& t, bool level2, bool gray) { return t.level2 == level2 && t.gray == gray; }
-
-// Digests are hexadecimal: compared without case and without surrounding blanks; an empty digest never
-// matches (an unreadable file must not pass for a verified one).
-std::wstring NormalDigest(std::wstring d) {
-  const wchar_t* blanks = L" \t\r\n\v\f";
-  const size_t b = d.find_first_not_of(blanks);
-  if (b == std::wstring::npos) return std::wstring();
-  d = d.substr(b, d.find_last_not_of(blanks) - b + 1);
-  for (wchar_t& c : d) c = static_cast<wchar_t>(std::towlower(c));
-  return d;
-}
-bool DigestsEqual(const std::wstring& a, const std::wstring& b) {
-  const std::wstring x = NormalDigest(a);
-  return !x.empty() && x == NormalDigest(b);
-}
 
 std::wstring SkeletonDigest(const std::wstring& path) {
   CMarkup doc;
@@ -183,12 +168,12 @@ bool NewMineServerUpdateMgr::CheckMd5(bool level2, bool gray) {
     if (!SameGroup(t, level2, gray) || !t.isMd5) continue;
     const std::wstring local = ReadMD5InFile(t.finalPath);
     const std::wstring downloaded = ReadMD5InFile(t.tmpPath);
-    if (NormalDigest(downloaded).empty()) {
+    if (!SameDigestText(downloaded, downloaded)) {
       // An empty digest file could never verify a skeleton.
       TradeLogF(L"NewMineServerUpdateMgr : 下载的MD5为空");
       return false;
     }
-    if (DigestsEqual(local, downloaded)) {
+    if (SameDigestText(local, downloaded)) {
       CTradeLog::GetInstance()->TradeLog(L"NewMineServerUpdateMgr : 检测结果：MD5一致，xml不需要下载");
       return false;
     }
@@ -202,7 +187,7 @@ bool NewMineServerUpdateMgr::CheckMd5(bool level2, bool gray) {
 void NewMineServerUpdateMgr::InstallFiles(bool level2, bool gray) {
   const std::wstring expected = ReadMD5InFile(LocalPath(std::wstring(MineServerMgr::Md5FileName(level2, gray)) + L".tmp"));
   const std::wstring actual = SkeletonDigest(LocalPath(std::wstring(MineServerMgr::SkeletonFileName(level2, gray)) + L".tmp"));
-  if (!DigestsEqual(actual, expected)) {
+  if (!SameDigestText(actual, expected)) {
     TradeLogF(L"NewMineServerUpdateMgr : 文件MD5校验失败：%ls,%ls", actual.c_str(), expected.c_str());
     return;
   }

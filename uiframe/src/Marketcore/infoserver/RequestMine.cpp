@@ -55,6 +55,14 @@ std::vector<Record> CopyRecords(const mine::Records& r) {
   return out;
 }
 
+// What a refresh tells the server about the table held, so that only newer data comes.
+template <class Table>
+void RefreshState(const Table& table, int32_t& date, int32_t& time, int32_t& count, uint32_t& checksum) {
+  table.GetUpdateDataTime(date, time);
+  count = table.GetValidDataCount();
+  checksum = table.CalcChecksumFinancial();
+}
+
 }  // namespace
 
 MineDataHooks& GetMineDataHooks() {
@@ -113,32 +121,24 @@ uint32_t CRequestMine::RequestFinancialByCode(long id, const MarketCode& code, i
 
 uint32_t CRequestMine::RequestFinancialHS(long id) {
   chainHS_ = 0;
-  return SendFinancialHS(id);
+  return SendFinancialRefresh(id, true);
 }
 
 uint32_t CRequestMine::RequestFinancialSB(long id) {
   chainSB_ = 0;
-  return SendFinancialSB(id);
+  return SendFinancialRefresh(id, false);
 }
 
-uint32_t CRequestMine::SendFinancialHS(long id) {
-  const CFinancialData* store = CFinancialData::GetInstance();
-  int32_t date = 0, time = 0;
-  store->GetUpdateDataTime(date, time);
+uint32_t CRequestMine::SendFinancialRefresh(long id, bool hs) {
+  int32_t date = 0, time = 0, count = 0;
+  uint32_t checksum = 0;
+  if (hs)
+    RefreshState(*CFinancialData::GetInstance(), date, time, count, checksum);
+  else
+    RefreshState(*CFinancialSBData::GetInstance(), date, time, count, checksum);
   mine::Payload p;
-  p.I32(date).I32(time).I32(store->GetValidDataCount()).I32(static_cast<int32_t>(store->CalcChecksumFinancial()));
-  p.List(FieldRange(47));
-  return Send(4180, id, 1, "financail", mine::kSubFinancialHS, p, kFinancialServer);
-}
-
-uint32_t CRequestMine::SendFinancialSB(long id) {
-  const CFinancialSBData* store = CFinancialSBData::GetInstance();
-  int32_t date = 0, time = 0;
-  store->GetUpdateDataTime(date, time);
-  mine::Payload p;
-  p.I32(date).I32(time).I32(store->GetValidDataCount()).I32(static_cast<int32_t>(store->CalcChecksumFinancial()));
-  p.List(FieldRange(19));
-  return Send(4180, id, 1, "financail", mine::kSubFinancialSB, p, kFinancialServer);
+  p.I32(date).I32(time).I32(count).I32(static_cast<int32_t>(checksum)).List(FieldRange(hs ? 47 : 19));
+  return Send(4180, id, 1, "financail", hs ? mine::kSubFinancialHS : mine::kSubFinancialSB, p, kFinancialServer);
 }
 
 uint32_t CRequestMine::RequestDerurirInfoData(long id, uint64_t value1, uint64_t value2, uint8_t value3,
@@ -194,8 +194,8 @@ bool CRequestMine::ResolveMQPacket(const QuoteRecvPacket* p, int& out) {
     case mine::kSubCQCXStock: return ResolveCQCXPacket(a, false);
     case mine::kSubCQCXFund: return ResolveCQCXPacket(a, true);
     case mine::kSubFinancialCode: return ResolveFinancialGGPacket(a);
-    case mine::kSubFinancialHS: return ResolveFinancialHSPacket(a);
-    case mine::kSubFinancialSB: return ResolveFinancialSBPacket(a);
+    case mine::kSubFinancialHS: return ResolveFinancialTables(a, true);
+    case mine::kSubFinancialSB: return ResolveFinancialTables(a, false);
     case mine::kSubNewsList: return ResolveZixunPacket(a, false, out);
     case mine::kSubNewsDigest: return ResolveZixunPacket(a, true, out);
     default: return true;
@@ -241,49 +241,35 @@ bool CRequestMine::ResolveFinancialGGPacket(const mine::Answer& a) {
   return true;
 }
 
-bool CRequestMine::ResolveFinancialHSPacket(const mine::Answer& a) {
-  ResolveTimer timer(L"ResolveFinancialHSPacket");
+bool CRequestMine::ResolveFinancialTables(const mine::Answer& a, bool hs) {
+  const wchar_t* name = hs ? L"ResolveFinancialHSPacket" : L"ResolveFinancialSBPacket";
+  ResolveTimer timer(name);
   std::vector<uint8_t> fields;
   mine::Records records;
-  if (!mine::ParseFinancialTables(a, mine::kFinancialHSRecordSize, fields, records)) return false;
-  CFinancialData* store = CFinancialData::GetInstance();
+  if (!mine::ParseFinancialTables(a, hs ? mine::kFinancialHSRecordSize : mine::kFinancialSBRecordSize, fields,
+                                  records))
+    return false;
   if (a.marker == 2) {
-    store->ClearAllData();
-    TradeLogF(L"CRequestMine ResolveFinancialHSPacket reserved=%d", 2);
-  }
-  store->ProcessFinancialHSBufferData(CopyRecords<FinancailDataHS>(records));
-  if (a.marker == 0) {
-    TradeLogF(L"CRequestMine ResolveFinancialHSPacket reserved=%d", 0);
-    if (++chainHS_ <= kMaxFinancialChain)
-      SendFinancialHS(1);
+    if (hs)
+      CFinancialData::GetInstance()->ClearAllData();
     else
-      TradeLogF(L"CRequestMine ResolveFinancialHSPacket chain stopped after %d requests", kMaxFinancialChain);
-  } else {
-    chainHS_ = 0;
+      CFinancialSBData::GetInstance()->ClearAllData();
+    TradeLogF(L"CRequestMine %ls reserved=%d", name, 2);
   }
-  return true;
-}
-
-bool CRequestMine::ResolveFinancialSBPacket(const mine::Answer& a) {
-  ResolveTimer timer(L"ResolveFinancialSBPacket");
-  std::vector<uint8_t> fields;
-  mine::Records records;
-  if (!mine::ParseFinancialTables(a, mine::kFinancialSBRecordSize, fields, records)) return false;
-  CFinancialSBData* store = CFinancialSBData::GetInstance();
-  if (a.marker == 2) {
-    store->ClearAllData();
-    TradeLogF(L"CRequestMine ResolveFinancialSBPacket reserved=%d", 2);
+  if (hs)
+    CFinancialData::GetInstance()->ProcessFinancialHSBufferData(CopyRecords<FinancailDataHS>(records));
+  else
+    CFinancialSBData::GetInstance()->ProcessFinancialSBBufferData(CopyRecords<FinancailDataSB>(records));
+  int& chain = hs ? chainHS_ : chainSB_;
+  if (a.marker != 0) {
+    chain = 0;
+    return true;
   }
-  store->ProcessFinancialSBBufferData(CopyRecords<FinancailDataSB>(records));
-  if (a.marker == 0) {
-    TradeLogF(L"CRequestMine ResolveFinancialSBPacket reserved=%d", 0);
-    if (++chainSB_ <= kMaxFinancialChain)
-      SendFinancialSB(1);
-    else
-      TradeLogF(L"CRequestMine ResolveFinancialSBPacket chain stopped after %d requests", kMaxFinancialChain);
-  } else {
-    chainSB_ = 0;
-  }
+  TradeLogF(L"CRequestMine %ls reserved=%d", name, 0);
+  if (++chain <= kMaxFinancialChain)
+    SendFinancialRefresh(1, hs);
+  else
+    TradeLogF(L"CRequestMine %ls chain stopped after %d requests", name, kMaxFinancialChain);
   return true;
 }
 

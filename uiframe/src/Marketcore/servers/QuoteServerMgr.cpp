@@ -370,20 +370,27 @@ const QuoteServerAddrInfo& QuoteServerMgr::GetSelServer(int type, int& index, bo
   if (test->HasTestServerAddress(type)) return test->GetTestServerAddress(type);
   if (type == SERVER_TYPE_NEW_MINE) return GetSelNewMineServer(index, byName, false);
   const QuoteServerAddrList* list = ListOf(type);
-  if (!list || list->serAddr.empty()) return EmptyQuoteServerAddr();
+  if (!list) return EmptyQuoteServerAddr();
+  return PickFromList(*list, selName_, index, byName, [this](int n) { return RandIndex(n); });
+}
+
+const QuoteServerAddrInfo& QuoteServerMgr::PickFromList(const QuoteServerAddrList& list, const std::wstring& selName,
+                                                        int& index, bool byName,
+                                                        const std::function<int(int)>& randomIndex) {
+  if (list.serAddr.empty()) return EmptyQuoteServerAddr();
   if (!byName) {
-    index = static_cast<int>(static_cast<unsigned>(index) % list->serAddr.size());
-    return list->serAddr[static_cast<size_t>(index)];
+    index = static_cast<int>(static_cast<unsigned>(index) % list.serAddr.size());
+    return list.serAddr[static_cast<size_t>(index)];
   }
-  if (list->nameAddrs.empty()) return EmptyQuoteServerAddr();
-  auto it = list->nameAddrs.find(selName_);
-  if (it == list->nameAddrs.end()) {
-    it = list->nameAddrs.begin();
-    std::advance(it, RandIndex(static_cast<int>(list->nameAddrs.size())));
+  if (list.nameAddrs.empty()) return EmptyQuoteServerAddr();
+  auto it = list.nameAddrs.find(selName);
+  if (it == list.nameAddrs.end()) {
+    it = list.nameAddrs.begin();
+    std::advance(it, randomIndex(static_cast<int>(list.nameAddrs.size())));
   }
   const auto& v = it->second;
   if (v.empty()) return EmptyQuoteServerAddr();
-  const size_t i = static_cast<size_t>(RandIndex(static_cast<int>(v.size())));
+  const size_t i = static_cast<size_t>(randomIndex(static_cast<int>(v.size())));
   return i < v.size() ? v[i] : v[0];
 }
 
@@ -405,16 +412,20 @@ const QuoteServerAddrInfo& QuoteServerMgr::GetIpRangeServerByRandom() const {
 }
 
 void QuoteServerMgr::SetServerPosByName(const std::wstring& name, QuoteServerAddrList& list) {
+  SelectByName(name, list, selName_);
+}
+
+void QuoteServerMgr::SelectByName(const std::wstring& name, QuoteServerAddrList& list, std::wstring& selName) {
   const std::string gbk = WStringToAnsi(name);
   for (size_t p = 0; p < list.serAddr.size(); ++p) {
     if (list.serAddr[p].name == gbk) {
-      selName_ = name;
+      selName = name;
       list.selIndex = static_cast<int32_t>(p);
       return;
     }
   }
   if (list.serAddr.empty()) return;
-  selName_ = AnsiToWString(list.serAddr[0].name.data(), static_cast<int>(list.serAddr[0].name.size()));
+  selName = AnsiToWString(list.serAddr[0].name.data(), static_cast<int>(list.serAddr[0].name.size()));
   list.selIndex = 0;
 }
 

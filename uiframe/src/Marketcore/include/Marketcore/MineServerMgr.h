@@ -49,7 +49,6 @@ class MineServerMgr {
   int LoadMineServerL2(bool gray);
   int Load(bool level2, bool gray);
   void LoadServerGroup(QuoteServerAddrList& list, bool level2);
-  void SetServerPosByName(const std::wstring& name, QuoteServerAddrList& list);
 
   SERVER_GROUP_DEFINE group_;
   SERVER_GROUP_DEFINE groupL2_;

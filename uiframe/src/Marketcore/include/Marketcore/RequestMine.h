@@ -80,14 +80,13 @@ class CRequestMine {
   CRequestMine() = default;
   uint32_t Send(uint16_t packetType, long id, int32_t kind, const std::string& queue, int32_t subType,
                 const mine::Payload& payload, int serverType);
-  uint32_t SendFinancialHS(long id);
-  uint32_t SendFinancialSB(long id);
+  uint32_t SendFinancialRefresh(long id, bool hs);
   bool ResolveBankuaiHSPacket(const mine::Answer& a);
   bool ResolveCQCXTotalPacket(const mine::Answer& a);
   bool ResolveCQCXPacket(const mine::Answer& a, bool fund);
   bool ResolveFinancialGGPacket(const mine::Answer& a);
-  bool ResolveFinancialHSPacket(const mine::Answer& a);
-  bool ResolveFinancialSBPacket(const mine::Answer& a);
+  // 91 (HS) and 93 (SB).
+  bool ResolveFinancialTables(const mine::Answer& a, bool hs);
   bool ResolveZixunPacket(const mine::Answer& a, bool digest, int& out);
 
   long derurirInfoRequester_ = 0;
