@@ -1,6 +1,7 @@
 // The info-server skeleton update against the loopback peer: a changed digest brings the skeleton, which is
 // installed (list reloaded, 1298 posted) only when the digest inside it matches; anything else keeps the
 // local files and removes the downloads.
+#include <thread>
 #include <tuple>
 
 #include "HttpFixture.h"
@@ -74,6 +75,13 @@ class SkeletonUpdateTest : public InfoServerTest {
 
 TEST_F(SkeletonUpdateTest, AChangedDigestInstallsTheVerifiedSkeletonAndPosts1298) {
   ASSERT_EQ(ListedName(), "old");
+  // The lists are reloaded on the thread that started the check, never on the HTTP library's threads.
+  std::vector<std::thread::id> reloads;
+  const auto reload = GetMineServerHooks().reloadServers;
+  GetMineServerHooks().reloadServers = [&](bool level2, bool gray) {
+    reloads.push_back(std::this_thread::get_id());
+    reload(level2, gray);
+  };
   const std::string xml = Skeleton({{"new", "1:192.0.2.2:81;"}}, kNewDigest);
   Serve(Md5(), kNewDigest + "\r\n");
   Serve(Xml(), xml);
@@ -83,6 +91,7 @@ TEST_F(SkeletonUpdateTest, AChangedDigestInstallsTheVerifiedSkeletonAndPosts1298
   EXPECT_TRUE(TempsGone());
   EXPECT_EQ(ListedName(), "new");
   EXPECT_EQ(Count1298(window_), 2) << "one notice per installed file";
+  EXPECT_EQ(reloads, std::vector<std::thread::id>(2, std::this_thread::get_id()));
   // The quote module learns that its old server is gone.
   EXPECT_EQ(QuoteServerMgr::GetInstance()->IsServerInCurrentMineServerList("192.0.2.1", 80, false), 0);
 

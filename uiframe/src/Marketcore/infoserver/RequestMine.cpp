@@ -1,9 +1,9 @@
 #include "Marketcore/RequestMine.h"
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
-#include <cstring>
 
 #include "Marketcore/CommonConfigInterface.h"
 #include "Marketcore/QuoteCenter.h"
@@ -82,7 +82,9 @@ void CRequestMine::ReleaseInstance() {
 
 uint32_t CRequestMine::Send(uint16_t packetType, long id, int32_t kind, const std::string& queue, int32_t subType,
                             const mine::Payload& payload, int serverType) {
-  const uint32_t reqId = QuoteCenter::GenReqID();
+  const uint32_t reqId =
+      CallNeighbour(GetQuoteNeighbourHooks().genReqID, "quote center (QuoteCenter::GenReqID)", 0u);
+  if (reqId == 0) return 0;
   const auto packet =
       mine::BuildRequest(packetType, static_cast<uint32_t>(id), kind, queue, subType, payload.Bytes());
   return subscription::Send(packet, packetType, static_cast<int>(reqId), serverType) ? reqId : 0;
