@@ -15,9 +15,6 @@ namespace {
 
 MineServerMgr* g_instance = nullptr;
 
-// Every group carries the message service's domain; only the message client reads it.
-const wchar_t kMessageDomain[] = L"@msg.vzterminal.cn";
-
 void EnsureParentFolder(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   if (slash != std::wstring::npos) SHCreateDirectoryExW(nullptr, path.substr(0, slash).c_str(), nullptr);
@@ -28,25 +25,8 @@ bool LoadDocument(CMarkup& doc, const std::wstring& path) { return doc.Load(path
 bool ParseSkeleton(CMarkup& doc, SERVER_GROUP_DEFINE& group) {
   doc.ResetPos();
   if (!doc.FindElem(L"application") || !doc.IntoElem()) return false;
-  const size_t maxHosts = QuoteServerMgr::Limits().maxHostsPerGroup;
-  while (doc.FindElem(L"server")) {
-    SERVER_GROUP_DEFINE g;
-    g.type = _wtoi(doc.GetAttrib(L"type").GetString());
-    g.name = doc.GetAttrib(L"name").GetString();
-    g.domain = kMessageDomain;
-    doc.IntoElem();
-    int position = 0;
-    while (doc.FindElem(L"host") && g.hosts.size() < maxHosts) {
-      SERVER_HOST_DEFINE h;
-      h.key = _wtoi(doc.GetAttrib(L"key").GetString());
-      h.name = doc.GetAttrib(L"name").GetString();
-      h.addrs = doc.GetAttrib(L"addrs").GetString();
-      h.power = _wtoi(doc.GetAttrib(L"power").GetString());
-      g.hosts[position++] = std::move(h);
-    }
-    doc.OutOfElem();
-    group = std::move(g);
-  }
+  // Each server element replaces the one before: the group is the file's last.
+  while (doc.FindElem(L"server")) group = QuoteServerMgr::ReadServerElement(doc);
   doc.OutOfElem();
   return true;
 }

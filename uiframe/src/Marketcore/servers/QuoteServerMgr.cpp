@@ -272,6 +272,25 @@ int QuoteServerMgr::LoadIpRangeSkeleton(bool gray) {
   return ParseIPRangeSkeletonFile(doc);
 }
 
+SERVER_GROUP_DEFINE QuoteServerMgr::ReadServerElement(CMarkup& doc) {
+  SERVER_GROUP_DEFINE g;
+  g.type = _wtoi(doc.GetAttrib(L"type").GetString());
+  g.name = doc.GetAttrib(L"name").GetString();
+  g.domain = kDomainSuffix;
+  doc.IntoElem();
+  int position = 0;
+  while (doc.FindElem(L"host") && g.hosts.size() < Limits().maxHostsPerGroup) {
+    HOST_GROUP_DEFINE h;
+    h.key = _wtoi(doc.GetAttrib(L"key").GetString());
+    h.name = doc.GetAttrib(L"name").GetString();
+    h.addrs = doc.GetAttrib(L"addrs").GetString();
+    h.power = _wtoi(doc.GetAttrib(L"power").GetString());
+    g.hosts[position++] = std::move(h);
+  }
+  doc.OutOfElem();
+  return g;
+}
+
 int QuoteServerMgr::ParseSkeletonCloudFile(CMarkup& doc, bool level2) {
   doc.ResetPos();
   if (!doc.FindElem(L"application")) return 0;
@@ -281,21 +300,7 @@ int QuoteServerMgr::ParseSkeletonCloudFile(CMarkup& doc, bool level2) {
   auto& groups = groups_[level2 ? 1 : 0];
   groups.clear();
   while (doc.FindElem(L"server")) {
-    SERVER_GROUP_DEFINE g;
-    g.type = _wtoi(doc.GetAttrib(L"type").GetString());
-    g.name = doc.GetAttrib(L"name").GetString();
-    g.domain = kDomainSuffix;
-    doc.IntoElem();
-    int position = 0;
-    while (doc.FindElem(L"host") && g.hosts.size() < Limits().maxHostsPerGroup) {
-      HOST_GROUP_DEFINE h;
-      h.key = _wtoi(doc.GetAttrib(L"key").GetString());
-      h.name = doc.GetAttrib(L"name").GetString();
-      h.addrs = doc.GetAttrib(L"addrs").GetString();
-      h.power = _wtoi(doc.GetAttrib(L"power").GetString());
-      g.hosts[position++] = std::move(h);
-    }
-    doc.OutOfElem();
+    SERVER_GROUP_DEFINE g = ReadServerElement(doc);
     if (groups.size() >= Limits().maxGroups && !groups.count(g.type)) continue;
     groups[g.type] = std::move(g);
   }

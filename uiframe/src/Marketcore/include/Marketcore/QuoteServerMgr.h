@@ -91,6 +91,9 @@ class QuoteServerMgr {
                                                  int& index, bool byName, const std::function<int(int)>& randomIndex);
   // Selects the entry named `name`, else the first; `selName` follows. An empty list changes nothing.
   static void SelectByName(const std::wstring& name, QuoteServerAddrList& list, std::wstring& selName);
+  // The "server" element at the document's position: type, name, the message domain and its hosts by
+  // position (capped by Limits()); the position is back on the element afterwards.
+  static SERVER_GROUP_DEFINE ReadServerElement(CMarkup& doc);
   // The weighted pick of one host of an "addrs" text; false when no host was chosen.
   bool ChangeIpByPercent(const std::wstring& addrs, std::string& host, int& port,
                          std::vector<QuoteServerAddrInfo>& entries) const;
