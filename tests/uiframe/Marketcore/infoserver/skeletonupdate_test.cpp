@@ -150,7 +150,10 @@ TEST_F(SkeletonUpdateTest, RefusedOrFailedUpdatesKeepTheLocalFiles) {
 }
 
 TEST_F(SkeletonUpdateTest, AMissingLocalDigestAlwaysFetchesTheSkeleton) {
-  std::filesystem::remove(UserPath(Md5(true)));
+  ASSERT_EQ(ListedName(false), "old");
+  // Not even the folder is there for the Level-2 kind's files.
+  std::filesystem::remove_all(UserPath(Md5()).parent_path());
+  ASSERT_FALSE(UserExists(Md5(true)));
   const std::string xml = Skeleton({{"l2", "1:192.0.2.5:85;"}}, kNewDigest);
   Serve(Md5(true), kNewDigest + "\n");
   Serve(Xml(true), xml);

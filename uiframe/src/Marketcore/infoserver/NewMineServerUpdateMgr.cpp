@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Marketcore/FileHelpers.h"
 #include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/Md5.h"
 #include "Marketcore/MineServerMgr.h"
@@ -101,6 +102,8 @@ void NewMineServerUpdateMgr::DownloadXml(HWND window, bool level2, bool gray) {
 void NewMineServerUpdateMgr::StartDownload(HWND window, const std::wstring& url, const std::wstring& fileName,
                                            bool level2, bool gray, bool isMd5) {
   const std::wstring target = LocalPath(fileName + L".tmp");
+  // A user root without the skeleton folder yet still gets its files.
+  CreateParentFolders(target.c_str());
   const int number = ++g_requestCounter;
   Task& task = tasks_[number];
   task.window = window;
