@@ -291,6 +291,17 @@ Bytes NewsPayload(int32_t value, const std::vector<Bytes>& records) {
 }
 
 TEST_F(MineTest, HomeNewsIsStoredAndAnnouncedToTheLastRequester) {
+  // Before any request there is nobody to tell (not even element container 0 through the view).
+  int viewPosts = 0;
+  GetQuoteCenterNeighbours().mainViewWindow = [this] { return window_; };
+  GetQuoteCenterNeighbours().postExDataMessage = [&](HWND, long, int, unsigned, long) { return ++viewPosts; };
+  Dispatch(4200, mine::EncodeAnswer(54, 2, NewsPayload(1, {NewsRecord(4)})), 14);
+  Dispatch(4190, mine::EncodeAnswer(17, 2, LE().u8(1).u8(113).fill(17, 0).i32(0).b), 14);
+  EXPECT_EQ(news_.size(), 1u);
+  EXPECT_EQ(viewPosts, 0);
+  EXPECT_TRUE(Posted(window_).empty());
+  news_.clear();
+
   M()->RequestHomeNewsSortDate(Requester(), {0, 0, 0, 0, 0}, 0, 54, "news");
   const Bytes records = LE().bytes(NewsRecord(5)).bytes(NewsRecord(6)).b;
   Dispatch(4200, mine::EncodeAnswer(54, 2, NewsPayload(2, {NewsRecord(5), NewsRecord(6)})), 14);

@@ -238,21 +238,22 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
     case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
 
-    // Info-server data: the news answers are announced to the last requester of their kind.
+    // Info-server data: the news answers are announced to the last requester of their kind (nobody before
+    // the first request).
     case 4170:
     case 4180:
     case 4200: {
       if (p.packetType == 4200) CTradeLog::GetInstance()->TradeLog(L"MINE REQ_TYPE_MQ_NEW_V2 4200");
       CRequestMine* requests = CRequestMine::GetInstance();
       int count = 0;
-      if (requests->ResolveMQPacket(&p, count) && p.packetType == 4200)
+      if (requests->ResolveMQPacket(&p, count) && p.packetType == 4200 && requests->HomeNewsRequester())
         PostMsgToWndOrContainer(requests->HomeNewsRequester(), WM_QUOTE_NOTIFY, 4200, count);
       break;
     }
     case 4190: {
       CTradeLog::GetInstance()->TradeLog(L"MINE REQ_TYPE_MQ_DERURIR 4190");
       CRequestMine* requests = CRequestMine::GetInstance();
-      if (requests->ResolveDerurirInfoPacket(&p))
+      if (requests->ResolveDerurirInfoPacket(&p) && requests->DerurirInfoRequester())
         PostMsgToWndOrContainer(requests->DerurirInfoRequester(), WM_QUOTE_NOTIFY, 4190, 0);
       break;
     }
