@@ -11,6 +11,7 @@
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestKLineData.h"
 #include "Marketcore/RequestCodeRecord.h"
+#include "Marketcore/RequestMine.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeCoperation.h"
@@ -191,7 +192,7 @@ void ReleaseRequestClasses() {
   CRequestCodeDetailNew::ReleaseInstance();
   CRequestCodeRecord::ReleaseInstance();
   CRequestQuoteList::ReleaseInstance();
-  // The info-server request class is released here once it exists.
+  CRequestMine::ReleaseInstance();
 }
 
 }  // namespace center

@@ -10,6 +10,7 @@
 #include "Marketcore/RequestMarketEvent.h"
 #include "Marketcore/RequestCodeDetail.h"
 #include "Marketcore/RequestCodeRecord.h"
+#include "Marketcore/RequestMine.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/dict/DictLink.h"
 #include "dict/LittleEndian.h"
@@ -255,6 +256,26 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 5312: CRequestKLineData::GetInstance()->ResolvePacket5312(&p); break;
     case 5315: CRequestKLineData::GetInstance()->ResolvePacket5315(&p); break;
     case 8537: CRequestKLineData::GetInstance()->ResolvePacket8537(&p); break;
+
+    // Info-server data: the news answers are announced to the last requester of their kind (nobody before
+    // the first request).
+    case 4170:
+    case 4180:
+    case 4200: {
+      if (p.packetType == 4200) CTradeLog::GetInstance()->TradeLog(L"MINE REQ_TYPE_MQ_NEW_V2 4200");
+      CRequestMine* requests = CRequestMine::GetInstance();
+      int count = 0;
+      if (requests->ResolveMQPacket(&p, count) && p.packetType == 4200 && requests->HomeNewsRequester())
+        PostMsgToWndOrContainer(requests->HomeNewsRequester(), WM_QUOTE_NOTIFY, 4200, count);
+      break;
+    }
+    case 4190: {
+      CTradeLog::GetInstance()->TradeLog(L"MINE REQ_TYPE_MQ_DERURIR 4190");
+      CRequestMine* requests = CRequestMine::GetInstance();
+      if (requests->ResolveDerurirInfoPacket(&p) && requests->DerurirInfoRequester())
+        PostMsgToWndOrContainer(requests->DerurirInfoRequester(), WM_QUOTE_NOTIFY, 4190, 0);
+      break;
+    }
 
     default:
       break;

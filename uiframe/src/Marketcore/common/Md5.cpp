@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <cwctype>
+
 namespace {
 
 // One fetched method for the process: an implicit fetch on every digest would cost more than hashing a
@@ -11,7 +13,22 @@ const EVP_MD* Md5Method() {
   return md;
 }
 
+// Without surrounding blanks, in lower case.
+std::wstring NormalDigest(const std::wstring& d) {
+  const wchar_t* blanks = L" \t\r\n\v\f";
+  const size_t b = d.find_first_not_of(blanks);
+  if (b == std::wstring::npos) return std::wstring();
+  std::wstring out = d.substr(b, d.find_last_not_of(blanks) - b + 1);
+  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(c));
+  return out;
+}
+
 }  // namespace
+
+bool SameDigestText(const std::wstring& a, const std::wstring& b) {
+  const std::wstring x = NormalDigest(a);
+  return !x.empty() && x == NormalDigest(b);
+}
 
 std::string GetMd5String(StringPiece bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];

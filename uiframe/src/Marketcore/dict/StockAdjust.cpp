@@ -293,6 +293,10 @@ bool DecodeFile(const unsigned char* data, uint64_t size, std::vector<CQCXDataSt
 bool DecodeFile(const unsigned char* data, uint64_t size, std::vector<CQCXDataFund>& r) {
   return DecodeAny(data, size, r, kCQCXDataFundSize);
 }
+void EncodeRecord(const CQCXDataStock& r, unsigned char* out) { Encode(r, out); }
+void EncodeRecord(const CQCXDataFund& r, unsigned char* out) { Encode(r, out); }
+void DecodeRecord(const unsigned char* in, CQCXDataStock& r) { Decode(in, r); }
+void DecodeRecord(const unsigned char* in, CQCXDataFund& r) { Decode(in, r); }
 }  // namespace cqcx
 
 CStockAdjust* CStockAdjust::GetInstance() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Marketcore/MineServerMgr.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteOperGetter.h"
@@ -46,6 +47,7 @@ void InstallStartupServices() {
   InstallRefDataConfigHooks();
   InstallOptionStoreHooks();
   InstallRefListHooks();
+  InstallMineServerHooks();
 }
 }  // namespace
 

@@ -1,12 +1,10 @@
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include "Marketcore/QuoteLogonPackets.h"
-
-#include <openssl/blowfish.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
 
+#include "Marketcore/BlowFish.h"
 #include "Marketcore/Digests.h"
 #include "Marketcore/QuoteLink.h"
 #include "win/registry.h"
@@ -141,10 +139,9 @@ std::vector<uint8_t> EncryptUserField(const std::string& uid, const std::string&
   std::vector<uint8_t> field(32, 0);
   const std::string user = uid.empty() ? "guest" : uid;
   std::copy_n(user.begin(), std::min<size_t>(user.size(), 30), field.begin());
-  BF_KEY bf;
-  const std::string k = key.empty() ? std::string(1, '\0') : key.substr(0, 56);
-  BF_set_key(&bf, static_cast<int>(k.size()), reinterpret_cast<const unsigned char*>(k.data()));
-  for (size_t i = 0; i < field.size(); i += 8) BF_ecb_encrypt(&field[i], &field[i], &bf, BF_ENCRYPT);
+  const std::string k = key.empty() ? std::string(1, '\0') : key;
+  const CBlowFish bf(reinterpret_cast<const unsigned char*>(k.data()), k.size());
+  bf.Encrypt(field.data(), field.data(), field.size(), CBlowFish::ECB);
   return field;
 }
 

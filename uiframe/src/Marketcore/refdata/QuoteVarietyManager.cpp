@@ -38,16 +38,6 @@ std::wstring Format(const wchar_t* format, ...) {
 
 bool Contains(const CString& text, const wchar_t* part) { return std::wstring(text.GetString()).find(part) != std::wstring::npos; }
 
-// Digests are hexadecimal: compared without case and without surrounding blanks.
-std::wstring NormalDigest(std::wstring d) {
-  const wchar_t* ws = L" \t\r\n\v\f";
-  const size_t b = d.find_first_not_of(ws);
-  if (b == std::wstring::npos) return std::wstring();
-  d = d.substr(b, d.find_last_not_of(ws) - b + 1);
-  for (wchar_t& c : d) c = static_cast<wchar_t>(std::towlower(c));
-  return d;
-}
-
 std::string ReadAll(const CString& path) {
   std::ifstream in(win::ToNativePath(path.GetString()), std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -199,7 +189,7 @@ void QuoteVarietyManager::CheckDerurirAppPeizhiFile(bool& result) {
   std::wstring expected;
   ReadMD5InFile(GetFilePath(CString(kDigestTmp)), expected);
   const std::wstring actual = CalculateMD5(GetFilePath(CString(kDataTmp)));
-  if (actual.empty() || NormalDigest(actual) != NormalDigest(expected)) {
+  if (!SameDigestText(actual, expected)) {
     Log(Format(L"Variety : 文件MD5校验失败：%ls,%ls", actual.c_str(), expected.c_str()));
     return;
   }

@@ -43,7 +43,9 @@ std::wstring Trim(const std::wstring& s) {
 
 bool IsNameSeparator(wchar_t c) { return c == L';' || c == L':' || c == 0xFF1B || c == 0xFF1A; }
 
-std::vector<std::wstring> SplitNames(const std::wstring& name) {
+}  // namespace
+
+std::vector<std::wstring> QuoteServerMgr::SplitServerNames(const std::wstring& name) {
   std::vector<std::wstring> tokens;
   std::wstring cur;
   for (wchar_t c : name) {
@@ -58,6 +60,8 @@ std::vector<std::wstring> SplitNames(const std::wstring& name) {
   if (tokens.empty()) tokens.push_back(Trim(name));
   return tokens;
 }
+
+namespace {
 
 std::wstring XmlEscape(const std::wstring& s) {
   std::wstring out;
@@ -268,6 +272,25 @@ int QuoteServerMgr::LoadIpRangeSkeleton(bool gray) {
   return ParseIPRangeSkeletonFile(doc);
 }
 
+SERVER_GROUP_DEFINE QuoteServerMgr::ReadServerElement(CMarkup& doc) {
+  SERVER_GROUP_DEFINE g;
+  g.type = _wtoi(doc.GetAttrib(L"type").GetString());
+  g.name = doc.GetAttrib(L"name").GetString();
+  g.domain = kDomainSuffix;
+  doc.IntoElem();
+  int position = 0;
+  while (doc.FindElem(L"host") && g.hosts.size() < Limits().maxHostsPerGroup) {
+    HOST_GROUP_DEFINE h;
+    h.key = _wtoi(doc.GetAttrib(L"key").GetString());
+    h.name = doc.GetAttrib(L"name").GetString();
+    h.addrs = doc.GetAttrib(L"addrs").GetString();
+    h.power = _wtoi(doc.GetAttrib(L"power").GetString());
+    g.hosts[position++] = std::move(h);
+  }
+  doc.OutOfElem();
+  return g;
+}
+
 int QuoteServerMgr::ParseSkeletonCloudFile(CMarkup& doc, bool level2) {
   doc.ResetPos();
   if (!doc.FindElem(L"application")) return 0;
@@ -277,21 +300,7 @@ int QuoteServerMgr::ParseSkeletonCloudFile(CMarkup& doc, bool level2) {
   auto& groups = groups_[level2 ? 1 : 0];
   groups.clear();
   while (doc.FindElem(L"server")) {
-    SERVER_GROUP_DEFINE g;
-    g.type = _wtoi(doc.GetAttrib(L"type").GetString());
-    g.name = doc.GetAttrib(L"name").GetString();
-    g.domain = kDomainSuffix;
-    doc.IntoElem();
-    int position = 0;
-    while (doc.FindElem(L"host") && g.hosts.size() < Limits().maxHostsPerGroup) {
-      HOST_GROUP_DEFINE h;
-      h.key = _wtoi(doc.GetAttrib(L"key").GetString());
-      h.name = doc.GetAttrib(L"name").GetString();
-      h.addrs = doc.GetAttrib(L"addrs").GetString();
-      h.power = _wtoi(doc.GetAttrib(L"power").GetString());
-      g.hosts[position++] = std::move(h);
-    }
-    doc.OutOfElem();
+    SERVER_GROUP_DEFINE g = ReadServerElement(doc);
     if (groups.size() >= Limits().maxGroups && !groups.count(g.type)) continue;
     groups[g.type] = std::move(g);
   }
@@ -309,7 +318,7 @@ bool QuoteServerMgr::LoadServerGroup(int type, QuoteServerAddrList& list, bool l
   list = QuoteServerAddrList{};
   for (const auto& [pos, host] : it->second.hosts) {
     if (host.name.empty() || host.addrs.empty()) continue;
-    for (const std::wstring& token : SplitNames(host.name)) {
+    for (const std::wstring& token : SplitServerNames(host.name)) {
       if (list.serAddr.size() >= Limits().maxEntriesPerList) break;
       std::string h;
       int port = 0;
@@ -366,20 +375,27 @@ const QuoteServerAddrInfo& QuoteServerMgr::GetSelServer(int type, int& index, bo
   if (test->HasTestServerAddress(type)) return test->GetTestServerAddress(type);
   if (type == SERVER_TYPE_NEW_MINE) return GetSelNewMineServer(index, byName, false);
   const QuoteServerAddrList* list = ListOf(type);
-  if (!list || list->serAddr.empty()) return EmptyQuoteServerAddr();
+  if (!list) return EmptyQuoteServerAddr();
+  return PickFromList(*list, selName_, index, byName, [this](int n) { return RandIndex(n); });
+}
+
+const QuoteServerAddrInfo& QuoteServerMgr::PickFromList(const QuoteServerAddrList& list, const std::wstring& selName,
+                                                        int& index, bool byName,
+                                                        const std::function<int(int)>& randomIndex) {
+  if (list.serAddr.empty()) return EmptyQuoteServerAddr();
   if (!byName) {
-    index = static_cast<int>(static_cast<unsigned>(index) % list->serAddr.size());
-    return list->serAddr[static_cast<size_t>(index)];
+    index = static_cast<int>(static_cast<unsigned>(index) % list.serAddr.size());
+    return list.serAddr[static_cast<size_t>(index)];
   }
-  if (list->nameAddrs.empty()) return EmptyQuoteServerAddr();
-  auto it = list->nameAddrs.find(selName_);
-  if (it == list->nameAddrs.end()) {
-    it = list->nameAddrs.begin();
-    std::advance(it, RandIndex(static_cast<int>(list->nameAddrs.size())));
+  if (list.nameAddrs.empty()) return EmptyQuoteServerAddr();
+  auto it = list.nameAddrs.find(selName);
+  if (it == list.nameAddrs.end()) {
+    it = list.nameAddrs.begin();
+    std::advance(it, randomIndex(static_cast<int>(list.nameAddrs.size())));
   }
   const auto& v = it->second;
   if (v.empty()) return EmptyQuoteServerAddr();
-  const size_t i = static_cast<size_t>(RandIndex(static_cast<int>(v.size())));
+  const size_t i = static_cast<size_t>(randomIndex(static_cast<int>(v.size())));
   return i < v.size() ? v[i] : v[0];
 }
 
@@ -401,16 +417,20 @@ const QuoteServerAddrInfo& QuoteServerMgr::GetIpRangeServerByRandom() const {
 }
 
 void QuoteServerMgr::SetServerPosByName(const std::wstring& name, QuoteServerAddrList& list) {
+  SelectByName(name, list, selName_);
+}
+
+void QuoteServerMgr::SelectByName(const std::wstring& name, QuoteServerAddrList& list, std::wstring& selName) {
   const std::string gbk = WStringToAnsi(name);
   for (size_t p = 0; p < list.serAddr.size(); ++p) {
     if (list.serAddr[p].name == gbk) {
-      selName_ = name;
+      selName = name;
       list.selIndex = static_cast<int32_t>(p);
       return;
     }
   }
   if (list.serAddr.empty()) return;
-  selName_ = AnsiToWString(list.serAddr[0].name.data(), static_cast<int>(list.serAddr[0].name.size()));
+  selName = AnsiToWString(list.serAddr[0].name.data(), static_cast<int>(list.serAddr[0].name.size()));
   list.selIndex = 0;
 }
 

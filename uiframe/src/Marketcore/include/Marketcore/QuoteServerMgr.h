@@ -81,6 +81,19 @@ class QuoteServerMgr {
   // Reading rules, public for their tests and the fuzz target.
   static std::vector<QuoteServerAddrInfo> ParseIPAndWeight(const std::wstring& text, int port);
   static std::vector<QuoteServerAddrInfo> ParseWeightedAddrs(const std::wstring& text);
+  // The server names of a host's "name" text: split at ";", ":", "；", "：", blanks trimmed; the whole
+  // trimmed text when no piece is left.
+  static std::vector<std::wstring> SplitServerNames(const std::wstring& name);
+  // A pick from a list: by index (written back modulo the size), or at random among the addresses of the
+  // selected name (of a random name when it is not listed); `randomIndex(n)` gives 0 to n-1. The empty
+  // record when there is nothing to pick.
+  static const QuoteServerAddrInfo& PickFromList(const QuoteServerAddrList& list, const std::wstring& selName,
+                                                 int& index, bool byName, const std::function<int(int)>& randomIndex);
+  // Selects the entry named `name`, else the first; `selName` follows. An empty list changes nothing.
+  static void SelectByName(const std::wstring& name, QuoteServerAddrList& list, std::wstring& selName);
+  // The "server" element at the document's position: type, name, the message domain and its hosts by
+  // position (capped by Limits()); the position is back on the element afterwards.
+  static SERVER_GROUP_DEFINE ReadServerElement(CMarkup& doc);
   // The weighted pick of one host of an "addrs" text; false when no host was chosen.
   bool ChangeIpByPercent(const std::wstring& addrs, std::string& host, int& port,
                          std::vector<QuoteServerAddrInfo>& entries) const;

@@ -84,4 +84,9 @@ std::string EncodeFile(const MarketCode& code, const std::vector<CQCXDataStock>&
 std::string EncodeFile(const MarketCode& code, const std::vector<CQCXDataFund>& records);
 bool DecodeFile(const unsigned char* data, uint64_t size, std::vector<CQCXDataStock>& records);
 bool DecodeFile(const unsigned char* data, uint64_t size, std::vector<CQCXDataFund>& records);
+// One record as it travels (70 or 108 bytes).
+void EncodeRecord(const CQCXDataStock& record, unsigned char* out);
+void EncodeRecord(const CQCXDataFund& record, unsigned char* out);
+void DecodeRecord(const unsigned char* in, CQCXDataStock& record);
+void DecodeRecord(const unsigned char* in, CQCXDataFund& record);
 }  // namespace cqcx
