@@ -77,7 +77,8 @@ bool CRequestQuoteList::ResolvePacket8545(const QuoteRecvPacket* p) {
   int32_t n = 0;
   if (r.Remaining() >= 4) r.ReadInt32(n);
   if (!ReadFieldRecords(r, n)) return false;
-  auto it = fieldListContainers_.find(p->requestId);
+  const int32_t answerId = p->requestId;  // the record is packed
+  auto it = fieldListContainers_.find(answerId);
   if (it == fieldListContainers_.end()) return true;
   const std::vector<int32_t> containers = std::move(it->second);
   fieldListContainers_.erase(it);

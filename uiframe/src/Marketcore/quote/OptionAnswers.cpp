@@ -195,7 +195,8 @@ bool CRequestQuoteList::ResolvePacket8510(const QuoteRecvPacket* p, uint8_t* ful
 
 bool CRequestQuoteList::ResolvePacket8543(const QuoteRecvPacket* p) {
   if (!p || !p->body || p->count == 0) return false;
-  const bool ms = pendingUnderlyings_.erase(p->requestId) != 0;
+  const int32_t answerId = p->requestId;  // the record is packed
+  const bool ms = pendingUnderlyings_.erase(answerId) != 0;
   BufferReader r(p->body, p->bodyLength > 0 ? static_cast<size_t>(p->bodyLength) : 0);
   int32_t target = 0;
   uint16_t n = 0;
