@@ -1,6 +1,7 @@
 // Option, field-list and extra-information requests: byte layouts, the header fields of each packet, and
 // the tables through which their answers find them.
 #include "FieldListScript.h"
+#include "Marketcore/ListRequests.h"
 #include "Marketcore/OptionFieldHooks.h"
 #include "Marketcore/OptionFieldPackets.h"
 #include "Marketcore/UniqueIdCodes.h"
@@ -187,6 +188,18 @@ TEST_F(FieldListRequestTest, QuoteCenterForwardsEveryForm) {
   std::vector<int> types;
   for (const SentPacket& p : TakeSent()) types.push_back(p.packetType);
   EXPECT_EQ(types, (std::vector<int>{8510, 8510, 8510, 8543, 8543, 8545, 8546, 8546, 8539}));
+}
+
+TEST_F(FieldListRequestTest, ListRequestFunctionsReachTheCenter) {
+  EXPECT_NE(RequestQuote8546_OwnChoice(1, 0x700, {{113, "rb2410"}}, {11}, 0), 0);
+  EXPECT_NE(RequestQuote8546_IndexConponent(1, 0x700, {{220, "IF2412"}}, {11}, 0), 0);
+  EXPECT_NE(RequestQuote8546_Market(1, 0x700, {113}, {11}, 0), 0);
+  const auto out = TakeSent();
+  ASSERT_EQ(out.size(), 3u);
+  // Own choice: the codes' unique ids; index components: the ids as texts; markets: the decimal number.
+  EXPECT_EQ(out[0].Body(), Cat({{1}, LE32({1, 0x700}), {1}, U16(1), U16(11), U16(1), Text16("SHFE|rb2410")}));
+  EXPECT_EQ(out[1].Body(), Cat({{1}, LE32({1, 0x700}), {15}, U16(1), U16(11), U16(1), Text16("CFFEX|IF2412")}));
+  EXPECT_EQ(out[2].Body(), Cat({{1}, LE32({1, 0x700}), {0}, U16(1), U16(11), U16(1), Text16("113")}));
 }
 
 }  // namespace

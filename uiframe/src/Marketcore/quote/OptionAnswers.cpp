@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Marketcore/BufferReader.h"
-#include "Marketcore/CommonConfigInterface.h"
 #include "Marketcore/OptionFieldHooks.h"
 #include "Marketcore/QuoteCenter.h"  // WM_QUOTE_NOTIFY
 #include "Marketcore/RequestQuoteList.h"
@@ -27,11 +26,6 @@ constexpr size_t kUnderlyingRecordSize = 76;
 // Requesters that are a live window or an element container id (multiples of 256).
 bool IsNotifiable(int32_t target) {
   return IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(target))) || target % 256 == 0;
-}
-
-bool SeriesOptionsOpen() {
-  const auto& hook = GetOptionFieldHooks().seriesOptionsOpen;
-  return hook ? hook() : CommonConfigInterface::GetInstance()->IsSeriesOptionsOpen();
 }
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }

@@ -15,15 +15,13 @@ OptionFieldHooks& GetOptionFieldHooks() {
   return hooks;
 }
 
-namespace {
-
-constexpr int kFutures = 8;
-
 bool SeriesOptionsOpen() {
   const auto& hook = GetOptionFieldHooks().seriesOptionsOpen;
   return hook ? hook() : CommonConfigInterface::GetInstance()->IsSeriesOptionsOpen();
 }
 
+namespace {
+constexpr int kFutures = 8;
 }  // namespace
 
 // A packet too large to frame is refused by the send path (logged once): 0, nothing recorded. A send the

@@ -18,6 +18,8 @@ struct OptionFieldHooks {
   SaveData saveMarketVarietyData;
 };
 OptionFieldHooks& GetOptionFieldHooks();
+// The switch through the hook, else from CommonConfigInterface.
+bool SeriesOptionsOpen();
 
 // The largest extra-information file answer 8539 may inflate to; a larger or endless one is dropped.
 constexpr size_t kMaxExtraInfoSize = 16u << 20;
