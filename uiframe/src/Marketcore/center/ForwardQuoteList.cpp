@@ -1,16 +1,8 @@
-// Quote-list requests, forwarded to the quote-list request class of the quote module. The option and
-// field-value lists have no request class yet: each notes that once and gives its failure value.
+// Quote-list requests, forwarded to the quote-list request class of the quote module.
 #include "Marketcore/RequestQuoteList.h"
 #include "center/CenterInternal.h"
 
 namespace {
-constexpr char kOptionLists[] = "option and field-value list requests (8510, 8543, 8545, 8546)";
-
-uint16_t Missing() {
-  NoteMissingQuoteCenterNeighbour(kOptionLists);
-  return 0;
-}
-
 CRequestQuoteList& Lists() { return *CRequestQuoteList::GetInstance(); }
 int32_t Id(long id) { return static_cast<int32_t>(id); }
 }  // namespace
@@ -84,25 +76,37 @@ uint16_t QuoteCenter::RequestQuote8110_RelatedContract(long id, char push, const
   return static_cast<uint16_t>(Lists().RequestQuote8110_RelatedContract(Id(id), push, types, reserved));
 }
 
-int QuoteCenter::RequestQuote8110_Option(long, char, uint16_t, const std::string&, const std::string&, int) {
-  return Missing();
+int QuoteCenter::RequestQuote8110_Option(long id, char start, uint16_t market, const std::string& variety,
+                                         const std::string& month, int kind) {
+  return Lists().RequestQuote8110_Option(Id(id), start, market, variety, month, kind);
 }
-int QuoteCenter::RequestQuote8110_OptionVariety(long, uint16_t, int) { return Missing(); }
-int QuoteCenter::RequestQuote8510_OptionWithMS(long, char, uint16_t, const std::string&, const std::string&, int) {
-  return Missing();
+int QuoteCenter::RequestQuote8110_OptionVariety(long id, uint16_t market, int kind) {
+  return Lists().RequestQuote8110_OptionVariety(Id(id), market, kind);
 }
-int QuoteCenter::RequestQuote8543_Option(long, int, uint16_t, uint16_t) { return Missing(); }
-int QuoteCenter::RequestQuote8543_OptionMS(long, int, uint16_t, uint16_t) { return Missing(); }
-int QuoteCenter::RequestQuote8545(char, const std::vector<ContainerInfo8545>&, int) { return Missing(); }
-int QuoteCenter::RequestQuote8546(char, int, uint8_t, const std::vector<MarketCode>&, const std::vector<uint16_t>&,
-                                  int) {
-  return Missing();
+int QuoteCenter::RequestQuote8510_OptionWithMS(long id, char start, uint16_t market, const std::string& variety,
+                                               const std::string& month, int kind) {
+  return Lists().RequestQuote8510_OptionWithMS(Id(id), start, market, variety, month, kind);
 }
-int QuoteCenter::RequestQuote8546(char, int, uint8_t, const std::vector<std::string>&, const std::vector<uint16_t>&,
-                                  int) {
-  return Missing();
+int QuoteCenter::RequestQuote8543_Option(long id, int kind, uint16_t market, uint16_t variety) {
+  return Lists().RequestQuote8543_Option(Id(id), kind, market, variety);
 }
-uint32_t QuoteCenter::RequestQuoteListExtraInfo(char, int, const std::string&, int) { return Missing(); }
+int QuoteCenter::RequestQuote8543_OptionMS(long id, int kind, uint16_t market, uint16_t variety) {
+  return Lists().RequestQuote8543_OptionMS(Id(id), kind, market, variety);
+}
+int QuoteCenter::RequestQuote8545(char start, const std::vector<ContainerInfo8545>& containers, int kind) {
+  return Lists().RequestQuote8545(static_cast<uint8_t>(start), containers, kind);
+}
+int QuoteCenter::RequestQuote8546(char start, int key, uint8_t listKind, const std::vector<MarketCode>& codes,
+                                  const std::vector<uint16_t>& fieldIds, int reserved) {
+  return Lists().RequestQuote8546(static_cast<uint8_t>(start), key, listKind, codes, fieldIds, reserved);
+}
+int QuoteCenter::RequestQuote8546(char start, int key, uint8_t listKind, const std::vector<std::string>& codes,
+                                  const std::vector<uint16_t>& fieldIds, int reserved) {
+  return Lists().RequestQuote8546(static_cast<uint8_t>(start), key, listKind, codes, fieldIds, reserved);
+}
+uint32_t QuoteCenter::RequestQuoteListExtraInfo(char start, int kind, const std::string& md5, int value) {
+  return Lists().RequestQuoteListExtraInfo(static_cast<uint8_t>(start), kind, md5, value);
+}
 
 int QuoteCenter::SendCodeListRequest8110(int server, int tag, const std::vector<MarketCode>& codes, char push) {
   return Lists().SendCodeListRequest8110(server, codes, tag, static_cast<uint8_t>(push));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Marketcore/KLineData.h"
+#include "Marketcore/ListRequests.h"
 #include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/MarketRecordRules.h"
 #include "Marketcore/MarketRules.h"
@@ -15,6 +16,7 @@
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/UniqueIdCodes.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/refdata/RefDataHooks.h"
 #include "center/CenterInternal.h"
@@ -108,6 +110,22 @@ void InstallOtherHooks() {
     return true;
   };
   GetMarketcoreHooks().serverYear = [] { return C()->GetServerDate() / 10000; };
+
+  // Quote-list request 8546 and the unique id texts of instruments.
+  GetMarketcoreHooks().requestQuote8546 = [](char op, int key, int kind, const std::vector<std::string>& codes,
+                                             const std::vector<uint16_t>& ids, int reserved) {
+    return C()->RequestQuote8546(op, key, static_cast<uint8_t>(kind), codes, ids, reserved);
+  };
+  ListRequestHooks& lists = GetListRequestHooks();
+  lists.requestQuote8546Codes = [](char op, int key, int kind, const std::vector<MarketCode>& codes,
+                                   const std::vector<uint16_t>& ids, int reserved) {
+    return C()->RequestQuote8546(op, key, static_cast<uint8_t>(kind), codes, ids, reserved);
+  };
+  lists.convertMarketCode2UniqueID = [](const MarketCode& code) { return ConvertMarketCode2UniqueID(code); };
+  GetMarketRecordNeighbours().marketCodeFromUniqueId = [](const std::string& text, MarketCode& out) {
+    out = GetMarketCodeFromUniqueID(text);
+    return !out.code.empty();
+  };
 }
 
 void UninstallOtherHooks() {
@@ -129,6 +147,9 @@ void UninstallOtherHooks() {
   dict.quoteWindow = nullptr;
   GetKLineCacheNeighbours().marketUnitPrecision = nullptr;
   GetMarketcoreHooks().serverYear = nullptr;
+  GetMarketcoreHooks().requestQuote8546 = nullptr;
+  GetListRequestHooks() = {};
+  GetMarketRecordNeighbours().marketCodeFromUniqueId = nullptr;
 }
 
 }  // namespace

@@ -245,6 +245,16 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 793:
       CRequestQuoteList::GetInstance()->ResolvePacket724(&p);
       break;
+    // Option, field-list and extra-information answers.
+    case 8510: {
+      uint8_t full = 0;
+      CRequestQuoteList::GetInstance()->ResolvePacket8510(&p, &full);
+      break;
+    }
+    case 8543: CRequestQuoteList::GetInstance()->ResolvePacket8543(&p); break;
+    case 8539: CRequestQuoteList::GetInstance()->ResolvePacket8539(&p); break;
+    case 8545: CRequestQuoteList::GetInstance()->ResolvePacket8545(&p); break;
+    case 8546: CRequestQuoteList::GetInstance()->ResolvePacket8546(&p); break;
 
     // Answers of the request classes: add their cases here.
     case 1065: CRequestKLineData::GetInstance()->ResolvePacket1065(&p); break;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "Marketcore/BufferReader.h"
 #include "Marketcore/TextConv.h"
+#include "Marketcore/dict/DictFieldReaders.h"
 
 namespace dictpkt {
 
@@ -58,28 +60,6 @@ void FinishHeader(std::vector<unsigned char>& packet) {
   for (int i = 0; i < 4; ++i) packet[i] = static_cast<unsigned char>(static_cast<uint32_t>(body) >> (8 * i));
 }
 
-// A text field on the wire: one length byte and that many bytes, cut to `keep` bytes into `field`.
-bool ReadText(BufferReader& r, char* field, size_t fieldSize, size_t keep) {
-  uint8_t n = 0;
-  if (!r.ReadUInt8(n)) return false;
-  std::memset(field, 0, fieldSize);
-  const unsigned char* at = r.Current();
-  if (!r.Skip(n)) return false;
-  std::memcpy(field, at, std::min<size_t>(n, keep));
-  return true;
-}
-
-bool ReadUtf8Name(BufferReader& r, char* field, size_t fieldSize, size_t keep) {
-  uint8_t n = 0;
-  if (!r.ReadUInt8(n)) return false;
-  const unsigned char* at = r.Current();
-  if (!r.Skip(n)) return false;
-  const std::string gbk = Utf8ToGbk(std::string(reinterpret_cast<const char*>(at), n).c_str());
-  std::memset(field, 0, fieldSize);
-  std::memcpy(field, gbk.data(), std::min(gbk.size(), keep));
-  return true;
-}
-
 // Fewest bytes one entry of this field list takes on the wire.
 size_t MinEntrySize(const std::vector<uint8_t>& fields, bool alias) {
   size_t n = 0;
@@ -106,54 +86,15 @@ size_t MinEntrySize(const std::vector<uint8_t>& fields, bool alias) {
   return n;
 }
 
-bool ReadEntry(BufferReader& r, const std::vector<uint8_t>& fields, StockDictFileItem& e) {
+// One item: the value of every listed field, in the list's order.
+template <class Entry>
+bool ReadEntry(BufferReader& r, const std::vector<uint8_t>& fields, Entry& e) {
   for (uint8_t id : fields) {
-    bool ok = true;
-    switch (id) {
-      case 1: ok = r.ReadUInt64(e.interID); break;
-      case 2: ok = r.ReadUInt64(e.seqID); break;
-      case 3: ok = r.ReadUInt8(e.valid); break;
-      case 4: ok = r.ReadUInt16(e.market); break;
-      case 5: ok = ReadText(r, e.code, sizeof e.code, 31); break;
-      case 6: ok = ReadUtf8Name(r, e.name, sizeof e.name, 63); break;
-      case 7: ok = ReadText(r, e.pinyin, sizeof e.pinyin, 15); break;
-      case 8: ok = r.ReadInt16(e.type); break;
-      case 9: ok = r.ReadInt16(e.flag); break;
-      case 11: ok = r.ReadInt32(e.stockID); break;
-      case 13: ok = r.ReadUInt16(e.status); break;
-      case 14: ok = r.ReadUInt16(e.exttype); break;
-      default: break;  // no wire form
-    }
-    if (!ok) return false;
-  }
-  return true;
-}
-
-bool ReadEntry(BufferReader& r, const std::vector<uint8_t>& fields, InternalDetails::AliasInfo& e) {
-  for (uint8_t id : fields) {
-    bool ok = true;
-    switch (id) {
-      case 1: ok = r.ReadUInt64(e.id); break;
-      case 2: ok = r.ReadUInt64(e.seqID); break;
-      case 3: ok = r.ReadUInt64(e.extra); break;
-      case 4: ok = r.ReadUInt8(e.valid); break;
-      case 5: ok = r.ReadUInt16(e.market); break;
-      case 6: ok = ReadText(r, e.code, sizeof e.code, 31); break;
-      case 7: ok = ReadUtf8Name(r, e.name, sizeof e.name, 63); break;
-      case 8: {
-        char spell[16];
-        ok = ReadText(r, spell, sizeof spell, 15);
-        std::memcpy(e.spell, spell, sizeof spell);
-        break;
-      }
-      case 9: {
-        uint32_t v = 0;
-        ok = r.ReadUInt32(v);
-        for (int i = 0; i < 4; ++i) e.spell[16 + i] = static_cast<char>(v >> (8 * i));
-        break;
-      }
-      default: break;
-    }
+    bool ok;
+    if constexpr (std::is_same_v<Entry, StockDictFileItem>)
+      ok = ReadStockDictField(e, r, id);
+    else
+      ok = ReadAliasField(e, r, id);
     if (!ok) return false;
   }
   return true;

@@ -200,6 +200,36 @@ void ConvertWpDetail2QuoteDealDetail(const QuoteDealDetailWp& in, QuoteDealDetai
 
 // ---- the quote record ----
 
+// Values of the field-list answers (8545, 8546) that have no other place in the quote record; each is
+// named by its field id. Prices are in display units.
+struct QuoteFieldValues {
+  double field51 = 0, field52 = 0, field53 = 0, field54 = 0, field55 = 0;
+  double field63 = 0, field65 = 0, field67 = 0, field68 = 0, field69 = 0;
+  double field70 = 0, field71 = 0;
+  int64_t field56 = 0;  // also field 60
+  int64_t field59 = 0;
+  int32_t field62 = 0;
+  double field150 = 0;
+  int64_t field178 = 0;
+  uint64_t field179 = 0, field180 = 0, field181 = 0;  // the 8 bytes as sent
+};
+
+// The extended quote record the field-list answers fill (owned by the StockInfo); 8-byte values are kept
+// as sent (a double or a 64-bit integer).
+struct ExtendedQuoteRecord {
+  uint8_t field151[40] = {};
+  uint64_t field152 = 0, field153 = 0, field154 = 0, field156 = 0, field157 = 0, field158 = 0;
+  uint64_t field159 = 0, field160 = 0, field161 = 0, field162 = 0, field168 = 0;
+  uint64_t field182 = 0, field183 = 0, field184 = 0, field185 = 0, field186 = 0, field187 = 0;
+  uint64_t field195 = 0, field196 = 0, field197 = 0, field198 = 0;
+  int32_t field155 = 0, field163 = 0, field164 = 0, field166 = 0, field169 = 0;
+  char field165[16] = {};  // also field 170
+  char field174[16] = {};
+  char field167[32] = {};  // also field 171
+  uint8_t field172 = 0, field173 = 0, field190 = 0;
+  int16_t field192 = 0, field193 = 0, field194 = 0;
+};
+
 // What every reader uses: prices in display units.
 struct StockSnapshot {
   int32_t market = 0;
@@ -241,6 +271,7 @@ struct StockSnapshot {
   int64_t bitRecordTotal = 0;
   uint8_t spare4[6] = {};
   uint16_t tradingFlags = 0;
+  QuoteFieldValues fieldList;
 };
 
 // Derived figures of options and varieties, filled from the extension block of the domestic records.
@@ -321,7 +352,7 @@ struct StockInfo {
   std::unique_ptr<_QUOTEREC_OPTION> optionImage;    // the first option record received
   // Records created and filled by other parts; all are freed with the record.
   std::unique_ptr<std::array<uint8_t, 77>> commonData745;
-  std::unique_ptr<std::vector<uint8_t>> extendedQuote;
+  std::unique_ptr<ExtendedQuoteRecord> extendedQuote;
   std::unique_ptr<std::array<uint8_t, 349>> financial;
   std::unique_ptr<std::array<uint8_t, 22>> plate;
   std::unique_ptr<std::vector<uint8_t>> spare;

@@ -24,6 +24,8 @@ namespace domestic_derurir {
 class CMultiCompressIf;
 }
 class CListCompressIf;
+class BufferReader;
+struct ContainerInfo8545;
 
 // Two items name the same list when neither is less: type 0 by market, type 1 by plate, any other type by
 // the type alone.
@@ -110,7 +112,45 @@ class CRequestQuoteList {
   uint16_t SendRequest721(int32_t id, uint8_t push, int32_t first, int32_t second);
   uint16_t SendRequest731(int32_t id, int32_t value, uint8_t push, int32_t plate);
 
+  // ---- option, field-list and extra-information requests of server 8: the send tag, 0 when nothing was
+  // built. 8510 and 8543 name the caller in the window field; 8545 and 8546 carry the quote center's window.
+  int32_t RequestQuote8110_Option(int32_t id, int8_t push, uint16_t number, const std::string& first,
+                                  const std::string& second, int32_t reserved);
+  int32_t RequestQuote8110_OptionVariety(int32_t id, uint16_t number, int32_t reserved);
+  int32_t RequestQuote8510_OptionWithMS(int32_t id, int8_t push, uint16_t number, const std::string& first,
+                                        const std::string& second, int32_t reserved);
+  int32_t RequestQuote8543_Option(int32_t id, int32_t a, uint16_t b, uint16_t c);
+  int32_t RequestQuote8543_OptionMS(int32_t id, int32_t a, uint16_t b, uint16_t c);
+  int32_t RequestQuote8545(uint8_t mode, const std::vector<ContainerInfo8545>& containers, int32_t reserved);
+  int32_t RequestQuote8546(uint8_t mode, int32_t id, uint8_t option, const std::vector<MarketCode>& codes,
+                           const std::vector<uint16_t>& fields, int32_t reserved);
+  int32_t RequestQuote8546(uint8_t mode, int32_t id, uint8_t option, const std::vector<std::string>& codes,
+                           const std::vector<uint16_t>& fields, int32_t reserved);
+  uint32_t RequestQuoteListExtraInfo(uint8_t type, int32_t first, const std::string& name, int32_t second);
+
+  // What the option, field-list and extra-information answers find their request by (send tag keys).
+  struct OptionRequest {
+    int32_t container = 0;
+    uint16_t number = 0;
+    int32_t market = 0;  // the first text as a number, low 8 bits
+    std::string code;    // the second text
+    bool operator==(const OptionRequest&) const = default;
+  };
+  const std::map<int32_t, OptionRequest>& OptionRequests() const { return optionRequests_; }
+  const std::map<int32_t, uint16_t>& OptionVarieties() const { return optionVarieties_; }
+  const std::set<int32_t>& PendingUnderlyingRequests() const { return pendingUnderlyings_; }
+  const std::map<int32_t, std::vector<int32_t>>& FieldListContainers() const { return fieldListContainers_; }
+
   // ---- answers
+  // 8510 (option chains and types) and 8543 (option underlyings) of server 8; `*full` gets the decoder's
+  // full flag for the decoded kinds.
+  bool ResolvePacket8510(const QuoteRecvPacket* answer, uint8_t* full);
+  bool ResolvePacket8543(const QuoteRecvPacket* answer);
+  // 8539: 1 when the body was used.
+  uint8_t ResolvePacket8539(const QuoteRecvPacket* answer);
+  // 8545 and 8546: field values written into the instruments' quote records.
+  bool ResolvePacket8545(const QuoteRecvPacket* answer);
+  bool ResolvePacket8546(const QuoteRecvPacket* answer);
   // 8110 of server types 8 and 5; `*full` gets the decoder's full flag.
   bool ResolvePacket8110(const QuoteRecvPacket* answer, uint8_t* full);
   bool ResolvePacket718(const QuoteRecvPacket* answer);
@@ -203,6 +243,16 @@ class CRequestQuoteList {
   std::multimap<int32_t, ItemPtr> requestItems_;
   int32_t listIdCounter_ = 0;
   int32_t tagCounter_ = 0;
+
+  // Option, field-list and extra-information requests.
+  int32_t Record8510(int32_t id, uint16_t number, const std::string& first, const std::string& second,
+                     int32_t tag);
+  bool ReadFieldRecords(BufferReader& r, int64_t count);
+  std::map<int32_t, OptionRequest> optionRequests_;
+  std::map<int32_t, uint16_t> optionVarieties_;
+  std::set<int32_t> pendingUnderlyings_;
+  std::map<int32_t, std::vector<int32_t>> fieldListContainers_;
+  std::map<int32_t, ZdxDecoder> optionStreams_;  // sub-kind 2 of 8510, by answer id
 
   // Code sets of 720, 724 and 793; the one active 721 and plate subscription.
   std::map<int32_t, std::vector<MarketCode>> set720_, set724_, set793_;
