@@ -78,6 +78,13 @@ TEST_F(ReplayClock, HostilePeriodsCannotGrowTheMinuteList) {
   EXPECT_TRUE(replay::BuildMinuteList({P(D, 1500, D, 900)}).size() == 1);
 }
 
+TEST_F(ReplayClock, OnlyRealLocalTimesMakeAPeriod) {
+  EXPECT_TRUE(replay::IsValidPeriod(P(D, 2100, D1, 230)));
+  for (const MarketPeriod& p : {P(19691231, 900, D, 1000), P(20231301, 900, D, 1000), P(20230132, 900, D, 1000),
+                                P(D, 2400, D, 1000), P(D, 960, D, 1000), P(D, -1, D, 1000), P(-214752, 0, D, 0)})
+    EXPECT_FALSE(replay::IsValidPeriod(p)) << p.startDate << " " << p.startTime;
+}
+
 TEST_F(ReplayClock, DoubleToIntegerConversionsSaturate) {
   EXPECT_EQ(replay::SaturateU64(-1.0), 0u);
   EXPECT_EQ(replay::SaturateU64(std::nan("")), 0u);

@@ -5,6 +5,7 @@
 #include "Marketcore/ServiceHooks.h"
 #include "ReplayFixture.h"
 #include "http/HttpFixture.h"
+#include "win/window.h"
 
 using namespace replaytest;
 
@@ -26,6 +27,26 @@ Day SmallDay() {
   d.periods = {{D, 900, D, 1015}, {D, 1030, D, 1130}};
   d.snaps = {At(D, 90010).Set(7, Packed(3)).Set(6, 100), At(D, 90020).Set(7, Packed(5)).Set(6, 101)};
   return d;
+}
+
+std::vector<Notice> g_windowNotices;
+
+LRESULT RecordingProc(HWND wnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_MARKET_REPLAY_NOTIFY)
+    g_windowNotices.push_back({static_cast<long>(reinterpret_cast<intptr_t>(wnd)), message, static_cast<unsigned>(w),
+                               static_cast<long>(l)});
+  return DefWindowProc(wnd, message, w, l);
+}
+
+HWND MakeRequesterWindow() {
+  static const ATOM atom = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = L"ReplayRequesterTest";
+    return RegisterClass(&wc);
+  }();
+  (void)atom;
+  return CreateWindowEx(0, L"ReplayRequesterTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -186,4 +207,19 @@ TEST_F(ReplayNet, ThePoolIsCappedAndReleasedWithTransfersInFlight) {
   mctest::Drain();
   EXPECT_TRUE(notices_.empty());
   GetReplaySettings().maxDownloaders = saved;
+}
+
+TEST_F(ReplayNet, WithoutTheTradeSideAWindowStillGetsItsNotice) {
+  Script("20230105/rb2305_113.dat", EncodeBody(SmallDay()));
+  GetReplayNetNeighbours().postMsgToWndOrContainer = nullptr;
+  HWND window = MakeRequesterWindow();
+  ASSERT_TRUE(window);
+  g_windowNotices.clear();
+  const long id = static_cast<long>(reinterpret_cast<intptr_t>(window));
+  ASSERT_NE(MarketReplayNet::GetInstance()->RequestGetMarketReplayFile(id, kRb, D), 0);
+  mctest::PumpUntil([&] { return !g_windowNotices.empty(); });
+  EXPECT_EQ(g_windowNotices[0].target, id);
+  EXPECT_EQ(g_windowNotices[0].wParam, 0u);
+  EXPECT_EQ(g_windowNotices[0].lParam, 1);
+  DestroyWindow(window);
 }

@@ -60,6 +60,17 @@ TEST_F(ReplayPlayer, StoringFillsPeriodsMinutesAndBasePricesOnce) {
   EXPECT_DOUBLE_EQ(up, 4400);
   EXPECT_DOUBLE_EQ(down, 3600);
   EXPECT_EQ(player_->GetEndTime(kRb, D + 7), 0);
+  // A period that is no real local time ends the day's period list.
+  Day odd = DayWith({Trade(90010, 1, 100)});
+  odd.periods[1].startTime = 2575;
+  Store(kRb, D + 2, odd);
+  EXPECT_EQ(player_->GetReplayDatePeriod(kRb, D + 2).size(), 1u);
+  EXPECT_EQ(player_->GetReplayMinutes(kRb, D + 2).size(), 1u + 75);
+  // So does one that starts before the one before it has ended.
+  Day backwards = DayWith({Trade(90010, 1, 100)});
+  backwards.periods[2] = {D, 1000, D, 1100};
+  Store(kRb, D + 3, backwards);
+  EXPECT_EQ(player_->GetReplayDatePeriod(kRb, D + 3).size(), 2u);
 }
 
 TEST_F(ReplayPlayer, LimitTimeFollowsTheLiveDay) {

@@ -51,6 +51,10 @@ void MarketReplayMgr::SetCodeAndDateReplayQuoteData(const MarketCode& code, uint
     p.startTime = f.startTime;
     p.endDate = f.endDate;
     p.endTime = f.endTime;
+    // A period that is no real local time, or that starts before the one before it ends, ends the list:
+    // the day's minutes must run forwards for the bars to be found in them.
+    if (!replay::IsValidPeriod(p)) break;
+    if (!periods.empty() && replay::PeriodStart(p) < replay::PeriodEnd(periods.back())) break;
     periods.push_back(p);
   }
   MarketInfoV2::UpdatePeriodCount(periods);
@@ -164,8 +168,10 @@ void MarketReplayMgr::MergeLoop(uint64_t target) {
   const int decimals = day->header.priceDecimals;
   const float divisor = std::pow(10.0f, static_cast<float>(decimals));
   const std::vector<BaseQt>& details = day->details;
+  const std::vector<int64_t>* minutes = Find(m_minutes, m_curKey);
+  const size_t maxBars = minutes ? minutes->size() : 0;
   int extraRounds = 0;
-  while (m_nPlayTime <= target) {
+  while (m_nPlayTime <= target && m_bars.size() <= maxBars) {
     const int index = m_nPlayIndex;
     const size_t bars = m_bars.size();
     const uint64_t time = m_nPlayTime;

@@ -35,6 +35,15 @@ uint64_t Compose(int32_t date, int32_t hhmm) {
 }
 }  // namespace
 
+bool IsValidPeriod(const MarketPeriod& p) {
+  const auto validDate = [](int32_t d) {
+    return d >= 19700101 && d <= 99991231 && d / 100 % 100 >= 1 && d / 100 % 100 <= 12 && d % 100 >= 1 &&
+           d % 100 <= 31;
+  };
+  const auto validTime = [](int32_t t) { return t >= 0 && t / 100 <= 23 && t % 100 <= 59; };
+  return validDate(p.startDate) && validDate(p.endDate) && validTime(p.startTime) && validTime(p.endTime);
+}
+
 uint64_t PeriodStart(const MarketPeriod& p) { return Compose(p.startDate, p.startTime); }
 uint64_t PeriodEnd(const MarketPeriod& p) { return Compose(p.endDate, p.endTime); }
 
@@ -92,8 +101,12 @@ std::vector<int64_t> BuildMinuteList(const std::vector<MarketPeriod>& periods) {
     if (k == 0) minutes.push_back(static_cast<int64_t>(p.startDate) * 10000 + p.startTime);
     const int64_t start = LocalSeconds(PeriodStart(p)), end = LocalSeconds(PeriodEnd(p));
     if (start == -1 || end == -1) continue;
-    for (int64_t s = start + 60; s <= end && minutes.size() < kMaxReplayMinutes; s += 60)
-      minutes.push_back(static_cast<int64_t>(LocalDateTime(s) / 100));
+    for (int64_t s = start + 60; s <= end && minutes.size() < kMaxReplayMinutes; s += 60) {
+      const int64_t minute = static_cast<int64_t>(LocalDateTime(s) / 100);
+      // The list stays strictly increasing (the bars are found in it by bisection).
+      if (!minutes.empty() && minute <= minutes.back()) return minutes;
+      minutes.push_back(minute);
+    }
   }
   return minutes;
 }

@@ -16,6 +16,8 @@ int64_t LocalSeconds(uint64_t dateTime);
 uint64_t LocalDateTime(int64_t seconds);
 uint64_t AddSeconds(uint64_t dateTime, int64_t seconds);
 
+// Start and end are real local dates and times (year 1970-9999, hour 0-23, minute 0-59).
+bool IsValidPeriod(const MarketPeriod& p);
 uint64_t PeriodStart(const MarketPeriod& p);
 uint64_t PeriodEnd(const MarketPeriod& p);
 bool PeriodContains(const MarketPeriod& p, uint64_t dateTime);
