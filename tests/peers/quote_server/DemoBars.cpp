@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Calendar.h"
 #include "DemoMarket.h"
 
 namespace qpeer {
@@ -93,29 +94,9 @@ std::vector<DemoBar> Newest(const std::vector<DemoBar>& bars, uint32_t end, uint
 
 }  // namespace
 
-int64_t DemoDayNumber(int32_t yyyymmdd) {
-  int64_t y = yyyymmdd / 10000;
-  const int64_t m = yyyymmdd / 100 % 100, d = yyyymmdd % 100;
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+int64_t DemoDayNumber(int32_t yyyymmdd) { return multicommon::DaysFromCivil(static_cast<uint32_t>(yyyymmdd)); }
 
-int32_t DemoDateOf(int64_t z) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp + (mp < 10 ? 3 : -9);
-  const int64_t y = yoe + era * 400 + (m <= 2);
-  return static_cast<int32_t>(y * 10000 + m * 100 + d);
-}
+int32_t DemoDateOf(int64_t dayNumber) { return static_cast<int32_t>(multicommon::CivilFromDays(dayNumber)); }
 
 int32_t DemoPreviousTradingDay(int32_t date) {
   int64_t n = DemoDayNumber(date) - 1;

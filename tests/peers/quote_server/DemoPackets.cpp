@@ -376,15 +376,20 @@ std::string PackBars(const std::vector<DemoBar>& bars, int32_t reference) {
   return Take(out);
 }
 
-std::string Body8542(const std::vector<BarsItem>& items) {
+namespace {
+
+// The items of 8542 carry the period and the replace flag between the series and the index; 8103's not.
+std::string BarsBody(const std::vector<BarsItem>& items, bool today) {
   std::string b;
   Put32(b, static_cast<uint32_t>(items.size()));
   for (const BarsItem& it : items) {
     Put8(b, it.market);
     PutCode16(b, it.code);
     PutU32(b, it.series);
-    Put8(b, it.period);
-    Put8(b, it.replace);
+    if (today) {
+      Put8(b, it.period);
+      Put8(b, it.replace);
+    }
     PutU32(b, it.index);
     Put32(b, static_cast<uint32_t>(it.packed.size()));
     b += it.packed;
@@ -392,19 +397,10 @@ std::string Body8542(const std::vector<BarsItem>& items) {
   return b;
 }
 
-std::string Body8103(const std::vector<BarsItem>& items) {
-  std::string b;
-  Put32(b, static_cast<uint32_t>(items.size()));
-  for (const BarsItem& it : items) {
-    Put8(b, it.market);
-    PutCode16(b, it.code);
-    PutU32(b, it.series);
-    PutU32(b, it.index);
-    Put32(b, static_cast<uint32_t>(it.packed.size()));
-    b += it.packed;
-  }
-  return b;
-}
+}  // namespace
+
+std::string Body8542(const std::vector<BarsItem>& items) { return BarsBody(items, true); }
+std::string Body8103(const std::vector<BarsItem>& items) { return BarsBody(items, false); }
 
 std::string Body1061(uint32_t date, uint8_t decimals, int32_t prevClose, int32_t prevSettle, uint8_t market,
                      const std::string& code, const std::vector<DemoBar>& bars) {
