@@ -390,6 +390,19 @@ TEST_F(NavigationTest, ListAndVarietySwitches) {
   EXPECT_FALSE(Info().SwitchStyle2SameVarietyByMarketCode(MarketCode(118, "Au(T+D)")));  // not in table 0
 }
 
+TEST_F(NavigationTest, ThePageStyleManagerSwitchesAndNumbersPlatesThroughTheTable) {
+  WithFrame();
+  AddCode(114, "m2505", 1);
+  StyleManager* sm = StyleManager::GetInstance();
+  EXPECT_EQ(sm->SwitchStyle2KLineByMarketCode(MarketCode(114, "m2505"), false, 7, L""), 1);
+  EXPECT_EQ(QuoteReqInfo::GetInstance()->GetNaviCommand(),
+            L"<params><type>0</type><market>114</market><name>大商所</name></params>");
+  EXPECT_EQ(sm->SwitchStyle2KLineByMarketCode(MarketCode(114, ""), false, 7, L""), 0);
+  AddCode(0, "300001", 80);
+  EXPECT_TRUE(sm->SwitchToLastToQuoteBriefListPageStyle(L"<params><code>300001</code><market>0</market></params>"));
+  EXPECT_EQ(sm->GetCurNav(), L"8");
+}
+
 TEST_F(NavigationTest, ThePlateCallbackIsReplacedAndCleared) {
   Info().SwitchMarketPlateCallback(L"国内期货,主力", true);
   EXPECT_EQ(callbacks_, (std::vector<std::pair<std::wstring, bool>>{{L"国内期货,主力", true}}));
