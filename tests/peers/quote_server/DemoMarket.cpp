@@ -79,6 +79,27 @@ std::vector<std::string> Split(const std::string& line) {
 
 int32_t RoundToTick(int64_t price, int32_t tick) { return static_cast<int32_t>(price / tick * tick); }
 
+// The trade joins the bar of its minute (labelled yymmddHHMM by the minute's start). A clock that went
+// back (past midnight) keeps adding to the newest bar.
+void AddToMinute(DemoInstrument& in, const DemoVariety& v, int32_t tradeDate, const DemoTick& t, const DemoQuote& q) {
+  const uint32_t label = static_cast<uint32_t>(tradeDate % 1000000) * 10000u + static_cast<uint32_t>(t.time / 100);
+  const int64_t amount = int64_t{t.price} * t.volume * v.lot;
+  if (in.minutes.empty() || label > in.minutes.back().time) {
+    DemoBar b;
+    b.time = label;
+    b.open = b.high = b.low = b.close = t.price;
+    in.minutes.push_back(b);
+  }
+  DemoBar& b = in.minutes.back();
+  b.high = std::max(b.high, t.price);
+  b.low = std::min(b.low, t.price);
+  b.close = t.price;
+  b.volume += t.volume;
+  b.amount += amount;
+  b.openInterest = q.openInterest;
+  b.average = q.average;
+}
+
 }  // namespace
 
 std::vector<DemoVariety> ParseDemoVarieties(const std::string& csvText) {
@@ -121,7 +142,7 @@ std::string ReadTextFile(const std::string& path) {
 std::string DefaultVarietiesPath() { return VZ_DEMO_VARIETIES; }
 
 DemoMarket::DemoMarket(std::vector<DemoVariety> varieties, uint64_t seed, int32_t tradeDate)
-    : varieties_(std::move(varieties)), tradeDate_(tradeDate), state_(seed ^ 0x9E3779B97F4A7C15ull) {
+    : varieties_(std::move(varieties)), tradeDate_(tradeDate), seed_(seed), state_(seed ^ 0x9E3779B97F4A7C15ull) {
   for (size_t vi = 0; vi < varieties_.size(); ++vi) {
     const DemoVariety& v = varieties_[vi];
     // Each month trades a little apart from its neighbours, as a curve does.
@@ -219,6 +240,7 @@ std::vector<int> DemoMarket::Step(int32_t time) {
     t.interestChange = interest;
     t.side = buy ? 1 : 2;
     in.ticks.push_back(t);
+    AddToMinute(in, v, tradeDate_, t, q);
     if (in.ticks.size() > kTicksKept) {
       in.ticks.pop_front();
       ++in.firstTickIndex;

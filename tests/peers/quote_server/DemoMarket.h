@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "DemoBars.h"
+
 namespace qpeer {
 
 struct DemoPeriod {
@@ -65,6 +67,7 @@ struct DemoInstrument {
   DemoQuote quote;
   uint32_t firstTickIndex = 0;  // server index of ticks.front()
   std::deque<DemoTick> ticks;   // the latest ticks, oldest first
+  std::vector<DemoBar> minutes; // today's one-minute bars of the walk, oldest first
 };
 
 // Varieties of the demo dictionary's text (market,code prefix,name,pinyin,month digits); lines starting
@@ -85,12 +88,14 @@ class DemoMarket {
   const std::vector<DemoInstrument>& Instruments() const { return instruments_; }
   const DemoVariety& VarietyOf(const DemoInstrument& i) const { return varieties_[static_cast<size_t>(i.variety)]; }
   int32_t TradeDate() const { return tradeDate_; }
+  uint64_t Seed() const { return seed_; }
   // -1 when the market has no such code.
   int Find(uint16_t market, const std::string& code) const;
   std::vector<uint16_t> Markets() const;
 
   // One step of the walk at the given time (hhmmss): some contracts trade a few ticks up or down within
-  // their limits. Returns the contracts whose quote changed, in ascending order.
+  // their limits, and today's minute bar of each traded contract takes the trade. Returns the contracts
+  // whose quote changed, in ascending order.
   std::vector<int> Step(int32_t time);
 
  private:
@@ -99,6 +104,7 @@ class DemoMarket {
   std::vector<DemoVariety> varieties_;
   std::vector<DemoInstrument> instruments_;
   int32_t tradeDate_;
+  uint64_t seed_;
   uint64_t state_;
 };
 

@@ -18,6 +18,7 @@ using domestic_derurir::CStdCacheMx;
 using domestic_derurir::CStdCacheQt;
 using domestic_derurir::CStdCacheQtS;
 
+using wire::Put16;
 using wire::Put32;
 using wire::Put8;
 using wire::PutCode16;
@@ -291,6 +292,138 @@ vrq::BlockQtItem DemoBlockItem(uint32_t key, uint32_t step) {
   it.Set32(26, s.U32(41));                                                 // volume
   it.Set32(38, s.U32(45));                                                 // amount
   return it;
+}
+
+namespace {
+
+void Put64(std::string& s, int64_t v) {
+  Put32(s, static_cast<uint32_t>(static_cast<uint64_t>(v)));
+  Put32(s, static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+}
+
+void PutU32(std::string& s, int32_t v) { Put32(s, static_cast<uint32_t>(v)); }
+
+}  // namespace
+
+std::string Body106x(const HistoryAnswer& a) {
+  const bool day = a.packetType == 1072 || (a.period >= 7 && a.period <= 12);
+  std::string b;
+  Put8(b, 0);
+  Put8(b, a.period);
+  Put8(b, 0);
+  Put16(b, static_cast<uint16_t>(std::min<size_t>(a.bars.size(), 0x7FFF)));
+  b.append(12, '\0');
+  PutU32(b, a.prevClose);
+  PutU32(b, a.prevSettle);
+  Put32(b, 0);
+  Put8(b, a.precision);
+  Put32(b, a.market);
+  b.append(2, '\0');
+  PutCode16(b, a.code);
+  int32_t prevClose = a.prevClose, prevSettle = a.prevSettle;
+  for (size_t i = 0; i < a.bars.size() && i < 0x7FFF; ++i) {
+    const DemoBar& r = a.bars[i];
+    if (day) {
+      Put32(b, r.time);
+      Put32(b, r.time);
+      PutU32(b, prevSettle);
+      PutU32(b, prevClose);
+      for (int32_t p : {r.open, r.high, r.low, r.close}) PutU32(b, p);
+      Put64(b, r.volume);
+      Put64(b, r.amount);
+      b.append(8, '\0');
+      Put64(b, 0);
+      Put64(b, r.openInterest);
+      b.append(8, '\0');
+      PutU32(b, r.settle);
+    } else {
+      Put32(b, r.time);
+      Put32(b, 0);
+      for (int32_t p : {r.open, r.high, r.low, r.close}) PutU32(b, p);
+      Put64(b, r.volume);
+      Put64(b, r.amount);
+      b.append(8, '\0');
+      Put64(b, 0);
+      Put64(b, r.openInterest);
+      b.append(8, '\0');
+      PutU32(b, r.average);
+    }
+    prevClose = r.close;
+    prevSettle = r.settle ? r.settle : r.close;
+  }
+  return b;
+}
+
+std::string PackBars(const std::vector<DemoBar>& bars, int32_t reference) {
+  std::vector<domestic_derurir::BaseRtMin> raw;
+  raw.reserve(bars.size());
+  for (const DemoBar& d : bars) {
+    domestic_derurir::BaseRtMin r{};
+    r.nTime = d.time;
+    r.nOpen = d.open;
+    r.nHigh = d.high;
+    r.nLow = d.low;
+    r.nClose = d.close;
+    r.nPrice2 = d.average;
+    r.llNum1 = d.volume;
+    r.llNum2 = d.amount;
+    r.llNum5 = d.openInterest;
+    r.nNum3 = reference;
+    raw.push_back(r);
+  }
+  multicommon::StackOutputBuffer<4096> out;
+  if (!CMultiCompress::Compress(raw.data(), static_cast<int32_t>(raw.size()), out, kDemoZdxVersion)) return {};
+  return Take(out);
+}
+
+namespace {
+
+// The items of 8542 carry the period and the replace flag between the series and the index; 8103's not.
+std::string BarsBody(const std::vector<BarsItem>& items, bool today) {
+  std::string b;
+  Put32(b, static_cast<uint32_t>(items.size()));
+  for (const BarsItem& it : items) {
+    Put8(b, it.market);
+    PutCode16(b, it.code);
+    PutU32(b, it.series);
+    if (today) {
+      Put8(b, it.period);
+      Put8(b, it.replace);
+    }
+    PutU32(b, it.index);
+    Put32(b, static_cast<uint32_t>(it.packed.size()));
+    b += it.packed;
+  }
+  return b;
+}
+
+}  // namespace
+
+std::string Body8542(const std::vector<BarsItem>& items) { return BarsBody(items, true); }
+std::string Body8103(const std::vector<BarsItem>& items) { return BarsBody(items, false); }
+
+std::string Body1061(uint32_t date, uint8_t decimals, int32_t prevClose, int32_t prevSettle, uint8_t market,
+                     const std::string& code, const std::vector<DemoBar>& bars) {
+  std::string b;
+  Put8(b, 0);
+  Put32(b, date);
+  Put32(b, static_cast<uint32_t>(bars.size()));
+  Put8(b, decimals);
+  PutU32(b, prevClose);
+  PutU32(b, prevSettle);
+  Put32(b, market);
+  Put16(b, static_cast<uint16_t>(code.size()));
+  b += code;
+  for (const DemoBar& r : bars) {
+    Put32(b, r.time);
+    for (int32_t p : {r.open, r.high, r.low, r.close, r.average}) PutU32(b, p);
+    Put64(b, r.volume);
+    Put64(b, r.amount);
+    b.append(16, '\0');  // words 10 to 13
+    Put64(b, r.openInterest);
+    b.append(16, '\0');  // words 16 to 19: no settlement, the close stands in
+  }
+  return b;
 }
 
 }  // namespace qpeer

@@ -1,5 +1,6 @@
 // Answer bodies of the demo market, encoded with our own codecs: the multi-field packer for the futures
-// lists (8110), snapshots (8111) and ticks (8544), the list codec's encoders for the code sets (720/724),
+// lists (8110), snapshots (8111), ticks (8544) and bars (8542, 8103), fixed records for the history
+// (1065, 1072) and trend lines (1061), the list codec's encoders for the code sets (720/724),
 // zlib for the base-information unit (8109). Pure functions over the market's state.
 #pragma once
 
@@ -65,5 +66,42 @@ std::string Body720(int32_t streamKey, uint8_t reset, const std::vector<uint8_t>
 // A stock-list record keyed by a code number, its prices derived from the number and moved by `step`.
 vrq::StockQtItem DemoStockItem(uint32_t key, uint32_t step);
 vrq::BlockQtItem DemoBlockItem(uint32_t key, uint32_t step);
+
+// History answer 1065 or 1072: the 52-byte head (period, count, the three reference values, precision,
+// market, code) and 84-byte day records (1072, and 1065 for periods 7 to 12) or 76-byte minute records.
+// Each record's previous close and settlement are the bar before it (the first bar's: `prevClose` and
+// `prevSettle`).
+struct HistoryAnswer {
+  int packetType = 1065;
+  uint8_t period = 0;
+  uint8_t precision = 0;
+  uint8_t market = 0;
+  std::string code;
+  int32_t prevClose = 0, prevSettle = 0;
+  std::vector<DemoBar> bars;
+};
+std::string Body106x(const HistoryAnswer& a);
+
+// Bars packed by the multi-field packer's minute-bar list (what slot 18 decodes into 92-byte records):
+// the average in the second price, the open interest in the fifth quantity, `reference` as each bar's
+// reference price. Empty on a packer failure.
+std::string PackBars(const std::vector<DemoBar>& bars, int32_t reference);
+
+struct BarsItem {
+  uint8_t market = 0;
+  std::string code;
+  int32_t series = 0;
+  uint8_t period = 0;    // 8542 only
+  uint8_t replace = 0;   // 8542 only
+  int32_t index = 0;
+  std::string packed;
+};
+// 8542 answer (count, items with period and replace flag) and 8103 answer (count, items without them).
+std::string Body8542(const std::vector<BarsItem>& items);
+std::string Body8103(const std::vector<BarsItem>& items);
+
+// 1061 answer: 0, date, count, decimals, reference prices, market, counted code, 80-byte records.
+std::string Body1061(uint32_t date, uint8_t decimals, int32_t prevClose, int32_t prevSettle, uint8_t market,
+                     const std::string& code, const std::vector<DemoBar>& bars);
 
 }  // namespace qpeer

@@ -44,6 +44,14 @@ struct Reader {
     while (n < 16 && p[n]) ++n;
     return std::string(p, n);
   }
+  std::string Text(size_t limit) {
+    const uint16_t n = U16();
+    if (ok && (n > limit || !Has(n))) ok = false;
+    if (!ok) return {};
+    std::string t = b.substr(at, n);
+    at += n;
+    return t;
+  }
   // A count whose records cannot all follow is refused before anything is reserved.
   uint32_t Count(size_t recordSize) {
     const uint32_t n = U32();
@@ -176,6 +184,85 @@ std::optional<std::vector<uint32_t>> ParseCodeSetRequest(const std::string& body
   for (uint32_t k = 0; k < n; ++k) codes.push_back(rd.U32());
   if (!rd.ok) return std::nullopt;
   return codes;
+}
+
+std::optional<KLineRequest> ParseKLineRequest(const std::string& body) {
+  Reader rd{body};
+  KLineRequest r;
+  r.recordKind = rd.U16();
+  rd.U8();
+  rd.U32();
+  rd.U8();
+  r.period = rd.U8();
+  r.endKind = rd.U8();
+  r.start = rd.U32();
+  r.end = rd.U32();
+  r.count = static_cast<int32_t>(rd.U32());
+  r.market = static_cast<uint16_t>(rd.U32());
+  rd.U16();
+  r.code = rd.Code16();
+  if (!rd.ok) return std::nullopt;
+  return r;
+}
+
+std::optional<TodayBarsRequest> ParseTodayBarsRequest(const std::string& body) {
+  Reader rd{body};
+  TodayBarsRequest r;
+  r.flag = rd.U8();
+  rd.U32();
+  rd.U32();
+  r.subscriber = rd.U32();
+  const uint32_t n = rd.Count(31);
+  for (uint32_t k = 0; k < n; ++k) {
+    TodayBarsKey key;
+    key.market = rd.U8();
+    key.code = rd.Code16();
+    key.period = rd.U8();
+    key.hasReference = rd.U8();
+    key.reference = static_cast<uint64_t>(rd.I64());
+    key.number = rd.U32();
+    r.keys.push_back(std::move(key));
+  }
+  if (!rd.ok) return std::nullopt;
+  return r;
+}
+
+std::optional<MinuteLineRequest> ParseMinuteLineRequest(const std::string& body) {
+  Reader rd{body};
+  MinuteLineRequest r;
+  r.flag = rd.U8();
+  rd.U32();
+  rd.U32();
+  r.subscriber = rd.U32();
+  const uint32_t named = rd.U32();
+  if (!rd.ok) return std::nullopt;
+  const size_t fit = (body.size() - rd.at) / 25;
+  const uint32_t n = static_cast<uint32_t>(std::min<size_t>({named, fit, kDemoMaxCodes}));
+  for (uint32_t k = 0; k < n; ++k) {
+    MinuteLineCode c;
+    c.market = rd.U8();
+    c.code = rd.Code16();
+    c.series = static_cast<int32_t>(rd.U32());
+    c.index = static_cast<int32_t>(rd.U32());
+    r.codes.push_back(std::move(c));
+  }
+  if (!rd.ok) return std::nullopt;
+  return r;
+}
+
+std::optional<TrendRequest> ParseTrendRequest(const std::string& body) {
+  Reader rd{body};
+  TrendRequest r;
+  r.kind = rd.U16();
+  r.flag = rd.U8();
+  rd.U32();
+  rd.U8();
+  r.date = rd.U32();
+  r.day = rd.U32();
+  r.market = static_cast<uint16_t>(rd.U32());
+  r.code = rd.Text(64);
+  if (!rd.ok || r.code.empty()) return std::nullopt;
+  return r;
 }
 
 }  // namespace qpeer

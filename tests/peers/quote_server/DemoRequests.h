@@ -1,4 +1,5 @@
-// Readers of the requests the demo server serves (8110, 8111, 8544, 720/724/793), as pure functions over
+// Readers of the requests the demo server serves (8110, 8111, 8544, 720/724/793, the K-line requests 1065,
+// 1072, 8542, 8103 and 1061), as pure functions over
 // the request body: every read is bounded, a body cut short gives nothing, code fields without a zero are
 // cut at 16 bytes, and counts are capped.
 #pragma once
@@ -59,5 +60,61 @@ std::optional<TickRequest> ParseTickRequest(const std::string& body);
 
 // 720, 724, 793: non-empty flag, count, code numbers.
 std::optional<std::vector<uint32_t>> ParseCodeSetRequest(const std::string& body);
+
+// 1065 and 1072: record kind, 1, 1, 0, period, end-time kind, start, end, count, market, 16, code.
+struct KLineRequest {
+  uint16_t recordKind = 0;
+  uint8_t period = 0;
+  uint8_t endKind = 0;
+  uint32_t start = 0, end = 0;
+  int32_t count = 0;
+  uint16_t market = 0;
+  std::string code;
+};
+std::optional<KLineRequest> ParseKLineRequest(const std::string& body);
+
+// 8542: flag, 1, 1, subscriber, count, 31-byte keys {market, code, today period type, has-reference,
+// uint64 reference time or bars wanted, bar number}.
+struct TodayBarsKey {
+  uint8_t market = 0;
+  std::string code;
+  uint8_t period = 0;
+  uint8_t hasReference = 0;
+  uint64_t reference = 0;
+  uint32_t number = 0;
+};
+struct TodayBarsRequest {
+  uint8_t flag = 0;
+  uint32_t subscriber = 0;
+  std::vector<TodayBarsKey> keys;
+};
+std::optional<TodayBarsRequest> ParseTodayBarsRequest(const std::string& body);
+
+// 8103: flag, 1, 1, subscriber, count, 25-byte codes {market, code, series, index of the newest bar held}.
+// The count may name more codes than follow (the terminal leaves out codes too long for the field): the
+// codes that fit are read.
+struct MinuteLineCode {
+  uint8_t market = 0;
+  std::string code;
+  int32_t series = 0;
+  int32_t index = 0;
+};
+struct MinuteLineRequest {
+  uint8_t flag = 0;
+  uint32_t subscriber = 0;
+  std::vector<MinuteLineCode> codes;
+};
+std::optional<MinuteLineRequest> ParseMinuteLineRequest(const std::string& body);
+
+// 1061: kind, flag, inner version, 0, date, day number, market, counted code (at most 64 bytes).
+struct TrendRequest {
+  uint16_t kind = 0;
+  uint8_t flag = 0;
+  uint32_t date = 0;
+  uint32_t day = 0;
+  uint16_t market = 0;
+  std::string code;
+};
+std::optional<TrendRequest> ParseTrendRequest(const std::string& body);
 
 }  // namespace qpeer

@@ -109,6 +109,19 @@ void DemoServer::Handle(Session& s, const Request& r) {
       case 793:
         RequestCodeSet(c, r, out);
         break;
+      case 1065:
+      case 1072:
+        RequestHistory(c, r, out);
+        break;
+      case 1061:
+        RequestTrend(c, r, out);
+        break;
+      case 8542:
+        Request8542(c, r, out);
+        break;
+      case 8103:
+        Request8103(c, r, out);
+        break;
       default:
         break;
     }
@@ -120,6 +133,11 @@ void DemoServer::Handle(Session& s, const Request& r) {
     case 720:
     case 724:
     case 793:
+    case 1061:
+    case 1065:
+    case 1072:
+    case 8103:
+    case 8542:
       for (auto& [session, bytes] : out) session->Send(bytes);
       return;
     case 8002: {
@@ -240,6 +258,133 @@ void DemoServer::RequestCodeSet(Client& c, const Request& r, Outgoing& out) {
   c.codeSets[r.packId] = std::move(st);
 }
 
+void DemoServer::RequestHistory(Client& c, const Request& r, Outgoing& out) {
+  const auto req = ParseKLineRequest(r.body);
+  if (!req) return;
+  HistoryAnswer a;
+  a.packetType = r.packId;
+  a.period = req->period;
+  a.market = static_cast<uint8_t>(req->market);
+  a.code = req->code;
+  const int at = market_->Find(req->market, req->code);
+  if (at >= 0 && req->count > 0) {
+    const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
+    a.precision = static_cast<uint8_t>(market_->VarietyOf(in).floatBase);
+    // Kind 2 asks for the newest bars; 5 and 8 for those up to a date or a minute.
+    a.bars = DemoHistory(*market_, at, req->period, req->endKind == 2 ? 0 : req->end, static_cast<uint32_t>(req->count));
+    if (!a.bars.empty()) {
+      a.prevClose = a.bars.front().open;
+      a.prevSettle = a.bars.front().settle ? a.bars.front().settle : a.bars.front().open;
+    }
+  }
+  out.push_back({c.session, Answer(r.packId, Body106x(a), r.wordA, r.wordB)});
+}
+
+void DemoServer::RequestTrend(Client& c, const Request& r, Outgoing& out) {
+  const auto req = ParseTrendRequest(r.body);
+  if (!req) return;
+  int at = market_->Find(req->market, req->code);
+  // Market 115's codes come without the decade digit of the month.
+  if (at < 0 && req->market == 115 && req->code.size() >= 4) {
+    std::string full = req->code;
+    full.insert(full.size() - 3, 1, static_cast<char>('0' + market_->TradeDate() / 10 % 10));
+    at = market_->Find(req->market, full);
+  }
+  int32_t prevClose = 0, prevSettle = 0;
+  std::vector<DemoBar> bars;
+  uint8_t decimals = 0;
+  if (at >= 0) {
+    bars = DemoTrendBars(*market_, at, static_cast<int32_t>(req->date), prevClose, prevSettle);
+    decimals = static_cast<uint8_t>(market_->VarietyOf(market_->Instruments()[static_cast<size_t>(at)]).floatBase);
+  }
+  out.push_back({c.session, Answer(1061, Body1061(req->date, decimals, prevClose, prevSettle,
+                                                  static_cast<uint8_t>(req->market), req->code, bars),
+                                   r.wordA, r.wordB)});
+}
+
+void DemoServer::Request8542(Client& c, const Request& r, Outgoing& out) {
+  const auto req = ParseTodayBarsRequest(r.body);
+  if (!req) return;
+  std::vector<BarsItem> items;
+  for (const TodayBarsKey& k : req->keys) {
+    const int at = market_->Find(k.market, k.code);
+    if (at < 0) continue;
+    std::erase_if(c.today, [&](const TodayStream& t) { return t.index == at && t.period == k.period; });
+    if (!req->flag) continue;
+    const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
+    std::vector<DemoBar> bars = DemoTodayBars(*market_, at, k.period);
+    BarsItem item{k.market, k.code, market_->TradeDate(), k.period, 1, 0, {}};
+    if (k.hasReference) {
+      // From the bar at the reference time on (yyMMddHHmmss); the client merges by full time.
+      std::erase_if(bars, [&](const DemoBar& b) { return uint64_t{b.time} * 100 < k.reference; });
+      item.replace = 0;
+    } else if (k.reference > 0 && k.reference < bars.size()) {
+      // Otherwise the time field carries the bars wanted.
+      bars.erase(bars.begin(), bars.end() - static_cast<std::ptrdiff_t>(k.reference));
+    }
+    item.packed = PackBars(bars, in.quote.preClose);
+    if (item.packed.empty()) continue;
+    items.push_back(std::move(item));
+    c.today.push_back({at, k.period, r.wordB, r.wordA, bars.empty() ? 0u : bars.back().time});
+  }
+  if (!items.empty()) out.push_back({c.session, Answer(8542, Body8542(items), r.wordA, r.wordB)});
+}
+
+void DemoServer::Request8103(Client& c, const Request& r, Outgoing& out) {
+  const auto req = ParseMinuteLineRequest(r.body);
+  if (!req) return;
+  std::vector<BarsItem> items;
+  for (const MinuteLineCode& k : req->codes) {
+    const int at = market_->Find(k.market, k.code);
+    if (at < 0) continue;
+    std::erase_if(c.minuteLines, [&](const MinuteStream& m) { return m.index == at; });
+    if (!req->flag) continue;
+    const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
+    // A client that holds this day's line gets it from its newest bar on.
+    const bool resume = k.series == market_->TradeDate() && k.index > 0 &&
+                        static_cast<size_t>(k.index) < in.minutes.size();
+    const size_t from = resume ? static_cast<size_t>(k.index) : 0;
+    const std::vector<DemoBar> bars(in.minutes.begin() + static_cast<std::ptrdiff_t>(from), in.minutes.end());
+    BarsItem item{k.market, k.code, market_->TradeDate(), 0, 0, static_cast<int32_t>(from), PackBars(bars, in.quote.preClose)};
+    if (item.packed.empty()) continue;
+    items.push_back(std::move(item));
+    c.minuteLines.push_back({at, r.wordB, r.wordA, in.minutes.size()});
+  }
+  if (!items.empty()) out.push_back({c.session, Answer(8103, Body8103(items), r.wordA, r.wordB)});
+}
+
+void DemoServer::PushBars(Client& c, const std::vector<bool>& moved, Outgoing& out) {
+  for (TodayStream& t : c.today) {
+    if (!moved[static_cast<size_t>(t.index)]) continue;
+    const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(t.index)];
+    std::vector<DemoBar> bars = DemoTodayBars(*market_, t.index, t.period);
+    // The newest bar sent (it may have changed) and every bar after it.
+    std::erase_if(bars, [&](const DemoBar& b) { return b.time < t.newest; });
+    if (bars.empty()) continue;
+    BarsItem item{static_cast<uint8_t>(in.market), in.code, market_->TradeDate(), t.period, 0, 0,
+                  PackBars(bars, in.quote.preClose)};
+    if (item.packed.empty()) continue;
+    t.newest = bars.back().time;
+    out.push_back({c.session, Answer(8542, Body8542({item}), t.window, t.answerId)});
+  }
+  // One packet per subscription answer id: the client checks a push against its newest subscription.
+  std::map<std::pair<int32_t, int32_t>, std::vector<BarsItem>> lines;
+  for (MinuteStream& m : c.minuteLines) {
+    if (!moved[static_cast<size_t>(m.index)]) continue;
+    const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(m.index)];
+    const size_t from = m.sent > 0 ? m.sent - 1 : 0;
+    if (from >= in.minutes.size()) continue;
+    const std::vector<DemoBar> bars(in.minutes.begin() + static_cast<std::ptrdiff_t>(from), in.minutes.end());
+    BarsItem item{static_cast<uint8_t>(in.market), in.code, market_->TradeDate(), 0, 0, static_cast<int32_t>(from),
+                  PackBars(bars, in.quote.preClose)};
+    if (item.packed.empty()) continue;
+    m.sent = in.minutes.size();
+    lines[{m.answerId, m.window}].push_back(std::move(item));
+  }
+  for (const auto& [ids, items] : lines)
+    out.push_back({c.session, Answer(8103, Body8103(items), ids.second, ids.first)});
+}
+
 void DemoServer::PushLoop() {
   auto next = std::chrono::steady_clock::now();
   for (;;) {
@@ -308,6 +453,7 @@ void DemoServer::PushRound(Outgoing& out) {
       tickAnswer = t.answerId;
     }
     if (!runs.empty()) out.push_back({session, Answer(8544, Body8544(runs), 0, tickAnswer)});
+    PushBars(c, moved, out);
     for (auto& [packId, st] : c.codeSets) {
       std::vector<uint8_t> packet;
       if (packId == 720) {

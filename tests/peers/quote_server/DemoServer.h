@@ -1,7 +1,8 @@
 // The demo quote server: the demo run's script (logons, heartbeats, base information, trading periods)
 // plus a live futures market. Lists (8110), code sets and snapshots (8111), ticks (8544) and stock-style
 // code sets (720, 724, 793) are answered whole at once and then pushed as changes at a steady rate while
-// the client keeps them; a logon (8001) on a connection drops what that connection had asked for, as the
+// the client keeps them. History K-lines (1065, 1072) and trend lines (1061) are answered once; today's
+// bars (8542) and minute lines (8103) are answered and then their newest bars pushed; a logon (8001) on a connection drops what that connection had asked for, as the
 // terminal starts its decoders afresh and asks again.
 //
 // Threads: requests arrive on each connection's reader thread, pushes leave from one push thread; `m_`
@@ -71,6 +72,19 @@ class DemoServer {
     std::vector<vrq::StockQtItem> stocks;  // 720
     std::vector<vrq::BlockQtItem> blocks;  // 724, 793
   };
+  struct TodayStream {
+    int index = 0;
+    uint8_t period = 0;  // today period type
+    int32_t answerId = 0;
+    int32_t window = 0;
+    uint32_t newest = 0;  // time of the newest bar sent
+  };
+  struct MinuteStream {
+    int index = 0;
+    int32_t answerId = 0;
+    int32_t window = 0;
+    size_t sent = 0;  // bars the client holds
+  };
   struct Client {
     Session* session = nullptr;
     std::vector<ListStream> lists;
@@ -79,6 +93,8 @@ class DemoServer {
     std::map<int, int32_t> snapshots;      // contract -> snapshot id, answer id 1
     std::vector<TickStream> ticks;
     std::map<int, CodeSetStream> codeSets;  // by packet type
+    std::vector<TodayStream> today;
+    std::vector<MinuteStream> minuteLines;
   };
   using Outgoing = std::vector<std::pair<Session*, std::string>>;
 
@@ -87,6 +103,11 @@ class DemoServer {
   void Request8111(Client& c, const Request& r, Outgoing& out);
   void Request8544(Client& c, const Request& r, Outgoing& out);
   void RequestCodeSet(Client& c, const Request& r, Outgoing& out);
+  void RequestHistory(Client& c, const Request& r, Outgoing& out);
+  void RequestTrend(Client& c, const Request& r, Outgoing& out);
+  void Request8542(Client& c, const Request& r, Outgoing& out);
+  void Request8103(Client& c, const Request& r, Outgoing& out);
+  void PushBars(Client& c, const std::vector<bool>& moved, Outgoing& out);
   void PushLoop();
   void PushRound(Outgoing& out);
 

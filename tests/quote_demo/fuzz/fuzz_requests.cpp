@@ -1,4 +1,5 @@
-// The demo server's request readers over arbitrary bodies: the first byte picks the packet.
+// The demo server's request readers over arbitrary bodies: the first byte picks the packet. The K-line
+// requests also run the bars they ask for (the history with a small count, to keep runs fast).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ const qpeer::DemoMarket& Market() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 8) {
     case 0:
       if (const auto r = qpeer::ParseListRequest(body)) qpeer::ContractsOfList(Market(), r->kind, r->payload);
       break;
@@ -29,8 +30,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       qpeer::ParseTickRequest(body);
       break;
-    default:
+    case 3:
       qpeer::ParseCodeSetRequest(body);
+      break;
+    case 4:
+      if (const auto r = qpeer::ParseKLineRequest(body)) {
+        const int at = Market().Find(r->market, r->code);
+        if (at >= 0) qpeer::DemoHistory(Market(), at, r->period, r->end, static_cast<uint32_t>(r->count) % 700);
+      }
+      break;
+    case 5:
+      qpeer::ParseTodayBarsRequest(body);
+      break;
+    case 6:
+      qpeer::ParseMinuteLineRequest(body);
+      break;
+    default:
+      if (const auto r = qpeer::ParseTrendRequest(body)) {
+        const int at = Market().Find(r->market, r->code);
+        int32_t close = 0, settle = 0;
+        if (at >= 0) qpeer::DemoTrendBars(Market(), at, static_cast<int32_t>(r->date), close, settle);
+      }
       break;
   }
   return 0;

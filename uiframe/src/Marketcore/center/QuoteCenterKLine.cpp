@@ -20,20 +20,36 @@ int UnitPrecision(const MarketCode& code) {
   return item.float_base;
 }
 
-void DividePrices(std::vector<tagQuoteKLine>& bars, int precision, bool previousToo) {
-  const double d = std::pow(10.0, precision);
+// Each price becomes float(double(price) / 10^precision). For precisions 1 to 4 the product with the
+// double reciprocal rounds to the same float for every float value (checked over all 2^32 of them; from
+// 5 on, results in the subnormal range can differ), and multiplying is several times faster than
+// dividing over thousands of bars. Other precisions divide.
+template <class Scale>
+void ScalePrices(std::vector<tagQuoteKLine>& bars, bool previousToo, Scale scale) {
   for (tagQuoteKLine& b : bars) {
-    b.average = static_cast<float>(b.average / d);
-    b.high = static_cast<float>(b.high / d);
-    b.low = static_cast<float>(b.low / d);
-    b.open = static_cast<float>(b.open / d);
-    b.close = static_cast<float>(b.close / d);
-    b.settlement = static_cast<float>(b.settlement / d);
+    b.average = scale(b.average);
+    b.high = scale(b.high);
+    b.low = scale(b.low);
+    b.open = scale(b.open);
+    b.close = scale(b.close);
+    b.settlement = scale(b.settlement);
     if (previousToo) {
-      b.prevClose = static_cast<float>(b.prevClose / d);
-      b.prevSettlement = static_cast<float>(b.prevSettlement / d);
+      b.prevClose = scale(b.prevClose);
+      b.prevSettlement = scale(b.prevSettlement);
     }
   }
+}
+
+void DividePrices(std::vector<tagQuoteKLine>& bars, int precision, bool previousToo) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+  if (precision == 0) return;  // x / 1.0 is x
+  if (precision > 0 && precision <= 4) {
+    const double r = 1.0 / kPowers[precision];
+    ScalePrices(bars, previousToo, [r](float v) { return static_cast<float>(v * r); });
+    return;
+  }
+  const double d = std::pow(10.0, precision);
+  ScalePrices(bars, previousToo, [d](float v) { return static_cast<float>(v / d); });
 }
 
 void ClearOpenInterest(std::vector<tagQuoteKLine>& bars, uint16_t market) {

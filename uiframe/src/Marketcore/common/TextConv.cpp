@@ -76,3 +76,17 @@ std::string Utf8ToAnsi(const std::string& text) {
   // middle step, as the callers expect of a C text.
   return ToNarrow(CP_ACP, MultiByteToWString(text.data(), static_cast<int>(text.size()), CP_UTF8).c_str());
 }
+
+std::wstring XmlEscape(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L'"': out += L"&quot;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}

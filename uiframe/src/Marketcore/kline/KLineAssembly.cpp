@@ -428,6 +428,7 @@ bool CRequestKLineData::GetKLineDataJoined(std::vector<tagQuoteKLine>& out, cons
 void CRequestKLineData::AggregateWeek(std::vector<tagQuoteKLine>& bars) {
   uint32_t month = UINT32_MAX;
   int64_t first = 0;
+  int64_t monday = INT64_MAX;  // no week yet
   int days = 0;
   Aggregate(bars, [&](uint32_t d) {
     if (d / 100 != month) {
@@ -441,8 +442,11 @@ void CRequestKLineData::AggregateWeek(std::vector<tagQuoteKLine>& bars) {
     const int day = static_cast<int>(d % 100);
     if (day < 1 || day > days) return INT64_MIN;
     const int64_t n = first + day - 1;
+    // Bars come in date order: most fall in the week of the bar before, whose Monday is known.
+    if (n >= monday && n - monday < 7) return monday;
     // Day 0 (1970-01-01) was a Thursday: weekday 3 counted from Monday.
-    return n - (((n + 3) % 7) + 7) % 7;
+    monday = n - (((n + 3) % 7) + 7) % 7;
+    return monday;
   });
 }
 

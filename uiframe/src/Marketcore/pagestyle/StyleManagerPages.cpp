@@ -3,6 +3,7 @@
 
 #include "GlobalContext.h"
 #include "Marketcore/QuoteCenter.h"
+#include "Marketcore/QuoteMarketInfo.h"
 #include "Marketcore/StyleManager.h"
 #include "Marketcore/TextConv.h"
 #include "StyleManagerInternal.h"
@@ -328,10 +329,8 @@ bool StyleManager::SwitchToLastToQuoteBriefListPageStyle(std::wstring param) {
   if (!code.empty() && !market.empty()) {
     const MarketCode key(static_cast<uint16_t>(std::wcstol(market.c_str(), nullptr, 10)), WStringToGbk(code));
     if (const StockInfo* s = QuoteCenter::GetInstance()->GetStock(key)) {
-      const int plate = CallNeighbour(GetStyleManagerNeighbours().market2BankuaiId,
-                                      "plate numbers (QuoteMarketInfo::GetMarket2BankuaiID)", -1, s->market,
-                                      static_cast<int>(s->kind));
-      if (plate >= 0) param = AddStyleParam(param, L"nav", std::to_wstring(plate));
+      const int plate = QuoteMarketInfo::GetMarket2BankuaiID(s->market, s->kind);
+      param = AddStyleParam(param, L"nav", std::to_wstring(plate));
     }
   }
   return SwitchAndNotify(Replace(target, L'.', L'_'), param);

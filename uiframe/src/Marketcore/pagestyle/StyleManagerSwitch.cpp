@@ -5,6 +5,7 @@
 #include "ElementEvents.h"
 #include "FrameInterfaces.h"
 #include "GlobalContext.h"
+#include "Marketcore/QuoteMarketInfo.h"
 #include "Marketcore/QuoteReqInfo.h"
 #include "Marketcore/StyleManager.h"
 #include "StyleManagerInternal.h"
@@ -300,6 +301,5 @@ int StyleManager::RollbackStyle() {
 }
 
 int StyleManager::SwitchStyle2KLineByMarketCode(const MarketCode& code, bool flag, int number, const std::wstring& text) {
-  return CallNeighbour(GetStyleManagerNeighbours().switchStyle2KLineByMarketCode,
-                       "K-line page switch (QuoteMarketInfo::SwitchStyle2KLineByMarketCode)", 0, code, flag, number, text);
+  return QuoteMarketInfo::GetInstance().SwitchStyle2KLineByMarketCode(code, flag, number, text) ? 1 : 0;
 }

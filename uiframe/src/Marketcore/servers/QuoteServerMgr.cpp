@@ -63,20 +63,6 @@ std::vector<std::wstring> QuoteServerMgr::SplitServerNames(const std::wstring& n
 
 namespace {
 
-std::wstring XmlEscape(const std::wstring& s) {
-  std::wstring out;
-  for (wchar_t c : s) {
-    switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
-
 void EnsureParentFolder(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   if (slash != std::wstring::npos) SHCreateDirectoryExW(nullptr, path.substr(0, slash).c_str(), nullptr);

@@ -39,9 +39,6 @@ struct StyleManagerNeighbours {
   std::function<bool()> isCurrentGuestUser;  // PassUserMgr::IsCurrentGuestUser; false
   std::function<bool()> isTradeUserOnline;   // TradeModule::IsUserOnLine(any account); false
   std::function<int(const _ELEMENT_EVENT_INFO&)> showQuickTradeByLastStatus;  // QuickTradeDlgManager; 0
-  std::function<int(uint16_t market, int kind)> market2BankuaiId;  // QuoteMarketInfo::GetMarket2BankuaiID; none
-  // QuoteMarketInfo::SwitchStyle2KLineByMarketCode; 0
-  std::function<int(const MarketCode&, bool, int, const std::wstring&)> switchStyle2KLineByMarketCode;
   // The panel widths of the K-line pages (their own Part); nothing.
   std::function<void()> changeStylePanelMaxWidth;
   std::function<void()> loadLeftRightMaxWidth;

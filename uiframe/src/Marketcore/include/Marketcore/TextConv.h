@@ -30,3 +30,5 @@ std::wstring AnsiToWString(const char* bytes, int length);
 std::string WStringToMultiByte(const std::wstring& text, UINT codePage);
 std::string WStringToAnsi(const std::wstring& text);
 std::string Utf8ToAnsi(const std::string& text);
+// The text as XML character data or attribute value: &, <, > and " escaped.
+std::wstring XmlEscape(const std::wstring& text);
