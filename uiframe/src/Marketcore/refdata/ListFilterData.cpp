@@ -74,7 +74,7 @@ bool ListFilterDataMgr::ParseData(int count, const char* data, int length) {
       if (!r.ReadString(item.name) || !r.ReadString(title) || !r.ReadUInt16(entries)) return false;
       if (static_cast<size_t>(entries) * 22 > r.Remaining()) return false;
       item.title = Utf8ToGbk(title.c_str());
-      item.entryCount = static_cast<int16_t>(entries);
+      item.entryCount = entries;
       item.entries.resize(entries);
       for (Entry& e : item.entries) {
         r.ReadUInt16(e.market);

@@ -36,7 +36,7 @@ class REFDATA_API ListFilterDataMgr {
   struct Item {
     std::string name;
     std::string title;  // code page 936
-    int16_t entryCount = 0;
+    uint16_t entryCount = 0;
     std::vector<Entry> entries;
   };
   struct Group {
