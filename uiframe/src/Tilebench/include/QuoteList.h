@@ -29,6 +29,11 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int InitObject(const wchar_t* name, _CONTAINER_INFO* info) override;
   int OnSize(UINT type, int width, int height) override;
   int OnPaint(CPaintDC* dc) override;
+  // The mouse passes on to the grid below: only the chart panel's splitter band would take it, and that
+  // panel comes with the chart elements.
+  int OnLButtonDown(POINT) override { return 1; }
+  int OnLButtonUp(POINT) override { return 1; }
+  int OnMouseMove(int, int, DWORD) override { return 1; }
   int OnTimer(DWORD id) override;
   int OnBroadcastCommand(UINT command, LPARAM parameter) override;
   int ReleaseObject() override;
