@@ -39,6 +39,24 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int ReleaseObject() override;
   int GetCellInfo(tagTGV_DISPINFO* cell) override;
   int OnMessage1137(WPARAM wParam, LPARAM ticket, int* handled) override;
+  // Control message 78: the variety bar's pick; 0 for a null record.
+  int OnControlMessage(DWORD sender, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnSetParamCommand(_ELEMENT_EVENT_INFO& event) override;
+  int OnStyleBackCommand(_ELEMENT_EVENT_INFO& event) override;
+  int OnStyleLeaveCommand(_ELEMENT_EVENT_INFO& event) override;
+  int OnNextCode(_ELEMENT_EVENT_INFO& event);
+  int OnChangeNavigate(_ELEMENT_EVENT_INFO& event);
+  int OnMultiSpeciesSwitch(_ELEMENT_EVENT_INFO& event);
+  // The quote variety's current message name becomes the home variety key of the plate's list type.
+  void SyncHomeVariety();
+  // The current sort over the plate's varieties (main-contract keys filter the rows); with `scroll` the
+  // first row is selected and announced.
+  void ApplyVarietySort(bool scroll);
+  void ApplyOptionVarietySort(bool scroll);
+  // The variety bar picked a variety: its order (or the option variety's rows) with the first row selected.
+  void OnVarietyPicked();
+  // The row "查看更多风险品种>": the plate's hidden contracts alone, the first one opened.
+  int OpenHiddenRiskRows();
   // One grid notification: 1 handled, 0 not, E_FAIL without the environment or the record.
   int HandleGridNotify(tagNM_TGRIDVIEW& notify);
   // The page of the contract of a row parameter text.
@@ -116,6 +134,8 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   QuoteReqInfo* m_pQuoteReqInfo = nullptr;
   QuoteListReqItem* m_pReqItem = nullptr;
   bool m_bChangePending = false;
+  bool m_bFullFunctionStyle = false;
+  uint32_t m_dwNextCodeTick = 0;  // GetTickCount() at the last "NextCode"
   int m_nRequestCallbackId = 0;  // the quote-request window's callback of this list, 0 none
   float m_fDisplayScale = 1.0f;
   int m_nChartPanelWidth = 480;  // the embedded chart beside the grid, when that chart exists

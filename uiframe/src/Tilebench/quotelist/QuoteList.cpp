@@ -8,6 +8,8 @@
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/RequestQuoteList.h"
+#include "Marketcore/TradeLog.h"
+#include "Marketcore/refdata/QuoteVariety.h"
 #include "MissingPiece.h"
 #include "XmlPath.h"
 #include "SysDPI.h"
@@ -139,6 +141,9 @@ int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   for (UINT m : {5u, 15u, 513u, 514u, 512u, 675u, 32u}) RegisterMessage(m);
   m_commands[L"ChangeMarketOrPlate"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
   m_commands[L"VarietyCode"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
+  m_commands[L"NextCode"] = static_cast<CommandHandler>(&ECQuoteList::OnNextCode);
+  m_commands[L"ChangeNavigate"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeNavigate);
+  m_commands[L"MultiSpeciesSwitch"] = static_cast<CommandHandler>(&ECQuoteList::OnMultiSpeciesSwitch);
   OnSkinColorChanged(GetClientSkinColor());
   ApplyGridColors(GetClientSkinColor());
   RebuildHeader();
@@ -220,18 +225,41 @@ void ECQuoteList::ChangeListSource(int type, int value) {
 
 void ECQuoteList::OnQuoteListData(int, int arrived) {
   if (!IsActive()) return;
-  const bool clear = arrived != 0;  // a new list starts its flashes afresh; a push compares with the last
-  const size_t n = Contracts().size();
-  if (m_vecRowIndex.size() != n) {
-    m_vecRowIndex.resize(n);
-    for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
-  }
-  RefreshFlashCache(clear);
   int column = -1;
   bool ascending = false;
+  if (!arrived) {
+    // A push compares with the last values; the order follows the current sort.
+    RefreshFlashCache(false);
+    if (m_vecRowIndex.size() != Contracts().size() && !IsVarietyDataPlate()) ResetRows();
+    GetSortState(&column, &ascending);
+    if (column > 0) SetSort(column, ascending);
+    else RefreshRows();
+    ArmFlashTimer();
+    InvalidContainerRect(0, nullptr);
+    return;
+  }
+  // A new list starts its flashes afresh.
+  RefreshFlashCache(true);
+  if (Contracts().empty()) {
+    m_vecRowIndex.clear();
+    RefreshRows();
+    return;
+  }
+  if (!IsSortKeyStored(*m_pReqItem)) ResetSortToDefault();
   GetSortState(&column, &ascending);
-  if (column > 0) SortByColumn(column, ascending);
-  else RefreshRows();
+  if (m_pGrid) {
+    m_pGrid->SetSortAscending(ascending);
+    m_pGrid->SetRelativeSortColumn(column);
+  }
+  if (IsVarietyDataPlate()) {
+    ApplyVarietySort(false);
+  } else if (QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market)) {
+    ApplyOptionVarietySort(false);
+  } else {
+    ResetRows();
+    if (column > 0) SetSort(column, ascending);
+    else FinishSort();
+  }
   ArmFlashTimer();
 }
 
@@ -312,7 +340,20 @@ void ECQuoteList::RebuildHeader() {
 
 void ECQuoteList::RefreshRows() {
   if (!m_pGrid) return;
-  const int rows = static_cast<int>(m_vecRowIndex.size()) + 1;
+  int extra = 1;
+  if (HasHiddenRiskRows()) {
+    // The row that offers the hidden contracts, right-aligned in the grid's last row.
+    const int percent = static_cast<int>(std::lround(m_fDisplayScale * 100));
+    const auto scaled = [&](int v) { return MulDiv(v, percent, 100); };
+    m_pGrid->SetSpecialBtnModel(SPECIAL_TEXT_BUTTON);
+    m_pGrid->SetSpecialBtnText(L"查看更多风险品种>", 38);
+    m_pGrid->SetSpecialBtnPadding(CRect(0, scaled(4), scaled(16), scaled(4) + scaled(16)), scaled(114));
+    extra = 2;
+  } else {
+    m_pGrid->SetSpecialBtnModel(SPECIAL_NONE);
+    m_pGrid->SetSpecialBtnText(L"", 0);
+  }
+  const int rows = static_cast<int>(m_vecRowIndex.size()) + extra;
   if (m_pGrid->GetRowCountTotals() != rows) {
     m_pGrid->SetRowCount(rows);
     for (int r = 0; r < rows; ++r) m_pGrid->SetRowHeight(r, m_nRowHeight);
@@ -321,6 +362,23 @@ void ECQuoteList::RefreshRows() {
   m_pGrid->ResetScrollBars(0, 1);
   m_pGrid->CalcVisibleRange();
   m_pGrid->InvalidContainerRect(0, nullptr);
+  const ListTypeKey type = QuoteReqInfo::GetListType(*m_pReqItem);
+  if (!m_vecRowIndex.empty() && m_bChangePending && m_pQuoteReqInfo->GetLastSelectedRow(type).code.empty()) {
+    std::vector<MarketCode>& contracts = Contracts();
+    const int first = m_vecRowIndex.front();
+    if (first >= 0 && first < static_cast<int>(contracts.size())) m_pQuoteReqInfo->SetSelectedRow(type, contracts[first]);
+  }
+  if (m_bChangePending) {
+    // The first refresh after a plate change announces the selected contract.
+    m_bChangePending = false;
+    const MarketCode selected = m_pQuoteReqInfo->GetLastSelectedRow(type);
+    if (!selected.code.empty()) {
+      CString params;
+      params.Format(L"<params><code>%s</code><market>%d</market></params>", CString(selected.code.c_str()).GetString(),
+                    static_cast<int>(selected.market));
+      FireElementEvent(L"change_code", params);
+    }
+  }
 }
 
 void ECQuoteList::ResetSort() {
@@ -331,23 +389,34 @@ void ECQuoteList::ResetSort() {
 }
 
 bool ECQuoteList::SortByColumn(int column, bool ascending) {
-  if (column <= 0 || column >= static_cast<int>(m_vecColumns.size())) {
+  if (column < 0) return false;
+  if (column == 0 || column >= static_cast<int>(m_vecColumns.size())) {
     ResetSort();
     RefreshRows();
     return true;
   }
+  std::vector<MarketCode>& contracts = Contracts();
+  const size_t n = contracts.size();
+  if (n == 0) {
+    CTradeLog::GetInstance()->TradeLog(L"variety sort : data empty");
+    return false;
+  }
   m_nSortColumn = column;
   m_bAscending = ascending;
-  // The whole plate in its own order is sorted, so rows with equal values always stand in list order.
-  const size_t n = Contracts().size();
-  m_vecRowIndex.resize(n);
-  for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  // A variety plate narrowed to some of its rows sorts those rows; otherwise the whole plate in its own
+  // order is sorted, so rows with equal values always stand in list order.
+  const bool narrowed = !m_vecRowIndex.empty() && m_vecRowIndex.size() != n &&
+                        (IsVarietyDataPlate() || QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market));
+  if (narrowed) {
+    std::erase_if(m_vecRowIndex, [&](int r) { return r < 0 || r >= static_cast<int>(n) || !m_pQuoteCenter->GetStock(contracts[r]); });
+  } else {
+    m_vecRowIndex.resize(n);
+    for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  }
   const QuoteFieldDef& def = m_vecColumns[column];
   QuoteFieldDefMap* table = GetQuoteFieldDefMap();
-  std::vector<MarketCode>& contracts = Contracts();
   SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
-    StockInfo* s = entry >= 0 && entry < static_cast<int>(contracts.size()) ? m_pQuoteCenter->GetStock(contracts[entry])
-                                                                              : nullptr;
+    StockInfo* s = entry >= 0 && entry < static_cast<int>(n) ? m_pQuoteCenter->GetStock(contracts[entry]) : nullptr;
     if (!s) return QuoteSortKey{};
     QuoteSortKey key;
     if (DirectSortKey(*s, def.id, &key)) return key;
@@ -390,14 +459,26 @@ bool ECQuoteList::OnHeaderClick(int column, bool ascending) {
   if (column > 0) {
     const int field = column < static_cast<int>(m_vecColumns.size()) ? m_vecColumns[column].id : 0;
     StoreSortKey(*m_pReqItem, field, ascending);
-    SortByColumn(column, ascending);
+    SetSort(column, ascending);
+  } else if (IsVarietyDataPlate()) {
+    EraseSortKey(*m_pReqItem);
+    ApplyVarietySort(false);
   } else {
-    // Back to the plate's own order; variety grouping comes with the variety data.
+    const bool optionVarieties = QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market);
     EraseSortKey(*m_pReqItem);
     ResetSortToDefault();
-    const int fallback = GetPlateSortField();
-    if (fallback > 0) SortByColumn(fallback, IsStockOrExchangeList());
-    else SortByColumn(0, true);
+    if (optionVarieties) {
+      ApplyOptionVarietySort(false);
+    } else {
+      const int fallback = GetPlateSortField();
+      if (fallback > 0) {
+        SetSort(fallback, IsStockOrExchangeList());
+      } else {
+        // Column 0: the plate's own order.
+        SortByColumn(0, true);
+        FinishSort();
+      }
+    }
   }
   if (m_pGrid) m_pGrid->ScrollToline(1);
   return true;

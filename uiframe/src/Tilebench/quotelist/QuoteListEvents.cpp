@@ -28,6 +28,7 @@ int ECQuoteList::HandleGridNotify(tagNM_TGRIDVIEW& notify) {
   if ((code == 45 || code == 46) && notify.bKeyCode && m_pGrid && m_pGrid->IsMultipleChoose()) return 1;
   std::vector<MarketCode>& contracts = Contracts();
   if (contracts.empty()) return 0;
+  if (code == GRID_NM_SPECIAL_BUTTON) return OpenHiddenRiskRows();
   if (code == GRID_NM_COLUMNS_CHANGED || code == GRID_NM_COLUMN_RESIZED)
     OnColumnLayoutChanged(code == GRID_NM_COLUMNS_CHANGED);
   if (!m_pQuoteCenter) return 0;
