@@ -406,6 +406,66 @@ TEST_F(QuoteListTest, DownAnnouncesTheContractAndEnterOpensItsPage) {
   env->m_pEventProcessor.Release();
 }
 
+TEST_F(QuoteListTest, HiddenRiskContractsAreOfferedByARowThatShowsThemAlone) {
+  QuoteListSortNeighbours& hooks = GetQuoteListSortNeighbours();
+  hooks.isCode2Hide = [](const MarketCode& c, bool) { return c.code >= "rb2416"; };
+  hooks.isCode2Bottom = [](const MarketCode& c, bool) { return c.code == "rb2410"; };
+  // The night plate holds the same contracts.
+  CRequestQuoteList::GetInstance()->GetMarketCodeList(QuoteListReqItem{QUOTE_LIST_NIGHT, 0, 0}) =
+      CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+  CComPtr<EventLog> events = new EventLog;
+  env->m_pEventProcessor = events.p;
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  list->ChangeListSource(QUOTE_LIST_NIGHT, 0);
+  EXPECT_TRUE(list->HasHiddenRiskRows());
+  EXPECT_EQ(grid->GetRowCountTotals(), 6 + 2) << "six contracts, the header and the offered row";
+  const std::vector<CString> shown = {L"rb2411", L"rb2412", L"rb2413", L"rb2414", L"rb2415", L"rb2410"};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(list->CellText(r, 1), shown[r]) << "a bottom contract comes last";
+  auto canvas = Draw(list, "quote_list_risk_row");
+  // The offered text is drawn right-aligned in the last row.
+  RECT last{};
+  ASSERT_TRUE(grid->GetCellRect(7, 0, &last));
+  int lit = 0;
+  for (int x = 760 - 16 - 114; x < 760 - 16; ++x)
+    for (int y = last.top + 4; y < last.bottom; ++y)
+      if (canvas->At(x, y) != kBk) ++lit;
+  EXPECT_GT(lit, 20) << "no text in the offered row";
+  // The click on the offered row: the hidden contracts alone, the first announced.
+  events->seen.clear();
+  CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+  package->m_data.hdr.code = static_cast<UINT>(GRID_NM_SPECIAL_BUTTON);
+  list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  EXPECT_EQ(list->RowIndex().size(), 6u);
+  EXPECT_EQ(list->CellText(0, 1), CString(L"rb2416"));
+  EXPECT_FALSE(list->HasHiddenRiskRows());
+  EXPECT_EQ(grid->GetRowCountTotals(), 7);
+  bool announced = false;
+  for (const std::wstring& e : events->seen)
+    if (e.rfind(L"change_code", 0) == 0 && e.find(L"rb2416") != std::wstring::npos) announced = true;
+  EXPECT_TRUE(announced);
+  StyleManager::GetInstance()->ShowCodeHideBriefList(false, false);
+  hooks = {};
+  env->m_pEventProcessor.Release();
+}
+
+TEST_F(QuoteListTest, NextCodeMovesTheSelectionUpOrDown) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  list->GetGrid()->SelectRowsOnFocus(4, 0, 0);
+  const struct {
+    const wchar_t* param;
+    int row;
+  } cases[] = {{L"1", 3}, {L"1", 2}, {L"0", 3}, {L"", 4}, {L"2", 5}};
+  for (const auto& c : cases) {
+    _ELEMENT_EVENT_INFO event;
+    event.m_strParam = c.param;
+    EXPECT_EQ(list->OnNextCode(event), 1);
+    EXPECT_EQ(list->GetGrid()->GetFocusCell().row, c.row) << std::wstring(c.param);
+  }
+}
+
 TEST_F(QuoteListTest, ChangeMarketOrPlateCommandSwitchesTheSource) {
   ECQuoteList* list = MakeList();
   ASSERT_TRUE(list && list->GetGrid());

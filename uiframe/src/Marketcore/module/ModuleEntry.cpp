@@ -10,6 +10,7 @@
 #include "Marketcore/dict/DictLink.h"
 #include "Marketcore/refdata/OptionDataFuture.h"
 #include "Marketcore/refdata/OverseasConfig.h"
+#include "Marketcore/refdata/QuoteVariety.h"
 
 namespace {
 CTransOperGetterImpl* g_transGetter = nullptr;
@@ -44,6 +45,7 @@ void InstallStartupServices() {
   InstallQuoteCenterStartup();
   InstallRefDataConfigHooks();
   InstallOptionStoreHooks();
+  InstallQuoteVarietyLookups();
 }
 }  // namespace
 
