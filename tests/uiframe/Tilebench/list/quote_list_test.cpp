@@ -450,6 +450,47 @@ TEST_F(QuoteListTest, HiddenRiskContractsAreOfferedByARowThatShowsThemAlone) {
   env->m_pEventProcessor.Release();
 }
 
+TEST_F(QuoteListTest, LatestPriceAtItsLimitTakesTheLimitColoursExceptOnStockMarkets) {
+  using namespace GlobalConfig;
+  g_ClrGridZTBk = RGB(90, 0, 0), g_ClrGridDTBk = RGB(0, 90, 0), g_ClrGridZTBorder = RGB(200, 0, 0);
+  g_ClrGridDTBorder = RGB(0, 200, 0), g_ClrGridZTText = RGB(255, 255, 255), g_ClrGridDTText = RGB(250, 250, 250);
+  std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+  codes[0] = MarketCode(101, "GCZ4");
+  StockInfo* gold = QuoteCenter::GetInstance()->MarketList(101)->AddStockItem(codes[0]);
+  gold->decimals = 1;
+  gold->snapshot = std::make_unique<StockSnapshot>();
+  codes[2] = MarketCode(1, "600000");
+  StockInfo* share = QuoteCenter::GetInstance()->MarketList(1)->AddStockItem(codes[2]);
+  share->snapshot = std::make_unique<StockSnapshot>();
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const int column = ColumnOf(list, 3);
+  const struct {
+    int row;  // 1: an overseas contract, 2: a domestic future, 3: a share
+    double last, up, down;
+    COLORREF bk;  // 0: no limit style
+  } cases[] = {{1, 2650.0, 2650.0, 2400.0, RGB(90, 0, 0)},  {1, 2400.0, 2650.0, 2400.0, RGB(0, 90, 0)},
+               {1, 2649.9, 2650.0, 2400.0, 0},              {1, 2650.0, 0, 0, 0},
+               {2, 3437.0, 3437.0, 3000.0, RGB(90, 0, 0)}, {3, 11.0, 11.0, 9.0, 0}};
+  for (const auto& c : cases) {
+    StockInfo* s = c.row == 1 ? gold : c.row == 2 ? Stock(1) : share;
+    s->snapshot->last = c.last, s->snapshot->limitUp = c.up, s->snapshot->limitDown = c.down;
+    s->snapshot->preSettlement = 2500;
+    tagTGV_DISPINFO cell;
+    cell.item.row = c.row;
+    cell.item.col = column;
+    ASSERT_EQ(list->GetCellInfo(&cell), 1);
+    if (c.bk) {
+      EXPECT_EQ(cell.item.crBkClr, c.bk) << c.last;
+      EXPECT_NE(cell.item.nSpeState & SPE_BORDER, 0) << c.last;
+    } else {
+      EXPECT_NE(cell.item.crBkClr, RGB(90, 0, 0)) << c.last;
+      EXPECT_NE(cell.item.crBkClr, RGB(0, 90, 0)) << c.last;
+      EXPECT_EQ(cell.item.nSpeState & SPE_BORDER, 0) << c.last;
+    }
+  }
+}
+
 TEST_F(QuoteListTest, NextCodeMovesTheSelectionUpOrDown) {
   ECQuoteList* list = MakeList();
   ASSERT_TRUE(list && list->GetGrid());

@@ -6,6 +6,7 @@
 #include "GlobalEnv.h"
 #include "Marketcore/DlgQuoteRequest.h"
 #include "Marketcore/GlobalConfig.h"
+#include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/TradeLog.h"
@@ -564,6 +565,21 @@ int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
     case 21: if (q) priceColour(q->low); break;
     case 16: item.crFgClr = GetQuoteTextColor(0, q ? q->openInterestChange : 0, selected); break;
     default: break;
+  }
+  // A latest price at its limit (stock markets aside): the limit-up or limit-down colours with a border,
+  // instead of any flash.
+  if (def.id == 3 && q && s->market != 121 && !IsNeipanVariety(s->market)) {
+    const double tick = std::pow(10.0, -(s->decimals + 1));
+    const auto atLimit = [&](double limit) { return std::fabs(limit) >= kEps && std::fabs(limit - q->last) < tick; };
+    if (atLimit(q->limitUp) || atLimit(q->limitDown)) {
+      const bool up = atLimit(q->limitUp);
+      item.crBkClr = up ? g_ClrGridZTBk : g_ClrGridDTBk;
+      item.crBorderClr = up ? g_ClrGridZTBorder : g_ClrGridDTBorder;
+      item.crFgClr = up ? g_ClrGridZTText : g_ClrGridDTText;
+      item.nSpeState |= SPE_BORDER;
+      SetCellFontByField(cell, static_cast<unsigned>(def.id));
+      return 1;
+    }
   }
   // The flash: the changed cell's background in the rise or fall colour for its window.
   if (change > kEps || change < -kEps) {
