@@ -26,7 +26,6 @@
 #include "UiTestApp.h"
 #include "ViewManager.h"
 #include "WorkspaceFrame.h"
-#include "loadwell/ModuleLoaderManager.h"
 #include "mfc/winapp.h"
 #include "win/clock.h"
 #include "win/codepage.h"
@@ -130,16 +129,8 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     RegCloseKey(key);
   }
 
-  CComPtr<IUnknown> loader(new CModuleLoaderManager);
-  auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-  IUnknown* made = nullptr;
-  ASSERT_TRUE(manager->AddMoudle(L"Contextor.dll"));
-  ASSERT_TRUE(manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made)));
-  CComPtr<CGlobalEnv> env(dynamic_cast<CGlobalEnv*>(made));
-  made->Release();
+  CComPtr<CGlobalEnv> env = frametest::StartEnvironment(true);
   ASSERT_TRUE(env);
-  env->m_pModuleLoader = loader;
-  ASSERT_EQ(env->InitObject(), 1);
 
   {
     CWinApp app(L"Pivotapp");
