@@ -491,6 +491,27 @@ TEST_F(QuoteListTest, LatestPriceAtItsLimitTakesTheLimitColoursExceptOnStockMark
   }
 }
 
+TEST_F(QuoteListTest, HeaderClicksAndTheChangePercentTitleAreCounted) {
+  std::vector<std::pair<int, std::wstring>> counted;
+  GetQuoteCenterNeighbours().recordEvent = [&](int event, const std::wstring& key) { counted.emplace_back(event, key); };
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  list->OnHeaderClick(ColumnOf(list, 3), true);
+  auto notify = [&](int code, int row, int column) {
+    CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+    package->m_data.hdr.code = static_cast<UINT>(code);
+    package->m_data.iRow = row;
+    package->m_data.iColumn = column;
+    return list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  };
+  notify(GRID_NM_CELL_IMAGE, 0, ColumnOf(list, 8));
+  notify(GRID_NM_CELL_IMAGE, 0, ColumnOf(list, 3));  // another title: nothing counted
+  notify(GRID_NM_CELL_IMAGE, 2, 2);                  // the price-alert icon of a row
+  EXPECT_EQ(counted, (std::vector<std::pair<int, std::wstring>>{
+                         {203, L"hq.list.biaotou"}, {203, L"hq.list.zhangdie.tip"}, {203, L"hq.list.priceRemindIcon"}}));
+  GetQuoteCenterNeighbours().recordEvent = nullptr;
+}
+
 TEST_F(QuoteListTest, NextCodeMovesTheSelectionUpOrDown) {
   ECQuoteList* list = MakeList();
   ASSERT_TRUE(list && list->GetGrid());

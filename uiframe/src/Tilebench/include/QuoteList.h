@@ -59,6 +59,8 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int OpenHiddenRiskRows();
   // One grid notification: 1 handled, 0 not, E_FAIL without the environment or the record.
   int HandleGridNotify(tagNM_TGRIDVIEW& notify);
+  // A click statistic (event 203) under its key.
+  void RecordClickStatistic(const wchar_t* key);
   // The page of the contract of a row parameter text.
   void OpenContract(const MarketCode& contract, const CString& params);
 

@@ -457,6 +457,7 @@ void ECQuoteList::ResetSortToDefault() {
 }
 
 bool ECQuoteList::OnHeaderClick(int column, bool ascending) {
+  RecordClickStatistic(L"hq.list.biaotou");
   if (column > 0) {
     const int field = column < static_cast<int>(m_vecColumns.size()) ? m_vecColumns[column].id : 0;
     StoreSortKey(*m_pReqItem, field, ascending);
