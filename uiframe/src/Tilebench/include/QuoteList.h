@@ -82,6 +82,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   // The list data of the current source has arrived (arrived 1: a new list, flashes start afresh) or
   // changed (0: a push): rows, flash caches, order. Nothing while the list is hidden.
   void OnQuoteListData(int packetType, int arrived);
+  void OnQuoteListRound(int packetType, int arrived);
   void RefreshFlashCache(bool clear);
   void RebuildHeader();
   bool IsDerurirColumnSet() const;
@@ -123,6 +124,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void ArmFlashTimer();
 
   std::vector<int> m_vecRowIndex;
+  std::vector<StockInfo*> m_vecRecords;  // the records of the contracts, only while a data round runs
   std::vector<QuoteFieldDef> m_vecColumns;
   std::map<int, std::vector<QuoteFieldDef>> m_mapColumnSets;
   int m_nColumnSetKey = 0;

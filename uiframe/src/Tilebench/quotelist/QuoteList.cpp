@@ -170,6 +170,7 @@ std::vector<MarketCode>& ECQuoteList::Contracts() { return CRequestQuoteList::Ge
 StockInfo* ECQuoteList::StockOfRow(int entry) {
   std::vector<MarketCode>& contracts = Contracts();
   if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
+  if (m_vecRecords.size() == contracts.size()) return m_vecRecords[entry];
   return m_pQuoteCenter->GetStock(contracts[entry]);
 }
 
@@ -224,8 +225,21 @@ void ECQuoteList::ChangeListSource(int type, int value) {
   m_bChangePending = true;
 }
 
-void ECQuoteList::OnQuoteListData(int, int arrived) {
+void ECQuoteList::OnQuoteListData(int packetType, int arrived) {
   if (!IsActive()) return;
+  // Every record is looked up once for the round (flash cache, sort keys); the lookups are not kept past
+  // it, as the quote center may clear its records between rounds.
+  struct Round {
+    ECQuoteList* list;
+    ~Round() { list->m_vecRecords.clear(); }
+  } round{this};
+  m_vecRecords.clear();
+  m_vecRecords.reserve(Contracts().size());
+  for (const MarketCode& c : Contracts()) m_vecRecords.push_back(m_pQuoteCenter->GetStock(c));
+  OnQuoteListRound(packetType, arrived);
+}
+
+void ECQuoteList::OnQuoteListRound(int, int arrived) {
   int column = -1;
   bool ascending = false;
   if (!arrived) {
@@ -268,8 +282,9 @@ void ECQuoteList::RefreshFlashCache(bool clear) {
   QuoteFlashCache& cache = m_mapFlashCache[QuoteReqInfo::GetListType(*m_pReqItem)];
   if (clear) cache.Clear();
   cache.MarkRefilled();
-  for (const MarketCode& c : Contracts())
-    if (StockInfo* s = m_pQuoteCenter->GetStock(c)) cache.Update(*s);
+  const int n = static_cast<int>(Contracts().size());
+  for (int i = 0; i < n; ++i)
+    if (StockInfo* s = StockOfRow(i)) cache.Update(*s);
 }
 
 void ECQuoteList::ArmFlashTimer() {
@@ -409,7 +424,7 @@ bool ECQuoteList::SortByColumn(int column, bool ascending) {
   const bool narrowed = !m_vecRowIndex.empty() && m_vecRowIndex.size() != n &&
                         (IsVarietyDataPlate() || QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market));
   if (narrowed) {
-    std::erase_if(m_vecRowIndex, [&](int r) { return r < 0 || r >= static_cast<int>(n) || !m_pQuoteCenter->GetStock(contracts[r]); });
+    std::erase_if(m_vecRowIndex, [&](int r) { return !StockOfRow(r); });
   } else {
     m_vecRowIndex.resize(n);
     for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
@@ -417,7 +432,7 @@ bool ECQuoteList::SortByColumn(int column, bool ascending) {
   const QuoteFieldDef& def = m_vecColumns[column];
   QuoteFieldDefMap* table = GetQuoteFieldDefMap();
   SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
-    StockInfo* s = entry >= 0 && entry < static_cast<int>(n) ? m_pQuoteCenter->GetStock(contracts[entry]) : nullptr;
+    StockInfo* s = StockOfRow(entry);
     if (!s) return QuoteSortKey{};
     QuoteSortKey key;
     if (DirectSortKey(*s, def.id, &key)) return key;
