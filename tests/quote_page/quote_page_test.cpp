@@ -307,7 +307,10 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       if (event.find(L"K线") != std::wstring::npos && param.find(win::MultiByteToWide(next, CP_UTF8)) != std::wstring::npos)
         asked = true;
     EXPECT_TRUE(asked) << "Enter asks for the contract's quote page";
-    // The shipped configuration has no such page yet: the switch fails and the quote page stays.
+    // The shipped configuration has no such page yet: the switch fails, the page history keeps no entry
+    // for it and the quote page stays.
+    EXPECT_EQ(StyleManager::GetInstance()->GetCurStyleParam().find(win::MultiByteToWide(next, CP_UTF8)),
+              std::wstring::npos);
     auto* workspace = dynamic_cast<CWorkspaceFrame*>(CWnd::FromHandlePermanent(env->m_hWorkspaceFrameWnd));
     ASSERT_NE(workspace, nullptr);
     ASSERT_TRUE(workspace->GetCurrentStyle());
