@@ -136,9 +136,13 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     CWinApp app(L"Pivotapp");
     pivotapp::CMainFrame* frame = pivotapp::CreateMainFrame(app, L"main", false);
     ASSERT_NE(frame, nullptr);
+    uitest::Pump();  // the frame's own placement first
     frame->ShowWindow(SW_RESTORE);
     frame->MoveWindow(0, 0, 1280, 800);
     uitest::Pump();
+    RECT placed{};
+    ::GetWindowRect(frame->m_hWnd, &placed);
+    EXPECT_EQ(placed.right - placed.left, 1280);
     CViewManager* view = CViewManager::FromEnvironment();
     ASSERT_NE(view, nullptr);
     CComPtr<CElementContainer> element;
