@@ -13,7 +13,6 @@
 #include "UiTestApp.h"
 #include "ViewManager.h"
 #include "WorkspaceFrame.h"
-#include "loadwell/ModuleLoaderManager.h"
 #include "mfc/winapp.h"
 #include "win/profile.h"
 
@@ -96,16 +95,8 @@ TEST(MainWindowTest, DefaultPageIsLaidOutAtEachSizeAndTheCloseButtonSavesThePlac
   frametest::ShippedConfigCopy config;
   config.Write("config/Template/free/modules.xml", kModules);
   config.Write("config/Template/free/main.xml", kMainWorkspace);
-  CComPtr<IUnknown> loader(new CModuleLoaderManager);
-  auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
-  IUnknown* made = nullptr;
-  ASSERT_TRUE(manager->AddMoudle(L"Contextor.dll"));
-  ASSERT_TRUE(manager->GetClassObject(L"{CF5BBBBB-0E5D-4794-9274-3C36986F9A79}", reinterpret_cast<void**>(&made)));
-  CComPtr<CGlobalEnv> env(dynamic_cast<CGlobalEnv*>(made));
-  made->Release();
+  CComPtr<CGlobalEnv> env = frametest::StartEnvironment(true);
   ASSERT_TRUE(env);
-  env->m_pModuleLoader = loader;
-  ASSERT_EQ(env->InitObject(), 1);
 
   {
     CWinApp app(L"Pivotapp");

@@ -46,9 +46,11 @@ class ShippedConfigCopy {
   fs::path previous_;
 };
 
-// The environment as the host makes it: Contextor's class object through the module manager, started
-// without a module list (the start-up stops right after the palettes and the DPI service); null on failure.
-inline CComPtr<CGlobalEnv> StartEnvironment() {
+// The environment as the host makes it: Contextor's class object through the module manager. Without
+// `modules` the start-up runs without a module list (it stops right after the palettes and the DPI
+// service); with it the manager is the environment's module loader and the configuration's module list is
+// loaded, as in the host. Null on failure.
+inline CComPtr<CGlobalEnv> StartEnvironment(bool modules = false) {
   CComPtr<IUnknown> loader(new CModuleLoaderManager);
   auto* manager = dynamic_cast<CModuleLoaderManager*>(loader.p);
   IUnknown* made = nullptr;
@@ -57,8 +59,13 @@ inline CComPtr<CGlobalEnv> StartEnvironment() {
     return nullptr;
   CComPtr<CGlobalEnv> env = dynamic_cast<CGlobalEnv*>(made);
   made->Release();
-  if (env) env->InitObject();
-  return env;
+  if (!env) return nullptr;
+  if (!modules) {
+    env->InitObject();
+    return env;
+  }
+  env->m_pModuleLoader = loader;
+  return env->InitObject() == 1 ? env : nullptr;
 }
 
 }  // namespace frametest

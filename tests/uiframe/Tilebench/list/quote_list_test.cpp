@@ -406,6 +406,128 @@ TEST_F(QuoteListTest, DownAnnouncesTheContractAndEnterOpensItsPage) {
   env->m_pEventProcessor.Release();
 }
 
+TEST_F(QuoteListTest, HiddenRiskContractsAreOfferedByARowThatShowsThemAlone) {
+  QuoteListSortNeighbours& hooks = GetQuoteListSortNeighbours();
+  hooks.isCode2Hide = [](const MarketCode& c, bool) { return c.code >= "rb2416"; };
+  hooks.isCode2Bottom = [](const MarketCode& c, bool) { return c.code == "rb2410"; };
+  // The night plate holds the same contracts.
+  CRequestQuoteList::GetInstance()->GetMarketCodeList(QuoteListReqItem{QUOTE_LIST_NIGHT, 0, 0}) =
+      CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+  CComPtr<EventLog> events = new EventLog;
+  env->m_pEventProcessor = events.p;
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  list->ChangeListSource(QUOTE_LIST_NIGHT, 0);
+  EXPECT_TRUE(list->HasHiddenRiskRows());
+  EXPECT_EQ(grid->GetRowCountTotals(), 6 + 2) << "six contracts, the header and the offered row";
+  const std::vector<CString> shown = {L"rb2411", L"rb2412", L"rb2413", L"rb2414", L"rb2415", L"rb2410"};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(list->CellText(r, 1), shown[r]) << "a bottom contract comes last";
+  auto canvas = Draw(list, "quote_list_risk_row");
+  // The offered text is drawn right-aligned in the last row.
+  RECT last{};
+  ASSERT_TRUE(grid->GetCellRect(7, 0, &last));
+  int lit = 0;
+  for (int x = 760 - 16 - 114; x < 760 - 16; ++x)
+    for (int y = last.top + 4; y < last.bottom; ++y)
+      if (canvas->At(x, y) != kBk) ++lit;
+  EXPECT_GT(lit, 20) << "no text in the offered row";
+  // The click on the offered row: the hidden contracts alone, the first announced.
+  events->seen.clear();
+  CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+  package->m_data.hdr.code = static_cast<UINT>(GRID_NM_SPECIAL_BUTTON);
+  list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  EXPECT_EQ(list->RowIndex().size(), 6u);
+  EXPECT_EQ(list->CellText(0, 1), CString(L"rb2416"));
+  EXPECT_FALSE(list->HasHiddenRiskRows());
+  EXPECT_EQ(grid->GetRowCountTotals(), 7);
+  bool announced = false;
+  for (const std::wstring& e : events->seen)
+    if (e.rfind(L"change_code", 0) == 0 && e.find(L"rb2416") != std::wstring::npos) announced = true;
+  EXPECT_TRUE(announced);
+  StyleManager::GetInstance()->ShowCodeHideBriefList(false, false);
+  hooks = {};
+  env->m_pEventProcessor.Release();
+}
+
+TEST_F(QuoteListTest, LatestPriceAtItsLimitTakesTheLimitColoursExceptOnStockMarkets) {
+  using namespace GlobalConfig;
+  g_ClrGridZTBk = RGB(90, 0, 0), g_ClrGridDTBk = RGB(0, 90, 0), g_ClrGridZTBorder = RGB(200, 0, 0);
+  g_ClrGridDTBorder = RGB(0, 200, 0), g_ClrGridZTText = RGB(255, 255, 255), g_ClrGridDTText = RGB(250, 250, 250);
+  std::vector<MarketCode>& codes = CRequestQuoteList::GetInstance()->GetMarketCodeList(item);
+  codes[0] = MarketCode(101, "GCZ4");
+  StockInfo* gold = QuoteCenter::GetInstance()->MarketList(101)->AddStockItem(codes[0]);
+  gold->decimals = 1;
+  gold->snapshot = std::make_unique<StockSnapshot>();
+  codes[2] = MarketCode(1, "600000");
+  StockInfo* share = QuoteCenter::GetInstance()->MarketList(1)->AddStockItem(codes[2]);
+  share->snapshot = std::make_unique<StockSnapshot>();
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const int column = ColumnOf(list, 3);
+  const struct {
+    int row;  // 1: an overseas contract, 2: a domestic future, 3: a share
+    double last, up, down;
+    COLORREF bk;  // 0: no limit style
+  } cases[] = {{1, 2650.0, 2650.0, 2400.0, RGB(90, 0, 0)},  {1, 2400.0, 2650.0, 2400.0, RGB(0, 90, 0)},
+               {1, 2649.9, 2650.0, 2400.0, 0},              {1, 2650.0, 0, 0, 0},
+               {2, 3437.0, 3437.0, 3000.0, RGB(90, 0, 0)}, {3, 11.0, 11.0, 9.0, 0}};
+  for (const auto& c : cases) {
+    StockInfo* s = c.row == 1 ? gold : c.row == 2 ? Stock(1) : share;
+    s->snapshot->last = c.last, s->snapshot->limitUp = c.up, s->snapshot->limitDown = c.down;
+    s->snapshot->preSettlement = 2500;
+    tagTGV_DISPINFO cell;
+    cell.item.row = c.row;
+    cell.item.col = column;
+    ASSERT_EQ(list->GetCellInfo(&cell), 1);
+    if (c.bk) {
+      EXPECT_EQ(cell.item.crBkClr, c.bk) << c.last;
+      EXPECT_NE(cell.item.nSpeState & SPE_BORDER, 0) << c.last;
+    } else {
+      EXPECT_NE(cell.item.crBkClr, RGB(90, 0, 0)) << c.last;
+      EXPECT_NE(cell.item.crBkClr, RGB(0, 90, 0)) << c.last;
+      EXPECT_EQ(cell.item.nSpeState & SPE_BORDER, 0) << c.last;
+    }
+  }
+}
+
+TEST_F(QuoteListTest, HeaderClicksAndTheChangePercentTitleAreCounted) {
+  std::vector<std::pair<int, std::wstring>> counted;
+  GetQuoteCenterNeighbours().recordEvent = [&](int event, const std::wstring& key) { counted.emplace_back(event, key); };
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  list->OnHeaderClick(ColumnOf(list, 3), true);
+  auto notify = [&](int code, int row, int column) {
+    CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+    package->m_data.hdr.code = static_cast<UINT>(code);
+    package->m_data.iRow = row;
+    package->m_data.iColumn = column;
+    return list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  };
+  notify(GRID_NM_CELL_IMAGE, 0, ColumnOf(list, 8));
+  notify(GRID_NM_CELL_IMAGE, 0, ColumnOf(list, 3));  // another title: nothing counted
+  notify(GRID_NM_CELL_IMAGE, 2, 2);                  // the price-alert icon of a row
+  EXPECT_EQ(counted, (std::vector<std::pair<int, std::wstring>>{
+                         {203, L"hq.list.biaotou"}, {203, L"hq.list.zhangdie.tip"}, {203, L"hq.list.priceRemindIcon"}}));
+  GetQuoteCenterNeighbours().recordEvent = nullptr;
+}
+
+TEST_F(QuoteListTest, NextCodeMovesTheSelectionUpOrDown) {
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  list->GetGrid()->SelectRowsOnFocus(4, 0, 0);
+  const struct {
+    const wchar_t* param;
+    int row;
+  } cases[] = {{L"1", 3}, {L"1", 2}, {L"0", 3}, {L"", 4}, {L"2", 5}};
+  for (const auto& c : cases) {
+    _ELEMENT_EVENT_INFO event;
+    event.m_strParam = c.param;
+    EXPECT_EQ(list->OnNextCode(event), 1);
+    EXPECT_EQ(list->GetGrid()->GetFocusCell().row, c.row) << std::wstring(c.param);
+  }
+}
+
 TEST_F(QuoteListTest, ChangeMarketOrPlateCommandSwitchesTheSource) {
   ECQuoteList* list = MakeList();
   ASSERT_TRUE(list && list->GetGrid());

@@ -12,6 +12,7 @@
 #include "Marketcore/refdata/OptionDataFuture.h"
 #include "Marketcore/refdata/OverseasConfig.h"
 #include "Marketcore/refdata/RefListHooks.h"
+#include "Marketcore/refdata/QuoteVariety.h"
 
 namespace {
 CTransOperGetterImpl* g_transGetter = nullptr;
@@ -48,6 +49,7 @@ void InstallStartupServices() {
   InstallOptionStoreHooks();
   InstallRefListHooks();
   InstallMineServerHooks();
+  InstallQuoteVarietyLookups();
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <rapidjson/writer.h>
 
 #include "Marketcore/ConfigCopyHelper.h"
+#include "Marketcore/QuoteReqInfo.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/refdata/QuoteVarietyData.h"
@@ -380,4 +381,16 @@ bool QuoteVariety::GetCurrentMsg(int& type, int& market) const {
 void QuoteVariety::ClearCurrentMsg() {
   m_nCurrentMsgKey = -1;
   m_strCurrentMsgName.clear();
+}
+
+void InstallQuoteVarietyLookups() {
+  QuoteReqInfoHooks& h = GetQuoteReqInfoHooks();
+  if (!h.isVarietyOfMarket)
+    h.isVarietyOfMarket = [](const std::wstring& variety, int market) {
+      return QuoteVariety::GetInstance().IsQuoteVarietyIndustyOrVariety(CString(variety.c_str()), market);
+    };
+  if (!h.isOptionVarietyMarket)
+    h.isOptionVarietyMarket = [](int market, const std::wstring& variety) {
+      return QuoteVariety::IsOptionVarietyMarket(market, CString(variety.c_str()));
+    };
 }

@@ -29,13 +29,38 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   int InitObject(const wchar_t* name, _CONTAINER_INFO* info) override;
   int OnSize(UINT type, int width, int height) override;
   int OnPaint(CPaintDC* dc) override;
+  // The mouse passes on to the grid below: only the chart panel's splitter band would take it, and that
+  // panel comes with the chart elements.
+  int OnLButtonDown(POINT) override { return 1; }
+  int OnLButtonUp(POINT) override { return 1; }
+  int OnMouseMove(int, int, DWORD) override { return 1; }
   int OnTimer(DWORD id) override;
   int OnBroadcastCommand(UINT command, LPARAM parameter) override;
   int ReleaseObject() override;
   int GetCellInfo(tagTGV_DISPINFO* cell) override;
   int OnMessage1137(WPARAM wParam, LPARAM ticket, int* handled) override;
+  // Control message 78: the variety bar's pick; 0 for a null record.
+  int OnControlMessage(DWORD sender, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnSetParamCommand(_ELEMENT_EVENT_INFO& event) override;
+  int OnStyleBackCommand(_ELEMENT_EVENT_INFO& event) override;
+  int OnStyleLeaveCommand(_ELEMENT_EVENT_INFO& event) override;
+  int OnNextCode(_ELEMENT_EVENT_INFO& event);
+  int OnChangeNavigate(_ELEMENT_EVENT_INFO& event);
+  int OnMultiSpeciesSwitch(_ELEMENT_EVENT_INFO& event);
+  // The quote variety's current message name becomes the home variety key of the plate's list type.
+  void SyncHomeVariety();
+  // The current sort over the plate's varieties (main-contract keys filter the rows); with `scroll` the
+  // first row is selected and announced.
+  void ApplyVarietySort(bool scroll);
+  void ApplyOptionVarietySort(bool scroll);
+  // The variety bar picked a variety: its order (or the option variety's rows) with the first row selected.
+  void OnVarietyPicked();
+  // The row "查看更多风险品种>": the plate's hidden contracts alone, the first one opened.
+  int OpenHiddenRiskRows();
   // One grid notification: 1 handled, 0 not, E_FAIL without the environment or the record.
   int HandleGridNotify(tagNM_TGRIDVIEW& notify);
+  // A click statistic (event 203) under its key.
+  void RecordClickStatistic(const wchar_t* key);
   // The page of the contract of a row parameter text.
   void OpenContract(const MarketCode& contract, const CString& params);
 
@@ -57,6 +82,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   // The list data of the current source has arrived (arrived 1: a new list, flashes start afresh) or
   // changed (0: a push): rows, flash caches, order. Nothing while the list is hidden.
   void OnQuoteListData(int packetType, int arrived);
+  void OnQuoteListRound(int packetType, int arrived);
   void RefreshFlashCache(bool clear);
   void RebuildHeader();
   bool IsDerurirColumnSet() const;
@@ -98,6 +124,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void ArmFlashTimer();
 
   std::vector<int> m_vecRowIndex;
+  std::vector<StockInfo*> m_vecRecords;  // the records of the contracts, only while a data round runs
   std::vector<QuoteFieldDef> m_vecColumns;
   std::map<int, std::vector<QuoteFieldDef>> m_mapColumnSets;
   int m_nColumnSetKey = 0;
@@ -111,6 +138,8 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   QuoteReqInfo* m_pQuoteReqInfo = nullptr;
   QuoteListReqItem* m_pReqItem = nullptr;
   bool m_bChangePending = false;
+  bool m_bFullFunctionStyle = false;
+  uint32_t m_dwNextCodeTick = 0;  // GetTickCount() at the last "NextCode"
   int m_nRequestCallbackId = 0;  // the quote-request window's callback of this list, 0 none
   float m_fDisplayScale = 1.0f;
   int m_nChartPanelWidth = 480;  // the embedded chart beside the grid, when that chart exists

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Marketcore/QuoteReqInfo.h"
@@ -30,6 +32,25 @@ FRAME_EXPORT void SortRowsByKey(std::vector<int>& rows, int kind, bool ascending
 // plate id for type 1.
 FRAME_EXPORT int GetPlateSortKeyKind(int type, int code);
 
+// The six home variety keys that name main-contract plates ("f_zhuli", "f_cizhuli", "f_zhulian", "f_yepan",
+// "f_zhishu", "f_lianxu"), without regard to case.
+FRAME_EXPORT bool IsMainContractPlateKey(const std::wstring& key);
+
+// Places `rows` (indices into `contracts`) by the user's variety order of the variety plates; rows without a
+// place keep their order after the placed ones, a later row at a taken place replaces the earlier one. False
+// (rows unchanged) when a row lies outside the list.
+FRAME_EXPORT bool SortRowsByUserVarietyOrder(std::vector<int>& rows, const std::vector<MarketCode>& contracts);
+
+// What the sort asks of pieces built elsewhere: the trade side's continuous-contract tests and main-contract
+// conversion, and the risk-warning configuration. An empty hook answers "no" (logged once as missing).
+struct QuoteListSortNeighbours {
+  std::function<bool(const MarketCode&)> isMainContinuous, isSubMainContinuous, isMainOrSubMainContinuous;
+  std::function<bool(const MarketCode&, MarketCode&)> convertMainContinuousToMainContract;
+  // RiskWarning::RiskWarningData::IsCode2Hide / IsCode2Bottom (code, the plate is of type 4).
+  std::function<bool(const MarketCode&, bool)> isCode2Hide, isCode2Bottom;
+};
+FRAME_EXPORT QuoteListSortNeighbours& GetQuoteListSortNeighbours();
+
 struct QuoteListSortKey {
   int32_t field = 0;
   bool ascending = false;
@@ -37,7 +58,7 @@ struct QuoteListSortKey {
 
 class FRAME_EXPORT ECQuoteListSort {
  public:
-  ECQuoteListSort(std::vector<int>* rows, int) : m_pRows(rows) {}
+  ECQuoteListSort(std::vector<int>* rows, int useOwnVarietyKey) : m_bUseOwnVarietyKey(useOwnVarietyKey != 0), m_pRows(rows) {}
   virtual ~ECQuoteListSort() = default;
 
   virtual bool SortByColumn(int column, bool ascending) = 0;
@@ -60,7 +81,35 @@ class FRAME_EXPORT ECQuoteListSort {
   bool IsVarietyDataPlate();
   static int KindOf(const QuoteListReqItem& item);
 
+  // Variety grouping and filters, and the risk lists.
+  void SetVarietyText(const std::wstring& text) { m_strVarietyText = text; }
+  virtual std::wstring GetHomeVarietyKey();
+  virtual void SaveTempCodeList(const std::list<MarketCode>& contracts);
+  // Rows 0 .. n-1 over the current item's contracts.
+  void ResetRows();
+  // A column sort (negative: nothing) followed by FinishSort.
+  void SetSort(int column, bool ascending);
+  // Main-contract plates: the plate filter, then the column (or the default descending name order).
+  bool ApplySort(int column, bool ascending);
+  // One variety (key text) or every variety in its order, then the column.
+  bool ApplySortByName(const QuoteListReqItem& item, const std::wstring& key, int column, bool ascending);
+  // Option varieties: the rows of one variety id, then the column.
+  bool ApplySortByVarietyId(const QuoteListReqItem& item, const std::wstring& id, int column, bool ascending);
+  // Risk lists of the variety plates, then the displayed contracts handed on and the rows redrawn.
+  void FinishSort();
+  bool SortRowsByVariety(std::vector<int>& rows, const QuoteListReqItem& item);
+  bool SortRowsByVarietyText(std::vector<int>& rows, const QuoteListReqItem& item, const std::wstring& key);
+  bool FilterRowsByVarietyId(std::vector<int>& rows, const QuoteListReqItem& item, const std::wstring& id);
+  bool FilterRowsByPlateKey(std::vector<int>& rows, const QuoteListReqItem& item);
+  // Contracts were left out of the rows by the risk configuration: the list offers the row that shows them.
+  bool HasHiddenRiskRows() const { return m_bHiddenRiskRows; }
+
  protected:
+  // The variety rules of SortRowsByVariety and SortRowsByVarietyText; `key` null keeps every row.
+  bool PlaceRowsByVariety(std::vector<int>& rows, const QuoteListReqItem& item, const std::wstring* key);
+  bool m_bUseOwnVarietyKey = false;
+  std::wstring m_strVarietyText;
+  bool m_bHiddenRiskRows = false;
   std::vector<int>* m_pRows;
   int m_nSortColumn = -1;
   bool m_bAscending = false;

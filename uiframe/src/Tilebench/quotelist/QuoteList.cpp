@@ -6,8 +6,11 @@
 #include "GlobalEnv.h"
 #include "Marketcore/DlgQuoteRequest.h"
 #include "Marketcore/GlobalConfig.h"
+#include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/RequestQuoteList.h"
+#include "Marketcore/TradeLog.h"
+#include "Marketcore/refdata/QuoteVariety.h"
 #include "MissingPiece.h"
 #include "XmlPath.h"
 #include "SysDPI.h"
@@ -139,6 +142,9 @@ int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   for (UINT m : {5u, 15u, 513u, 514u, 512u, 675u, 32u}) RegisterMessage(m);
   m_commands[L"ChangeMarketOrPlate"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
   m_commands[L"VarietyCode"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeMarketOrPlate);
+  m_commands[L"NextCode"] = static_cast<CommandHandler>(&ECQuoteList::OnNextCode);
+  m_commands[L"ChangeNavigate"] = static_cast<CommandHandler>(&ECQuoteList::OnChangeNavigate);
+  m_commands[L"MultiSpeciesSwitch"] = static_cast<CommandHandler>(&ECQuoteList::OnMultiSpeciesSwitch);
   OnSkinColorChanged(GetClientSkinColor());
   ApplyGridColors(GetClientSkinColor());
   RebuildHeader();
@@ -164,6 +170,7 @@ std::vector<MarketCode>& ECQuoteList::Contracts() { return CRequestQuoteList::Ge
 StockInfo* ECQuoteList::StockOfRow(int entry) {
   std::vector<MarketCode>& contracts = Contracts();
   if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
+  if (m_vecRecords.size() == contracts.size()) return m_vecRecords[entry];
   return m_pQuoteCenter->GetStock(contracts[entry]);
 }
 
@@ -218,20 +225,56 @@ void ECQuoteList::ChangeListSource(int type, int value) {
   m_bChangePending = true;
 }
 
-void ECQuoteList::OnQuoteListData(int, int arrived) {
+void ECQuoteList::OnQuoteListData(int packetType, int arrived) {
   if (!IsActive()) return;
-  const bool clear = arrived != 0;  // a new list starts its flashes afresh; a push compares with the last
-  const size_t n = Contracts().size();
-  if (m_vecRowIndex.size() != n) {
-    m_vecRowIndex.resize(n);
-    for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
-  }
-  RefreshFlashCache(clear);
+  // Every record is looked up once for the round (flash cache, sort keys); the lookups are not kept past
+  // it, as the quote center may clear its records between rounds.
+  struct Round {
+    ECQuoteList* list;
+    ~Round() { list->m_vecRecords.clear(); }
+  } round{this};
+  m_vecRecords.clear();
+  m_vecRecords.reserve(Contracts().size());
+  for (const MarketCode& c : Contracts()) m_vecRecords.push_back(m_pQuoteCenter->GetStock(c));
+  OnQuoteListRound(packetType, arrived);
+}
+
+void ECQuoteList::OnQuoteListRound(int, int arrived) {
   int column = -1;
   bool ascending = false;
+  if (!arrived) {
+    // A push compares with the last values; the order follows the current sort.
+    RefreshFlashCache(false);
+    if (m_vecRowIndex.size() != Contracts().size() && !IsVarietyDataPlate()) ResetRows();
+    GetSortState(&column, &ascending);
+    if (column > 0) SetSort(column, ascending);
+    else RefreshRows();
+    ArmFlashTimer();
+    InvalidContainerRect(0, nullptr);
+    return;
+  }
+  // A new list starts its flashes afresh.
+  RefreshFlashCache(true);
+  if (Contracts().empty()) {
+    m_vecRowIndex.clear();
+    RefreshRows();
+    return;
+  }
+  if (!IsSortKeyStored(*m_pReqItem)) ResetSortToDefault();
   GetSortState(&column, &ascending);
-  if (column > 0) SortByColumn(column, ascending);
-  else RefreshRows();
+  if (m_pGrid) {
+    m_pGrid->SetSortAscending(ascending);
+    m_pGrid->SetRelativeSortColumn(column);
+  }
+  if (IsVarietyDataPlate()) {
+    ApplyVarietySort(false);
+  } else if (QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market)) {
+    ApplyOptionVarietySort(false);
+  } else {
+    ResetRows();
+    if (column > 0) SetSort(column, ascending);
+    else FinishSort();
+  }
   ArmFlashTimer();
 }
 
@@ -239,8 +282,9 @@ void ECQuoteList::RefreshFlashCache(bool clear) {
   QuoteFlashCache& cache = m_mapFlashCache[QuoteReqInfo::GetListType(*m_pReqItem)];
   if (clear) cache.Clear();
   cache.MarkRefilled();
-  for (const MarketCode& c : Contracts())
-    if (StockInfo* s = m_pQuoteCenter->GetStock(c)) cache.Update(*s);
+  const int n = static_cast<int>(Contracts().size());
+  for (int i = 0; i < n; ++i)
+    if (StockInfo* s = StockOfRow(i)) cache.Update(*s);
 }
 
 void ECQuoteList::ArmFlashTimer() {
@@ -312,7 +356,20 @@ void ECQuoteList::RebuildHeader() {
 
 void ECQuoteList::RefreshRows() {
   if (!m_pGrid) return;
-  const int rows = static_cast<int>(m_vecRowIndex.size()) + 1;
+  int extra = 1;
+  if (HasHiddenRiskRows()) {
+    // The row that offers the hidden contracts, right-aligned in the grid's last row.
+    const int percent = static_cast<int>(std::lround(m_fDisplayScale * 100));
+    const auto scaled = [&](int v) { return MulDiv(v, percent, 100); };
+    m_pGrid->SetSpecialBtnModel(SPECIAL_TEXT_BUTTON);
+    m_pGrid->SetSpecialBtnText(L"查看更多风险品种>", 38);
+    m_pGrid->SetSpecialBtnPadding(CRect(0, scaled(4), scaled(16), scaled(4) + scaled(16)), scaled(114));
+    extra = 2;
+  } else {
+    m_pGrid->SetSpecialBtnModel(SPECIAL_NONE);
+    m_pGrid->SetSpecialBtnText(L"", 0);
+  }
+  const int rows = static_cast<int>(m_vecRowIndex.size()) + extra;
   if (m_pGrid->GetRowCountTotals() != rows) {
     m_pGrid->SetRowCount(rows);
     for (int r = 0; r < rows; ++r) m_pGrid->SetRowHeight(r, m_nRowHeight);
@@ -321,6 +378,23 @@ void ECQuoteList::RefreshRows() {
   m_pGrid->ResetScrollBars(0, 1);
   m_pGrid->CalcVisibleRange();
   m_pGrid->InvalidContainerRect(0, nullptr);
+  const ListTypeKey type = QuoteReqInfo::GetListType(*m_pReqItem);
+  if (!m_vecRowIndex.empty() && m_bChangePending && m_pQuoteReqInfo->GetLastSelectedRow(type).code.empty()) {
+    std::vector<MarketCode>& contracts = Contracts();
+    const int first = m_vecRowIndex.front();
+    if (first >= 0 && first < static_cast<int>(contracts.size())) m_pQuoteReqInfo->SetSelectedRow(type, contracts[first]);
+  }
+  if (m_bChangePending) {
+    // The first refresh after a plate change announces the selected contract.
+    m_bChangePending = false;
+    const MarketCode selected = m_pQuoteReqInfo->GetLastSelectedRow(type);
+    if (!selected.code.empty()) {
+      CString params;
+      params.Format(L"<params><code>%s</code><market>%d</market></params>", CString(selected.code.c_str()).GetString(),
+                    static_cast<int>(selected.market));
+      FireElementEvent(L"change_code", params);
+    }
+  }
 }
 
 void ECQuoteList::ResetSort() {
@@ -331,23 +405,34 @@ void ECQuoteList::ResetSort() {
 }
 
 bool ECQuoteList::SortByColumn(int column, bool ascending) {
-  if (column <= 0 || column >= static_cast<int>(m_vecColumns.size())) {
+  if (column < 0) return false;
+  if (column == 0 || column >= static_cast<int>(m_vecColumns.size())) {
     ResetSort();
     RefreshRows();
     return true;
   }
+  std::vector<MarketCode>& contracts = Contracts();
+  const size_t n = contracts.size();
+  if (n == 0) {
+    CTradeLog::GetInstance()->TradeLog(L"variety sort : data empty");
+    return false;
+  }
   m_nSortColumn = column;
   m_bAscending = ascending;
-  // The whole plate in its own order is sorted, so rows with equal values always stand in list order.
-  const size_t n = Contracts().size();
-  m_vecRowIndex.resize(n);
-  for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  // A variety plate narrowed to some of its rows sorts those rows; otherwise the whole plate in its own
+  // order is sorted, so rows with equal values always stand in list order.
+  const bool narrowed = !m_vecRowIndex.empty() && m_vecRowIndex.size() != n &&
+                        (IsVarietyDataPlate() || QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market));
+  if (narrowed) {
+    std::erase_if(m_vecRowIndex, [&](int r) { return !StockOfRow(r); });
+  } else {
+    m_vecRowIndex.resize(n);
+    for (size_t i = 0; i < n; ++i) m_vecRowIndex[i] = static_cast<int>(i);
+  }
   const QuoteFieldDef& def = m_vecColumns[column];
   QuoteFieldDefMap* table = GetQuoteFieldDefMap();
-  std::vector<MarketCode>& contracts = Contracts();
   SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
-    StockInfo* s = entry >= 0 && entry < static_cast<int>(contracts.size()) ? m_pQuoteCenter->GetStock(contracts[entry])
-                                                                              : nullptr;
+    StockInfo* s = StockOfRow(entry);
     if (!s) return QuoteSortKey{};
     QuoteSortKey key;
     if (DirectSortKey(*s, def.id, &key)) return key;
@@ -387,17 +472,30 @@ void ECQuoteList::ResetSortToDefault() {
 }
 
 bool ECQuoteList::OnHeaderClick(int column, bool ascending) {
+  RecordClickStatistic(L"hq.list.biaotou");
   if (column > 0) {
     const int field = column < static_cast<int>(m_vecColumns.size()) ? m_vecColumns[column].id : 0;
     StoreSortKey(*m_pReqItem, field, ascending);
-    SortByColumn(column, ascending);
+    SetSort(column, ascending);
+  } else if (IsVarietyDataPlate()) {
+    EraseSortKey(*m_pReqItem);
+    ApplyVarietySort(false);
   } else {
-    // Back to the plate's own order; variety grouping comes with the variety data.
+    const bool optionVarieties = QuoteVariety::IsOptionVarietyMarket(m_pReqItem->market);
     EraseSortKey(*m_pReqItem);
     ResetSortToDefault();
-    const int fallback = GetPlateSortField();
-    if (fallback > 0) SortByColumn(fallback, IsStockOrExchangeList());
-    else SortByColumn(0, true);
+    if (optionVarieties) {
+      ApplyOptionVarietySort(false);
+    } else {
+      const int fallback = GetPlateSortField();
+      if (fallback > 0) {
+        SetSort(fallback, IsStockOrExchangeList());
+      } else {
+        // Column 0: the plate's own order.
+        SortByColumn(0, true);
+        FinishSort();
+      }
+    }
   }
   if (m_pGrid) m_pGrid->ScrollToline(1);
   return true;
@@ -483,6 +581,21 @@ int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
     case 21: if (q) priceColour(q->low); break;
     case 16: item.crFgClr = GetQuoteTextColor(0, q ? q->openInterestChange : 0, selected); break;
     default: break;
+  }
+  // A latest price at its limit (stock markets aside): the limit-up or limit-down colours with a border,
+  // instead of any flash.
+  if (def.id == 3 && q && s->market != 121 && !IsNeipanVariety(s->market)) {
+    const double tick = std::pow(10.0, -(s->decimals + 1));
+    const auto atLimit = [&](double limit) { return std::fabs(limit) >= kEps && std::fabs(limit - q->last) < tick; };
+    if (atLimit(q->limitUp) || atLimit(q->limitDown)) {
+      const bool up = atLimit(q->limitUp);
+      item.crBkClr = up ? g_ClrGridZTBk : g_ClrGridDTBk;
+      item.crBorderClr = up ? g_ClrGridZTBorder : g_ClrGridDTBorder;
+      item.crFgClr = up ? g_ClrGridZTText : g_ClrGridDTText;
+      item.nSpeState |= SPE_BORDER;
+      SetCellFontByField(cell, static_cast<unsigned>(def.id));
+      return 1;
+    }
   }
   // The flash: the changed cell's background in the rise or fall colour for its window.
   if (change > kEps || change < -kEps) {

@@ -28,16 +28,27 @@ int ECQuoteList::HandleGridNotify(tagNM_TGRIDVIEW& notify) {
   if ((code == 45 || code == 46) && notify.bKeyCode && m_pGrid && m_pGrid->IsMultipleChoose()) return 1;
   std::vector<MarketCode>& contracts = Contracts();
   if (contracts.empty()) return 0;
+  if (code == GRID_NM_SPECIAL_BUTTON) return OpenHiddenRiskRows();
   if (code == GRID_NM_COLUMNS_CHANGED || code == GRID_NM_COLUMN_RESIZED)
     OnColumnLayoutChanged(code == GRID_NM_COLUMNS_CHANGED);
   if (!m_pQuoteCenter) return 0;
   const int r = notify.iRow;
-  if (r < 1) return 1;  // the header row: sorting is the grid's own
+  if (r < 1) {
+    // The header row: sorting is the grid's own; the change-percent title links to its help page.
+    const int c = notify.iColumn;
+    if (r == 0 && code == GRID_NM_CELL_IMAGE && c >= 0 && c < static_cast<int>(m_vecColumns.size()) &&
+        m_vecColumns[c].id == 8) {
+      RecordClickStatistic(L"hq.list.zhangdie.tip");
+      NoteMissingPiece(L"Tilebench", L"information server address (CTradeServerManager) for the help page");
+    }
+    return 1;
+  }
   if (r > static_cast<int>(contracts.size()) || r > static_cast<int>(m_vecRowIndex.size())) return 0;
   const int entry = m_vecRowIndex[r - 1];
   if (entry < 0 || entry >= static_cast<int>(contracts.size()) || !m_pQuoteCenter->GetStock(contracts[entry])) return 0;
   const MarketCode contract = contracts[entry];
   if (code == GRID_NM_CELL_IMAGE && notify.iColumn == 2) {
+    RecordClickStatistic(L"hq.list.priceRemindIcon");
     NoteMissingPiece(L"Tilebench", L"price alert dialog");
     return 0;
   }
@@ -57,6 +68,15 @@ int ECQuoteList::HandleGridNotify(tagNM_TGRIDVIEW& notify) {
     default: break;
   }
   return 1;
+}
+
+void ECQuoteList::RecordClickStatistic(const wchar_t* key) {
+  const auto& record = GetQuoteCenterNeighbours().recordEvent;
+  if (!record) {
+    NoteMissingPiece(L"Tilebench", L"click statistics (MonitorLog::RecordEventInfo)");
+    return;
+  }
+  record(203, key);
 }
 
 void ECQuoteList::OpenContract(const MarketCode&, const CString& params) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Marketcore/ConfigCopyHelper.h"
+#include "Marketcore/FileHelpers.h"
 #include "QuoteList.h"
 #include "win/profile.h"
 
@@ -145,6 +146,8 @@ void ECQuoteList::SaveColumnOrder() {
   m_mapKindColOrder[kind] = order;
   std::wstring text;
   for (size_t i = 0; i < order.size(); ++i) text += (i ? L"," : L"") + std::to_wstring(order[i]);
+  // A fresh configuration root has no "trade\config" folder yet; the profile write would fail without it.
+  CreateFolderOfPath(GetLayoutFile().c_str());
   WritePrivateProfileStringW(kOrderSection, std::to_wstring(kind).c_str(), text.c_str(), GetLayoutFile().c_str());
 }
 
@@ -153,6 +156,7 @@ void ECQuoteList::SaveColumnWidths() {
   std::wstring text;
   for (const auto& [column, width] : m_mapIniColWidth)
     text += std::to_wstring(column) + L"|" + std::to_wstring(static_cast<int>(width / scale)) + L",";
+  CreateFolderOfPath(GetLayoutFile().c_str());
   WritePrivateProfileStringW(kWidthSection, std::to_wstring(KindOf(*m_pReqItem)).c_str(), text.c_str(),
                              GetLayoutFile().c_str());
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Marketcore/MarketCode.h"
@@ -69,7 +70,8 @@ class QuoteDataList {
 
   uint16_t market_;
   std::vector<std::unique_ptr<StockInfo>> records_;
-  std::map<std::string, int32_t> index_;
+  // Code -> position in records_; hashed, as every list cell and sort key looks a record up by code.
+  std::unordered_map<std::string, int32_t> index_;
 };
 
 // Base price of the change figures by the price-percent mode; false when there is none.

@@ -72,3 +72,8 @@ class REFDATA_API QuoteVariety {
   std::wstring m_strCurrentMsgName;
   bool m_bUserCfgFile = false;
 };
+
+// The quote request information asks the variety tables whether a home variety key belongs to a market
+// (its variety or industry entries, or an option variety); installed by the module entry.
+REFDATA_API void InstallQuoteVarietyLookups();
+
