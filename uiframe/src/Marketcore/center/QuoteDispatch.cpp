@@ -236,6 +236,13 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
     case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
+    case 1046: CRequestKLineData::GetInstance()->ResolvePacket1046(&p); break;
+    case 1070: CRequestKLineData::GetInstance()->ResolvePacket1070(&p); break;
+    case 1071: CRequestKLineData::GetInstance()->ResolvePacket1071(&p); break;
+    case 1170: CRequestKLineData::GetInstance()->ResolvePacket1170(&p); break;
+    case 1115: CRequestKLineData::GetInstance()->ResolvePacket1115(&p); break;
+    case 1015: CRequestKLineData::GetInstance()->ResolvePacket1015(&p); break;
+    case 1027: CRequestKLineData::GetInstance()->ResolvePacket1027(&p); break;
 
     default:
       break;

@@ -148,13 +148,23 @@ void QuoteCenterKline::RequestMlineDataNoPush(long, const MarketCode& code) {
 }
 
 void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePeriod>& list, unsigned count) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
   std::vector<CodePeriod> others;
-  for (const CodePeriod& cp : list) {
-    if (ClassOf(cp.market) == 0) NoteMissing("history and today's bars of domestic varieties (1046, 784)");
-    else others.push_back(cp);
+  for (const CodePeriod& entry : list) {
+    if (ClassOf(entry.market) != 0) {
+      others.push_back(entry);
+      continue;
+    }
+    // Domestic bars longer than a day are built from day bars, so the whole day history is asked for.
+    CodePeriod cp = entry;
+    if (cp.period > 7) {
+      cp.period = 7;
+      count = 10000;
+    }
+    k->RequestHisKLineStock(id, cp, static_cast<int>(count));
+    NoteMissing("today's bars of domestic varieties (784)");
   }
   if (others.empty()) return;
-  CRequestKLineData* k = CRequestKLineData::GetInstance();
   const CodePeriod& first = others.front();
   const bool futures = ClassOf(first.market) == 1;
   const bool intraday = first.period >= 1 && first.period <= 800 && !(first.period >= 7 && first.period <= 12);
@@ -164,12 +174,12 @@ void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePerio
     NoteMissing("today's bars of other markets (8104)");
   for (const CodePeriod& cp : others) {
     const MarketCode code(cp.market, cp.code);
-    if (k->Need1070Info(code) && k->IsHisKLineSeparate(cp)) NoteMissing("same-period month statistics (1070)");
+    if (k->Need1070Info(code) && k->IsHisKLineSeparate(cp)) k->SendRequest1070(id, cp);
     if (k->NeedCrossPeriodList(code)) NoteMissing("continuation lists (8537)");
   }
   for (const CodePeriod& cp : others) {
     if ((cp.period >= 501 && cp.period <= 506) || (cp.period >= 1000 && cp.period <= 4999))
-      NoteMissing("custom-period K-lines over HTTP");
+      k->RequestCustomPeriodKLine(cp, count);
     else
       k->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
   }
