@@ -238,6 +238,10 @@ class CRequestKLineData {
   // The end of a pooled transfer: runs on the thread that started it (the UI thread).
   void OnHttpEnd(int nHttpReqNo);
   size_t HttpRequestsPendingForTest() const { return m_mapHttpObj.size(); }
+  int64_t CustomLastTimeForTest(const CodePeriod& key) const {
+    const auto it = m_mapCustomLastTime.find(key);
+    return it == m_mapCustomLastTime.end() ? -1 : it->second;
+  }
 
   // The merges of the pushes; false when the push does not fit what is held.
   bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);
