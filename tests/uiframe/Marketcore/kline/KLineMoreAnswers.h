@@ -66,12 +66,13 @@ inline Bytes Body1046(int period, uint8_t format, uint16_t market, const std::st
 }
 
 // Answer 1027: market, code in 23 bytes, period, count, 32-byte records with cumulative volumes.
+// A count of INT32_MIN: the number of bars.
 inline Bytes Body1027(uint16_t market, const std::string& code, int period, const std::vector<StockBar>& bars,
-                      int32_t count = -1) {
+                      int32_t count = INT32_MIN) {
   BodyWriter w;
   w.U8(static_cast<uint8_t>(market));
   w.Fixed(code, 23);
-  w.U8(static_cast<uint8_t>(period)).U32(static_cast<uint32_t>(count < 0 ? static_cast<int32_t>(bars.size()) : count));
+  w.U8(static_cast<uint8_t>(period)).U32(static_cast<uint32_t>(count == INT32_MIN ? static_cast<int32_t>(bars.size()) : count));
   for (const StockBar& s : bars)
     w.U32(s.time).F32(s.open).F32(s.close).F32(s.high).F32(s.low).U32(static_cast<uint32_t>(s.volume)).F64(s.amount);
   return w.b;

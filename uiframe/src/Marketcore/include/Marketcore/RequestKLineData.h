@@ -238,6 +238,11 @@ class CRequestKLineData {
   // The end of a pooled transfer: runs on the thread that started it (the UI thread).
   void OnHttpEnd(int nHttpReqNo);
   size_t HttpRequestsPendingForTest() const { return m_mapHttpObj.size(); }
+  std::vector<tagQuoteKLine> TodayStockBarsForTest(const CodePeriod& key) {
+    std::lock_guard<std::mutex> g(m_mtxTodayKLineStock);
+    const auto it = m_mapTodayKLineStock.find(key);
+    return it == m_mapTodayKLineStock.end() ? std::vector<tagQuoteKLine>{} : it->second.bars;
+  }
   int64_t CustomLastTimeForTest(const CodePeriod& key) const {
     const auto it = m_mapCustomLastTime.find(key);
     return it == m_mapCustomLastTime.end() ? -1 : it->second;
