@@ -239,26 +239,41 @@ void CRequestKLineData::OnHttpEnd(int n) {
 
 int CRequestKLineData::OnCustomPeriodKLineJson(const rapidjson::Document& doc, const ReqInfo& info) {
   const CodePeriod key(info.market, info.period, info.code);
-  const rapidjson::Value* rc = Member(doc, "rc");
-  if (rc && rc->IsNumber() && !(rc->IsInt() && rc->GetInt() == 0)) {
-    std::string message;
-    if (const rapidjson::Value* m = Member(doc, "rmsg"); m && m->IsString()) message = Utf8ToGbk(m->GetString());
-    TradeLogF(L"[custom period] req error : %s", win::MultiByteToWide(message, 936).c_str());
+  CustomPeriodAnswer answer;
+  const bool ok = ParseCustomPeriodAnswer(doc, info.period, answer);
+  if (answer.lastTime >= 0) m_mapCustomLastTime[key] = answer.lastTime;
+  if (!ok) {
+    if (answer.failed) {
+      TradeLogF(L"[custom period] req error : %s", win::MultiByteToWide(answer.message, 936).c_str());
+    }
     return 0;
   }
+  CKLineData::GetInstance()->SaveKLineData(key, answer.bars, answer.precision, 0, 0, 0);
+  NotifyKLineQuote(key, 10001, 0);
+  return 1;
+}
+
+bool CRequestKLineData::ParseCustomPeriodAnswer(const rapidjson::Value& doc, int period, CustomPeriodAnswer& out) {
+  out = CustomPeriodAnswer{};
+  const rapidjson::Value* rc = Member(doc, "rc");
+  if (rc && rc->IsNumber() && !(rc->IsInt() && rc->GetInt() == 0)) {
+    out.failed = true;
+    if (const rapidjson::Value* m = Member(doc, "rmsg"); m && m->IsString()) out.message = Utf8ToGbk(m->GetString());
+    return false;
+  }
   const rapidjson::Value* data = Member(doc, "data");
-  if (!data || !data->IsObject()) return 0;
+  if (!data || !data->IsObject()) return false;
   int scale = 0;
   if (const rapidjson::Value* s = Member(*data, "scale"); s && s->IsInt()) scale = s->GetInt();
+  out.precision = static_cast<uint8_t>(std::clamp(scale, 0, 255));
   if (const rapidjson::Value* last = Member(*data, "lastRTime"); last && last->IsString()) {
     DateTime t;
-    if (last->GetStringLength() > 0 && ParseDateTime(last->GetString(), t))
-      m_mapCustomLastTime[key] = ToFullTime(BarTime(key.period, t));
+    if (last->GetStringLength() > 0 && ParseDateTime(last->GetString(), t)) out.lastTime = ToFullTime(BarTime(period, t));
   }
   const rapidjson::Value* lines = Member(*data, "klines");
-  if (!lines || !lines->IsArray()) return 0;
+  if (!lines || !lines->IsArray()) return false;
 
-  std::vector<tagQuoteKLine> bars;
+  std::vector<tagQuoteKLine>& bars = out.bars;
   bars.reserve(std::min<size_t>(lines->Size(), kMostBars + 2));
   for (const rapidjson::Value& element : lines->GetArray()) {
     if (!element.IsString()) continue;
@@ -268,7 +283,7 @@ int CRequestKLineData::OnCustomPeriodKLineJson(const rapidjson::Document& doc, c
     // A bar without a real date-time would carry a meaningless time into the cache's ordering.
     if (!ParseDateTime(std::string(f[0]), t)) continue;
     tagQuoteKLine b;
-    b.date = static_cast<int32_t>(BarTime(key.period, t));
+    b.date = static_cast<int32_t>(BarTime(period, t));
     b.stamp = static_cast<uint64_t>(ToFullTime(static_cast<uint32_t>(b.date)) + t.s);
     b.open = ToFloat(Decimal(f[1]));
     b.close = ToFloat(Decimal(f[2]));
@@ -289,7 +304,5 @@ int CRequestKLineData::OnCustomPeriodKLineJson(const rapidjson::Document& doc, c
   // The cache merges in time order; a service that sends bars out of order must not break it.
   std::stable_sort(bars.begin(), bars.end(),
                    [](const tagQuoteKLine& a, const tagQuoteKLine& b) { return a.stamp < b.stamp; });
-  CKLineData::GetInstance()->SaveKLineData(key, bars, static_cast<uint8_t>(std::clamp(scale, 0, 255)), 0, 0, 0);
-  NotifyKLineQuote(key, 10001, 0);
-  return 1;
+  return true;
 }

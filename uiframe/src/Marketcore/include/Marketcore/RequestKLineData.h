@@ -234,6 +234,16 @@ class CRequestKLineData {
   void RequestCustomPeriodKLine(const CodePeriod& key, unsigned count);
   // 1 when bars were stored and announced, else 0.
   int OnCustomPeriodKLineJson(const rapidjson::Document& doc, const ReqInfo& info);
+  // What an answer of the service holds: its bars in time order, the price precision, the newest time
+  // (-1 when none could be read), and for a refusal its message. False when no bars are to be stored.
+  struct CustomPeriodAnswer {
+    std::vector<tagQuoteKLine> bars;
+    uint8_t precision = 0;
+    int64_t lastTime = -1;
+    bool failed = false;
+    std::string message;
+  };
+  static bool ParseCustomPeriodAnswer(const rapidjson::Value& doc, int period, CustomPeriodAnswer& out);
   ReqHttpToJson* AcquireHttp();
   // The end of a pooled transfer: runs on the thread that started it (the UI thread).
   void OnHttpEnd(int nHttpReqNo);
