@@ -11,10 +11,6 @@
 #include "Marketcore/RequestKLineData.h"
 #include "center/CenterInternal.h"
 
-namespace {
-constexpr char kKLine[] = "K-line request class (CRequestKLineData)";
-}  // namespace
-
 uint32_t QuoteCenter::RequestOwnChoiceQuote(long id, const std::vector<MarketCode>& codes, uint8_t subscribe) {
   const uint32_t fresh = GenReqID();
   std::vector<MarketCode> m47, m90, kind4, others;
@@ -180,13 +176,31 @@ uint16_t QuoteCenter::RequestTrendLine(long id, const MarketCode& code, unsigned
   return IsNeipanVariety(code.market) ? k->SendRequest1115(id, code, date, days)
                                       : k->SendRequest1061(id, code, date, days);
 }
-void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>&) { NoteMissingQuoteCenterNeighbour(kKLine); }
-void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>&) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
+void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>& codes) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  std::vector<std::vector<MarketCode>> batches;
+  for (const MarketCode& c : codes) {
+    if (!k->NeedAssistKLine(c)) continue;
+    if (batches.empty() || batches.back().size() == 30) batches.emplace_back();
+    batches.back().push_back(c);
+  }
+  for (const auto& batch : batches) k->SendRequest1081(batch);
 }
-unsigned QuoteCenter::RequestQuote8537(long, const MarketCode&, unsigned, unsigned) {
-  NoteMissingQuoteCenterNeighbour(kKLine);
-  return 0;
+
+void QuoteCenter::RequestQuoteAssistMLineNoPush(const std::vector<MarketCode>& codes) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  std::vector<MarketCode> fresh, due;
+  for (const MarketCode& c : codes) {
+    if (k->AllowAssistMLineRequest(c)) due.push_back(c);
+    if (!k->HasAssistMLineDecimal(c)) fresh.push_back(c);
+  }
+  if (!fresh.empty()) k->SendRequest5312(0, fresh);
+  if (!due.empty()) k->SendRequest5315(0, due, 2);
+}
+
+unsigned QuoteCenter::RequestQuote8537(long id, const MarketCode& code, unsigned value1, unsigned value2) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  return k->NeedCrossPeriodList(code) ? k->SendRequest8537(id, code, value1, value2) : 0;
 }
 
 void QuoteCenter::ResetKLineData(QUOTE_TRANS_SERVER_TYPE kind) {

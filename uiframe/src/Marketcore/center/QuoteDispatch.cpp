@@ -243,6 +243,10 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 1115: CRequestKLineData::GetInstance()->ResolvePacket1115(&p); break;
     case 1015: CRequestKLineData::GetInstance()->ResolvePacket1015(&p); break;
     case 1027: CRequestKLineData::GetInstance()->ResolvePacket1027(&p); break;
+    case 1081: CRequestKLineData::GetInstance()->ResolvePacket1081(&p); break;
+    case 5312: CRequestKLineData::GetInstance()->ResolvePacket5312(&p); break;
+    case 5315: CRequestKLineData::GetInstance()->ResolvePacket5315(&p); break;
+    case 8537: CRequestKLineData::GetInstance()->ResolvePacket8537(&p); break;
 
     default:
       break;

@@ -175,7 +175,7 @@ void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePerio
   for (const CodePeriod& cp : others) {
     const MarketCode code(cp.market, cp.code);
     if (k->Need1070Info(code) && k->IsHisKLineSeparate(cp)) k->SendRequest1070(id, cp);
-    if (k->NeedCrossPeriodList(code)) NoteMissing("continuation lists (8537)");
+    if (k->NeedCrossPeriodList(code)) k->SendRequest8537(id, code, 0, 0);
   }
   for (const CodePeriod& cp : others) {
     if ((cp.period >= 501 && cp.period <= 506) || (cp.period >= 1000 && cp.period <= 4999))

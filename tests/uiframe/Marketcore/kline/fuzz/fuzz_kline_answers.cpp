@@ -1,7 +1,7 @@
 // Any bytes as a K-line answer: the first byte picks the packet, the rest is the body. History answers
 // carry a foreign request id, so they are parsed and converted in full but nothing is written to disk;
 // the pushes decode through the futures link's multi-field decoder and merge into the caches; the
-// domestic and continued-history answers go through their bounded readers into the caches.
+// domestic, continued-history and assist answers go through their bounded readers into the caches.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -13,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   std::vector<char> body(data + 1, data + size);
   QuoteRecvPacket p{};
-  static const uint16_t kTypes[] = {1065, 1072, 8103, 8542, 1061, 1046, 1027, 1115, 1015, 1170, 1071, 1070};
+  static const uint16_t kTypes[] = {1065, 1072, 8103, 8542, 1061, 1046, 1027, 1115, 1015, 1170, 1071, 1070,
+                                    1081, 5312, 5315, 8537};
   constexpr size_t kKinds = sizeof kTypes / sizeof kTypes[0];
   p.packetType = kTypes[data[0] % kKinds];
-  p.serverType = p.packetType > 8000 ? 8 : 6;
+  p.serverType = p.packetType == 8537 ? 6 : p.packetType > 8000 ? 8 : 6;
   // The upper bits of the first byte choose between a chart's id and a day-slot id (id * 256 + day).
   p.requestId = (data[0] / kKinds) % 2 ? 900 * 256 + 2 : 900;
   p.count = 1;
@@ -42,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1170: k->ResolvePacket1170(&p); break;
     case 1071: k->ResolvePacket1071(&p); break;
     case 1070: k->ResolvePacket1070(&p); break;
+    case 1081: k->ResolvePacket1081(&p); break;
+    case 5312: k->ResolvePacket5312(&p); break;
+    case 5315: k->ResolvePacket5315(&p); break;
+    case 8537: k->ResolvePacket8537(&p); break;
     default: k->ResolvePacket8542(&p); break;
   }
   // Keep memory bounded across runs.

@@ -1,7 +1,7 @@
 // Writes history K-line answers made by the test encoders into the corpus folder given as the only
 // argument, and pushes 8103/8542 packed by the multi-field codec: a leading byte (0: 1065, 1: 1072, 2: 8103,
-// 3: 8542, 4: 1061, 5: 1046, 6: 1027, 7: 1115, 8: 1015, 9: 1170, 10: 1071, 11: 1070; plus 12 for the
-// day-slot form of the request id), then the body.
+// 3: 8542, 4: 1061, 5: 1046, 6: 1027, 7: 1115, 8: 1015, 9: 1170, 10: 1071, 11: 1070, 12: 1081, 13: 5312,
+// 14: 5315, 15: 8537; plus 16 for the day-slot form of the request id), then the body.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const std::vector<klinetest::Minute> minutes = {{2401050930, 1000, 1010, 990, 1005, 1000},
                                                   {2401050931, 1005, 1010, 990, 1000, 0}};
   write(7, klinetest::Body1115(20240105, 1, "600000", minutes));
-  write(7 + 12, klinetest::Body1115(20240105, 1, "600000", minutes));
+  write(7 + 16, klinetest::Body1115(20240105, 1, "600000", minutes));
   const int32_t key = CCovertMarket::ConvertMarketToInt("600000", static_cast<char>(1));
   vrq_enc::MinuteGroup g{key, false, false, false, {}};
   for (uint32_t i = 0; i < 3; ++i) {
@@ -63,5 +63,19 @@ int main(int argc, char** argv) {
   write(9, klinetest::Body1170(7, 113, "rb2405", {bar, bar}));
   write(10, klinetest::Body1071(113, "rb2405", {bar}));
   write(11, klinetest::Body1070({{"rb888", "rb2405", 20240301, 20240331}, {"rb888", "rb2401", 20240201, 20240305}}));
+  klinetest::BodyWriter assist;
+  assist.U16(1).U8(2).U16(2).U32(113).Text("rb2405");
+  assist.U32(20240104).U32(350000).U32(351000).U32(349000).U32(350500);
+  assist.U32(20240105).U32(350500).U32(352000).U32(350000).U32(351500);
+  write(12, assist.b);
+  klinetest::BodyWriter decimals;
+  decimals.U16(0).U8(0).U8(2).U8(1).U8(3).U16(1).U16(2).Text("113.rb2405").U8(2).Text("100.HSI").U8(1);
+  write(13, decimals.b);
+  klinetest::BodyWriter values;
+  values.U16(0).U8(1).U8(9).U16(1).Text("113.rb2405").U16(0).U16(3).U32(0).U32(350000).U32(350100).U32(350200);
+  write(14, values.b);
+  klinetest::BodyWriter cross;
+  cross.Text("113|rb888").U32(2).Text("113|rb2405").Text("x").U32(20240315).Text("113|rb2401").Text("").U32(20231115);
+  write(15, cross.b);
   return 0;
 }

@@ -228,6 +228,16 @@ class CRequestKLineData {
   bool ResolvePacket1027(const QuoteRecvPacket* packet);
   bool ResolveTrendLineError(const QuoteRecvError& error);
 
+  // ---- assist lines and cross-period lists ----
+  uint16_t SendRequest1081(const std::vector<MarketCode>& codes);
+  uint16_t SendRequest5312(uint16_t first, const std::vector<MarketCode>& codes);
+  uint16_t SendRequest5315(uint16_t first, const std::vector<MarketCode>& codes, uint8_t kind);
+  uint16_t SendRequest8537(long requester, const MarketCode& code, uint32_t value1, uint32_t value2);
+  bool ResolvePacket1081(const QuoteRecvPacket* packet);
+  bool ResolvePacket5312(const QuoteRecvPacket* packet);
+  bool ResolvePacket5315(const QuoteRecvPacket* packet);
+  bool ResolvePacket8537(const QuoteRecvPacket* packet);
+
   // ---- custom-period K-lines over HTTP ----
   // Periods 1001..4999 and 501..506; anything else is ignored.
   static bool IsCustomPeriod(int period);
