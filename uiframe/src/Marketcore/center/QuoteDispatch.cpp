@@ -247,6 +247,8 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 5312: CRequestKLineData::GetInstance()->ResolvePacket5312(&p); break;
     case 5315: CRequestKLineData::GetInstance()->ResolvePacket5315(&p); break;
     case 8537: CRequestKLineData::GetInstance()->ResolvePacket8537(&p); break;
+    case 784: CRequestKLineData::GetInstance()->ResolvePacket784(&p); break;
+    case 3020: CRequestKLineData::GetInstance()->ResolvePacket3020(&p); break;
 
     default:
       break;

@@ -132,15 +132,16 @@ void QuoteCenterKline::RequestKlineData(long registrant, const CodePeriod& cp, u
 }
 
 void QuoteCenterKline::RequestQuoteMt(int32_t id, const CodePeriod& cp, int mode) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
   if (ClassOf(cp.market) == 0) {
-    NoteMissing("minute lines of domestic varieties (3020)");
+    k->SendRequest3020(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
     return;
   }
   if (mode == 5) {
     NoteMissing("one-time minute lines without push");
     return;
   }
-  CRequestKLineData::GetInstance()->SendRequest8103(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
+  k->SendRequest8103(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
 }
 
 void QuoteCenterKline::RequestMlineDataNoPush(long, const MarketCode& code) {
@@ -149,7 +150,7 @@ void QuoteCenterKline::RequestMlineDataNoPush(long, const MarketCode& code) {
 
 void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePeriod>& list, unsigned count) {
   CRequestKLineData* k = CRequestKLineData::GetInstance();
-  std::vector<CodePeriod> others;
+  std::vector<CodePeriod> others, today;
   for (const CodePeriod& entry : list) {
     if (ClassOf(entry.market) != 0) {
       others.push_back(entry);
@@ -162,8 +163,11 @@ void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePerio
       count = 10000;
     }
     k->RequestHisKLineStock(id, cp, static_cast<int>(count));
-    NoteMissing("today's bars of domestic varieties (784)");
+    const int t = GetTodayKLinePeriodType(cp.period);
+    const CodePeriod sub(cp.market, t, cp.code);
+    if (t >= 1 && t <= 6 && std::find(today.begin(), today.end(), sub) == today.end()) today.push_back(sub);
   }
+  if (!today.empty()) k->SendRequest784(id, today, 1);
   if (others.empty()) return;
   const CodePeriod& first = others.front();
   const bool futures = ClassOf(first.market) == 1;
@@ -230,7 +234,8 @@ void QuoteCenterKline::UnRegisterRequest(const CodePeriod& cp) {
   } else if (c == 2) {
     NoteMissing("today's bars of other markets (8104)");
   } else if (cp.period >= 1 && cp.period <= 6) {
-    NoteMissing("history and today's bars of domestic varieties (1046, 784)");
+    CRequestKLineData::GetInstance()->SendRequest784(
+        id, {CodePeriod(cp.market, GetTodayKLinePeriodType(cp.period), cp.code)}, 0);
   }
 }
 

@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> body(data + 1, data + size);
   QuoteRecvPacket p{};
   static const uint16_t kTypes[] = {1065, 1072, 8103, 8542, 1061, 1046, 1027, 1115, 1015, 1170, 1071, 1070,
-                                    1081, 5312, 5315, 8537};
+                                    1081, 5312, 5315, 8537, 784, 3020};
   constexpr size_t kKinds = sizeof kTypes / sizeof kTypes[0];
   p.packetType = kTypes[data[0] % kKinds];
-  p.serverType = p.packetType == 8537 ? 6 : p.packetType > 8000 ? 8 : 6;
+  p.serverType = p.packetType == 784 || p.packetType == 3020 ? 4 : p.packetType == 8537 ? 6 : p.packetType > 8000 ? 8 : 6;
   // The upper bits of the first byte choose between a chart's id and a day-slot id (id * 256 + day).
   p.requestId = (data[0] / kKinds) % 2 ? 900 * 256 + 2 : 900;
   p.count = 1;
@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5312: k->ResolvePacket5312(&p); break;
     case 5315: k->ResolvePacket5315(&p); break;
     case 8537: k->ResolvePacket8537(&p); break;
+    case 784: k->ResolvePacket784(&p); break;
+    case 3020: k->ResolvePacket3020(&p); break;
     default: k->ResolvePacket8542(&p); break;
   }
   // Keep memory bounded across runs.

@@ -1,7 +1,7 @@
 // Writes history K-line answers made by the test encoders into the corpus folder given as the only
 // argument, and pushes 8103/8542 packed by the multi-field codec: a leading byte (0: 1065, 1: 1072, 2: 8103,
 // 3: 8542, 4: 1061, 5: 1046, 6: 1027, 7: 1115, 8: 1015, 9: 1170, 10: 1071, 11: 1070, 12: 1081, 13: 5312,
-// 14: 5315, 15: 8537; plus 16 for the day-slot form of the request id), then the body.
+// 14: 5315, 15: 8537, 16: 784, 17: 3020; plus 18 for the day-slot form of the request id), then the body.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const std::vector<klinetest::Minute> minutes = {{2401050930, 1000, 1010, 990, 1005, 1000},
                                                   {2401050931, 1005, 1010, 990, 1000, 0}};
   write(7, klinetest::Body1115(20240105, 1, "600000", minutes));
-  write(7 + 16, klinetest::Body1115(20240105, 1, "600000", minutes));
+  write(7 + 18, klinetest::Body1115(20240105, 1, "600000", minutes));
   const int32_t key = CCovertMarket::ConvertMarketToInt("600000", static_cast<char>(1));
   vrq_enc::MinuteGroup g{key, false, false, false, {}};
   for (uint32_t i = 0; i < 3; ++i) {
@@ -77,5 +77,15 @@ int main(int argc, char** argv) {
   klinetest::BodyWriter cross;
   cross.Text("113|rb888").U32(2).Text("113|rb2405").Text("x").U32(20240315).Text("113|rb2401").Text("").U32(20231115);
   write(15, cross.b);
+  klinetest::BodyWriter today;
+  today.U8(0).U32(0).U8(1).U16(1).U32(static_cast<uint32_t>(key)).U16(1).U16(2);
+  for (uint32_t i = 0; i < 2; ++i)
+    today.U32(2401050931 + i).F32(10.5f).F32(11).F32(12).F32(9).U64(300).F64(4567.8).F64(0).F32(10.75f).F64(0);
+  write(16, today.b);
+  klinetest::BodyWriter minute;
+  minute.b.resize(7, 0);
+  minute.U32(static_cast<uint32_t>(packed.size()));
+  minute.b.insert(minute.b.end(), packed.begin(), packed.end());
+  write(17, minute.b);
   return 0;
 }

@@ -268,6 +268,19 @@ class CRequestKLineData {
     return it == m_mapCustomLastTime.end() ? -1 : it->second;
   }
 
+  // ---- today's bars (784) and minute lines (3020) of domestic stock varieties by subscription ----
+  uint16_t SendRequest784(long subscriber, const std::vector<CodePeriod>& keys, uint8_t flag);
+  uint16_t SendRequest3020(long subscriber, const std::vector<MarketCode>& codes, uint8_t flag);
+  bool ResolvePacket784(const QuoteRecvPacket* packet);
+  bool ResolvePacket3020(const QuoteRecvPacket* packet);
+  bool MergeTodayStockByPosition(const CodePeriod& key, int position, std::vector<tagQuoteKLine> bars);
+  bool MergeMLineStockByTime(const MarketCode& code, std::vector<tagQuoteKLine> bars);
+  std::vector<tagQuoteKLine> MLineStockForTest(const MarketCode& code) {
+    std::lock_guard<std::mutex> g(m_mtxMLineStock);
+    const auto it = m_mapMLineStock.find(code);
+    return it == m_mapMLineStock.end() ? std::vector<tagQuoteKLine>{} : it->second.bars;
+  }
+
   // The merges of the pushes; false when the push does not fit what is held.
   bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);
   bool MergeTodayByFullTime(const CodePeriod& key, bool replace, std::vector<tagQuoteKLine> bars);
@@ -289,6 +302,8 @@ class CRequestKLineData {
                            uint32_t start, uint32_t end, int serverType);
   bool ResolvePacket106x(int packetType, const QuoteRecvPacket* packet);
   uint64_t NextVersion() { return ++m_nVersion; }
+  // A push that does not fit: every K-line subscription of the server type again, and broadcast 52.
+  static void ResubscribeAfterMisfit(int serverType);
   bool GetKLineDataJoined(std::vector<tagQuoteKLine>& out, const CodePeriod& key,
                           std::vector<QuoteContinueItem>& items, bool special);
 
