@@ -20,6 +20,7 @@
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeLog.h"
+#include "kline/WireFields.h"
 #include "win/codepage.h"
 
 namespace {
@@ -97,12 +98,6 @@ T Integer(std::string_view text) {
   T v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   return r.ec == std::errc() ? v : 0;
-}
-// Amounts are sent as decimals; out-of-range values saturate instead of being undefined.
-uint64_t SaturatedU64(double v) {
-  if (!(v > 0)) return 0;
-  if (v >= 18446744073709551615.0) return std::numeric_limits<uint64_t>::max();
-  return static_cast<uint64_t>(v);
 }
 float ToFloat(double v) {
   constexpr double kMax = std::numeric_limits<float>::max();
@@ -290,7 +285,7 @@ bool CRequestKLineData::ParseCustomPeriodAnswer(const rapidjson::Value& doc, int
     b.high = ToFloat(Decimal(f[3]));
     b.low = ToFloat(Decimal(f[4]));
     b.volume = static_cast<uint64_t>(Integer<int64_t>(f[5]));
-    b.amount = SaturatedU64(Decimal(f[6]));
+    b.amount = klinewire::Saturated<uint64_t>(Decimal(f[6]));
     const double settle = Decimal(f[7]);
     b.settlement = settle <= 0.0001 ? b.close : ToFloat(settle);
     b.openInterest = static_cast<uint64_t>(static_cast<int64_t>(Integer<int32_t>(f[8])));

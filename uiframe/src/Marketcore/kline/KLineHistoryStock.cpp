@@ -1,9 +1,7 @@
 // History K-lines of domestic stock varieties (1046 on the history link): the request sized by the disk
 // cache like the other markets' history, and the answer in its two record formats merged into the history
 // cache.
-#include <bit>
 #include <cstring>
-#include <limits>
 
 #include "Marketcore/KLineData.h"
 #include "Marketcore/MarketRules.h"
@@ -11,28 +9,17 @@
 #include "Marketcore/QuoteSubscriptionNeighbours.h"
 #include "Marketcore/RequestKLineData.h"
 #include "Marketcore/TradeLog.h"
-#include "dict/LittleEndian.h"
+#include "kline/WireFields.h"
 #include "quote/SubscriptionSend.h"
 #include "win/codepage.h"
+
+using klinewire::At;
+using klinewire::F32;
+using klinewire::F64;
 
 namespace {
 
 constexpr size_t kHeadBytes = 45;
-
-template <class T>
-T At(const unsigned char* body, size_t offset) {
-  const unsigned char* p = body + offset;
-  return le::Get<T>(p);
-}
-
-float F32(const unsigned char* body, size_t offset) { return std::bit_cast<float>(At<uint32_t>(body, offset)); }
-double F64(const unsigned char* body, size_t offset) { return std::bit_cast<double>(At<uint64_t>(body, offset)); }
-
-uint64_t SaturatedU64(double v) {
-  if (!(v > 0)) return 0;
-  if (v >= 18446744073709551615.0) return std::numeric_limits<uint64_t>::max();
-  return static_cast<uint64_t>(v);
-}
 
 }  // namespace
 
@@ -103,7 +90,7 @@ bool CRequestKLineData::ResolvePacket1046(const QuoteRecvPacket* p) {
     b.high = F32(r, 12);
     b.low = F32(r, 16);
     b.volume = At<uint64_t>(r, 20);
-    b.amount = SaturatedU64(F64(r, 28));
+    b.amount = klinewire::Saturated<uint64_t>(F64(r, 28));
     if (format == 1 && period > 7) b.volume *= 100;
     if (format == 3 && key.market == 221) {
       b.open *= 10;
@@ -150,7 +137,7 @@ bool CRequestKLineData::ResolvePacket1027(const QuoteRecvPacket* p) {
     const int64_t volume = i == 0 ? cumulative / 100 : static_cast<int64_t>(cumulative / 100) - previous / 100;
     b.volume = static_cast<uint64_t>(volume);
     previous = cumulative;
-    b.amount = SaturatedU64(F64(r, 24));
+    b.amount = klinewire::Saturated<uint64_t>(F64(r, 24));
     bars.push_back(b);
   }
   std::lock_guard<std::mutex> g(m_mtxTodayKLineStock);

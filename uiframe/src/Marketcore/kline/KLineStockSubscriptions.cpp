@@ -1,8 +1,6 @@
 // Today's bars (784) and minute lines (3020) of domestic stock varieties by subscription on the domestic
 // link: the subscribe packets by instrument number, the pushes merged by start position and by time.
-#include <bit>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 #include "ListCompressIf.h"
@@ -13,29 +11,17 @@
 #include "Marketcore/QuoteRecords.h"
 #include "Marketcore/QuoteSubscriptionNeighbours.h"
 #include "Marketcore/RequestKLineData.h"
-#include "dict/LittleEndian.h"
+#include "kline/WireFields.h"
 #include "quote/SubscriptionSend.h"
+
+using klinewire::At;
+using klinewire::F32;
+using klinewire::F64;
+using klinewire::Saturated;
 
 namespace {
 
 constexpr size_t kRecord784 = 56;
-
-template <class T>
-T At(const unsigned char* p, size_t offset) {
-  const unsigned char* at = p + offset;
-  return le::Get<T>(at);
-}
-float F32(const unsigned char* p, size_t at) { return std::bit_cast<float>(At<uint32_t>(p, at)); }
-double F64(const unsigned char* p, size_t at) { return std::bit_cast<double>(At<uint64_t>(p, at)); }
-
-// Doubles from the wire into integer fields: out-of-range values saturate instead of being undefined.
-template <class T>
-T Saturated(double v) {
-  if (!(v == v)) return 0;
-  if (v <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-  if (v >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-  return static_cast<T>(v);
-}
 
 int32_t InstrumentNumber(const MarketCode& code) {
   return CCovertMarket::ConvertMarketToInt(code.code.c_str(), static_cast<char>(code.market));

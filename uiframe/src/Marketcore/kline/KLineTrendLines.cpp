@@ -211,6 +211,28 @@ bool CRequestKLineData::ResolvePacket1061(const QuoteRecvPacket* p) {
 
 // ---- domestic stock varieties: 1115 and its list-codec form 1015 ----
 
+namespace {
+
+// The common end of 1115 and 1015: the volume rule, the trend line, then the chart's notice or the
+// multi-day chart's day slot (told with `slotLParam`).
+bool FinishDomesticTrend(CRequestKLineData& k, const MarketCode& key, int32_t requestId, uint32_t date,
+                         std::vector<tagQuoteKLine> bars, bool alignToOpen, long slotLParam) {
+  ApplyVolumeRule(key, bars);
+  k.StoreTrendLine(key, date, bars);
+  const CodePeriod minute(key.market, 0, key.code);
+  const bool plainId = requestId >= 0 && requestId <= 0xFFFF;
+  if (plainId && IsRegistered(static_cast<uint16_t>(requestId))) {
+    NotifyAndForget(static_cast<uint16_t>(requestId), static_cast<long>(date));
+    NotifyKLineQuote(minute, 1015, static_cast<long>(date));
+    return true;
+  }
+  if (!k.StoreDomesticDaySlot(key, requestId, date, std::move(bars), alignToOpen)) return false;
+  NotifyKLineQuote(minute, 1015, slotLParam);
+  return true;
+}
+
+}  // namespace
+
 uint16_t CRequestKLineData::SendRequest1115(long requester, const MarketCode& code, uint32_t date, int32_t day) {
   if (code.code.empty()) return 0;
   const uint16_t id = NextRequestId();
@@ -281,18 +303,7 @@ bool CRequestKLineData::ResolvePacket1115(const QuoteRecvPacket* p) {
   bars.reserve(n);
   for (uint32_t i = 0; i < n; ++i) bars.push_back(BarFromMultiRecA(records + static_cast<size_t>(i) * 80));
   ScalePrices(bars, places);
-  ApplyVolumeRule(key, bars);
-  StoreTrendLine(key, date, bars);
-  const CodePeriod minute(key.market, 0, key.code);
-  const bool plainId = p->requestId >= 0 && p->requestId <= 0xFFFF;
-  if (plainId && IsRegistered(static_cast<uint16_t>(p->requestId))) {
-    NotifyAndForget(static_cast<uint16_t>(p->requestId), static_cast<long>(date));
-    NotifyKLineQuote(minute, 1015, static_cast<long>(date));
-    return true;
-  }
-  if (!StoreDomesticDaySlot(key, p->requestId, date, std::move(bars), true)) return false;
-  NotifyKLineQuote(minute, 1015, 0);
-  return true;
+  return FinishDomesticTrend(*this, key, p->requestId, date, std::move(bars), true, 0);
 }
 
 bool CRequestKLineData::ResolvePacket1015(const QuoteRecvPacket* p) {
@@ -325,18 +336,7 @@ bool CRequestKLineData::ResolvePacket1015(const QuoteRecvPacket* p) {
       return false;
     }
   }
-  ApplyVolumeRule(key, bars);
-  StoreTrendLine(key, date, bars);
-  const CodePeriod minute(key.market, 0, key.code);
-  const bool plainId = p->requestId >= 0 && p->requestId <= 0xFFFF;
-  if (plainId && IsRegistered(static_cast<uint16_t>(p->requestId))) {
-    NotifyAndForget(static_cast<uint16_t>(p->requestId), static_cast<long>(date));
-    NotifyKLineQuote(minute, 1015, static_cast<long>(date));
-    return true;
-  }
-  if (!StoreDomesticDaySlot(key, p->requestId, date, std::move(bars), false)) return false;
-  NotifyKLineQuote(minute, 1015, static_cast<long>(date));
-  return true;
+  return FinishDomesticTrend(*this, key, p->requestId, date, std::move(bars), false, static_cast<long>(date));
 }
 
 bool CRequestKLineData::ResolveTrendLineError(const QuoteRecvError& error) {
