@@ -16,6 +16,16 @@ uint32_t QuoteCenter::RequestQuote104_106(long id, const std::vector<MarketDictC
   return CRequestStockDict::GetInstance()->RequestQuote104_106(static_cast<int32_t>(id), checks, fields, flag);
 }
 
+uint32_t QuoteCenter::RequestQuote104_106_Auto(long id) {
+  return CRequestStockDict::GetInstance()->RequestStoredDict(static_cast<int32_t>(id), false);
+}
+
+uint32_t QuoteCenter::RequestQuote104_106_Full(long id) {
+  CRequestStockDict* dict = CRequestStockDict::GetInstance();
+  dict->RequestResetDict(static_cast<int32_t>(id), true);
+  return dict->RequestResetDict(static_cast<int32_t>(id), false);
+}
+
 uint32_t QuoteCenter::RequestQuote188(long id, const std::string& token, const char* user, const char* second,
                                       uint8_t flag) {
   return CRequestStockDict::GetInstance()->RequestQuote188(static_cast<int32_t>(id), token, user ? user : "",

@@ -139,18 +139,18 @@ void QuoteCenter::RequestQuoteKLine_H(long id, const CodePeriod& cp, bool, unsig
     if (IsFutureTradeMarket(cp.market)) RequestCodeDetailsTick(id, code, static_cast<int>(count));
     return;
   }
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
   switch (cp.market) {
     case 0: case 1: case 2: case 8: case 10: case 11: case 12:
-      return NoteMissingQuoteCenterNeighbour("history K-lines of domestic stock markets (1046)");
+      k->RequestHisKLineStock(id, cp, static_cast<int>(count));
+      return;
     default:
       break;
   }
   if ((cp.period >= 501 && cp.period <= 506) || (cp.period >= 1000 && cp.period <= 4999))
-    return NoteMissingQuoteCenterNeighbour("custom-period K-lines over HTTP (CRequestKLineData)");
-  CRequestKLineData* k = CRequestKLineData::GetInstance();
+    return k->RequestCustomPeriodKLine(cp, count);
   const auto& continues = GetRequestKLineNeighbours().supportHistoryContinue;
-  if (continues && continues() && k->Need1070Info(code))
-    NoteMissingQuoteCenterNeighbour("history continuation request (1070)");
+  if (continues && continues() && k->Need1070Info(code)) k->SendRequest1070(id, cp);
   k->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
 }
 
@@ -173,12 +173,9 @@ void QuoteCenter::RequestQuoteMt_H(long id, const MarketCode& code, int days) {
   CRequestKLineData::GetInstance()->RequestQuoteMt_H(id, code, tradeDate, days);
 }
 uint16_t QuoteCenter::RequestTrendLine(long id, const MarketCode& code, unsigned date, int days) {
-  // Domestic varieties take 1115, which is not built yet.
-  if (IsNeipanVariety(code.market)) {
-    NoteMissingQuoteCenterNeighbour("trend lines of domestic varieties (1115)");
-    return 0;
-  }
-  return CRequestKLineData::GetInstance()->SendRequest1061(id, code, date, days);
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
+  return IsNeipanVariety(code.market) ? k->SendRequest1115(id, code, date, days)
+                                      : k->SendRequest1061(id, code, date, days);
 }
 void QuoteCenter::RequestQuoteAssistKLine(const std::vector<MarketCode>& codes) {
   CRequestKLineData* k = CRequestKLineData::GetInstance();

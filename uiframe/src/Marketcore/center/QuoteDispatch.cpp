@@ -262,6 +262,13 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
     case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
+    case 1046: CRequestKLineData::GetInstance()->ResolvePacket1046(&p); break;
+    case 1070: CRequestKLineData::GetInstance()->ResolvePacket1070(&p); break;
+    case 1071: CRequestKLineData::GetInstance()->ResolvePacket1071(&p); break;
+    case 1170: CRequestKLineData::GetInstance()->ResolvePacket1170(&p); break;
+    case 1115: CRequestKLineData::GetInstance()->ResolvePacket1115(&p); break;
+    case 1015: CRequestKLineData::GetInstance()->ResolvePacket1015(&p); break;
+    case 1027: CRequestKLineData::GetInstance()->ResolvePacket1027(&p); break;
     case 1081: CRequestKLineData::GetInstance()->ResolvePacket1081(&p); break;
     case 5312: CRequestKLineData::GetInstance()->ResolvePacket5312(&p); break;
     case 5315: CRequestKLineData::GetInstance()->ResolvePacket5315(&p); break;
@@ -286,6 +293,8 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
         PostMsgToWndOrContainer(requests->DerurirInfoRequester(), WM_QUOTE_NOTIFY, 4190, 0);
       break;
     }
+    case 784: CRequestKLineData::GetInstance()->ResolvePacket784(&p); break;
+    case 3020: CRequestKLineData::GetInstance()->ResolvePacket3020(&p); break;
 
     default:
       break;

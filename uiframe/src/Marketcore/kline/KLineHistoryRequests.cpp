@@ -91,44 +91,49 @@ uint16_t CRequestKLineData::RequestHisKLine(long requester, const CodePeriod& ke
   }
   m_setHisKLineAsked.insert(key);
   const bool separate = IsHisKLineSeparate(key);
-  int kind = 2, number = count;
-  uint32_t end = 0;
-  auto stale = m_mapHisKLineStale.find(key);
-  bool held;
-  {
-    std::mutex* lock = nullptr;
-    auto& cache = HisCache(key, lock);
-    std::lock_guard<std::mutex> g(*lock);
-    held = cache.count(key) != 0;
-  }
-  if (stale == m_mapHisKLineStale.end() || stale->second) {
-    m_mapHisKLineStale[key] = false;
-  } else if (held) {
-    std::vector<tagQuoteKLine>& cached = CKLineData::GetInstance()->ReadKLineData(key);
-    const int n = static_cast<int>(std::min<size_t>(cached.size(), INT32_MAX));
-    if (n >= count) {
-      NotifyKLineQuote(key, 1060, 0);
-      return 0;
-    }
-    number = count - n;
-    if (n >= 2) {
-      end = static_cast<uint32_t>(cached[1].date);
-      kind = end > 100000000u ? 8 : 5;
-    }
-    if (key.period < 7) {
-      if (n >= 6000) return 0;
-      if (count > 6000) number = 6002 - n;
-    }
-    if (IsReqHistoryKLineEnd(key)) return 0;
-  }
-  if (separate) {
-    NoteMissingNeighbourOnce(L"RequestKLineData", "history continuation request (1170)");
-    return 0;
-  }
+  std::mutex* lock = nullptr;
+  auto& cache = HisCache(key, lock);
+  HisPlan plan;
+  if (!PlanHisKLine(key, count, cache, *lock, 1060, 6002, plan)) return 0;
+  const int kind = plan.kind, number = plan.number;
+  const uint32_t end = plan.end;
+  if (separate) return SendRequest1170(requester, key, number, kind, 0, end);
   const auto& continuous = GetRequestKLineNeighbours().isMainOrSubMainContinuous;
   if (key.period >= 8 && key.period <= 12 && continuous && continuous(MarketCode(key.market, key.code)))
     return SendRequest1072(requester, key, number, kind, 0, end, serverType);
   return SendRequest1065(requester, key, number, kind, 0, end, serverType);
+}
+
+bool CRequestKLineData::PlanHisKLine(const CodePeriod& key, int count, std::map<CodePeriod, Entry>& cache,
+                                     std::mutex& lock, int notice, int cap, HisPlan& plan) {
+  plan = HisPlan{2, count, 0};
+  bool held;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    held = cache.count(key) != 0;
+  }
+  auto stale = m_mapHisKLineStale.find(key);
+  if (stale == m_mapHisKLineStale.end() || stale->second) {
+    m_mapHisKLineStale[key] = false;
+    return true;
+  }
+  if (!held) return true;
+  std::vector<tagQuoteKLine>& cached = CKLineData::GetInstance()->ReadKLineData(key);
+  const int n = static_cast<int>(std::min<size_t>(cached.size(), INT32_MAX));
+  if (n >= count) {
+    NotifyKLineQuote(key, notice, 0);
+    return false;
+  }
+  plan.number = count - n;
+  if (n >= 2) {
+    plan.end = static_cast<uint32_t>(cached[1].date);
+    plan.kind = plan.end > 100000000u ? 8 : 5;
+  }
+  if (key.period < 7) {
+    if (n >= 6000) return false;
+    if (count > 6000) plan.number = cap - n;
+  }
+  return !IsReqHistoryKLineEnd(key);
 }
 
 uint16_t CRequestKLineData::SendRequest1065(long requester, const CodePeriod& key, int count, int endKind,

@@ -100,6 +100,7 @@ void InstallKLineRequestHooks() {
     divisor = K()->GetAssistMLineScale(c, &scale) ? scale : 1;
     return true;
   });
+  Fill(h.trendError, [](const QuoteRecvError& e) { K()->ResolveTrendLineError(e); });
   // The cache files name and delete by the same continuation rule and linked contracts.
   KLineCacheNeighbours& cache = GetKLineCacheNeighbours();
   Fill(cache.historyContinuation, [](const MarketCode& c) {

@@ -77,14 +77,14 @@ bool DecodeBars(CMultiCompressIf* d, const Item& item, std::vector<tagQuoteKLine
   return true;
 }
 
-void Resubscribe(int serverType) {
+}  // namespace
+
+void CRequestKLineData::ResubscribeAfterMisfit(int serverType) {
   const auto& again = GetRequestKLineNeighbours().cancelAndReRequest;
   if (again) again(serverType, true);
   else NoteMissingNeighbourOnce(L"RequestKLineData", "K-line subscriptions of the quote center (CancelAndReRequest)");
   if (QuoteCenter::IsInstanced()) QuoteCenter::GetInstance()->PostBroadcastCommand(52, 0);
 }
-
-}  // namespace
 
 void CRequestKLineData::DecoderFree::operator()(void* d) const {
   CMultiCompressIf::FreeInstance(static_cast<CMultiCompressIf*>(d));
@@ -324,7 +324,7 @@ bool CRequestKLineData::ResolvePacket8103(const QuoteRecvPacket* p) {
   }
   if (broken) {
     TradeLogF(L"[vecTrend m] data error ");
-    Resubscribe(p->serverType);
+    ResubscribeAfterMisfit(p->serverType);
   }
   return true;
 }

@@ -132,15 +132,16 @@ void QuoteCenterKline::RequestKlineData(long registrant, const CodePeriod& cp, u
 }
 
 void QuoteCenterKline::RequestQuoteMt(int32_t id, const CodePeriod& cp, int mode) {
+  CRequestKLineData* k = CRequestKLineData::GetInstance();
   if (ClassOf(cp.market) == 0) {
-    NoteMissing("minute lines of domestic varieties (3020)");
+    k->SendRequest3020(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
     return;
   }
   if (mode == 5) {
     NoteMissing("one-time minute lines without push");
     return;
   }
-  CRequestKLineData::GetInstance()->SendRequest8103(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
+  k->SendRequest8103(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
 }
 
 void QuoteCenterKline::RequestMlineDataNoPush(long, const MarketCode& code) {
@@ -148,13 +149,26 @@ void QuoteCenterKline::RequestMlineDataNoPush(long, const MarketCode& code) {
 }
 
 void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePeriod>& list, unsigned count) {
-  std::vector<CodePeriod> others;
-  for (const CodePeriod& cp : list) {
-    if (ClassOf(cp.market) == 0) NoteMissing("history and today's bars of domestic varieties (1046, 784)");
-    else others.push_back(cp);
-  }
-  if (others.empty()) return;
   CRequestKLineData* k = CRequestKLineData::GetInstance();
+  std::vector<CodePeriod> others, today;
+  for (const CodePeriod& entry : list) {
+    if (ClassOf(entry.market) != 0) {
+      others.push_back(entry);
+      continue;
+    }
+    // Domestic bars longer than a day are built from day bars, so the whole day history is asked for.
+    CodePeriod cp = entry;
+    if (cp.period > 7) {
+      cp.period = 7;
+      count = 10000;
+    }
+    k->RequestHisKLineStock(id, cp, static_cast<int>(count));
+    const int t = GetTodayKLinePeriodType(cp.period);
+    const CodePeriod sub(cp.market, t, cp.code);
+    if (t >= 1 && t <= 6 && std::find(today.begin(), today.end(), sub) == today.end()) today.push_back(sub);
+  }
+  if (!today.empty()) k->SendRequest784(id, today, 1);
+  if (others.empty()) return;
   const CodePeriod& first = others.front();
   const bool futures = ClassOf(first.market) == 1;
   const bool intraday = first.period >= 1 && first.period <= 800 && !(first.period >= 7 && first.period <= 12);
@@ -164,12 +178,12 @@ void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePerio
     NoteMissing("today's bars of other markets (8104)");
   for (const CodePeriod& cp : others) {
     const MarketCode code(cp.market, cp.code);
-    if (k->Need1070Info(code) && k->IsHisKLineSeparate(cp)) NoteMissing("same-period month statistics (1070)");
+    if (k->Need1070Info(code) && k->IsHisKLineSeparate(cp)) k->SendRequest1070(id, cp);
     if (k->NeedCrossPeriodList(code)) k->SendRequest8537(id, code, 0, 0);
   }
   for (const CodePeriod& cp : others) {
     if ((cp.period >= 501 && cp.period <= 506) || (cp.period >= 1000 && cp.period <= 4999))
-      NoteMissing("custom-period K-lines over HTTP");
+      k->RequestCustomPeriodKLine(cp, count);
     else
       k->RequestHisKLine(id, cp, static_cast<int>(count), QUOTE_SERVER_HISTORY);
   }
@@ -220,7 +234,8 @@ void QuoteCenterKline::UnRegisterRequest(const CodePeriod& cp) {
   } else if (c == 2) {
     NoteMissing("today's bars of other markets (8104)");
   } else if (cp.period >= 1 && cp.period <= 6) {
-    NoteMissing("history and today's bars of domestic varieties (1046, 784)");
+    CRequestKLineData::GetInstance()->SendRequest784(
+        id, {CodePeriod(cp.market, GetTodayKLinePeriodType(cp.period), cp.code)}, 0);
   }
 }
 

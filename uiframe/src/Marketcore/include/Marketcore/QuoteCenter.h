@@ -330,6 +330,10 @@ class QuoteCenter {
   uint32_t RequestQuote102(long id, const std::string& token, uint8_t flag);
   uint32_t RequestQuote104_106(long id, const std::vector<MarketDictCheckInfo>& checks,
                                const std::vector<uint32_t>& fields, uint8_t flag);
+  // The dictionary as stored (the automatic check), and the whole dictionary again: every market reset,
+  // first clearing, then not; the second result is returned.
+  uint32_t RequestQuote104_106_Auto(long id);
+  uint32_t RequestQuote104_106_Full(long id);
   uint32_t RequestQuote188(long id, const std::string& token, const char* user, const char* second, uint8_t flag);
   uint16_t RequestQuote719(long id, const std::vector<dictpkt::Md5Item719>& items);
   // Neither sends anything: the dictionary reloads through its own service.

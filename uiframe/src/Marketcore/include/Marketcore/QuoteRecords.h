@@ -356,6 +356,8 @@ struct StockInfo {
   std::unique_ptr<std::array<uint8_t, 349>> financial;
   std::unique_ptr<std::array<uint8_t, 22>> plate;
   std::unique_ptr<std::vector<uint8_t>> spare;
+  // Twelve bytes of the last domestic history answer (1046) of the code.
+  std::unique_ptr<std::array<uint8_t, 12>> historyItem;
 
   MarketCode Code() const;
 };

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
+#include "Marketcore/Delegate.h"
 #include "Marketcore/MarketCode.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteKLine.h"
@@ -40,10 +43,25 @@ struct RequestKLineNeighbours {
   std::function<void(uint16_t id, long lParam)> notifyAndForget;
   // DERURIR::GetInnerVersion.
   std::function<int32_t()> innerVersion;
+  // CTradeCoperation::PostNoDataMessageToMChart: the multi-chart dialog's no-data notice.
+  std::function<void(int errorKind)> postNoDataToMultiChart;
+  // TradeCom::CheckIsFrameAlreadyReleased: nonzero while the frame still stands. Missing counts as standing.
+  std::function<int()> frameStanding;
 };
 RequestKLineNeighbours& GetRequestKLineNeighbours();
 // The client inner version through the neighbours; 0 (logged once) without it.
 int32_t RequestKLineInnerVersion();
+
+// The custom-period K-line service's settings. The access token goes into the query only; it is never
+// written to a log.
+struct CustomPeriodKLineSettings {
+  std::string accessToken = "3c1e9a7f05d2b84e6a0f3d9c71b5e284";
+  // The HTTP server type whose base address the query is appended to.
+  int serverType = 50;
+};
+CustomPeriodKLineSettings& GetCustomPeriodKLineSettings();
+
+class ReqHttpToJson;
 
 // Puts the class behind the quote center's K-line accessors.
 void InstallKLineRequestHooks();
@@ -68,7 +86,14 @@ class CRequestKLineData {
     bool bEnd = false;
   };
   using TrendDayKey = std::pair<MarketCode, uint32_t>;
+  // The key of one custom-period request, kept under its HTTP request number until the answer.
+  struct ReqInfo {
+    uint16_t market = 0;
+    int32_t period = 0;
+    std::string code;
+  };
 
+  ~CRequestKLineData();
   static CRequestKLineData* GetInstance();
   // Tests: a fresh object with empty registries.
   static void ResetForTest();
@@ -158,6 +183,21 @@ class CRequestKLineData {
   bool ResolvePacket1065(const QuoteRecvPacket* packet);
   bool ResolvePacket1072(const QuoteRecvPacket* packet);
   bool WasAskedForTest(const CodePeriod& key) const { return m_setHisKLineAsked.count(key) != 0; }
+  // Domestic stock varieties: 1046 on the history link.
+  uint16_t RequestHisKLineStock(long requester, const CodePeriod& key, int count);
+  uint16_t SendRequest1046(long requester, const CodePeriod& key, int count, int endKind, uint32_t end);
+  bool ResolvePacket1046(const QuoteRecvPacket* packet);
+  // Futures history continued across contracts: 1170 (answers 1170 and 1071) and the same-period month
+  // statistics 1070.
+  uint16_t SendRequest1170(long requester, const CodePeriod& key, int count, int endKind, uint32_t start,
+                           uint32_t end);
+  uint16_t SendRequest1070(long requester, const CodePeriod& key);
+  bool ResolvePacket1170(const QuoteRecvPacket* packet);
+  bool ResolvePacket1071(const QuoteRecvPacket* packet);
+  bool ResolvePacket1070(const QuoteRecvPacket* packet);
+  size_t ContinueRequestsPendingForTest() const {
+    return m_map1070Req.size() + m_mapReqRequester.size() + m_map1170ReqCode.size();
+  }
 
   struct DecoderFree {
     void operator()(void* decoder) const;
@@ -177,7 +217,61 @@ class CRequestKLineData {
   // ---- trend lines and history minute lines ----
   uint16_t SendRequest1061(long requester, const MarketCode& code, uint32_t date, int32_t day);
   uint16_t RequestQuoteMt_H(long requester, const MarketCode& code, uint32_t tradeDate, int32_t day);
+  // The day-slot part of a domestic answer (1115, 1015) to RequestQuoteMt_H; false when the code has no
+  // slot for the day number, no quote record or no trading periods.
+  bool StoreDomesticDaySlot(const MarketCode& code, int32_t requestId, uint32_t date,
+                            std::vector<tagQuoteKLine> bars, bool alignToOpen);
   bool ResolvePacket1061(const QuoteRecvPacket* packet);
+  // Domestic stock varieties: 1115 (answer 1115, or 1015 in list-codec form).
+  uint16_t SendRequest1115(long requester, const MarketCode& code, uint32_t date, int32_t day);
+  bool ResolvePacket1115(const QuoteRecvPacket* packet);
+  bool ResolvePacket1015(const QuoteRecvPacket* packet);
+  // Today's bars of a domestic stock variety in fixed records; nothing is announced.
+  bool ResolvePacket1027(const QuoteRecvPacket* packet);
+  bool ResolveTrendLineError(const QuoteRecvError& error);
+
+  // ---- custom-period K-lines over HTTP ----
+  // Periods 1001..4999 and 501..506; anything else is ignored.
+  static bool IsCustomPeriod(int period);
+  void RequestCustomPeriodKLine(const CodePeriod& key, unsigned count);
+  // 1 when bars were stored and announced, else 0.
+  int OnCustomPeriodKLineJson(const rapidjson::Document& doc, const ReqInfo& info);
+  // What an answer of the service holds: its bars in time order, the price precision, the newest time
+  // (-1 when none could be read), and for a refusal its message. False when no bars are to be stored.
+  struct CustomPeriodAnswer {
+    std::vector<tagQuoteKLine> bars;
+    uint8_t precision = 0;
+    int64_t lastTime = -1;
+    bool failed = false;
+    std::string message;
+  };
+  static bool ParseCustomPeriodAnswer(const rapidjson::Value& doc, int period, CustomPeriodAnswer& out);
+  ReqHttpToJson* AcquireHttp();
+  // The end of a pooled transfer: runs on the thread that started it (the UI thread).
+  void OnHttpEnd(int nHttpReqNo);
+  size_t HttpRequestsPendingForTest() const { return m_mapHttpObj.size(); }
+  std::vector<tagQuoteKLine> TodayStockBarsForTest(const CodePeriod& key) {
+    std::lock_guard<std::mutex> g(m_mtxTodayKLineStock);
+    const auto it = m_mapTodayKLineStock.find(key);
+    return it == m_mapTodayKLineStock.end() ? std::vector<tagQuoteKLine>{} : it->second.bars;
+  }
+  int64_t CustomLastTimeForTest(const CodePeriod& key) const {
+    const auto it = m_mapCustomLastTime.find(key);
+    return it == m_mapCustomLastTime.end() ? -1 : it->second;
+  }
+
+  // ---- today's bars (784) and minute lines (3020) of domestic stock varieties by subscription ----
+  uint16_t SendRequest784(long subscriber, const std::vector<CodePeriod>& keys, uint8_t flag);
+  uint16_t SendRequest3020(long subscriber, const std::vector<MarketCode>& codes, uint8_t flag);
+  bool ResolvePacket784(const QuoteRecvPacket* packet);
+  bool ResolvePacket3020(const QuoteRecvPacket* packet);
+  bool MergeTodayStockByPosition(const CodePeriod& key, int position, std::vector<tagQuoteKLine> bars);
+  bool MergeMLineStockByTime(const MarketCode& code, std::vector<tagQuoteKLine> bars);
+  std::vector<tagQuoteKLine> MLineStockForTest(const MarketCode& code) {
+    std::lock_guard<std::mutex> g(m_mtxMLineStock);
+    const auto it = m_mapMLineStock.find(code);
+    return it == m_mapMLineStock.end() ? std::vector<tagQuoteKLine>{} : it->second.bars;
+  }
 
   // ---- assist lines and cross-period lists ----
   // Assist day bars of other codes (history link).
@@ -197,15 +291,34 @@ class CRequestKLineData {
   bool MergeTodayByFullTime(const CodePeriod& key, bool replace, std::vector<tagQuoteKLine> bars);
 
  private:
-  CRequestKLineData() = default;
+  CRequestKLineData();
   std::map<CodePeriod, Entry>& HisCache(const CodePeriod& key, std::mutex*& lock);
+  // How many bars a history request asks for, and from where, given the disk cache; false when nothing
+  // is to be sent (the chart is told `notice` when the cache already holds enough). Past 6,000 bars
+  // the count is `cap` minus the bars held.
+  struct HisPlan {
+    int kind = 2;
+    int number = 0;
+    uint32_t end = 0;
+  };
+  bool PlanHisKLine(const CodePeriod& key, int count, std::map<CodePeriod, Entry>& cache, std::mutex& lock,
+                    int notice, int cap, HisPlan& plan);
   uint16_t SendRequest106x(int packetType, long requester, const CodePeriod& key, int count, int endKind,
                            uint32_t start, uint32_t end, int serverType);
   bool ResolvePacket106x(int packetType, const QuoteRecvPacket* packet);
   uint64_t NextVersion() { return ++m_nVersion; }
+  // A push that does not fit: every K-line subscription of the server type again, and broadcast 52.
+  static void ResubscribeAfterMisfit(int serverType);
   bool GetKLineDataJoined(std::vector<tagQuoteKLine>& out, const CodePeriod& key,
                           std::vector<QuoteContinueItem>& items, bool special);
 
+  // The HTTP pool and the request-number registries (UI thread). The pool owns its objects.
+  int m_nHttpReqNo = 0;
+  std::vector<std::unique_ptr<ReqHttpToJson>> m_httpObjects;
+  std::vector<ReqHttpToJson*> m_vecFreeHttp, m_vecBusyHttp;
+  std::map<int, vex::delegate<int(const rapidjson::Document&, const ReqInfo&)>> m_mapHttpCallback;
+  std::map<int, ReqHttpToJson*> m_mapHttpObj;
+  std::map<int, ReqInfo> m_mapHttpReqInfo;
   std::map<MarketCode, std::vector<HistorySamePeriodMonthInfo>> m_mapSamePeriodMonth;
   std::map<CodePeriod, int64_t> m_mapCustomLastTime;
   std::map<MarketCode, std::vector<tagQuoteKLine>> m_mapAssistKLine;
@@ -235,6 +348,9 @@ class CRequestKLineData {
   std::map<MarketCode, int> m_mapVerAssistMLine;
   std::map<MarketCode, std::vector<ContractCoressPeriod>> m_mapContractCrossPeriod;
   std::set<CodePeriod> m_setHisKLineAsked;
+  std::map<uint16_t, CodePeriod> m_map1070Req;
+  std::map<uint16_t, long> m_mapReqRequester;
+  std::map<uint16_t, MarketCode> m_map1170ReqCode;
   std::map<MarketCode, uint16_t> m_map8103ReqID;
   std::map<uint16_t, MarketCode> m_mapTrendReqCode;
   std::map<MarketCode, uint32_t> m_mapMLineHisDate;
