@@ -18,7 +18,7 @@ std::string ShippedPicture() {
 class DownloadImageTest : public mctest::HttpPeerTest {
  protected:
   static void SetUpTestSuite() {
-    HttpPeerTest::SetUpTestSuite();
+    mctest::HttpPeerTest::SetUpTestSuite();
     peer->Script("/picture.png", {200, ShippedPicture(), "image/png", {}});
     peer->Script("/not-a-picture", {200, "plain words", "text/plain", {}});
   }

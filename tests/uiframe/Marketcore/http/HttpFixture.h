@@ -26,21 +26,26 @@ inline void Drain() {
   PumpUntil([&] { return marker; });
 }
 
-class HttpPeerTest : public ::testing::Test {
+// One loopback peer for the whole suite, on top of any fixture.
+template <class Fixture = ::testing::Test>
+class HttpPeerSuite : public Fixture {
  protected:
   static void SetUpTestSuite() {
+    Fixture::SetUpTestSuite();
     peer = new peers::HttpPeer();
     ASSERT_TRUE(peer->Start());
   }
   static void TearDownTestSuite() {
     delete peer;
     peer = nullptr;
+    Fixture::TearDownTestSuite();
   }
   static std::wstring Url(const std::string& path) { return Wide(peer->Url(path)); }
   static std::wstring Base() { return Wide(peer->Url("")); }
 
   static inline peers::HttpPeer* peer = nullptr;
 };
+using HttpPeerTest = HttpPeerSuite<>;
 
 // Counts the completions of one request object and remembers the last id.
 struct EndCounter {

@@ -24,16 +24,8 @@ int Count1298(HWND window) {
   return n;
 }
 
-class SkeletonUpdateTest : public InfoServerTest {
+class SkeletonUpdateTest : public mctest::HttpPeerSuite<InfoServerTest> {
  protected:
-  static void SetUpTestSuite() {
-    peer = new peers::HttpPeer();
-    ASSERT_TRUE(peer->Start());
-  }
-  static void TearDownTestSuite() {
-    delete peer;
-    peer = nullptr;
-  }
   SkeletonUpdateTest() {
     GetMarketcoreHooks().getTradeServerAddr = [](int type) {
       return type == NewMineServerUpdateMgr::kConfigService ? mctest::Wide(peer->Url("/cfg/")) : std::wstring();
@@ -70,7 +62,6 @@ class SkeletonUpdateTest : public InfoServerTest {
   }
 
   HWND window_ = nullptr;
-  static inline peers::HttpPeer* peer = nullptr;
 };
 
 TEST_F(SkeletonUpdateTest, AChangedDigestInstallsTheVerifiedSkeletonAndPosts1298) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "HttpPeer.h"
+#include "HttpFixture.h"
 #include "KLineFixture.h"
 #include "KLineMoreAnswers.h"
 #include "Marketcore/ServiceHooks.h"
@@ -47,16 +48,8 @@ bool PumpUntil(Pred done) {
   return true;
 }
 
-class CustomPeriodTest : public KLineTest {
+class CustomPeriodTest : public mctest::HttpPeerSuite<KLineTest> {
  protected:
-  static void SetUpTestSuite() {
-    peer = new peers::HttpPeer();
-    ASSERT_TRUE(peer->Start());
-  }
-  static void TearDownTestSuite() {
-    delete peer;
-    peer = nullptr;
-  }
   CustomPeriodTest() {
     GetMarketcoreHooks().getTradeServerAddr = [this](int type) {
       return type == 50 ? Wide(peer->Url(path_)) : std::wstring();
@@ -104,11 +97,9 @@ class CustomPeriodTest : public KLineTest {
     K()->StoreCustomLastTime(key, 20240105103000);
   }
 
-  static peers::HttpPeer* peer;
   std::string path_ = "/cpk";
   std::vector<std::thread::id> threads_;
 };
-peers::HttpPeer* CustomPeriodTest::peer = nullptr;
 
 TEST_F(CustomPeriodTest, TheQueryAsksForWhatTheDiskCacheLacks) {
   struct Case {

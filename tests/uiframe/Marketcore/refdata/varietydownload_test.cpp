@@ -14,16 +14,8 @@ constexpr char kOld[] = R"({"derurirTypes": {"datas": [{"market": 113, "type": 1
 constexpr char kNew[] = R"({"derurirTypes": {"datas": [{"market": 114, "type": 1, "name": "new", "code": "m"}]},
  "hotChartIndex": [{"n": "行业", "codes": [{"m": 159, "c": "NEWFI", "n": "y"}]}]})";
 
-class DownloadTest : public reftest::VarietyTest {
+class DownloadTest : public mctest::HttpPeerSuite<reftest::VarietyTest> {
  protected:
-  static void SetUpTestSuite() {
-    peer = new peers::HttpPeer();
-    ASSERT_TRUE(peer->Start());
-  }
-  static void TearDownTestSuite() {
-    delete peer;
-    peer = nullptr;
-  }
   DownloadTest() {
     EXPECT_TRUE(Load(kOld));
     root_.Write("trade/config/derurir_app_peizhi_md5.txt", peers::HttpPeer::Md5Hex(kOld) + "\n");
@@ -49,7 +41,6 @@ class DownloadTest : public reftest::VarietyTest {
   }
 
   int broadcasts_ = 0;
-  static inline peers::HttpPeer* peer = nullptr;
 };
 
 TEST_F(DownloadTest, InstallsAVerifiedFileAndRefreshes) {

@@ -17,16 +17,8 @@ namespace {
 constexpr char kOld[] = "SH000300 SZ399001\n";
 constexpr char kNew[] = "SH000016\r\nSH000905\tIS000001\n";
 
-class LingxianTest : public ctest::CenterTest {
+class LingxianTest : public mctest::HttpPeerSuite<ctest::CenterTest> {
  protected:
-  static void SetUpTestSuite() {
-    peer = new peers::HttpPeer();
-    ASSERT_TRUE(peer->Start());
-  }
-  static void TearDownTestSuite() {
-    delete peer;
-    peer = nullptr;
-  }
   LingxianTest() {
     GetMarketcoreHooks().getTradeServerAddr = [](int type) {
       return type == 64 ? mctest::Wide(peer->Url("/skel")) : std::wstring();
@@ -84,7 +76,6 @@ class LingxianTest : public ctest::CenterTest {
     return out;
   }
 
-  static inline peers::HttpPeer* peer = nullptr;
 };
 
 TEST(LingxianParseTest, TokensNeedAKnownCaseSensitivePrefix) {
