@@ -21,6 +21,20 @@ class MarketcoreDemoTest : public qtest::QuoteLinkTest {
     QuoteCenter::ReleaseInstance();
     QuoteLinkTest::TearDown();
   }
+
+  // Every server list names the demo server, as the shipped lists do for 127.0.0.1:17400; the real quote
+  // center is the module's message window.
+  HqModule* ConnectTo(qpeer::DemoServer& demo) {
+    std::vector<qpeer::SkeletonServer> servers;
+    for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo.Port())});
+    WriteCloud(servers);
+    WriteIpRange(demo.Port());
+    HqModule* hq = HqModule::GetInstance();
+    hq->RegisterMessageWnd(QuoteCenter::GetInstance()->GetHWnd());
+    hq->SetLoginApp(1);
+    hq->StartQuoteConnect(true);
+    return hq;
+  }
 };
 
 TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSeconds) {
@@ -29,17 +43,8 @@ TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSec
   options.pushMs = 500;  // the demo run's rate
   qpeer::DemoServer demo(options);
   ASSERT_EQ(demo.InstrumentCount(), 492u);
-  // Every server list names the demo server, as the shipped lists do for 127.0.0.1:17400.
-  std::vector<qpeer::SkeletonServer> servers;
-  for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo.Port())});
-  WriteCloud(servers);
-  WriteIpRange(demo.Port());
-
-  HqModule* hq = HqModule::GetInstance();
+  HqModule* hq = ConnectTo(demo);
   QuoteCenter* center = QuoteCenter::GetInstance();
-  hq->RegisterMessageWnd(center->GetHWnd());
-  hq->SetLoginApp(1);
-  hq->StartQuoteConnect(true);
   ASSERT_TRUE(PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); }, 20000)) << DescribeLinks(hq);
 
   // The quotes of every contract the demo dictionary lists, as a quote view asks for them.
@@ -71,16 +76,7 @@ TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSec
 // only names the server's inner address, so IsLogin stays false for it while the futures link reports true.
 TEST_F(MarketcoreDemoTest, TheHistoryLinkIsAnsweredWithoutALoggedOnState) {
   qpeer::DemoServer demo(qpeer::DemoOptions{});
-  std::vector<qpeer::SkeletonServer> servers;
-  for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo.Port())});
-  WriteCloud(servers);
-  WriteIpRange(demo.Port());
-
-  HqModule* hq = HqModule::GetInstance();
-  QuoteCenter* center = QuoteCenter::GetInstance();
-  hq->RegisterMessageWnd(center->GetHWnd());
-  hq->SetLoginApp(1);
-  hq->StartQuoteConnect(true);
+  HqModule* hq = ConnectTo(demo);
   const auto logText = [&] { return TradeLogText(); };
   const auto logons = [&] {
     size_t n = 0;
