@@ -8,6 +8,7 @@
 
 #include "DemoServer.h"
 #include "Marketcore/QuoteCenter.h"
+#include "Marketcore/QuoteLink.h"
 #include "Marketcore/QuoteRecords.h"
 
 namespace {
@@ -20,6 +21,20 @@ class MarketcoreDemoTest : public qtest::QuoteLinkTest {
     QuoteCenter::ReleaseInstance();
     QuoteLinkTest::TearDown();
   }
+
+  // Every server list names the demo server, as the shipped lists do for 127.0.0.1:17400; the real quote
+  // center is the module's message window.
+  HqModule* ConnectTo(qpeer::DemoServer& demo) {
+    std::vector<qpeer::SkeletonServer> servers;
+    for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo.Port())});
+    WriteCloud(servers);
+    WriteIpRange(demo.Port());
+    HqModule* hq = HqModule::GetInstance();
+    hq->RegisterMessageWnd(QuoteCenter::GetInstance()->GetHWnd());
+    hq->SetLoginApp(1);
+    hq->StartQuoteConnect(true);
+    return hq;
+  }
 };
 
 TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSeconds) {
@@ -28,17 +43,8 @@ TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSec
   options.pushMs = 500;  // the demo run's rate
   qpeer::DemoServer demo(options);
   ASSERT_EQ(demo.InstrumentCount(), 492u);
-  // Every server list names the demo server, as the shipped lists do for 127.0.0.1:17400.
-  std::vector<qpeer::SkeletonServer> servers;
-  for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo.Port())});
-  WriteCloud(servers);
-  WriteIpRange(demo.Port());
-
-  HqModule* hq = HqModule::GetInstance();
+  HqModule* hq = ConnectTo(demo);
   QuoteCenter* center = QuoteCenter::GetInstance();
-  hq->RegisterMessageWnd(center->GetHWnd());
-  hq->SetLoginApp(1);
-  hq->StartQuoteConnect(true);
   ASSERT_TRUE(PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); }, 20000)) << DescribeLinks(hq);
 
   // The quotes of every contract the demo dictionary lists, as a quote view asks for them.
@@ -64,6 +70,39 @@ TEST_F(MarketcoreDemoTest, PricesOfAtLeastAHundredInstrumentsChangeWithinAFewSec
   EXPECT_TRUE(PumpUntil(look, 6000)) << moved.size() << " of " << first.size() << " contracts moved";
   EXPECT_GE(first.size(), 400u);
   center->CancelRequestQuoteRecord(request, container);
+}
+
+// The history link logs on with 1006 and carries requests, but has no logged-on state: its logon answer
+// only names the server's inner address, so IsLogin stays false for it while the futures link reports true.
+TEST_F(MarketcoreDemoTest, TheHistoryLinkIsAnsweredWithoutALoggedOnState) {
+  qpeer::DemoServer demo(qpeer::DemoOptions{});
+  HqModule* hq = ConnectTo(demo);
+  const auto logText = [&] { return TradeLogText(); };
+  const auto logons = [&] {
+    size_t n = 0;
+    for (const qpeer::Request& r : demo.Requests()) n += r.packId == 1006;
+    return n;
+  };
+  ASSERT_TRUE(PumpUntil([&] {
+    return hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsOnline(QUOTE_SERVER_HISTORY) &&
+           logText().find("history inner ip 127.0.0.1") != std::string::npos;
+  }, 20000)) << DescribeLinks(hq);
+  EXPECT_EQ(logons(), 1u);
+  EXPECT_FALSE(hq->IsLogin(QUOTE_SERVER_HISTORY));
+
+  // Another packet on the link goes out and is answered all the same.
+  QuotePacketWriter w;
+  w.Zeros(150);
+  const auto packet = w.Finish(1006, 0, 1);
+  tagSendQuoteRequest2 r{packet.data(), static_cast<uint16_t>(packet.size()), 1006, 1006, QUOTE_SERVER_HISTORY};
+  EXPECT_TRUE(hq->RequestQuote(&r));
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::string text = logText();
+    const size_t first = text.find("history inner ip 127.0.0.1");
+    return text.find("history inner ip 127.0.0.1", first + 1) != std::string::npos;
+  }, 5000));
+  EXPECT_EQ(logons(), 2u);
+  EXPECT_FALSE(hq->IsLogin(QUOTE_SERVER_HISTORY));
 }
 
 }  // namespace

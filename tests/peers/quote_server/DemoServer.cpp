@@ -42,6 +42,14 @@ std::string HexDigest(const std::string& text) {
   return out;
 }
 
+// 40 bytes with the address at offset 34, inverted, in network byte order.
+std::string LogonAnswerWithInnerAddress(uint32_t address) {
+  std::string b(34, '\0');
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>(~(address >> shift) & 0xFF));
+  b.resize(40, '\0');
+  return b;
+}
+
 // Big bodies go out zlib-compressed, as the servers send them.
 std::string Answer(int packId, const std::string& body, int32_t word6, int32_t answerId) {
   return Packet(packId, body, {word6, answerId, body.size() >= 512, 1});
@@ -51,7 +59,9 @@ std::string Answer(int packId, const std::string& body, int32_t word6, int32_t a
 
 Script DemoMarketScript(const DemoMarket& m) {
   Script s = HeartbeatRules();
-  for (int id : {321, 778, 3, 1006, 4100, 188}) s.push_back({id, {Reply(id, std::string(40, '\0'))}});
+  for (int id : {321, 778, 3, 188}) s.push_back({id, {Reply(id, std::string(40, '\0'))}});
+  // The history and info logon answers name the server's inner address (loopback) as 8001 does.
+  for (int id : {1006, 4100}) s.push_back({id, {Reply(id, LogonAnswerWithInnerAddress(0x7F000001))}});
   s.push_back({8001, {Reply(8001, Body8001WithAddress(kDemoZdxVersion, 0x7F000001))}});
   s.push_back({8130, {Reply(8130, Body8130(DemoPeriods8130(m)))}});
   s.push_back({8108, {Reply(8108, Body8108(DemoVarieties8108(m)))}});

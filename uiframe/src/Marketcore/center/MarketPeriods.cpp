@@ -6,6 +6,8 @@
 #include <cwctype>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 
 #include "Marketcore/ConfigCopyHelper.h"
 #include "Marketcore/MarketInfoV2.h"
@@ -60,35 +62,59 @@ int LeadingInt(const std::wstring& s) {
   return static_cast<int>(std::wcstol(p, nullptr, 10));
 }
 
-// Minutes between (date, hhmm) moments in local time, truncated.
-int MinutesBetween(int startDate, int startTime, int endDate, int endTime) {
-  const auto moment = [](int date, int hhmm) {
+// Dates are yyyymmdd (0 while not known), times HHMM; the periods come from servers and replay files, so
+// anything outside these (or a span beyond int) is refused and counts no minutes instead of overflowing.
+constexpr int64_t kLastDate = 99991231;
+constexpr int64_t kLastTime = 9999;
+
+bool UsableDate(int64_t date) { return date >= 0 && date <= kLastDate; }
+bool UsableTime(int64_t hhmm) { return hhmm >= 0 && hhmm <= kLastTime; }
+
+// Minutes between (date, hhmm) moments in local time, truncated; nullopt when refused.
+std::optional<int> MinutesBetween(int64_t startDate, int startTime, int64_t endDate, int endTime) {
+  if (!UsableDate(startDate) || !UsableDate(endDate) || !UsableTime(startTime) || !UsableTime(endTime))
+    return std::nullopt;
+  const auto moment = [](int64_t date, int hhmm) {
     tm t{};
-    t.tm_year = date / 10000 - 1900;
-    t.tm_mon = date / 100 % 100 - 1;
-    t.tm_mday = date % 100;
+    t.tm_year = static_cast<int>(date / 10000 - 1900);
+    t.tm_mon = static_cast<int>(date / 100 % 100 - 1);
+    t.tm_mday = static_cast<int>(date % 100);
     t.tm_hour = hhmm / 100;
     t.tm_min = hhmm % 100;
     t.tm_isdst = -1;
-    return mktime(&t);
+    return static_cast<int64_t>(mktime(&t));
   };
-  return static_cast<int>((moment(endDate, endTime) - moment(startDate, startTime)) / 60);
+  const int64_t minutes = (moment(endDate, endTime) - moment(startDate, startTime)) / 60;
+  if (minutes < std::numeric_limits<int>::min() || minutes > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(minutes);
 }
 
-int NextDay(int date) {
+// The day after a usable date, or -1 (not usable) when there is none.
+int64_t NextDay(int64_t date) {
+  if (!UsableDate(date)) return -1;
   tm t{};
-  t.tm_year = date / 10000 - 1900;
-  t.tm_mon = date / 100 % 100 - 1;
-  t.tm_mday = date % 100 + 1;
+  t.tm_year = static_cast<int>(date / 10000 - 1900);
+  t.tm_mon = static_cast<int>(date / 100 % 100 - 1);
+  t.tm_mday = static_cast<int>(date % 100 + 1);
   t.tm_hour = 12;
   t.tm_isdst = -1;
   mktime(&t);
-  return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  return (static_cast<int64_t>(t.tm_year) + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
 }
 
 int PeriodMinutes(const MarketPeriod& p, int startDate, int endDate) {
-  if (p.endTime < p.startTime) return MinutesBetween(startDate, p.startTime, NextDay(startDate), p.endTime);
-  return MinutesBetween(startDate, p.startTime, endDate, p.endTime);
+  const std::optional<int> minutes =
+      p.endTime < p.startTime ? MinutesBetween(startDate, p.startTime, NextDay(startDate), p.endTime)
+                              : MinutesBetween(startDate, p.startTime, endDate, p.endTime);
+  return minutes.value_or(0);
+}
+
+// Summed wide and saturated: many long periods must not wrap.
+int32_t SumMinutes(const std::vector<MarketPeriod>& periods) {
+  int64_t total = 0;
+  for (const MarketPeriod& p : periods) total += p.minutes;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int MarketGroup(const std::wstring& name) {
@@ -155,8 +181,7 @@ void MarketInfoV2::UpdatePeriodCount_HS(std::vector<MarketPeriod>& periods) cons
 }
 
 void MarketInfoV2::UpdateTradeTotalCount(MarketPeriodInfo& info) {
-  info.totalMinutes = 0;
-  for (const MarketPeriod& p : info.periods) info.totalMinutes += p.minutes;
+  info.totalMinutes = SumMinutes(info.periods);
 }
 
 void MarketInfoV2::RemovePeriod_JHJJ(MarketPeriodInfo& info) {
@@ -438,9 +463,7 @@ int MarketInfoV2::GetHSMarketPeriod_ONLY_JHJJ(MarketPeriod& period, const Market
 int MarketInfoV2::GetDayMinPeriodCount(int market, const std::wstring& key) {
   MarketPeriodInfo info;
   if (!GetMarketPeriod(info, market, key)) return 0;
-  int total = 0;
-  for (const MarketPeriod& p : info.periods) total += p.minutes;
-  return total;
+  return SumMinutes(info.periods);
 }
 
 // ---- code times ----

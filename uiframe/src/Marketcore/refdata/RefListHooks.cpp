@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "Marketcore/IndexComponentData.h"
 #include "Marketcore/MarketRules.h"
+#include "Marketcore/OptionFieldHooks.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/TradeCoperation.h"
 #include "Marketcore/refdata/LingxianManager.h"
@@ -25,6 +27,20 @@ void InstallRefListHooks() {
       for (const MarketVarietyItem& item : MarketVarietyData::GetInstance()->GetVarietyList(market).varieties)
         out.emplace_back(item.type, std::string(item.name));
       return out;
+    };
+  // The extra-information files of answer 8539: the 16-bit value before the content is each store's count.
+  OptionFieldHooks& extra = GetOptionFieldHooks();
+  if (!extra.saveIndexComponent)
+    extra.saveIndexComponent = [](const std::string& digest, int32_t count, const char* data, int32_t length) {
+      IndexComponentData::GetInstance()->DoSaveData(digest, count, data, length);
+    };
+  if (!extra.saveListFilterData)
+    extra.saveListFilterData = [](const std::string& digest, int32_t count, const char* data, int32_t length) {
+      ListFilterDataMgr::GetInstance()->DoSaveData(digest, count, data, length);
+    };
+  if (!extra.saveMarketVarietyData)
+    extra.saveMarketVarietyData = [](const std::string& digest, int32_t count, const char* data, int32_t length) {
+      MarketVarietyData::GetInstance()->DoSaveData(digest, count, data, length);
     };
   QuoteCenterNeighbours& center = GetQuoteCenterNeighbours();
   if (!center.heatmapCodes)
@@ -51,6 +67,7 @@ void InstallRefListHooks() {
     startup.releaseOthers.push_back([] {
       ListFilterDataMgr::ReleaseInstance();
       MarketVarietyData::ReleaseInstance();
+      IndexComponentData::ReleaseInstance();
       MainPageData::ReleaseInstance();
     });
 }
