@@ -3,7 +3,7 @@
 // prices by the market unit of the contract's kind number, so whole-yuan varieties must come out whole
 // (thousands), gold with its two decimals, and the bond and iron-ore futures with theirs: in the quote
 // record, the chart history, today's bars and the minute line alike.
-#include "QuoteFixture.h"
+#include "DemoLinkTest.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,8 +22,6 @@
 
 namespace {
 
-using qtest::Addr;
-
 constexpr uint64_t kSeed = 31;
 constexpr int32_t kTradeDate = 20261217;
 
@@ -36,28 +34,17 @@ const Case kCases[] = {
     {113, "rb2505", 0}, {113, "cu2505", 0}, {113, "au2505", 2}, {114, "i2505", 1}, {220, "T2505", 3},
 };
 
-class MarketcoreDemoScaleTest : public qtest::QuoteLinkTest {
+class MarketcoreDemoScaleTest : public qtest::DemoLinkTest {
  protected:
   void SetUp() override {
-    QuoteLinkTest::SetUp();
+    DemoLinkTest::SetUp();
     LoadTradeCodes();
-    qpeer::DemoOptions options;
-    options.seed = kSeed;
-    options.tradeDate = kTradeDate;
-    options.pushMs = 100;
-    demo = std::make_unique<qpeer::DemoServer>(options);
-    std::vector<qpeer::SkeletonServer> servers;
-    for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo->Port())});
-    WriteCloud(servers);
-    WriteIpRange(demo->Port());
+    StartDemo(kSeed, kTradeDate);
   }
   void TearDown() override {
-    QuoteCenterKline::ReleaseInstance();
-    QuoteCenter::ReleaseInstance();
+    DemoLinkTest::TearDown();
     MarketInfoV2::ReleaseInstance();
     GetQuoteCenterNeighbours() = {};
-    QuoteLinkTest::TearDown();
-    demo.reset();
   }
 
   // The trade code table as the dictionary hands it over: code, market and the entry's kind number.
@@ -90,23 +77,17 @@ class MarketcoreDemoScaleTest : public qtest::QuoteLinkTest {
     };
   }
 
-  QuoteCenter* LogOn() {
-    HqModule* hq = HqModule::GetInstance();
-    QuoteCenter* center = QuoteCenter::GetInstance();
-    hq->RegisterMessageWnd(center->GetHWnd());
-    hq->SetLoginApp(1);
-    hq->StartQuoteConnect(true);
-    // Logged on, and the futures market unit of the demo has arrived.
-    bool up = PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsOnline(QUOTE_SERVER_HISTORY); }, 20000);
-    EXPECT_TRUE(up) << DescribeLinks(hq);
-    if (!up) return nullptr;
+  // Logged on, with the futures market unit: the quote center, or null after a failure.
+  QuoteCenter* LogOnWithUnit() {
+    QuoteCenter* center = LogOn();
+    if (!center) return nullptr;
     // The futures link refuses the market unit request until it is logged on; the terminal's trade window
     // asks again once the link reports its logon, which this test does in its place.
     MarketInfoV2* info = MarketInfoV2::GetInstance();
     std::string md5;  // hexadecimal text
     for (wchar_t ch : info->GetBaseInfoMd5Fut()) md5 += static_cast<char>(ch);
     center->RequestQuote8109(QUOTE_SERVER_DERURIR, md5.c_str(), 1);
-    up = PumpUntil([&] { return !info->GetBaseInfoMd5Fut().empty(); }, 10000);
+    const bool up = PumpUntil([&] { return !info->GetBaseInfoMd5Fut().empty(); }, 10000);
     EXPECT_TRUE(up) << "no futures market unit";
     return up ? center : nullptr;
   }
@@ -132,7 +113,6 @@ class MarketcoreDemoScaleTest : public qtest::QuoteLinkTest {
   }
 
   std::map<MarketCode, tagTradeStockName> tradeCodes;
-  std::unique_ptr<qpeer::DemoServer> demo;
 };
 
 TEST_F(MarketcoreDemoScaleTest, EveryDictionaryContractCarriesTheKindOfItsDemoVariety) {
@@ -152,7 +132,7 @@ TEST_F(MarketcoreDemoScaleTest, EveryDictionaryContractCarriesTheKindOfItsDemoVa
 }
 
 TEST_F(MarketcoreDemoScaleTest, QuoteRecordsShowPricesInTheirOwnMagnitude) {
-  QuoteCenter* center = LogOn();
+  QuoteCenter* center = LogOnWithUnit();
   ASSERT_TRUE(center);
   std::vector<MarketCode> codes;
   for (const Case& c : kCases) codes.push_back(MarketCode(c.market, c.code));
@@ -187,7 +167,7 @@ TEST_F(MarketcoreDemoScaleTest, QuoteRecordsShowPricesInTheirOwnMagnitude) {
 }
 
 TEST_F(MarketcoreDemoScaleTest, ChartBarsShowPricesInTheirOwnMagnitude) {
-  QuoteCenter* center = LogOn();
+  QuoteCenter* center = LogOnWithUnit();
   ASSERT_TRUE(center);
   long requester = 0x30000700;
   for (const Case& c : kCases) {
