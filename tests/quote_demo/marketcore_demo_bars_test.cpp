@@ -2,7 +2,7 @@
 // the demo quote server on loopback. A chart's history request fills GetKLineData with the demo's own
 // history (the same seed gives the same bars here), today's bars and minute lines arrive and move with
 // the walk, and a trend line of a past day fills.
-#include "QuoteFixture.h"
+#include "DemoLinkTest.h"
 
 #include <cmath>
 
@@ -14,41 +14,14 @@
 
 namespace {
 
-using qtest::Addr;
-
 constexpr uint64_t kSeed = 23;
 constexpr int32_t kTradeDate = 20261217;
 
-class MarketcoreDemoBarsTest : public qtest::QuoteLinkTest {
+class MarketcoreDemoBarsTest : public qtest::DemoLinkTest {
  protected:
   void SetUp() override {
-    QuoteLinkTest::SetUp();
-    qpeer::DemoOptions options;
-    options.seed = kSeed;
-    options.tradeDate = kTradeDate;
-    options.pushMs = 100;
-    demo = std::make_unique<qpeer::DemoServer>(options);
-    std::vector<qpeer::SkeletonServer> servers;
-    for (int kind : {1, 2, 3, 4, 5, 7, 8, 9, 10}) servers.push_back({kind, "demo", Addr(demo->Port())});
-    WriteCloud(servers);
-    WriteIpRange(demo->Port());
-  }
-  void TearDown() override {
-    QuoteCenterKline::ReleaseInstance();
-    QuoteCenter::ReleaseInstance();
-    QuoteLinkTest::TearDown();
-    demo.reset();
-  }
-
-  QuoteCenter* LogOn() {
-    HqModule* hq = HqModule::GetInstance();
-    QuoteCenter* center = QuoteCenter::GetInstance();
-    hq->RegisterMessageWnd(center->GetHWnd());
-    hq->SetLoginApp(1);
-    hq->StartQuoteConnect(true);
-    const bool up = PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsOnline(QUOTE_SERVER_HISTORY); }, 20000);
-    EXPECT_TRUE(up) << DescribeLinks(hq);
-    return up ? center : nullptr;
+    DemoLinkTest::SetUp();
+    StartDemo(kSeed, kTradeDate);
   }
 
   // The demo market as the server built it: its history depends on the seed and trade date only.
@@ -65,8 +38,6 @@ class MarketcoreDemoBarsTest : public qtest::QuoteLinkTest {
     EXPECT_FLOAT_EQ(got.close, static_cast<float>(want.close / scale));
     EXPECT_EQ(got.volume, static_cast<uint64_t>(want.volume));
   }
-
-  std::unique_ptr<qpeer::DemoServer> demo;
 };
 
 TEST_F(MarketcoreDemoBarsTest, ChartHistoryOfDaysAndWeeksIsTheDemosOwn) {

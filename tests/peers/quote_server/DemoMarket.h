@@ -25,7 +25,10 @@ struct DemoPeriod {
 
 struct DemoVariety {
   uint16_t market = 0;
-  uint8_t kind = 0;       // the variety number: its place within the market, from 1 (as the variety file has it)
+  // The variety number: its place within the market, from 1 (as the variety file has it). The shipped
+  // dictionary gives its contracts this kind number, and the client finds the variety's market unit
+  // (price scale) and trading periods by it.
+  uint8_t kind = 0;
   std::string prefix;     // "cu"
   std::string name;       // UTF-8 "沪铜"
   int monthDigits = 4;    // "cu2505" or "SR505"

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<uint16_t, std::vector<StockDictFileItem>> markets;
+  std::map<uint16_t, int16_t> kinds;
   std::string line;
   uint64_t seq = 1000;
   while (std::getline(in, line)) {
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     const uint16_t market = static_cast<uint16_t>(std::stoi(f[0]));
     const int digits = std::stoi(f[4]);
     auto& items = markets[market];
+    // The kind number is the variety's place within its market, from 1: the key of the variety's market
+    // unit (price scale) and trading periods that the demo quote server sends.
+    const int16_t kind = ++kinds[market];
     for (int month = 1; month <= 12; ++month) {
       char yymm[8];
       std::snprintf(yymm, sizeof yymm, digits == 3 ? "5%02d" : "25%02d", month);
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
       dictwire::CopyText(item.code, sizeof item.code, f[1] + yymm);
       dictwire::CopyText(item.name, sizeof item.name, Utf8ToGbk((f[2] + yymm).c_str()));
       dictwire::CopyText(item.pinyin, sizeof item.pinyin, f[3] + yymm);
-      item.type = 1;
+      item.type = kind;
       item.flag = month == 5 ? 17 : 0;  // one main month per variety
       item.stockID = static_cast<int32_t>(item.interID & 0x7FFFFFFF);
       item.status = 10;
