@@ -5,7 +5,9 @@
 // is saved and the release is clean under ASan/LSan.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -196,6 +198,26 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     ASSERT_TRUE(PumpFor(20000, [&] { return !first.empty() || (look(), !first.empty()); })) << "no prices arrived";
     EXPECT_TRUE(PumpFor(5000, look)) << moved.size() << " of " << first.size() << " rows moved";
     EXPECT_GE(grid->GetRowCount(), 101);
+
+    // Prices are scaled by each variety's own decimals, which the futures market description (asked for
+    // when the link logs on) carries: rebar trades in the thousands, copper in the tens of thousands,
+    // gold in the hundreds with two decimals.
+    const std::map<std::string, std::pair<double, double>> magnitudes = {
+        {"rb", {1000, 10000}}, {"cu", {10000, 200000}}, {"au", {100, 1000}}};
+    std::map<std::string, double> seen;
+    ASSERT_TRUE(PumpFor(10000, [&] {
+      const int rows = static_cast<int>(list->RowIndex().size());
+      for (int r = 0; r < rows; ++r) {
+        const std::string code = win::WideToMultiByte(list->CellText(r, 1).GetString(), CP_UTF8);
+        const CString price = list->CellText(r, lastColumn);
+        if (code.size() < 2 || price.IsEmpty() || price == L"--") continue;
+        const auto it = magnitudes.find(code.substr(0, 2));
+        if (it == magnitudes.end() || !std::isdigit(static_cast<unsigned char>(code[2]))) continue;
+        const double value = std::wcstod(price.GetString(), nullptr);
+        if (value >= it->second.first && value < it->second.second) seen[it->first] = value;
+      }
+      return seen.size() == magnitudes.size();
+    })) << seen.size() << " of the varieties show prices of their magnitude";
 
     // A changed cell flashes: somewhere on the shown page a price cell has the rise or fall colour the
     // list gives it.

@@ -1,6 +1,8 @@
 #include "Marketcore/TradeCoperation.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <clocale>
 
 #include "GlobalContext.h"
@@ -9,6 +11,16 @@
 #include "Marketcore/ColorConfig.h"
 #include "Marketcore/ConfigRoot.h"
 #include "Marketcore/HqModule.h"
+#include "Marketcore/IndexComponentData.h"
+#include "Marketcore/MarketInfoV2.h"
+#include "Marketcore/QuoteCenterKline.h"
+#include "Marketcore/TextConv.h"
+#include "Marketcore/TradeLog.h"
+#include "Marketcore/CommonConfigInterface.h"
+#include "Marketcore/refdata/ListFilterData.h"
+#include "Marketcore/refdata/MarketVarietyData.h"
+#include "Marketcore/refdata/OptionDataFuture.h"
+#include "Marketcore/dict/DictPackets.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteReqInfo.h"
@@ -37,17 +49,65 @@ class TradeRecDataWindow : public CMessageTarget {
  private:
   // The quote links' logon state is kept by the quote center; the lists registered while a link was down
   // are asked for again once it is logged on, so no list waits for a send that was refused.
-  static LRESULT OnShellNotice(int command, int serverType) {
+  LRESULT OnShellNotice(int command, int serverType) {
     if (command == 17 || command == 21) {
       QuoteCenter* center = QuoteCenter::GetInstance();
       if (!center) return 0;
-      center->SetServerLogonStatus(static_cast<char>(serverType), command == 17);
-      if (command == 17) CRequestQuoteList::GetInstance()->ResendAfterLogon(serverType);
+      if (command == 21) {
+        center->SetServerLogonStatus(static_cast<char>(serverType), false);
+        return 1;
+      }
+      OnQuoteLogon(center, serverType);
       return 1;
     }
     // The other notices are the trade session's (dictionary changes, trade links).
     NoteMissingNeighbour("trade receiving window (CDlgTradeRecData)");
     return 0;
+  }
+
+  // A quote link has logged on: announce it, re-subscribe its charts and bring the market descriptions of
+  // that server up to date (only now may those requests pass the link's logon gate).
+  void OnQuoteLogon(QuoteCenter* center, int kind) {
+    if (kind == QUOTE_SERVER_FIN || kind == QUOTE_SERVER_MINE) {
+      const bool useNew = CommonConfigInterface::GetInstance()->IsUseNewMineServer();
+      if ((kind == QUOTE_SERVER_MINE) == useNew) center->PostBroadcastCommand(59, kind);
+      return;
+    }
+    const auto type = static_cast<QUOTE_TRANS_SERVER_TYPE>(kind);
+    center->SetServerLogonStatus(static_cast<char>(kind), true);
+    // Resent, not forgotten: clearing the list queue would leave every registered list without data.
+    CRequestQuoteList::GetInstance()->ResendAfterLogon(kind);
+    center->PostBroadcastCommand(32, kind);
+    if (QuoteCenterKline* charts = QuoteCenterKline::GetInstance()) charts->CancelAndReRequest(type, false);
+    MarketInfoV2* info = MarketInfoV2::GetInstance();
+    if (kind == QUOTE_SERVER_MDS) {
+      CTradeLog::GetInstance()->TradeLog(L"quote reconnected outter and update market info");
+      const std::string md5 = info ? WideToGbk(info->GetBaseInfoMd5().c_str()) : std::string();
+      center->RequestQuote8109(type, md5.c_str(), 1);
+      NoteMissingNeighbour("CME agreement check of the overseas markets (IsCMEMarketSignedUser)");
+    } else if (kind == QUOTE_SERVER_DERURIR) {
+      CTradeLog::GetInstance()->TradeLog(L"quote reconnected future and update market info");
+      const std::string md5 = info ? WideToGbk(info->GetBaseInfoMd5Fut().c_str()) : std::string();
+      center->RequestQuote8109(type, md5.c_str(), 1);
+      center->RequestQuoteListExtraInfo(1, 4, IndexComponentData::GetInstance()->GetDataMd5(), 0);
+      center->RequestQuoteListExtraInfo(1, 5, ListFilterDataMgr::GetInstance()->GetDataMd5(), 0);
+      center->RequestQuoteListExtraInfo(1, 8, MarketVarietyData::GetInstance()->GetDataMd5(), 0);
+      for (uint16_t variety : {151, 140, 141, 226, 221, 163}) center->RequestQuote8110_OptionVariety(111, variety, 1);
+    } else if (kind == QUOTE_SERVER_NEIPAN) {
+      NoteMissingNeighbour("financial-data timer of the trade receiving window (timer 106)");
+      std::vector<dictpkt::Md5Item719> items(2);
+      items[0].kind = 1;
+      CopyMd5(items[0], COptionDataFuture::GetInstance()->GetStkOptionMd5());
+      items[1].kind = 19;
+      CopyMd5(items[1], info ? info->GetHSMarketPeriodFileMd5() : std::string());
+      center->RequestQuote719(reinterpret_cast<long>(m_hWnd), items);
+    }
+    NoteMissingNeighbour("position quotes and logon notices of the trade windows (DerurirInterface, bar D)");
+  }
+  static void CopyMd5(dictpkt::Md5Item719& item, const std::string& md5) {
+    const size_t n = std::min<size_t>(md5.size(), 32);
+    std::memcpy(item.md5, md5.data(), n);
+    item.md5[n] = 0;
   }
 };
 
