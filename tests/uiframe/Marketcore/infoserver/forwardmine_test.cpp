@@ -2,6 +2,7 @@
 // arguments, and the forms with logic of their own pick the right variant and values.
 #include <functional>
 
+#include "Marketcore/BufferReader.h"
 #include "MineFixture.h"
 
 namespace minetest {
@@ -108,6 +109,20 @@ TEST_F(MineTest, ShortExRightsRequestAsksFieldsOneToFifteenWithZeroValues) {
   ASSERT_EQ(sent_.size(), 1u);
   const Bytes expected = LE().text("510300", 16).u8(1).i32(0).i32(0).i32(0).u8(15).bytes(Fields(15)).b;
   EXPECT_EQ(Bytes(sent_[0].packet.begin() + 73, sent_[0].packet.end()), expected);
+}
+
+TEST_F(MineTest, PlatesRequestCarriesTheNewestPlateHeld) {
+  BankuaiInfo plate;
+  plate.plateId = 5;
+  plate.updateDate = 20240105;
+  plate.updateTime = 150000;
+  plate.valid = 1;
+  const std::string file = CBankuaiData::Encode(BankuaiFileHeader{20240105, 150000, 1}, {{5, plate}});
+  // The answer carries the file's count and plates, without its mark, date, time and end mark.
+  ASSERT_TRUE(CBankuaiData::GetInstance()->ProcessBankuaiBufferData(BufferReader(file.data() + 12, file.size() - 16)));
+  QuoteCenter::GetInstance()->RequestBankuaiData(Requester());
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(Bytes(sent_[0].packet.begin() + 73, sent_[0].packet.end()), LE().i32(20240105).i32(150000).b);
 }
 
 TEST_F(MineTest, CenterCodeRequestsOutsideMarketsZeroAndOneSendNothing) {
