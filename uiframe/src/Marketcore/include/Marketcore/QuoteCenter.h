@@ -7,6 +7,7 @@
 // and every store run there; nothing is locked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -339,6 +340,33 @@ class QuoteCenter {
   // Neither sends anything: the dictionary reloads through its own service.
   uint32_t RequestQuote8100(long id, bool flag, uint8_t market);
   void RequestStockDict(long id);
+  // The info-server files, news and reports (CRequestMine).
+  uint32_t RequestBankuaiData(long id, int32_t date, int32_t time);
+  // With the update date and time of the plates held, so only newer plates come.
+  uint32_t RequestBankuaiData(long id);
+  uint32_t RequestCQCXData(long id, int32_t value1, int32_t value2, const std::string& queue);
+  // The ex-rights data of a code, as fund data for a stock-fund variety; the short form asks for fields
+  // 1 to 15 with zero dates and flag.
+  uint32_t RequestCQCXDataCode(long id, const MarketCode& code);
+  uint32_t RequestCQCXDataCode(long id, const MarketCode& code, int32_t value1, int32_t value2, int32_t value3,
+                               const std::vector<uint8_t>& fields);
+  uint32_t RequestFinancial(long id, int32_t value1, int32_t value2, int32_t value3, int32_t value4,
+                            const std::vector<uint8_t>& fields);
+  // The HS financial file, then the SB one; returns the second request's id.
+  uint32_t RequestFinancial(long id);
+  uint32_t RequestFinancialByCode(long id, const MarketCode& code, int32_t value, const std::vector<uint8_t>& fields);
+  uint32_t RequestFinancialHS(long id);
+  uint32_t RequestFinancialSB(long id);
+  uint32_t RequestMsgNewsData(long id, const std::array<int32_t, 5>& values, uint16_t value6, uint8_t subType,
+                              const std::string& queue);
+  uint32_t RequestReportHomeData(long id, int32_t value1, int32_t value2, uint8_t subType, const std::string& queue);
+  uint32_t RequestReportHome2Data(long id, uint8_t subType, const std::string& queue);
+  uint32_t RequestReportStk(long id, uint8_t value1, const std::string& code, int32_t value2, int32_t value3,
+                            uint16_t value4, uint8_t subType, const std::string& queue);
+  uint32_t RequestDerurirInfoData(long id, uint64_t value1, uint64_t value2, uint8_t value3, uint16_t value4,
+                                  uint16_t value5, uint8_t value6, uint8_t value7, const std::string& queue);
+  uint32_t RequestHomeNewsSortDate(long id, const std::array<int32_t, 5>& values, uint16_t value6, uint8_t subType,
+                                   const std::string& queue);
   // The main K-line chart's container, and dropping a code's K-lines from memory and disk.
   void SetMainKLineContainerID(long id);
   bool DeleteKLineData(const MarketCode& code);
