@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@
 #include "WorkspaceFrame.h"
 #include "mfc/doctemplate.h"
 #include "mfc/winapp.h"
+
+// The fixtures work in a private configuration folder; pictures go where the other tests put theirs.
+inline const std::filesystem::path kStartFolder = std::filesystem::current_path();
+
+inline void SaveFromStartFolder(HWND hwnd, const std::string& name) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(kStartFolder);
+  uitest::SaveScreen(hwnd, name);
+  std::filesystem::current_path(here);
+}
 
 // The host's main view as the tests make it (one test program includes this header once).
 class CTestMainView : public CViewManager {

@@ -12,15 +12,6 @@
 
 namespace {
 
-const std::filesystem::path kStartFolder = std::filesystem::current_path();
-
-void Save(HWND hwnd, const std::string& name) {
-  const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(kStartFolder);
-  uitest::SaveScreen(hwnd, name);
-  std::filesystem::current_path(here);
-}
-
 constexpr char kWorkspaces[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 <root default="popPage">
 	<workspace name="popPage" path="config/Template/free/poppages.xml" uuid="" defaultstyle="ab"/>
@@ -172,7 +163,7 @@ TEST_F(PageStyleTest, DefaultStyleFillsTheWindowAndReachesTheViewManager) {
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(uitest::ShownPixel(wnd->m_hWnd, 100, 100), RGB(220, 0, 0));
   EXPECT_EQ(uitest::ShownPixel(wnd->m_hWnd, 300, 50), RGB(0, 200, 0));
-  Save(page.main->m_hWnd, "containerwnd_popPage");
+  SaveFromStartFolder(page.main->m_hWnd, "containerwnd_popPage");
 
   // Hiding and showing the window reach the style's elements, each before the next is told.
   wnd->ShowWindow(SW_HIDE);
@@ -219,7 +210,7 @@ TEST_F(PageStyleTest, SwitchesHideAndShowWithoutRemakingAndAFailedSwitchKeepsThe
   EXPECT_EQ(wnd->SetWorkspaceStyle(L"nonesuch"), 0);
   EXPECT_EQ(wnd->SetWorkspaceStyle(L"bd"), 1) << "by name, in the default workspace";
   page.Pump();
-  Save(page.main->m_hWnd, "containerwnd_bd");
+  SaveFromStartFolder(page.main->m_hWnd, "containerwnd_bd");
 }
 
 TEST_F(PageStyleTest, FrameWindowsScrollTheirPage) {

@@ -10,16 +10,6 @@
 
 namespace {
 
-// The fixture works in a private configuration folder; pictures go where the other tests put theirs.
-const std::filesystem::path kStartFolder = std::filesystem::current_path();
-
-void Save(HWND hwnd, const std::string& name) {
-  const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(kStartFolder);
-  uitest::SaveScreen(hwnd, name);
-  std::filesystem::current_path(here);
-}
-
 constexpr char kWorkspaces[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 <root default="main">
 	<workspace name="main" path="config/Template/free/testpages.xml" uuid="" defaultstyle="abc"/>
@@ -144,7 +134,7 @@ TEST_F(WorkspaceTest, DefaultStyleIsLaidOutInItsPanelsAndPainted) {
   EXPECT_EQ(uitest::ShownPixel(view->m_hWnd, (a.left + a.right) / 2, (a.top + a.bottom) / 2), RGB(220, 0, 0));
   EXPECT_EQ(uitest::ShownPixel(view->m_hWnd, (b.left + b.right) / 2, (b.top + b.bottom) / 2), RGB(0, 200, 0));
   EXPECT_EQ(uitest::ShownPixel(view->m_hWnd, (c.left + c.right) / 2, (c.top + c.bottom) / 2), RGB(0, 0, 220));
-  Save(page.main->m_hWnd, "workspace_abc");
+  SaveFromStartFolder(page.main->m_hWnd, "workspace_abc");
 }
 
 TEST_F(WorkspaceTest, StyleSwitchesHideMoveCreateAndComeBackWithoutRemaking) {
@@ -183,7 +173,7 @@ TEST_F(WorkspaceTest, StyleSwitchesHideMoveCreateAndComeBackWithoutRemaking) {
   EXPECT_TRUE(SwitchLines().empty());
   EXPECT_EQ(frame->SetWorkspaceStyle(L"nonesuch"), 0);
   page.Pump();
-  Save(page.main->m_hWnd, "workspace_abc_again");
+  SaveFromStartFolder(page.main->m_hWnd, "workspace_abc_again");
 }
 
 TEST_F(WorkspaceTest, SwitchFailingOnAnUnservedClassLeavesTheOldPage) {
