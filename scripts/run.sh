@@ -26,11 +26,12 @@ if [ ! -x "$BUILD/bin/Pivotapp" ]; then
 fi
 # The host writes user settings under its configuration folder: it runs on a copy of config/ in the build
 # folder (shipped files refreshed when they change, the user's own files kept), so the tree stays clean.
+# The copy sits beside the program, where the libraries look for the installation's files too.
 # Other arguments go to the host (--ctp starts the CTP client).
 case " $* " in
   *" --config "*) ;;
   *)
-    APP_CONFIG=$(realpath -m "$BUILD/app/config")
+    APP_CONFIG=$(realpath -m "$BUILD/bin/config")
     mkdir -p "$APP_CONFIG"
     cp -ru config/. "$APP_CONFIG/"
     set -- --config "$APP_CONFIG" "$@"

@@ -21,6 +21,7 @@
 #include "Marketcore/ConfigRoot.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/HqModule.h"
+#include "StartUpLogon.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteReqInfo.h"
 #include "Marketcore/StyleManager.h"
@@ -159,13 +160,25 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     CComPtr<IUnknown> host = env->m_pEventProcessor;
     env->m_pEventProcessor = tap;
 
-    // What the log-on does once it succeeds: the quote links start.
+    // The host's start-up login: with no login dialog in the build the quote links start as the guest.
+    EXPECT_EQ(pivotapp::RunStartUpLogon(frame->m_hWnd), pivotapp::StartUpLogon::kGuest);
     HqModule* hq = HqModule::GetInstance();
-    QuoteCenter* center = QuoteCenter::GetInstance();
-    hq->RegisterMessageWnd(center->GetHWnd());
-    hq->SetLoginApp(1);
-    hq->StartQuoteConnect(false);
     ASSERT_TRUE(PumpFor(20000, [&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); })) << "the demo server logs the links on";
+
+    // The page's own list, the main contracts, fills once the links are logged on, with nothing else done.
+    int priced = 0;
+    EXPECT_TRUE(PumpFor(20000, [&] {
+      int column = -1;
+      for (size_t c = 0; c < list->Columns().size(); ++c)
+        if (list->Columns()[c].id == 3) column = static_cast<int>(c);
+      const int rows = static_cast<int>(list->RowIndex().size());
+      priced = 0;
+      for (int r = 0; r < rows && column > 0; ++r) {
+        const CString price = list->CellText(r, column);
+        if (!price.IsEmpty() && price != L"--") ++priced;
+      }
+      return priced >= 41;
+    })) << priced << " main contracts show a price";
 
     // The list shows one exchange's contracts, as the market bar picks it.
     {

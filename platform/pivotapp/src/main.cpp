@@ -3,8 +3,9 @@
 // fails: 1 for a failed step, 2 for a bad command line. It runs on the
 // window system (the offscreen platform when there is no display), runs the
 // start-up (the CTP client's with --ctp), then opens the terminal's main
-// frame with the workspace's default page; without a display it saves a
-// picture of the main window and prints where. A failed step is shown in a
+// frame with the workspace's default page and runs the start-up passport
+// login; without a display it saves a picture of the main window at once and
+// another five seconds later, and prints where. A failed step is shown in a
 // window of the host's own.
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "GlobalEnv.h"
 #include "MainFrame.h"
 #include "StandInWindow.h"
+#include "StartUpLogon.h"
 #include "WorkspaceConfig.h"
 #include "mfc/winapp.h"
 #include "Lumberly/Logger.h"
@@ -31,6 +33,7 @@
 #include "win/paint.h"
 #include "win/path.h"
 #include "win/thread.h"
+#include "win/timer.h"
 
 namespace {
 
@@ -79,11 +82,11 @@ void QuitOnSignals() {
 }
 
 // Without a display nobody sees the window: a picture of it goes to
-// <program folder>/screens/ and the console says where.
-void SavePictureWhenOffscreen(HWND window, const std::wstring& folder) {
+// <program folder>/screens/<name> and the console says where.
+void SavePictureWhenOffscreen(HWND window, const std::wstring& folder, const wchar_t* name = L"Pivotapp-main-window.png") {
   if (!window || !pf::ui::IsOffscreen()) return;
   UpdateWindow(window);
-  const std::wstring path = folder + L"/screens/Pivotapp-main-window.png";
+  const std::wstring path = folder + L"/screens/" + name;
   CreateDirectoryW((folder + L"/screens").c_str(), nullptr);
   if (pf::ui::SaveWindowPicture(window, path)) {
     Log(Lumberly::LOG_LEVEL_INFO, L"No display: a picture of the main window is in " + path);
@@ -92,6 +95,17 @@ void SavePictureWhenOffscreen(HWND window, const std::wstring& folder) {
   } else {
     Log(Lumberly::LOG_LEVEL_WARNING, L"Cannot save a picture of the main window to " + path);
   }
+}
+
+// Offscreen, a second picture once the quotes have had a few seconds to arrive.
+constexpr UINT kLivePictureDelayMs = 5000;
+HWND g_pictureWindow = nullptr;
+std::wstring g_pictureFolder;
+
+void SaveLivePicture(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (g_pictureWindow && IsWindow(g_pictureWindow))
+    SavePictureWhenOffscreen(g_pictureWindow, g_pictureFolder, L"Pivotapp-main-window-live.png");
 }
 
 // Runs the UI thread's loop until WM_QUIT.
@@ -215,6 +229,13 @@ int main(int argc, char** argv) {
   }
   DrainMessages();
   SavePictureWhenOffscreen(mainFrame->m_hWnd, folder);
+  // The CTP client logs on through its own trading front.
+  if (!ctp) pivotapp::RunStartUpLogon(mainFrame->m_hWnd);
+  if (pf::ui::IsOffscreen()) {
+    g_pictureWindow = mainFrame->m_hWnd;
+    g_pictureFolder = folder;
+    SetTimer(nullptr, 0, kLivePictureDelayMs, SaveLivePicture);
+  }
   Log(Lumberly::LOG_LEVEL_INFO, L"Step MessageLoop: running until the window closes, SIGINT or SIGTERM");
   RunMessageLoop();
   // Ended by a signal: the frame (and the elements of its page) go before the services they use.

@@ -103,6 +103,11 @@ TEST(PivotappTest, RunsTheStartUpLoopsUntilTerminatedAndReleases) {
   EXPECT_LT(frame, page);
   EXPECT_LT(page, loop);
   EXPECT_LT(loop, release);
+  // The start-up login follows the frame; without the login dialog the terminal goes on as the guest.
+  const size_t logon = log.find("Step Logon: no passport login dialog in this build; the quote links start as the guest");
+  ASSERT_NE(logon, std::string::npos) << log;
+  EXPECT_LT(page, logon);
+  EXPECT_LT(logon, loop);
   EXPECT_NE(log.find("a picture of the main window is in "), std::string::npos) << log;
 }
 
@@ -122,6 +127,8 @@ TEST(PivotappTest, CtpSwitchRunsTheCtpStartUpAndRelease) {
   EXPECT_NE(log.find("[CStartrelApp] ********** Successed Init Trade Net"), std::string::npos) << log;
   EXPECT_NE(log.find("Step MainFrame"), std::string::npos) << log;
   EXPECT_NE(log.find("Step Release: ReleaseObjectCTP"), std::string::npos) << log;
+  // The CTP client logs on through its own trading front, not the passport login.
+  EXPECT_EQ(log.find("Step Logon"), std::string::npos) << log;
   EXPECT_NE(log.find("[CGlobalEnvLiteCTP::ReleaseObject]"), std::string::npos) << log;
 }
 

@@ -1,11 +1,14 @@
 // Module entry of Tilebench: serves the page elements by class id from the element class table.
 #include "ElementClassRegistry.h"
 #include "ModuleProtocol.h"
+#include "QuoteCenterSeam.h"
 
 DECLARE_MODULE_PROTOCOL()
 
 extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId) {
   if (!CanServeClassObject(out, classId)) return E_FAIL;
+  // Before the first element exists, so its quote data can reach it.
+  InstallQuoteCenterViewSeam();
   CUnknown* made = CreateElementByClassId(CString(classId));
   if (!made) return E_FAIL;
   made->AddRef();
