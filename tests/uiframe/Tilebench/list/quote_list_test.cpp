@@ -542,6 +542,41 @@ TEST_F(QuoteListTest, ChangeMarketOrPlateCommandSwitchesTheSource) {
   EXPECT_EQ(list->GetGrid()->GetRowCount(), 1) << "market 101 holds no contracts here";
 }
 
+TEST_F(QuoteListTest, ASwitchStopsTheListItLeavesBeforeStartingTheNext) {
+  // Requests in the order the request window sends them: (list, subscribe).
+  std::vector<std::pair<std::string, int>> sent;
+  QuoteListRequestCalls& calls = CDlgQuoteRequest::GetInstance().Calls();
+  calls.request8110 = [&](long, char subscribe, uint8_t market, int) {
+    sent.emplace_back("market " + std::to_string(market), subscribe);
+    return uint16_t{1};
+  };
+  calls.mainContract = [&](long, char subscribe, const std::vector<uint8_t>&, int, int) {
+    sent.emplace_back("main", subscribe);
+    return uint16_t{1};
+  };
+  calls.hasMarketRight = [](uint8_t) { return true; };
+  QuoteReqInfo::GetInstance()->SetCurrentReqQuoteListInfo(QUOTE_LIST_MAIN, 1, 0);
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list);
+  const std::vector<std::pair<std::string, int>> opened = {{"main", 0}, {"main", 1}};
+  EXPECT_EQ(sent, opened);
+
+  sent.clear();
+  CComPtr<CPackager<_ELEMENT_EVENT_INFO>> package = new CPackager<_ELEMENT_EVENT_INFO>;
+  package->m_data.m_dwElementId = list->GetID();
+  package->m_data.m_strCommand = L"ChangeMarketOrPlate";
+  package->m_data.m_strParam = L"<params><type>0</type><market>113</market></params>";
+  list->OnUserMessage(WM_ELEMENT_EVENT, 0, env->DepositObject(package));
+  const std::vector<std::pair<std::string, int>> switched = {{"main", 0}, {"market 113", 1}};
+  EXPECT_EQ(sent, switched) << "the main contracts' pushes would keep arriving as this list's data";
+
+  // The logon broadcast asks for the current list again, after stopping it.
+  sent.clear();
+  list->OnBroadcastCommand(32, 8);
+  const std::vector<std::pair<std::string, int>> again = {{"market 113", 0}, {"market 113", 1}};
+  EXPECT_EQ(sent, again);
+}
+
 TEST_F(QuoteListTest, AReleasedListHearsNoMoreListData) {
   ECQuoteList* list = MakeList();
   ASSERT_TRUE(list && list->GetGrid());

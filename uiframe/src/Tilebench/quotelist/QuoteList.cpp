@@ -206,10 +206,14 @@ int ECQuoteList::ReleaseObject() {
 }
 
 void ECQuoteList::ChangeListSource(int type, int value) {
+  CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
+  // The list being left is stopped first: its pushes would otherwise keep reaching this list and, read
+  // as this list's data, erase its flashes.
+  requests.CancelRequest();
+  requests.SetReqTypeAndCode(type, value);
   m_pReqItem->reqType = static_cast<QuoteListReqType>(type);
   if (type == 1) m_pReqItem->plate = value;
   else if (type == 0) m_pReqItem->market = static_cast<uint8_t>(value);
-  CDlgQuoteRequest& requests = CDlgQuoteRequest::GetInstance();
   switch (type) {
     case 0: requests.ChangeMarket(static_cast<unsigned char>(value)); break;
     case 1: requests.ChangePlateNp(value); break;
