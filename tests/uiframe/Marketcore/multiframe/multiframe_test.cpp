@@ -109,6 +109,12 @@ TEST_F(MultiFrameTest, ScreensAreFoundByNameAndTheContextHoldsExactlyTheRegister
   M().UnRegisterMultiMainFrm(&two);
   EXPECT_TRUE(Context().empty()) << "still holds " << old;
   EXPECT_FALSE(M().IsRegistered(&two));
+
+  // A frame without a window yet is registered but puts no null handle in the context.
+  M().RegisterMultiMainFrm(&two);
+  EXPECT_TRUE(M().IsRegistered(&two));
+  EXPECT_TRUE(Context().empty());
+  M().UnRegisterMultiMainFrm(&two);
 }
 
 TEST_F(MultiFrameTest, EnablingClearFlagAndTradeTimeReachEveryRegisteredFrame) {

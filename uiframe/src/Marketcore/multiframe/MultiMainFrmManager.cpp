@@ -50,7 +50,8 @@ void MultiMainFrmManager::RegisterMultiMainFrm(MultiMainFrmManagerCallback* fram
   const HWND window = frame->GetWindowHandle();
   MultiDIYDialogHwndSet* windows = ContextWindows();
   if (const auto it = m_frames.find(frame); it != m_frames.end() && windows) windows->erase(it->second);
-  if (windows) windows->insert(window);
+  // No null handle: a broadcast posted to it would land in the thread's own queue.
+  if (windows && window) windows->insert(window);
   m_frames[frame] = window;
 }
 
