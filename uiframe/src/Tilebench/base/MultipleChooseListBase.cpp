@@ -6,11 +6,14 @@
 #include "win/input.h"
 
 CMultipleChooseListBase::CMultipleChooseListBase(std::vector<int>* rowIds) : m_pRowIds(rowIds) {
-  // The process-wide registry of multiple-choice lists comes with the skinned-dialog kit.
-  NoteMissingPiece(L"Tilebench", L"multiple-choice manager (MultipleChooseManager)");
+  MultipleChooseManager::GetInstance()->AddMultipleChooseControl(this);
 }
 
-CMultipleChooseListBase::~CMultipleChooseListBase() { m_setChecked.clear(); }
+CMultipleChooseListBase::~CMultipleChooseListBase() {
+  // Leaves first: the manager must never reach a list that is being or has been destroyed.
+  MultipleChooseManager::GetInstance()->RemoveMultipleChooseControl(this);
+  m_setChecked.clear();
+}
 
 int CMultipleChooseListBase::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   if (!CContainerListBase::InitObject(name, info)) return 0;
@@ -92,11 +95,14 @@ void CMultipleChooseListBase::SyncCheckedRows() {
 
 void CMultipleChooseListBase::EnterMultipleChoose(int) {
   if (!m_pGrid || m_pGrid->IsMultipleChoose()) return;
+  NoteMissingPiece(L"Tilebench", L"multiple-choice statistics (MonitorLog::RecordEventInfo)");
   m_pGrid->SetMultipleChoose(true);
   InvalidateGrid();
   StopTimer(1);
   StartTimer(1, 50);
   if (IsActive()) OnMultipleChooseModeChanged();
+  // Only one list of the process is in the mode.
+  MultipleChooseManager::GetInstance()->CancelMultipleChoose(this);
 }
 
 void CMultipleChooseListBase::CancelMultipleChoose() {

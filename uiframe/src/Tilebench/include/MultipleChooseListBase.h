@@ -1,19 +1,13 @@
 // Multiple choice over a grid list: rows checked by check box, Ctrl or Shift clicks or all at once, by
-// row id. Only one list of the process is in the mode at a time. UI thread only.
+// row id. Only one list of the process is in the mode at a time: each list is registered with the
+// process-wide MultipleChooseManager from its construction to its destruction. UI thread only.
 #pragma once
 
 #include <set>
 #include <vector>
 
 #include "ContainerListBase.h"
-
-class IMultipleChooseInterface {
- public:
-  virtual ~IMultipleChooseInterface() = default;
-  virtual bool IsMultipleChooseActive() = 0;
-  virtual void CancelMultipleChoose() = 0;
-  virtual void InsertOwnChoice() = 0;
-};
+#include "Marketcore/MultipleChooseManager.h"
 
 class FRAME_EXPORT CMultipleChooseListBase : public CContainerListBase, public IMultipleChooseInterface {
  public:
