@@ -1,6 +1,6 @@
 // A push to the quote list at 1920 x 1080: 200 of 10,000 instruments change, the list takes the push
-// (flash refill, default sort, rows) and the grid repaints. Per-push times give a p99 counter. Baseline in
-// the same run: the grid alone painting the same texts from a static table.
+// (flash refill, default sort, rows) and the grid repaints. Per-push times give p50 and p99 counters.
+// Baseline in the same run: the grid alone painting the same texts from a static table.
 #include <benchmark/benchmark.h>
 
 #include <QtGui/QImage>
@@ -105,6 +105,7 @@ Page& GetPage() {
 void ReportP99(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 

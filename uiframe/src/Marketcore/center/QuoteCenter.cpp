@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "GlobalEnv.h"
 #include "Marketcore/ConfigCopyHelper.h"
@@ -36,8 +37,9 @@ LRESULT CenterWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 std::mutex g_notedMutex;
-std::set<std::string>& Noted() {
-  static std::set<std::string> noted;
+// Transparent, so a repeated note (record lookups repeat them for every record) makes no string.
+std::set<std::string, std::less<>>& Noted() {
+  static std::set<std::string, std::less<>> noted;
   return noted;
 }
 
@@ -67,7 +69,9 @@ QuoteCenterNeighbours& GetQuoteCenterNeighbours() {
 void NoteMissingQuoteCenterNeighbour(const char* what) {
   {
     std::lock_guard lock(g_notedMutex);
-    if (!Noted().insert(what).second) return;
+    const std::string_view key(what);
+    if (Noted().contains(key)) return;
+    Noted().emplace(key);
   }
   const std::wstring line = L"[QuoteCenter] " + win::MultiByteToWide(what, CP_UTF8) + L" is not available";
   CTradeLog::GetInstance()->TradeLog(line.c_str());
