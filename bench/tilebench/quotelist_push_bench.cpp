@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -34,6 +35,7 @@ class Canvas {
   Canvas() : image_(kWidth, kHeight, QImage::Format_RGB32) { dc_.Attach(pf::gfx::CreateSurfaceDC(&image_)); }
   ~Canvas() { pf::gfx::DeleteSurfaceDC(dc_.Detach()); }
   CDC* dc() { return &dc_; }
+  const QImage& image() const { return image_; }
 
  private:
   QImage image_;
@@ -125,6 +127,12 @@ void BM_Push200Of10kAndRepaint1080p(benchmark::State& state) {
     page.list->OnQuoteListData(8110, 0);
     page.list->GetGrid()->OnDraw(canvas.dc());
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    // The process's first frame, to compare what two builds draw.
+    static bool saved = false;
+    if (const char* frame = std::getenv("VZ_BENCH_FRAME"); frame && !saved) {
+      saved = true;
+      canvas.image().save(QString::fromLocal8Bit(frame));
+    }
   }
   ReportP99(state, ms);
 }

@@ -3,6 +3,7 @@
 #include "Marketcore/QuoteCenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -42,6 +43,7 @@ std::set<std::string, std::less<>>& Noted() {
   static std::set<std::string, std::less<>> noted;
   return noted;
 }
+std::atomic<uint64_t> g_notesCleared{0};  // counts ResetNotes
 
 // Local yyyymmdd / hhmmss of a time point; date parts 0 and time parts -1 when it cannot be converted.
 void SplitLocal(time_t t, int& year, int& month, int& day, int& hour, int& minute, int& second) {
@@ -67,6 +69,13 @@ QuoteCenterNeighbours& GetQuoteCenterNeighbours() {
 }
 
 void NoteMissingQuoteCenterNeighbour(const char* what) {
+  // A thread repeating its last note (a lookup per record of a long list) is answered without the lock.
+  thread_local const char* lastNoted = nullptr;
+  thread_local uint64_t lastCleared = 0;
+  const uint64_t cleared = g_notesCleared.load(std::memory_order_acquire);
+  if (what == lastNoted && cleared == lastCleared) return;
+  lastNoted = what;
+  lastCleared = cleared;
   {
     std::lock_guard lock(g_notedMutex);
     const std::string_view key(what);
@@ -80,6 +89,7 @@ void NoteMissingQuoteCenterNeighbour(const char* what) {
 void center::ResetNotes() {
   std::lock_guard lock(g_notedMutex);
   Noted().clear();
+  g_notesCleared.fetch_add(1, std::memory_order_release);
 }
 
 // ---- lifetime ----

@@ -107,7 +107,8 @@ void QuoteFlashCache::Update(const StockInfo& info, size_t hint) {
     threshold_ = static_cast<float>(std::pow(0.1, static_cast<double>(info.decimals) + 1));
   }
   // Most rows of a long list have not moved: their entry is only read, not written.
-  std::array<double, kSlotCount> changes{};
+  std::array<double, kSlotCount> changes;  // every slot written below
+  changes[0] = 0.0;
   Changes(now, e.quote, threshold_, changes);
   const bool settled = std::all_of(changes.begin(), changes.end(), [](double c) { return std::bit_cast<uint64_t>(c) == 0; });
   if (!settled || !e.settled) {

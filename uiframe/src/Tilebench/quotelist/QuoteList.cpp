@@ -320,8 +320,8 @@ void ECQuoteList::RefreshFlashCache(bool clear) {
   for (int i = 0; i < n; ++i) {
     if (held) {
       // The records and their quotes lie apart on the heap; ask for the ones a few rows ahead early.
-      if (i + 16 < n && m_vecRecords[i + 16]) __builtin_prefetch(&m_vecRecords[i + 16]->snapshot);
-      if (i + 8 < n && m_vecRecords[i + 8]) PrefetchQuote(m_vecRecords[i + 8]->snapshot.get());
+      if (i + 32 < n && m_vecRecords[i + 32]) __builtin_prefetch(&m_vecRecords[i + 32]->snapshot);
+      if (i + 16 < n && m_vecRecords[i + 16]) PrefetchQuote(m_vecRecords[i + 16]->snapshot.get());
     }
     if (StockInfo* s = StockOfRow(contracts, i)) cache.Update(*s, static_cast<size_t>(i));
   }
