@@ -191,7 +191,8 @@ TEST_F(QuoteListTest, PushesResortByTheShownTextAndFollowRecordsTheCenterReplace
   // The center drops the market's records and makes new ones for the same contracts.
   QuoteCenter::GetInstance()->ClearMarketData(113);
   for (int i = 0; i < 12; ++i) {
-    StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(MarketCode(113, "rb24" + std::to_string(10 + i)));
+    const MarketCode code(113, "rb24" + std::to_string(10 + i));
+    StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(code);
     s->decimals = 0;
     s->snapshot = std::make_unique<StockSnapshot>();
     s->snapshot->last = 3000 + i;

@@ -131,6 +131,8 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   // freed none since (m_nRecordGeneration) and the contract at a position is still the record's.
   std::vector<StockInfo*> m_vecRecords;
   uint64_t m_nRecordGeneration = 0;
+  std::vector<uint32_t> m_vecRecordRound;  // per position, the round that last looked its record up
+  uint32_t m_nRound = 0;
   // The contracts of the data round running, null outside one.
   std::vector<MarketCode>* m_pRoundContracts = nullptr;
   // Per contract position, the sort key of the last sort by a field whose text follows from one number.

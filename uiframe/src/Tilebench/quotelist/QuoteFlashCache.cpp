@@ -110,7 +110,8 @@ void QuoteFlashCache::Update(const StockInfo& info, size_t hint) {
   std::array<double, kSlotCount> changes;  // every slot written below
   changes[0] = 0.0;
   Changes(now, e.quote, threshold_, changes);
-  const bool settled = std::all_of(changes.begin(), changes.end(), [](double c) { return std::bit_cast<uint64_t>(c) == 0; });
+  const bool settled =
+      std::all_of(changes.begin(), changes.end(), [](double c) { return std::bit_cast<uint64_t>(c) == 0; });
   if (!settled || !e.settled) {
     e.changes = changes;
     e.settled = settled;

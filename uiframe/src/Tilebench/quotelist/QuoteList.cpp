@@ -32,9 +32,9 @@ bool In(int v, std::initializer_list<int> set) {
 // Hints to the cache for a pass over a long list: the bytes from `from` to `to`. Only addresses are
 // computed, and prefetching never faults, so a record freed since is harmless.
 void Prefetch(const void* from, const void* to) {
-  for (auto* p = static_cast<const char*>(from); p < static_cast<const char*>(to); p += 64) __builtin_prefetch(p);
+  for (auto* p = static_cast<const char*>(from); p < static_cast<const char*>(to); p += 64)
+    __builtin_prefetch(p);
 }
-void PrefetchRecordHead(const StockInfo* s) { Prefetch(s->code, &s->unitGeneration); }
 void PrefetchQuote(const StockSnapshot* q) {
   if (q) Prefetch(&q->high, &q->prevOpenInterest);
 }
@@ -185,18 +185,22 @@ StockInfo* ECQuoteList::StockOfRow(int entry) { return StockOfRow(Contracts(), e
 
 StockInfo* ECQuoteList::StockOfRow(const std::vector<MarketCode>& contracts, int entry) {
   if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
+  const bool held =
+      m_vecRecords.size() == contracts.size() && m_nRecordGeneration == QuoteDataList::RecordGeneration();
+  const bool inRound = held && m_pRoundContracts == &contracts;
+  // A data round looks each record up once, when it first needs it.
+  if (inRound && m_vecRecordRound[entry] == m_nRound) return m_vecRecords[entry];
   const MarketCode& c = contracts[entry];
-  if (m_vecRecords.size() == contracts.size() && m_nRecordGeneration == QuoteDataList::RecordGeneration()) {
-    StockInfo* s = m_vecRecords[entry];
-    const size_t n = c.code.size();
-    if (s && s->market == c.market && n < sizeof s->code && s->code[n] == 0 &&
-        std::memcmp(s->code, c.code.data(), n) == 0) {
-      // As a lookup by code would; a data round takes its records as found at its start.
-      if (!m_pRoundContracts) QuoteDataList::CompleteFromDictionary(*s);
-      return s;
-    }
-  }
-  return m_pQuoteCenter->GetStock(c);
+  StockInfo* s = held ? m_vecRecords[entry] : nullptr;
+  const size_t n = c.code.size();
+  if (s && s->market == c.market && n < sizeof s->code && s->code[n] == 0 &&
+      std::memcmp(s->code, c.code.data(), n) == 0)
+    QuoteDataList::CompleteFromDictionary(*s);  // as a lookup by code would
+  else
+    s = m_pQuoteCenter->GetStock(c);
+  if (held) m_vecRecords[entry] = s;
+  if (inRound) m_vecRecordRound[entry] = m_nRound;
+  return s;
 }
 
 void ECQuoteList::ApplyListParams(_ELEMENT_EVENT_INFO& event) {
@@ -255,14 +259,15 @@ void ECQuoteList::OnQuoteListData(int packetType, int arrived) {
   // Every record is looked up once for the round (flash cache, sort keys, then the cells painted), through
   // the records of the last round while they still stand for the same contracts.
   std::vector<MarketCode>& contracts = CRequestQuoteList::GetInstance()->GetMarketCodeList(*m_pReqItem);
-  std::vector<StockInfo*> records(contracts.size());
-  const bool held = m_vecRecords.size() == contracts.size();
-  for (size_t i = 0; i < contracts.size(); ++i) {
-    if (held && i + 8 < contracts.size() && m_vecRecords[i + 8]) PrefetchRecordHead(m_vecRecords[i + 8]);
-    records[i] = StockOfRow(contracts, static_cast<int>(i));
+  if (m_vecRecords.size() != contracts.size() || m_nRecordGeneration != QuoteDataList::RecordGeneration()) {
+    m_vecRecords.assign(contracts.size(), nullptr);
+    m_vecRecordRound.assign(contracts.size(), 0);
+    m_nRecordGeneration = QuoteDataList::RecordGeneration();
   }
-  m_vecRecords = std::move(records);
-  m_nRecordGeneration = QuoteDataList::RecordGeneration();
+  if (++m_nRound == 0) {
+    std::fill(m_vecRecordRound.begin(), m_vecRecordRound.end(), 0);
+    m_nRound = 1;
+  }
   struct Round {
     ECQuoteList* list;
     ~Round() { list->m_pRoundContracts = nullptr; }
