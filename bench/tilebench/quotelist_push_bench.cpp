@@ -1,6 +1,6 @@
 // A push to the quote list at 1920 x 1080: 200 of 10,000 instruments change, the list takes the push
-// (flash refill, default sort, rows) and the grid repaints. Per-push times give a p99 counter. Baseline in
-// the same run: the grid alone painting the same texts from a static table.
+// (flash refill, default sort, rows) and the grid repaints. Per-push times give p50 and p99 counters.
+// Baseline in the same run: the grid alone painting the same texts from a static table.
 #include <benchmark/benchmark.h>
 
 #include <QtGui/QImage>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -34,6 +35,7 @@ class Canvas {
   Canvas() : image_(kWidth, kHeight, QImage::Format_RGB32) { dc_.Attach(pf::gfx::CreateSurfaceDC(&image_)); }
   ~Canvas() { pf::gfx::DeleteSurfaceDC(dc_.Detach()); }
   CDC* dc() { return &dc_; }
+  const QImage& image() const { return image_; }
 
  private:
   QImage image_;
@@ -105,6 +107,7 @@ Page& GetPage() {
 void ReportP99(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
@@ -124,6 +127,12 @@ void BM_Push200Of10kAndRepaint1080p(benchmark::State& state) {
     page.list->OnQuoteListData(8110, 0);
     page.list->GetGrid()->OnDraw(canvas.dc());
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    // The process's first frame, to compare what two builds draw.
+    static bool saved = false;
+    if (const char* frame = std::getenv("VZ_BENCH_FRAME"); frame && !saved) {
+      saved = true;
+      canvas.image().save(QString::fromLocal8Bit(frame));
+    }
   }
   ReportP99(state, ms);
 }

@@ -170,6 +170,41 @@ TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
   EXPECT_EQ(settled->At(down.left + 2, down.top + 2), kBk);
 }
 
+// The open interest sorts by its shown text ("12.00万"), so values shown alike keep the list order; a
+// push re-sorts with the moved values, also after the quote center replaced its records.
+TEST_F(QuoteListTest, PushesResortByTheShownTextAndFollowRecordsTheCenterReplaced) {
+  for (int i = 0; i < 12; ++i) Stock(i)->snapshot->openInterest = 10'000 * (i + 1);
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  const int column = ColumnOf(list, 15);
+  ASSERT_GT(column, 0);
+  ASSERT_TRUE(grid->SortItems(column, FALSE));
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2421"));
+  Stock(0)->snapshot->openInterest = 200'000;
+  Stock(3)->snapshot->openInterest = 120'001;  // shown as rb2421's "12.00万"
+  list->OnQuoteListData(1, 0);
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+  EXPECT_EQ(grid->GetItemText(1, column), CString(L"20.00万"));
+  EXPECT_EQ(grid->GetItemText(2, 1), CString(L"rb2413")) << "equal shown values keep the list order";
+  EXPECT_EQ(grid->GetItemText(3, 1), CString(L"rb2421"));
+  // The center drops the market's records and makes new ones for the same contracts.
+  QuoteCenter::GetInstance()->ClearMarketData(113);
+  for (int i = 0; i < 12; ++i) {
+    const MarketCode code(113, "rb24" + std::to_string(10 + i));
+    StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(code);
+    s->decimals = 0;
+    s->snapshot = std::make_unique<StockSnapshot>();
+    s->snapshot->last = 3000 + i;
+    s->snapshot->openInterest = 100 * (12 - i);
+  }
+  list->OnQuoteListData(1, 0);
+  EXPECT_EQ(grid->GetItemText(1, 1), CString(L"rb2410"));
+  EXPECT_EQ(grid->GetItemText(1, column), CString(L"1200"));
+  EXPECT_EQ(grid->GetItemText(12, 1), CString(L"rb2421"));
+  EXPECT_EQ(grid->GetItemText(12, ColumnOf(list, 3)), CString(L"3011"));
+}
+
 TEST(QuoteListSortKinds, PlateSortKeyKindBySource) {
   const struct {
     int type, code, kind;

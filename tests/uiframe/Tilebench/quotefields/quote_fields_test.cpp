@@ -126,6 +126,43 @@ TEST_F(QuoteFieldsTest, SnapshotFieldsFollowTheirRules) {
   }
 }
 
+// A field said to follow from one number shows the same text for two records that share only that number
+// (lists keep sort keys by it); the others say no.
+TEST_F(QuoteFieldsTest, SoleValueFieldsShowTheSameTextWhateverElseTheRecordHolds) {
+  StockInfo a = Record(113, "rb2405", 0), b = Record(121, "600000", 3);
+  b.kind = 1;
+  b.snapshot->last = 12.5;
+  b.snapshot->preClose = 12;
+  b.snapshot->volume = 800;
+  auto set = [](StockInfo& s, double v) {
+    StockSnapshot& q = *s.snapshot;
+    q.openInterest = static_cast<int32_t>(v);
+    q.openInterestChange = static_cast<int32_t>(-v / 7);
+    q.settledFunds = v * 3.5;
+    q.fundFlow = -v;
+    q.speculationDegree = v / 1000;
+    q.change3Day = q.change6Day = q.turnover3Day = q.turnover6Day = v / 333;
+  };
+  int sole = 0;
+  for (int id = 0; id < QuoteFieldDefMap::kFieldCount; ++id) {
+    double va = 0, vb = 0;
+    if (!QuoteFieldSoleValue(a, id, &va)) continue;
+    ++sole;
+    for (double v : {0.0, 7.0, 12'345.0, 987'654'321.0}) {
+      set(a, v);
+      set(b, v);
+      ASSERT_TRUE(QuoteFieldSoleValue(a, id, &va) && QuoteFieldSoleValue(b, id, &vb));
+      EXPECT_EQ(va, vb) << id;
+      EXPECT_EQ(W(Format(a, id)), W(Format(b, id))) << "field " << id << " value " << v;
+    }
+  }
+  EXPECT_EQ(sole, 9);
+  double v = 0;
+  EXPECT_FALSE(QuoteFieldSoleValue(a, 13, &v)) << "volume depends on the market's lot rule";
+  StockInfo bare;
+  EXPECT_FALSE(QuoteFieldSoleValue(bare, 15, &v)) << "no snapshot: the text is empty";
+}
+
 TEST_F(QuoteFieldsTest, EmptyFieldsAndMissingRecords) {
   StockInfo s = Record(113, "rb2405", 2);
   s.snapshot->last = 5;

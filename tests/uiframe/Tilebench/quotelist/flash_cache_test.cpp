@@ -140,6 +140,32 @@ TEST_F(FlashCacheTest, ClearForgetsEveryEntrySoTheNextRefillFlashesNothing) {
   EXPECT_EQ(cache_.GetChange(b, 1), 0.0);
 }
 
+// A list passes each row's position as the hint; rows that swap places, and a record replaced by a new
+// one for the same contract, still find their own contract's entry.
+TEST_F(FlashCacheTest, HintsFollowTheContractNotThePositionOrTheRecord) {
+  StockInfo a = Record(113, "rb2405", 0), b = Record(113, "rb2410", 0);
+  a.snapshot->last = 100;
+  b.snapshot->last = 200;
+  cache_.MarkRefilled();
+  cache_.Update(a, 0);
+  cache_.Update(b, 1);
+  a.snapshot->last = 101;
+  b.snapshot->last = 198;
+  cache_.MarkRefilled();
+  cache_.Update(b, 0);
+  cache_.Update(a, 1);
+  EXPECT_EQ(cache_.GetChange(a, 1, 0), 1.0);
+  EXPECT_EQ(cache_.GetChange(b, 1, 0), -2.0);
+  EXPECT_EQ(cache_.GetChange(a, 1), 1.0);
+  StockInfo again = Record(113, "rb2405", 0);  // the center made a new record for the contract
+  again.snapshot->last = 104;
+  cache_.MarkRefilled();
+  cache_.Update(again, 1);
+  EXPECT_EQ(cache_.GetChange(again, 1, 1), 3.0);
+  EXPECT_EQ(cache_.GetChange(b, 1, 1), -2.0) << "hint 1 now names rb2405; b keeps its own change";
+  EXPECT_EQ(cache_.Size(), 2u);
+}
+
 TEST_F(FlashCacheTest, SlotsOutsideTheTableAndRecordsWithoutSnapshotAreHarmless) {
   StockInfo s = Record(113, "rb2405", 0);
   Refill({&s});

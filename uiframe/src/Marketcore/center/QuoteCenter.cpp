@@ -3,8 +3,10 @@
 #include "Marketcore/QuoteCenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "GlobalEnv.h"
 #include "Marketcore/ConfigCopyHelper.h"
@@ -36,10 +38,12 @@ LRESULT CenterWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 std::mutex g_notedMutex;
-std::set<std::string>& Noted() {
-  static std::set<std::string> noted;
+// Transparent, so a repeated note (record lookups repeat them for every record) makes no string.
+std::set<std::string, std::less<>>& Noted() {
+  static std::set<std::string, std::less<>> noted;
   return noted;
 }
+std::atomic<uint64_t> g_notesCleared{0};  // counts ResetNotes
 
 // Local yyyymmdd / hhmmss of a time point; date parts 0 and time parts -1 when it cannot be converted.
 void SplitLocal(time_t t, int& year, int& month, int& day, int& hour, int& minute, int& second) {
@@ -65,9 +69,18 @@ QuoteCenterNeighbours& GetQuoteCenterNeighbours() {
 }
 
 void NoteMissingQuoteCenterNeighbour(const char* what) {
+  // A thread repeating its last note (a lookup per record of a long list) is answered without the lock.
+  thread_local const char* lastNoted = nullptr;
+  thread_local uint64_t lastCleared = 0;
+  const uint64_t cleared = g_notesCleared.load(std::memory_order_acquire);
+  if (what == lastNoted && cleared == lastCleared) return;
+  lastNoted = what;
+  lastCleared = cleared;
   {
     std::lock_guard lock(g_notedMutex);
-    if (!Noted().insert(what).second) return;
+    const std::string_view key(what);
+    if (Noted().contains(key)) return;
+    Noted().emplace(key);
   }
   const std::wstring line = L"[QuoteCenter] " + win::MultiByteToWide(what, CP_UTF8) + L" is not available";
   CTradeLog::GetInstance()->TradeLog(line.c_str());
@@ -76,6 +89,7 @@ void NoteMissingQuoteCenterNeighbour(const char* what) {
 void center::ResetNotes() {
   std::lock_guard lock(g_notedMutex);
   Noted().clear();
+  g_notesCleared.fetch_add(1, std::memory_order_release);
 }
 
 // ---- lifetime ----

@@ -2,6 +2,7 @@
 // fill (market unit, change figures). The field copies of each raw kind are in QuoteDataListFill.cpp.
 #include "Marketcore/QuoteDataList.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -58,6 +59,8 @@ namespace {
 
 bool IsZero(double v) { return v > -0.00001 && v < 0.00001; }
 
+std::atomic<uint64_t> g_recordGeneration{1};
+
 }  // namespace
 
 int64_t UnpackBitNumber(uint32_t raw) {
@@ -99,7 +102,9 @@ void UpdateChangeFigures(StockSnapshot& s, int mode) {
 
 QuoteDataList::QuoteDataList(uint16_t market) : market_(market) {}
 
-QuoteDataList::~QuoteDataList() = default;
+QuoteDataList::~QuoteDataList() { g_recordGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t QuoteDataList::RecordGeneration() { return g_recordGeneration.load(std::memory_order_relaxed); }
 
 StockInfo* QuoteDataList::NewRecord() {
   auto record = std::make_unique<StockInfo>();
@@ -188,12 +193,15 @@ StockInfo* QuoteDataList::GetStockInfo(const MarketCode& code) {
     s = records_[it->second].get();
     if (!s) return nullptr;
   }
-  if (s->dictState == -1 || s->variety == -999) {
-    tagTradeStockName entry;
-    if (datalist::LookupTradeCode(datalist::FieldText(s->code, sizeof s->code), s->market, entry))
-      FillFromDictionary(*s, entry);
-  }
+  CompleteFromDictionary(*s);
   return s;
+}
+
+void QuoteDataList::CompleteFromDictionary(StockInfo& s) {
+  if (s.dictState != -1 && s.variety != -999) return;
+  tagTradeStockName entry;
+  if (datalist::LookupTradeCode(datalist::FieldText(s.code, sizeof s.code), s.market, entry))
+    FillFromDictionary(s, entry);
 }
 
 StockInfo* QuoteDataList::GetStockInfo(int index) {
@@ -207,6 +215,7 @@ int QuoteDataList::FindStockIndex(const std::string& code) const {
 }
 
 void QuoteDataList::ClearData() {
+  g_recordGeneration.fetch_add(1, std::memory_order_relaxed);
   records_.clear();
   index_.clear();
 }

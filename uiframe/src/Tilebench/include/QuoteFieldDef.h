@@ -38,6 +38,10 @@ class FRAME_EXPORT QuoteFieldDefMap {
 
  private:
   friend FRAME_EXPORT QuoteFieldDefMap* GetQuoteFieldDefMap();
+
+// True when the display text of field `id` follows from one number of the record alone, whatever else the
+// record holds; that number in *value. Anything made from the text may be kept and reused while it stays.
+FRAME_EXPORT bool QuoteFieldSoleValue(const StockInfo& info, int id, double* value);
   QuoteFieldDefMap();
 
   struct Row {
@@ -48,6 +52,10 @@ class FRAME_EXPORT QuoteFieldDefMap {
 };
 
 FRAME_EXPORT QuoteFieldDefMap* GetQuoteFieldDefMap();
+
+// True when the display text of field `id` follows from one number of the record alone, whatever else the
+// record holds; that number in *value. Anything made from the text may be kept and reused while it stays.
+FRAME_EXPORT bool QuoteFieldSoleValue(const StockInfo& info, int id, double* value);
 
 // Price/earnings ratios of an instrument; 0 when they cannot be computed.
 FRAME_EXPORT float GetDynamicPeRatio(const StockInfo* info);

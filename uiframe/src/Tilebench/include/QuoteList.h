@@ -120,11 +120,28 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   float ComputeDisplayScale() const;
   std::vector<MarketCode>& Contracts();
   StockInfo* StockOfRow(int entry);
+  StockInfo* StockOfRow(const std::vector<MarketCode>& contracts, int entry);
   int FlashSlotOfField(int field) const;
+  // The text of a data row's cell of `field` for its record.
+  static CString TextOf(StockInfo* s, int row, int field);
   void ArmFlashTimer();
 
   std::vector<int> m_vecRowIndex;
-  std::vector<StockInfo*> m_vecRecords;  // the records of the contracts, only while a data round runs
+  // The records of the contracts as the last data round found them, used while the quote center has
+  // freed none since (m_nRecordGeneration) and the contract at a position is still the record's.
+  std::vector<StockInfo*> m_vecRecords;
+  uint64_t m_nRecordGeneration = 0;
+  std::vector<uint32_t> m_vecRecordRound;  // per position, the round that last looked its record up
+  uint32_t m_nRound = 0;
+  // The contracts of the data round running, null outside one.
+  std::vector<MarketCode>* m_pRoundContracts = nullptr;
+  // Per contract position, the sort key of the last sort by a field whose text follows from one number.
+  struct SortKeyMemo {
+    int field = -1, kind = 0;
+    double value = 0;
+    QuoteSortKey key;
+  };
+  std::vector<SortKeyMemo> m_vecSortMemo;
   std::vector<QuoteFieldDef> m_vecColumns;
   std::map<int, std::vector<QuoteFieldDef>> m_mapColumnSets;
   int m_nColumnSetKey = 0;

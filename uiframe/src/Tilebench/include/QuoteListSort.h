@@ -114,4 +114,7 @@ class FRAME_EXPORT ECQuoteListSort {
   int m_nSortColumn = -1;
   bool m_bAscending = false;
   std::map<int, QuoteListSortKey> m_mapSortKeys;
+
+ private:
+  std::list<MarketCode> m_listHanded;  // the contracts FinishSort last handed on, in row order
 };

@@ -319,6 +319,24 @@ CString Cell::Format(int id) {
 
 }  // namespace
 
+// Follows the rules of Cell::Format for the fields whose text reads one snapshot number and nothing else.
+bool QuoteFieldSoleValue(const StockInfo& info, int id, double* value) {
+  const StockSnapshot* q = info.snapshot.get();
+  if (!q) return false;
+  switch (id) {
+    case 15: *value = q->openInterest; return true;
+    case 16: *value = q->openInterestChange; return true;
+    case 57: *value = q->settledFunds; return true;
+    case 58: *value = q->fundFlow; return true;
+    case 60: *value = q->speculationDegree; return true;
+    case 77: *value = q->change3Day; return true;
+    case 78: *value = q->change6Day; return true;
+    case 79: *value = q->turnover3Day; return true;
+    case 80: *value = q->turnover6Day; return true;
+    default: return false;
+  }
+}
+
 CString QuoteFieldDefMap::FormatQuoteFieldValue(StockInfo* info, int id) const {
   if (!info || !info->snapshot) return {};
   return FormatQuoteFieldValue(info, ReadQuoteFieldBlocks(*info), id);

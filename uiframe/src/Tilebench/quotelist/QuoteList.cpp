@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "GlobalEnv.h"
 #include "Marketcore/DlgQuoteRequest.h"
@@ -26,6 +27,16 @@ bool In(int v, std::initializer_list<int> set) {
   for (int s : set)
     if (s == v) return true;
   return false;
+}
+
+// Hints to the cache for a pass over a long list: the bytes from `from` to `to`. Only addresses are
+// computed, and prefetching never faults, so a record freed since is harmless.
+void Prefetch(const void* from, const void* to) {
+  for (auto* p = static_cast<const char*>(from); p < static_cast<const char*>(to); p += 64)
+    __builtin_prefetch(p);
+}
+void PrefetchQuote(const StockSnapshot* q) {
+  if (q) Prefetch(&q->high, &q->prevOpenInterest);
 }
 
 }  // namespace
@@ -165,13 +176,31 @@ int ECQuoteList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   return 1;
 }
 
-std::vector<MarketCode>& ECQuoteList::Contracts() { return CRequestQuoteList::GetInstance()->GetMarketCodeList(*m_pReqItem); }
+std::vector<MarketCode>& ECQuoteList::Contracts() {
+  if (m_pRoundContracts) return *m_pRoundContracts;
+  return CRequestQuoteList::GetInstance()->GetMarketCodeList(*m_pReqItem);
+}
 
-StockInfo* ECQuoteList::StockOfRow(int entry) {
-  std::vector<MarketCode>& contracts = Contracts();
+StockInfo* ECQuoteList::StockOfRow(int entry) { return StockOfRow(Contracts(), entry); }
+
+StockInfo* ECQuoteList::StockOfRow(const std::vector<MarketCode>& contracts, int entry) {
   if (entry < 0 || entry >= static_cast<int>(contracts.size())) return nullptr;
-  if (m_vecRecords.size() == contracts.size()) return m_vecRecords[entry];
-  return m_pQuoteCenter->GetStock(contracts[entry]);
+  const bool held =
+      m_vecRecords.size() == contracts.size() && m_nRecordGeneration == QuoteDataList::RecordGeneration();
+  const bool inRound = held && m_pRoundContracts == &contracts;
+  // A data round looks each record up once, when it first needs it.
+  if (inRound && m_vecRecordRound[entry] == m_nRound) return m_vecRecords[entry];
+  const MarketCode& c = contracts[entry];
+  StockInfo* s = held ? m_vecRecords[entry] : nullptr;
+  const size_t n = c.code.size();
+  if (s && s->market == c.market && n < sizeof s->code && s->code[n] == 0 &&
+      std::memcmp(s->code, c.code.data(), n) == 0)
+    QuoteDataList::CompleteFromDictionary(*s);  // as a lookup by code would
+  else
+    s = m_pQuoteCenter->GetStock(c);
+  if (held) m_vecRecords[entry] = s;
+  if (inRound) m_vecRecordRound[entry] = m_nRound;
+  return s;
 }
 
 void ECQuoteList::ApplyListParams(_ELEMENT_EVENT_INFO& event) {
@@ -231,15 +260,23 @@ void ECQuoteList::ChangeListSource(int type, int value) {
 
 void ECQuoteList::OnQuoteListData(int packetType, int arrived) {
   if (!IsActive()) return;
-  // Every record is looked up once for the round (flash cache, sort keys); the lookups are not kept past
-  // it, as the quote center may clear its records between rounds.
+  // Every record is looked up once for the round (flash cache, sort keys, then the cells painted), through
+  // the records of the last round while they still stand for the same contracts.
+  std::vector<MarketCode>& contracts = CRequestQuoteList::GetInstance()->GetMarketCodeList(*m_pReqItem);
+  if (m_vecRecords.size() != contracts.size() || m_nRecordGeneration != QuoteDataList::RecordGeneration()) {
+    m_vecRecords.assign(contracts.size(), nullptr);
+    m_vecRecordRound.assign(contracts.size(), 0);
+    m_nRecordGeneration = QuoteDataList::RecordGeneration();
+  }
+  if (++m_nRound == 0) {
+    std::fill(m_vecRecordRound.begin(), m_vecRecordRound.end(), 0);
+    m_nRound = 1;
+  }
   struct Round {
     ECQuoteList* list;
-    ~Round() { list->m_vecRecords.clear(); }
+    ~Round() { list->m_pRoundContracts = nullptr; }
   } round{this};
-  m_vecRecords.clear();
-  m_vecRecords.reserve(Contracts().size());
-  for (const MarketCode& c : Contracts()) m_vecRecords.push_back(m_pQuoteCenter->GetStock(c));
+  m_pRoundContracts = &contracts;
   OnQuoteListRound(packetType, arrived);
 }
 
@@ -286,9 +323,17 @@ void ECQuoteList::RefreshFlashCache(bool clear) {
   QuoteFlashCache& cache = m_mapFlashCache[QuoteReqInfo::GetListType(*m_pReqItem)];
   if (clear) cache.Clear();
   cache.MarkRefilled();
-  const int n = static_cast<int>(Contracts().size());
-  for (int i = 0; i < n; ++i)
-    if (StockInfo* s = StockOfRow(i)) cache.Update(*s);
+  const std::vector<MarketCode>& contracts = Contracts();
+  const int n = static_cast<int>(contracts.size());
+  const bool held = m_vecRecords.size() == contracts.size();
+  for (int i = 0; i < n; ++i) {
+    if (held) {
+      // The records and their quotes lie apart on the heap; ask for the ones a few rows ahead early.
+      if (i + 32 < n && m_vecRecords[i + 32]) __builtin_prefetch(&m_vecRecords[i + 32]->snapshot);
+      if (i + 16 < n && m_vecRecords[i + 16]) PrefetchQuote(m_vecRecords[i + 16]->snapshot.get());
+    }
+    if (StockInfo* s = StockOfRow(contracts, i)) cache.Update(*s, static_cast<size_t>(i));
+  }
 }
 
 void ECQuoteList::ArmFlashTimer() {
@@ -435,12 +480,20 @@ bool ECQuoteList::SortByColumn(int column, bool ascending) {
   }
   const QuoteFieldDef& def = m_vecColumns[column];
   QuoteFieldDefMap* table = GetQuoteFieldDefMap();
+  if (m_vecSortMemo.size() != n) m_vecSortMemo.assign(n, SortKeyMemo{});
   SortRowsByKey(m_vecRowIndex, def.kind, ascending, [&](int entry) {
-    StockInfo* s = StockOfRow(entry);
+    StockInfo* s = StockOfRow(contracts, entry);
     if (!s) return QuoteSortKey{};
     QuoteSortKey key;
     if (DirectSortKey(*s, def.id, &key)) return key;
-    return MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind);
+    // A push changes few rows: the others keep the key made from their unchanged text.
+    double value = 0;
+    if (!QuoteFieldSoleValue(*s, def.id, &value))
+      return MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind);
+    SortKeyMemo& memo = m_vecSortMemo[entry];
+    if (memo.field != def.id || memo.kind != def.kind || std::memcmp(&memo.value, &value, sizeof value) != 0)
+      memo = {def.id, def.kind, value, MakeQuoteSortKey(table->FormatQuoteFieldValue(s, def.id), def.kind)};
+    return memo.key;
   });
   RefreshRows();
   return true;
@@ -527,13 +580,18 @@ CString ECQuoteList::CellText(int row, int column) {
   if (row < 0 || row >= static_cast<int>(m_vecRowIndex.size()) || column < 0 ||
       column >= static_cast<int>(m_vecColumns.size()))
     return {};
-  if (m_vecColumns[column].id == 0) {
-    CString n;
-    n.Format(L"%d", row + 1);
-    return n;
-  }
-  StockInfo* s = StockOfRow(m_vecRowIndex[row]);
-  return s ? GetQuoteFieldDefMap()->FormatQuoteFieldValue(s, m_vecColumns[column].id) : CString();
+  const int id = m_vecColumns[column].id;
+  StockInfo* s = id == 0 ? nullptr : StockOfRow(m_vecRowIndex[row]);
+  return TextOf(s, row, id);
+}
+
+CString ECQuoteList::TextOf(StockInfo* s, int row, int field) {
+  CString text;
+  if (field == 0)
+    text.Format(L"%d", row + 1);
+  else if (s)
+    text = GetQuoteFieldDefMap()->FormatQuoteFieldValue(s, field);
+  return text;
 }
 
 int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
@@ -553,18 +611,19 @@ int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
   const int r = item.row - 1;
   if (r >= static_cast<int>(m_vecRowIndex.size())) return 0;
   const int entry = m_vecRowIndex[r];
-  if (entry < 0 || entry >= static_cast<int>(Contracts().size())) return 0;
+  const std::vector<MarketCode>& contracts = Contracts();
+  if (entry < 0 || entry >= static_cast<int>(contracts.size())) return 0;
   if (IsChecked(entry)) item.nState |= 0x400;
-  StockInfo* s = StockOfRow(entry);
+  StockInfo* s = StockOfRow(contracts, entry);
   if (!s) return 0;
   const bool selected = (item.nState & TGVIS_SELECTED) != 0;
   item.nFormat |= def.alignment == 2 ? 0x2 : def.alignment == 1 ? 0x1 : 0x0;
-  item.strText = CellText(r, item.col);
+  item.strText = TextOf(s, r, def.id);
   item.crFgClr = selected ? g_ClrGridItemTextPress : g_ClrGridItemTextNormal;
   double change = 0;
   if (const int slot = FlashSlotOfField(def.id)) {
     const auto it = m_mapFlashCache.find(QuoteReqInfo::GetListType(*m_pReqItem));
-    if (it != m_mapFlashCache.end()) change = it->second.GetChange(*s, slot);
+    if (it != m_mapFlashCache.end()) change = it->second.GetChange(*s, slot, static_cast<size_t>(entry));
   }
   const StockSnapshot* q = s->snapshot.get();
   const double base = q ? (q->preSettlement > kEps ? q->preSettlement : q->preClose) : 0;

@@ -301,11 +301,18 @@ void ECQuoteListSort::FinishSort() {
       m_bHiddenRiskRows = false;
     }
   }
-  std::list<MarketCode> handed;
+  // The list handed on is refilled in place: a long list is handed on after every push.
+  auto out = m_listHanded.begin();
   for (int row : rows) {
     if (row < 0 || row >= static_cast<int>(contracts.size())) return;
-    handed.push_back(shown(row));
+    if (out == m_listHanded.end()) {
+      m_listHanded.push_back(shown(row));
+    } else {
+      *out = shown(row);
+      ++out;
+    }
   }
-  SaveTempCodeList(handed);
+  m_listHanded.erase(out, m_listHanded.end());
+  SaveTempCodeList(m_listHanded);
   RefreshRows();
 }

@@ -39,6 +39,11 @@ class QuoteDataList {
   StockInfo* GetStockInfo(int index);
   int FindStockIndex(const std::string& code) const;
   void ClearData();
+  // Changes whenever records of any list may have been freed (ClearData, a list destroyed): a holder of
+  // record pointers that saw the same value since its lookups may keep using them.
+  static uint64_t RecordGeneration();
+  // The dictionary fill every GetStockInfo gives a record still waiting for its entry, for a record in hand.
+  static void CompleteFromDictionary(StockInfo& s);
   void Reset2UpdateStockDict();
   void UpdatePercentChange();
 
@@ -65,7 +70,7 @@ class QuoteDataList {
   // The record a fill writes: the held one (one index lookup), else AddStockItem.
   StockInfo* RecordFor(const MarketCode& code);
   StockInfo* KeyedListRecord(int32_t id, MarketCode& mc);
-  void FillFromDictionary(StockInfo& s, const tagTradeStockName& e);
+  static void FillFromDictionary(StockInfo& s, const tagTradeStockName& e);
   void SetUnit(StockInfo& s, bool floatBaseToo);
 
   uint16_t market_;
