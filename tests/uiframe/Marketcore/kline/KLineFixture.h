@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -110,6 +111,26 @@ class KLineTest : public ctest::CenterTest {
   int64_t now_ = 1000;
   std::vector<Sent> sent_;
   std::vector<std::tuple<CodePeriod, int, long>> notices_;
+};
+
+// The chart windows' answer registry kept by the test: what was registered, and what was posted (requester,
+// packet type, lParam) as each registration was answered and forgotten.
+class RegistryKLineTest : public KLineTest {
+ protected:
+  RegistryKLineTest() {
+    RequestKLineNeighbours& n = GetRequestKLineNeighbours();
+    n.registerAnswer = [this](long requester, int type, uint16_t id) { registered_[id] = {requester, type}; };
+    n.isAnswerRegistered = [this](uint16_t id) { return registered_.count(id) != 0; };
+    n.notifyAndForget = [this](uint16_t id, long lParam) {
+      const auto it = registered_.find(id);
+      if (it == registered_.end()) return;
+      posted_.push_back({it->second.first, it->second.second, lParam});
+      registered_.erase(it);
+    };
+    n.innerVersion = [] { return 7; };
+  }
+  std::map<uint16_t, std::pair<long, int>> registered_;
+  std::vector<std::tuple<long, int, long>> posted_;
 };
 
 }  // namespace klinetest

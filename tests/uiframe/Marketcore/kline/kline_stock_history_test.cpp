@@ -17,24 +17,14 @@ using klinetest::Body1027;
 using klinetest::Body1046;
 using klinetest::Body1115;
 using klinetest::Bytes;
-using klinetest::KLineTest;
+using klinetest::RegistryKLineTest;
 using klinetest::Sent;
 using klinetest::StockBar;
 
-class StockTest : public KLineTest {
+class StockTest : public RegistryKLineTest {
  protected:
   StockTest() {
-    RequestKLineNeighbours& n = GetRequestKLineNeighbours();
-    n.registerAnswer = [this](long requester, int type, uint16_t id) { registered_[id] = {requester, type}; };
-    n.isAnswerRegistered = [this](uint16_t id) { return registered_.count(id) != 0; };
-    n.notifyAndForget = [this](uint16_t id, long lParam) {
-      const auto it = registered_.find(id);
-      if (it == registered_.end()) return;
-      posted_.push_back({it->second.first, it->second.second, lParam});
-      registered_.erase(it);
-    };
-    n.innerVersion = [] { return 7; };
-    n.postNoDataToMultiChart = [this](int kind) { noData_.push_back(kind); };
+    GetRequestKLineNeighbours().postNoDataToMultiChart = [this](int kind) { noData_.push_back(kind); };
   }
   bool Resolve(int type, const Bytes& body, int32_t requestId) {
     const QuoteRecvPacket p = Packet(type, body, requestId, 6);
@@ -56,8 +46,6 @@ class StockTest : public KLineTest {
     for (const auto& t : notices_) n += std::get<1>(t) == kind;
     return n;
   }
-  std::map<uint16_t, std::pair<long, int>> registered_;
-  std::vector<std::tuple<long, int, long>> posted_;
   std::vector<int> noData_;
 };
 

@@ -8,31 +8,17 @@ namespace {
 
 using klinetest::Body1061;
 using klinetest::Bytes;
-using klinetest::KLineTest;
+using klinetest::RegistryKLineTest;
 using klinetest::PutAt;
 using klinetest::Sent;
 using K = CRequestKLineData;
 
-class TrendTest : public KLineTest {
+class TrendTest : public RegistryKLineTest {
  protected:
-  TrendTest() {
-    RequestKLineNeighbours& n = GetRequestKLineNeighbours();
-    n.registerAnswer = [this](long requester, int type, uint16_t id) { registered_[id] = {requester, type}; };
-    n.isAnswerRegistered = [this](uint16_t id) { return registered_.count(id) != 0; };
-    n.notifyAndForget = [this](uint16_t id, long lParam) {
-      const auto it = registered_.find(id);
-      if (it == registered_.end()) return;
-      posted_.push_back({it->second.first, it->second.second, lParam});
-      registered_.erase(it);
-    };
-    n.innerVersion = [] { return 7; };
-  }
   bool Answer1061(const Bytes& body, int32_t requestId) {
     const QuoteRecvPacket p = Packet(1061, body, requestId, 6);
     return K()->ResolvePacket1061(&p);
   }
-  std::map<uint16_t, std::pair<long, int>> registered_;
-  std::vector<std::tuple<long, int, long>> posted_;
 };
 
 TEST_F(TrendTest, TheRequestSendsTheCodeWithMarket115sFixAndTheAnswerStoresItAsAsked) {
