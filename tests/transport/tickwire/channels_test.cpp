@@ -132,6 +132,9 @@ TEST_F(TickwireTest, RefusedCallsAndSerials) {
   const int s5 = trans->Connect(L"127.0.0.1", server.Port(), nullptr, 5);
   const int s8 = trans->Connect(L"127.0.0.1", server.Port(), nullptr, 8);
   EXPECT_EQ(s8, s5 + 1);
+  // Both connected before channel 5 connects again: a connect still under way would be replaced, not
+  // reported twice.
+  ASSERT_TRUE(PumpUntil([&] { return owner->Count(WM_QUOTE_TRANS_CONNECTED) >= 2; }));
   EXPECT_EQ(trans->Connect(L"127.0.0.1", server.Port(), nullptr, 5), s5);
   ASSERT_TRUE(PumpUntil([&] { return owner->Count(WM_QUOTE_TRANS_CONNECTED) >= 3; }));
 }
