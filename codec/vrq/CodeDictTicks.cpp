@@ -60,7 +60,8 @@ bool DecodeCodeDict(const char* src, int length, uint8_t market, std::vector<SRa
             char code[32] = {};
             uint8_t ignored = 0;
             DecodeStockCode(uint32_t(e.m_nKey), code, ignored);
-            std::strncpy(e.m_szCode, code, sizeof e.m_szCode - 1);
+            // Unpacked codes are at most 15 characters; the field (zeroed) keeps its terminator regardless.
+            std::memcpy(e.m_szCode, code, std::min(std::strlen(code), sizeof e.m_szCode - 1));
         }
         ReadText(buf, e.m_szName, sizeof e.m_szName);
         if (option) {

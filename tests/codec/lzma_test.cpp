@@ -91,7 +91,9 @@ TEST(LzmaStage, SameBytesAndSameFailuresAsARestartedDecode) {
         const std::optional<Bytes> want = Restarted(c.block, c.cap);
         const std::optional<Bytes> got = OnePass(c.block, c.cap);
         ASSERT_EQ(got.has_value(), want.has_value());
-        if (got) EXPECT_TRUE(*got == *want);
+        if (got) {
+          EXPECT_TRUE(*got == *want);
+        }
     }
     EXPECT_TRUE(OnePass(block, kMaxUnpacked) == raw);
     // The end mark is read only while there is room left: a full cap refuses the block.

@@ -133,7 +133,9 @@ TEST(DemoBarsServer, HistoryDayRecordsOf1072AreTheHistorysBars) {
     EXPECT_EQ(static_cast<int32_t>(Get32(a->body, r + 16)), want[i].open);
     EXPECT_EQ(static_cast<int32_t>(Get32(a->body, r + 28)), want[i].close);
     EXPECT_EQ(static_cast<int32_t>(Get32(a->body, r + 80)), want[i].settle);
-    if (i > 0) EXPECT_EQ(static_cast<int32_t>(Get32(a->body, r + 12)), want[i - 1].close);
+    if (i > 0) {
+      EXPECT_EQ(static_cast<int32_t>(Get32(a->body, r + 12)), want[i - 1].close);
+    }
   }
   // A date end (kind 5) takes the bars up to that day; an unknown code gets an empty answer.
   c.Send(1072, 0x5000, 1101, History(7, 20261211, 3, "au2505"));

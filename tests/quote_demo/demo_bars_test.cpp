@@ -36,7 +36,9 @@ void ExpectWellFormed(const std::vector<DemoBar>& bars, int32_t tick, const char
     ASSERT_EQ(b.open % tick, 0);
     ASSERT_EQ(b.close % tick, 0);
     ASSERT_GT(b.volume, 0);
-    if (i > 0) ASSERT_LT(bars[i - 1].time, b.time);
+    if (i > 0) {
+      ASSERT_LT(bars[i - 1].time, b.time);
+    }
   }
 }
 
@@ -189,7 +191,9 @@ TEST(DemoBars, HistoryRequestsTakeTheNewestBarsUpToTheirEnd) {
     SCOPED_TRACE(testing::Message() << "period " << c.period << " end " << c.end << " count " << c.count);
     const std::vector<DemoBar> bars = qpeer::DemoHistory(m, at, c.period, c.end, c.count);
     ASSERT_EQ(bars.size(), c.size);
-    if (!bars.empty()) EXPECT_EQ(bars.back().time, c.last);
+    if (!bars.empty()) {
+      EXPECT_EQ(bars.back().time, c.last);
+    }
     ExpectWellFormed(bars, 1, "history");
   }
   // Minute history across days is the days' own minutes grouped.

@@ -111,7 +111,9 @@ TEST_F(ModalDialog, EachWayOfEndingGivesItsResult) {
     dlg.onInit = c.act;
     EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
     EXPECT_EQ(dlg.log, c.log) << c.name;
-    if (*c.log) EXPECT_EQ(dlg.ownerEnabledInLoop, FALSE) << c.name;  // disabled while the loop ran
+    if (*c.log) {  // disabled while the loop ran
+      EXPECT_EQ(dlg.ownerEnabledInLoop, FALSE) << c.name;
+    }
     EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd)) << c.name;          // and enabled again after it
     EXPECT_EQ(dlg.m_hWnd, nullptr) << c.name;                         // the window is gone
   }

@@ -357,7 +357,9 @@ TEST_F(NetfetchTest, ProxiesCarryTheTransferWithCredentials) {
     ASSERT_NE(p.transfer->StartGet(Url("/plain").c_str()), 0);
     p.Await();
     EXPECT_EQ(p.failed, k.ok ? 0 : 1);
-    if (k.ok) EXPECT_EQ(p.bodyAtEnd, "hello, loopback");
+    if (k.ok) {
+      EXPECT_EQ(p.bodyAtEnd, "hello, loopback");
+    }
     // The proxy notes its visit after it answered, so a fast client may be done first.
     auto visits = proxy.Visits();
     for (int i = 0; i < 500 && visits.empty(); ++i) {

@@ -215,7 +215,9 @@ TEST_F(Input, KeyTableAndFlags) {
     EXPECT_EQ((d.lp >> 24) & 1, c.extended ? 1 : 0) << c.key;
     std::vector<WPARAM> chars;
     for (const Seen& s : Only({WM_CHAR})) chars.push_back(s.wp);
-    if (c.mods != Qt::AltModifier) EXPECT_EQ(chars, c.chars) << c.key;
+    if (c.mods != Qt::AltModifier) {
+      EXPECT_EQ(chars, c.chars) << c.key;
+    }
     QTest::keyRelease(Widget(top), c.key, c.mods);
     Pump();
   }

@@ -106,7 +106,9 @@ TEST(LzmaStage, SameBytesAndSameFailuresAsARestartedDecode) {
         const std::optional<Bytes> want = Restarted(c.in, c.cap);
         const std::optional<Bytes> got = OnePass(c.in, c.cap);
         ASSERT_EQ(got.has_value(), want.has_value());
-        if (got) EXPECT_TRUE(*got == *want);
+        if (got) {
+          EXPECT_TRUE(*got == *want);
+        }
     }
     // Without an end mark the stream ends with its input: a cap of exactly its size is enough.
     EXPECT_TRUE(OnePass(stream, size) == raw);

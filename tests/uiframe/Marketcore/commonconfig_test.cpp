@@ -152,7 +152,9 @@ TEST_F(CommonConfigTest, RoundTripsInCodePage936AndUtf16Files) {
   for (const bool utf16 : {false, true}) {
     SCOPED_TRACE(utf16);
     std::filesystem::remove(Ini());
-    if (utf16) ASSERT_EQ(EnsureUnicodeIniFile(Ini().c_str()), 1);
+    if (utf16) {
+      ASSERT_EQ(EnsureUnicodeIniFile(Ini().c_str()), 1);
+    }
     Restart();
     config_.SetConfirmFunctionTip(L"条件单提示", true);
     config_.SetNoticeConfirmInfo(NoticeType::SimTrade, WideToGbk(L"公告七"));

@@ -30,13 +30,15 @@ TEST(QuoteColumns, RowsCarryTheirIdCaptionWidthAndCodes) {
     SCOPED_TRACE(c.id);
     const QUOTE_LIST_INFO row = QuoteColumns::GetQuoteListInfo(static_cast<StockItemType>(c.id));
     EXPECT_EQ(row.id, c.id);
-    EXPECT_EQ(Caption(row.caption), c.caption);
-    EXPECT_EQ(row.width, c.width);
-    EXPECT_EQ(row.align, c.align);
-    EXPECT_EQ(row.kind, c.kind);
+    EXPECT_EQ(Caption(row.szColName), c.caption);
+    EXPECT_EQ(row.nWidth, c.width);
+    EXPECT_EQ(row.nFormat, c.align);
+    EXPECT_EQ(row.eSortType, c.kind);
     const TRADE_LIST_COL_ITEM item = QuoteColumns::ToColItem(row);
-    EXPECT_EQ(Caption(item.caption), c.caption);
-    EXPECT_EQ(item.width, c.width);
+    EXPECT_EQ(Caption(item.szColName), c.caption);
+    EXPECT_EQ(item.nWidth, c.width);
+    EXPECT_EQ(item.nFormat, c.align);
+    EXPECT_EQ(item.eSortType, c.kind);
   }
 }
 
@@ -45,10 +47,10 @@ TEST(QuoteColumns, TheTableIsDenseAndItsCodeCountsMatch) {
   for (int i = 0; i < QuoteColumns::kColumnCount; ++i) {
     const QUOTE_LIST_INFO& row = QuoteColumns::Table()[i];
     EXPECT_EQ(row.id, i);
-    EXPECT_GT(row.width, 0);
-    EXPECT_EQ(row.caption[23], 0);  // terminated inside the field
-    (row.align == 1 ? centred : row.align == 0 ? left : right)++;
-    (row.kind == 0 ? text : row.kind == 1 ? number : large)++;
+    EXPECT_GT(row.nWidth, 0);
+    EXPECT_EQ(row.szColName[23], 0);  // terminated inside the field
+    (row.nFormat == 1 ? centred : row.nFormat == 0 ? left : right)++;
+    (row.eSortType == SORT_TYPE_TEXT ? text : row.eSortType == SORT_TYPE_NUMBER ? number : large)++;
   }
   EXPECT_EQ(centred, 1);
   EXPECT_EQ(left, 6);
@@ -56,16 +58,16 @@ TEST(QuoteColumns, TheTableIsDenseAndItsCodeCountsMatch) {
   EXPECT_EQ(text, 9);
   EXPECT_EQ(large, 18);
   EXPECT_EQ(number, 72);
-  EXPECT_EQ(Caption(QuoteColumns::Table()[49].caption), u"名称");
-  EXPECT_EQ(Caption(QuoteColumns::Table()[7].caption), u"今年涨幅");
-  EXPECT_EQ(QuoteColumns::Table()[7].width, 100);
+  EXPECT_EQ(Caption(QuoteColumns::Table()[49].szColName), u"名称");
+  EXPECT_EQ(Caption(QuoteColumns::Table()[7].szColName), u"今年涨幅");
+  EXPECT_EQ(QuoteColumns::Table()[7].nWidth, 100);
 }
 
 TEST(QuoteColumns, AnIdOutsideTheTableGivesAnEmptyRow) {
   for (int id : {-1, 99, 1000}) {
     const QUOTE_LIST_INFO row = QuoteColumns::GetQuoteListInfo(static_cast<StockItemType>(id));
     EXPECT_EQ(row.id, id);
-    EXPECT_EQ(row.caption[0], 0);
-    EXPECT_EQ(row.width, 0);
+    EXPECT_EQ(row.szColName[0], 0);
+    EXPECT_EQ(row.nWidth, 0);
   }
 }

@@ -181,7 +181,9 @@ TEST(LightCanvas, DrawImageScalesAFrameForTheDpi) {
     const int top = (40 - c.size.cy) / 2;
     EXPECT_EQ(pic.dc.GetPixel(c.left + c.size.cx / 2, top + c.size.cy / 2), frames[2]) << "frame 2 is drawn";
     EXPECT_EQ(pic.dc.GetPixel(c.left + c.size.cx / 2, top - 1), RGB(255, 255, 255));
-    if (c.left > 0) EXPECT_EQ(pic.dc.GetPixel(c.left - 1, 20), RGB(255, 255, 255));
+    if (c.left > 0) {
+      EXPECT_EQ(pic.dc.GetPixel(c.left - 1, 20), RGB(255, 255, 255));
+    }
     if (c.mode == 2 && c.percent == 150) pic.Save("canvas_drawimage");
   }
   const RECT rc{0, 0, 10, 10};

@@ -75,7 +75,9 @@ TEST_F(NotifyIconTest, AddsTheIconWithWhatWasGivenAndRemovesItWithTheWindow) {
     EXPECT_EQ(d.uID, 0u);
     EXPECT_EQ(d.uCallbackMessage, 0x1000u);
     EXPECT_EQ(std::wcslen(d.szTip), c.tipLength);
-    if (c.balloon) EXPECT_STREQ(d.szInfo, c.balloon);
+    if (c.balloon) {
+      EXPECT_STREQ(d.szInfo, c.balloon);
+    }
 
     EXPECT_EQ(::SendMessage(icon.m_hWnd, 0x1000, 0, WM_RBUTTONUP), 7);
     EXPECT_EQ(icon.notes, (std::vector<std::pair<WPARAM, LPARAM>>{{0, WM_RBUTTONUP}}));

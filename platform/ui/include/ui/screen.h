@@ -44,8 +44,6 @@
 #define SM_CYVIRTUALSCREEN 79
 #define SM_CMONITORS 80
 
-#define SPI_GETWORKAREA 0x0030u
-
 struct HMONITOR__;
 using HMONITOR = HMONITOR__*;
 
@@ -67,8 +65,7 @@ using LPMONITORINFO = MONITORINFO*;
 
 // The metrics above; 0 for any other index.
 int GetSystemMetrics(int index);
-// SPI_GETWORKAREA only (the primary screen's work area into a RECT).
-BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
+// SystemParametersInfo(SPI_GETWORKAREA) comes with win/windowpos.h.
 HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags);
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
 HMONITOR MonitorFromRect(const RECT* rc, DWORD flags);

@@ -43,7 +43,9 @@ TEST(StockDictDownloadTest, IncrementTable) {
     const CString error = ParseStockDictData(c.body.data(), c.body.size(), r);
     EXPECT_EQ(error.IsEmpty(), c.ok) << c.what;
     EXPECT_EQ(std::wstring(error.GetString()).rfind(c.errorStart, 0), 0u) << c.what;
-    if (c.ok) EXPECT_EQ(r.rows.size(), c.rows) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(r.rows.size(), c.rows) << c.what;
+    }
   }
   StockDictResult r;
   const std::string crlf = "2,7,sum\r\n" + r1 + "\r\n113,x,k,,2,3,x,4,5,AB\r\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <map>
 
@@ -281,6 +282,23 @@ TEST_F(AccountWarningTest, EventRequests) {
   eventUrl_.clear();
   service->ReqDataLog("x", "y", "z");
   PumpFor([] { return false; }, 200);
+}
+
+// The event time is the server clock in local time, whatever year that clock reads.
+TEST_F(AccountWarningTest, TheEventTimeOfTheLastYearTheClockCanHoldIsWrittenWhole) {
+  peer->Script("/dot", {200, "{\"msg\":\"ok\",\"status\":1}", "application/json", {}});
+  tm last{};
+  last.tm_year = INT_MAX;  // year 2147485547
+  last.tm_mon = 6;
+  last.tm_mday = 1;
+  last.tm_hour = 12;
+  last.tm_isdst = -1;
+  now_ = mktime(&last);
+  ASSERT_NE(now_, time_t(-1));
+  AccountWarningInterface::GetInstance()->ReqAccountDot("warning.close", "1", "");
+  ASSERT_TRUE(peer->WaitForRequests("/dot", 1, std::chrono::seconds(10)));
+  const std::string body = Body(peer->Recorded("/dot").back(), "Hq8rWx2LmT5vNc7K");
+  EXPECT_NE(body.find("\"eventTime\":\"2147485547-07-01 12:00:00\""), std::string::npos) << body;
 }
 
 TEST(DaysBetween, Dates) {

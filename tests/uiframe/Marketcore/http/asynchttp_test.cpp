@@ -112,7 +112,9 @@ TEST_F(AsyncHttpTest, FailuresEndWithTheirFixedTexts) {
     r.OnWorkEnd += vex::delegate<void(int)>(&c, &EndCounter::OnEnd);
     if (k.timeout != 0) r.SetTimeout(k.timeout);
     ASSERT_TRUE(r.Start(Url(k.path).c_str(), 4));
-    if (k.stop) EXPECT_EQ(r.Stop(), 1);
+    if (k.stop) {
+      EXPECT_EQ(r.Stop(), 1);
+    }
     AwaitEnd(c);
     EXPECT_EQ(c.calls, 1);
     EXPECT_EQ(c.lastId, 4);

@@ -82,7 +82,9 @@ TEST_F(StockTest, DomesticMarketsAskFor1046AndRecordTheRequest) {
     QuoteCenter::GetInstance()->RequestQuoteKLine_H(5, CodePeriod(c.market, 5, "600000"), false, 800);
     ASSERT_EQ(sent_.size(), 1u) << c.market;
     EXPECT_EQ(sent_[0].packetType, c.stock ? 1046 : 1065) << c.market;
-    if (c.stock) EXPECT_EQ(sent_[0].U32(33), 800u);
+    if (c.stock) {
+      EXPECT_EQ(sent_[0].U32(33), 800u);
+    }
   }
   // The chart registry: periods longer than a day ask for the whole day history.
   sent_.clear();
@@ -120,7 +122,9 @@ TEST_F(StockTest, Answer1046FillsTheHistoryByFormat) {
     EXPECT_EQ(bars[0].open, c.open) << c.name;
     EXPECT_EQ(bars[0].volume, c.volume) << c.name;
     EXPECT_EQ(bars[0].amount, 4567u) << c.name;
-    if (c.period >= 7) EXPECT_EQ(bars[0].stamp, static_cast<uint64_t>(CRequestKLineData::ToFullTime(t))) << c.name;
+    if (c.period >= 7) {
+      EXPECT_EQ(bars[0].stamp, static_cast<uint64_t>(CRequestKLineData::ToFullTime(t))) << c.name;
+    }
     EXPECT_EQ(std::get<1>(notices_.back()), 1045) << c.name;
     EXPECT_EQ(std::get<0>(notices_.back()), key) << c.name;
     K()->DeleteKLineData(MarketCode(key.market, key.code));

@@ -149,7 +149,9 @@ TEST_F(StockSubscriptionTest, TodayPushesMergeByStartPosition) {
     EXPECT_EQ(static_cast<uint32_t>(bars.back().date), c.last) << c.name;
     EXPECT_EQ(notices_.size(), 1u) << c.name;
     EXPECT_EQ(resubscribed_.size(), c.gap ? 1u : 0u) << c.name;
-    if (c.gap) EXPECT_EQ(resubscribed_[0], std::make_pair(static_cast<int>(QUOTE_SERVER_NEIPAN), true));
+    if (c.gap) {
+      EXPECT_EQ(resubscribed_[0], std::make_pair(static_cast<int>(QUOTE_SERVER_NEIPAN), true));
+    }
   }
   const tagQuoteKLine b = Today(CodePeriod(1, 1, "600000"))[0];
   EXPECT_EQ(b.open, 10.5f);

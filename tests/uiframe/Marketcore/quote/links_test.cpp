@@ -407,7 +407,9 @@ TEST(ScriptedServerTest, ServesAScriptOnBothFramings) {
       ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_QUOTE_TRANS_DATA) == 1; })) << c.channel;
       EXPECT_EQ(owner.Data()[0].packId, 77);
       EXPECT_EQ(owner.Data()[0].body, "abc");
-      if (c.channel >= 4) EXPECT_EQ(owner.Data()[0].reserveVal, 5);  // bytes 13-16 repeat the request id
+      if (c.channel >= 4) {  // bytes 13-16 repeat the request id
+        EXPECT_EQ(owner.Data()[0].reserveVal, 5);
+      }
       EXPECT_EQ(server.RequestsOf(77).size(), 1u);
     }
     IQuoteTransOper::DestroyQuoteTransOper(trans);

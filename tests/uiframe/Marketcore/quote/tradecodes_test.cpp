@@ -51,7 +51,9 @@ TEST_F(TradeCodes, KeepsTradableEntriesAndAnswersLookups) {
   for (const Case& c : cases) {
     const tagTradeStockName e = trade_->FindStockByCodeAndMarket(c.code, c.market);
     EXPECT_EQ(e.code[0] != 0, c.found) << c.code << " " << c.market;
-    if (!c.found) EXPECT_EQ(e.market, 0) << "an absent code reads as an all-zero entry";
+    if (!c.found) {
+      EXPECT_EQ(e.market, 0) << "an absent code reads as an all-zero entry";
+    }
   }
   EXPECT_STREQ(trade_->FindStockByCodeAndMarket("cu2505", 113).name, "first");  // a repeated code keeps its first
 

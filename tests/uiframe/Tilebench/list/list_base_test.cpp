@@ -75,7 +75,9 @@ TEST(RowSort, EqualKeysKeepTheirOrderAcrossManyPushes) {
       return key;
     });
     for (size_t i = 1; i < rows.size(); ++i)
-      if (values[rows[i]] == values[rows[i - 1]]) ASSERT_LT(before[rows[i - 1]], before[rows[i]]) << "push " << push;
+      if (values[rows[i]] == values[rows[i - 1]]) {
+        ASSERT_LT(before[rows[i - 1]], before[rows[i]]) << "push " << push;
+      }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "GridGeometry.h"
+#include "Marketcore/QuoteColumns.h"
 #include "TradeListColumns.h"
 
 namespace {
@@ -132,6 +133,22 @@ TEST(TradeListColumns, SortTypeTable) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SortTypeLess(c.a, c.b, c.type), c.less) << &c - cases;
+}
+
+// A quote column's header record comes from the market library in the record the trade lists use: its
+// title and its value kind work with the list helpers as they stand.
+TEST(TradeListColumns, QuoteColumnRecordsSortAndTitleLikeTradeColumns) {
+  const TradeListColumns headers = {QuoteColumns::ToColItem(QuoteColumns::GetQuoteListInfo(StockItemType{13})),
+                                    QuoteColumns::ToColItem(QuoteColumns::GetQuoteListInfo(StockItemType{3})),
+                                    QuoteColumns::ToColItem(QuoteColumns::GetQuoteListInfo(StockItemType{1}))};
+  EXPECT_EQ(ColumnTitle(headers[0].szColName), L"成交量");
+  EXPECT_TRUE(SortTypeLess(L"9999万", L"1.5亿", headers[0].eSortType));  // volumes read their unit
+  EXPECT_EQ(ColumnTitle(headers[1].szColName), L"最新");
+  EXPECT_TRUE(SortTypeLess(L"999", L"1,200", headers[1].eSortType));
+  EXPECT_EQ(headers[1].nFormat, 2);
+  EXPECT_EQ(ColumnTitle(headers[2].szColName), L"名称");
+  EXPECT_TRUE(SortTypeLess(L"apple", L"Banana", headers[2].eSortType));
+  EXPECT_EQ(headers[2].nFormat, 0);
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ struct Parent : CElementContainer {
   std::vector<Seen> seen;
   int OnControlMessage(DWORD from, UINT m, WPARAM w, LPARAM l) override {
     const UINT code = m == WM_NOTIFY ? reinterpret_cast<NMHDR*>(l)->code : 0;
-    if (m == WM_NOTIFY) EXPECT_EQ(reinterpret_cast<NMHDR*>(l)->idFrom, from);
+    if (m == WM_NOTIFY) {
+      EXPECT_EQ(reinterpret_cast<NMHDR*>(l)->idFrom, from);
+    }
     seen.push_back({from, m, w, l, code, pf::GetClock().NowMs()});
     return 1;
   }

@@ -99,7 +99,9 @@ TEST_F(LabelTest, ImageBesideTheText) {
     EXPECT_EQ(image.left, c.imageLeft) << c.what;
     EXPECT_EQ(image.top, 5) << c.what;
     EXPECT_EQ(image.right - image.left, 10) << c.what;
-    if (!*c.text && c.imageLeft + 10 <= 100) EXPECT_EQ(Pixel(20 + c.imageLeft + 5, 40 + 10), kIcon) << c.what;  // else the text covers it
+    if (!*c.text && c.imageLeft + 10 <= 100) {  // else the text covers it
+      EXPECT_EQ(Pixel(20 + c.imageLeft + 5, 40 + 10), kIcon) << c.what;
+    }
   }
   label->SetText(std::wstring());
   label->SetAlign(CSimpleLabel::kLeft);

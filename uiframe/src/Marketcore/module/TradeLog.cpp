@@ -79,8 +79,8 @@ int CTradeLog::TradeLog(const wchar_t* text) {
     ::close(fd);
     return 0;
   }
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%d-%.2d-%.2d %.2d:%.2d:%.2d ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+  char stamp[96];  // room for any value of the fields: a stamp is never cut
+  std::snprintf(stamp, sizeof stamp, "%lld-%.2d-%.2d %.2d:%.2d:%.2d ", 1900LL + t.tm_year, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
   std::string line = stamp;
   // Characters code page 936 cannot hold come out as "?" (the converter's loss rule).

@@ -42,8 +42,11 @@ bool ConvertId(uint32_t packed, uint8_t& market, char (&code)[16]) {
   char text[32] = {};
   char kind = 0;
   if (CCovertMarket::ConvertMarketToChar(packed, text, kind) != 0 || text[0] == 0) return false;
+  // The longest code the id space makes ("IO2412-C-131071") fits; a longer one would be refused, not cut.
+  const size_t n = strnlen(text, sizeof text);
+  if (n >= sizeof code) return false;
   market = static_cast<uint8_t>(kind);
-  std::strncpy(code, text, sizeof code - 1);
+  std::memcpy(code, text, n + 1);
   return true;
 }
 

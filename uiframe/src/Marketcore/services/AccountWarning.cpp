@@ -74,8 +74,10 @@ std::string ServerDateTimeText() {
   const time_t clock = now ? now() : 0;
   tm local{};
   localtime_r(&clock, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+  // Room for any value of the fields, so no year is cut; the year is widened before 1900 is added, since a
+  // server clock may be anything localtime_r accepts.
+  char text[96];
+  std::snprintf(text, sizeof text, "%lld-%02d-%02d %02d:%02d:%02d", 1900LL + local.tm_year, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
 }

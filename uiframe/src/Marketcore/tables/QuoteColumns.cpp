@@ -64,10 +64,12 @@ std::array<QUOTE_LIST_INFO, kColumnCount> Build() {
   for (int i = 0; i < kColumnCount; ++i) {
     QUOTE_LIST_INFO& row = rows[i];
     row.id = static_cast<StockItemType>(i);
-    std::copy_n(kSource[i].caption, Length(kSource[i].caption), row.caption);
-    row.width = kSource[i].width;
-    row.align = i == 0 ? 1 : In(kLeftRows, i) ? 0 : 2;
-    row.kind = In(kTextRows, i) ? 0 : In(kLargeRows, i) ? 2 : 1;
+    std::copy_n(kSource[i].caption, Length(kSource[i].caption), row.szColName);
+    row.nWidth = kSource[i].width;
+    row.nFormat = i == 0 ? 1 : In(kLeftRows, i) ? 0 : 2;
+    row.eSortType = In(kTextRows, i)    ? SORT_TYPE_TEXT
+                    : In(kLargeRows, i) ? SORT_TYPE_UNIT_NUMBER
+                                        : SORT_TYPE_NUMBER;
   }
   return rows;
 }
@@ -87,10 +89,10 @@ QUOTE_LIST_INFO GetQuoteListInfo(StockItemType id) {
 
 TRADE_LIST_COL_ITEM ToColItem(const QUOTE_LIST_INFO& row) {
   TRADE_LIST_COL_ITEM item;
-  std::memcpy(item.caption, row.caption, sizeof(item.caption));
-  item.width = row.width;
-  item.align = row.align;
-  item.kind = row.kind;
+  std::memcpy(item.szColName, row.szColName, sizeof(item.szColName));
+  item.nWidth = row.nWidth;
+  item.nFormat = row.nFormat;
+  item.eSortType = row.eSortType;
   return item;
 }
 

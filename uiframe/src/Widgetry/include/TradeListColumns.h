@@ -2,32 +2,10 @@
 // Any thread may read them after load; nobody writes them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-enum SORT_TYPE : int32_t {
-  SORT_TYPE_TEXT = 0,
-  SORT_TYPE_NUMBER = 1,
-  SORT_TYPE_UNIT_NUMBER = 2,
-};
-
-struct TRADE_LIST_COL_ITEM {
-  char16_t szColName[24];  // NUL-terminated, at most 23 code units
-  int32_t nWidth;          // pixels at 100 %
-  int32_t nFormat;         // DT_LEFT 0, DT_CENTER 1, DT_RIGHT 2
-  SORT_TYPE eSortType;
-};
-static_assert(sizeof(TRADE_LIST_COL_ITEM) == 60);
-
-struct TRADE_POSTION_LIST_COL_ITEM {
-  int32_t nColID;  // the row's data field; the key of remembered widths
-  char16_t szColName[24];
-  int32_t nWidth;
-  int32_t nFormat;
-  SORT_TYPE eSortType;
-};
-static_assert(sizeof(TRADE_POSTION_LIST_COL_ITEM) == 64);
+#include "TradeListColItem.h"
 
 using TradeListColumns = std::vector<TRADE_LIST_COL_ITEM>;
 using TradePositionListColumns = std::vector<TRADE_POSTION_LIST_COL_ITEM>;

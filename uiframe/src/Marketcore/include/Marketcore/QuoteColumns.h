@@ -5,22 +5,17 @@
 
 #include <cstdint>
 
+#include "TradeListColItem.h"
+
 enum StockItemType : int32_t {};
 
-struct TRADE_LIST_COL_ITEM {
-  char16_t caption[24] = {};  // zero-terminated UTF-16
-  int32_t width = 0;
-  int32_t align = 0;  // 0 left, 1 centred, 2 right
-  int32_t kind = 0;   // 0 text, 1 number, 2 large quantity
-};
-static_assert(sizeof(TRADE_LIST_COL_ITEM) == 60);
-
+// One row: the column id followed by the fields of its header record.
 struct QUOTE_LIST_INFO {
   StockItemType id{};
-  char16_t caption[24] = {};
-  int32_t width = 0;
-  int32_t align = 0;
-  int32_t kind = 0;
+  char16_t szColName[24] = {};
+  int32_t nWidth = 0;
+  int32_t nFormat = 0;  // 0 left, 1 centred, 2 right
+  SORT_TYPE eSortType = SORT_TYPE_TEXT;  // number columns of large quantities sort by unit
 };
 static_assert(sizeof(QUOTE_LIST_INFO) == 64);
 
