@@ -14,7 +14,7 @@ JOBS=${VZ_JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
-  -DVZ_SANITIZE=ON -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=ON
+  -DVZ_SANITIZE=ON -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=ON -DVZ_WERROR=ON
 cmake --build "$BUILD" -j "$JOBS"
 
 # Any sanitizer report fails the test that caused it.
@@ -33,7 +33,7 @@ if [ $# -eq 0 ] && [ "${VZ_SKIP_TSAN:-0}" != 1 ]; then
   cmake -S . -B "$TSAN_BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
-    -DVZ_TSAN=ON -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=OFF
+    -DVZ_TSAN=ON -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=OFF -DVZ_WERROR=ON
   mapfile -t tsan_targets < <(ctest --test-dir "$TSAN_BUILD" -N -L "$TSAN_LABELS" | awk '/Test +#/ {print $3}')
   [ ${#tsan_targets[@]} -gt 0 ] || { echo "test.sh: no tests for the ThreadSanitizer stage" >&2; exit 1; }
   cmake --build "$TSAN_BUILD" -j "$JOBS" -t "${tsan_targets[@]}"
