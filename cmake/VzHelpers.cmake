@@ -20,11 +20,17 @@ function(vz_add_subdirs dir)
   endforeach()
 endfunction()
 
+# Test programs are mostly GoogleTest macro expansions: optimising them under the sanitizers about
+# doubles the build time of a test and finds nothing more. The code under test (the libraries) keeps
+# the build type's level; this applies to test sources and test support only.
+set(VZ_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+
 # vz_add_tests(LABEL <label> [LIBS ...] [SOURCES ...] [EXTRA ...])
 # Builds one test program per *_test.cpp of the current directory (or per
 # file in SOURCES), links GoogleTest (with gtest_main) and LIBS, and
-# registers it with CTest under LABEL. EXTRA sources are compiled into every
-# program of the call (shared fixtures).
+# registers it with CTest under LABEL. EXTRA sources (shared fixtures) are
+# compiled once for the call, into an object library every program of the
+# call links; support shared across folders is a library of tests/support.
 function(vz_add_tests)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "LIBS;SOURCES;EXTRA;INCLUDES" ${ARGN})
   if(NOT T_LABEL)
@@ -36,13 +42,28 @@ function(vz_add_tests)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(common_libs ${T_LIBS} GTest::gmock GTest::gtest Threads::Threads)
+  set(includes ${CMAKE_SOURCE_DIR}/tests/support ${T_INCLUDES})
+  set(defines VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VZ_BIN_DIR="${VZ_BIN_DIR}")
+  if(T_EXTRA)
+    list(GET T_SOURCES 0 first)
+    get_filename_component(first ${first} NAME_WE)
+    set(extra test_${T_LABEL}_${first}_extra)
+    add_library(${extra} OBJECT ${T_EXTRA})
+    target_link_libraries(${extra} PUBLIC ${common_libs})
+    target_include_directories(${extra} PRIVATE ${includes})
+    target_compile_definitions(${extra} PRIVATE ${defines})
+    target_compile_options(${extra} PRIVATE ${VZ_TEST_COMPILE_OPTIONS})
+    list(PREPEND common_libs ${extra})
+  endif()
   foreach(src ${T_SOURCES})
     get_filename_component(stem ${src} NAME_WE)
     set(exe test_${T_LABEL}_${stem})
-    add_executable(${exe} ${src} ${T_EXTRA})
-    target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
-    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${T_INCLUDES})
-    target_compile_definitions(${exe} PRIVATE VZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VZ_BIN_DIR="${VZ_BIN_DIR}")
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${common_libs} GTest::gtest_main)
+    target_include_directories(${exe} PRIVATE ${includes})
+    target_compile_definitions(${exe} PRIVATE ${defines})
+    target_compile_options(${exe} PRIVATE ${VZ_TEST_COMPILE_OPTIONS})
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${exe} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
   endforeach()

@@ -25,21 +25,39 @@ cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-status=0
+# The targets run side by side, half as many at a time as there are build jobs (each is one process of
+# up to 2 GB); each one's output goes to findings/<name>.log and is printed when it fails.
+RUNNING_MAX=${VZ_FUZZ_JOBS:-$(( (JOBS + 1) / 2 ))}
+fuzz_one() {
+  local prog=$1 name corpus
+  name=$(basename "$prog")
+  corpus="$BUILD/corpus/$name"
+  mkdir -p "$corpus" "$BUILD/findings/$name"
+  if [ -x "$BUILD/bin/${name}_seeds" ]; then
+    "$BUILD/bin/${name}_seeds" "$corpus" >"$BUILD/findings/$name.log" 2>&1
+  fi
+  if ! "$prog" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=20 \
+      -artifact_prefix="$BUILD/findings/$name/" "$corpus" >>"$BUILD/findings/$name.log" 2>&1; then
+    tail -n 60 "$BUILD/findings/$name.log" >&2
+    echo "fuzz: $name found a fault (see $BUILD/findings/$name)" >&2
+    touch "$BUILD/findings/$name.failed"
+    return 1
+  fi
+  echo "fuzz: $name ran ${SECONDS_EACH}s, no fault"
+}
+
+mkdir -p "$BUILD/findings"
+rm -f "$BUILD"/findings/*.failed
 for prog in "$BUILD"/bin/fuzz_*; do
   name=$(basename "$prog")
   case "$name" in *_seeds) continue ;; esac
   [ -x "$prog" ] || continue
-  corpus="$BUILD/corpus/$name"
-  mkdir -p "$corpus" "$BUILD/findings/$name"
-  if [ -x "$BUILD/bin/${name}_seeds" ]; then
-    "$BUILD/bin/${name}_seeds" "$corpus"
-  fi
-  echo "fuzz: $name for ${SECONDS_EACH}s"
-  if ! "$prog" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=20 \
-      -artifact_prefix="$BUILD/findings/$name/" "$corpus"; then
-    echo "fuzz: $name found a fault (see $BUILD/findings/$name)" >&2
-    status=1
-  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$RUNNING_MAX" ]; do
+    wait -n || true
+  done
+  fuzz_one "$prog" &
 done
-exit $status
+wait
+if compgen -G "$BUILD/findings/*.failed" >/dev/null; then
+  exit 1
+fi

@@ -11,14 +11,16 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 BUILD=${VZ_RUN_BUILD_DIR:-build/run}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF
-cmake --build "$BUILD" -j "$(nproc)"
-
-# The demo quote server is a test peer: it is built in a folder of its own where the tests are
-# configured, and only that program is built there.
-PEERS=${VZ_RUN_PEERS_DIR:-$BUILD-peers}
-cmake -S . -B "$PEERS" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$PEERS" -j "$(nproc)" -t quote_server_demo
+# The demo quote server (a test peer) is built in the same tree, without the tests. The tree is
+# configured only when it is new or these options changed: later changes to the CMake files are
+# picked up by the build itself, and a second start skips the seconds a configure takes.
+CONFIGURE=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF -DVZ_BUILD_PEERS=ON)
+CONFIGURED="$BUILD/.run-configure"
+if [ ! -f "$BUILD/build.ninja" ] || [ "$(cat "$CONFIGURED" 2>/dev/null)" != "${CONFIGURE[*]}" ]; then
+  cmake -S . -B "$BUILD" "${CONFIGURE[@]}"
+  printf '%s' "${CONFIGURE[*]}" >"$CONFIGURED"
+fi
+cmake --build "$BUILD" -j "${VZ_JOBS:-$(nproc)}"
 
 if [ ! -x "$BUILD/bin/Pivotapp" ]; then
   echo "run: the host program is not built yet" >&2
@@ -40,7 +42,7 @@ esac
 
 DEMO_PORT=${VZ_DEMO_QUOTE_PORT:-17400}
 DEMO_OUT=$(mktemp)
-"$PEERS/bin/quote_server_demo" --demo --port "$DEMO_PORT" --varieties config/Data/Dict/varieties.csv >"$DEMO_OUT" &
+"$BUILD/bin/quote_server_demo" --demo --port "$DEMO_PORT" --varieties config/Data/Dict/varieties.csv >"$DEMO_OUT" &
 DEMO_PID=$!
 stop_demo() {
   kill "$DEMO_PID" 2>/dev/null || true

@@ -1,8 +1,12 @@
 // Process start to a painted main window: the host with the shipped configuration, against a program
 // that only starts the window system and paints one window. Each repetition starts a fresh process and
 // stops it with SIGTERM once it says its window is painted; the median of the repetitions is reported.
+// The run command's second start (scripts/run.sh on a built tree: dependency check, no-op build, demo
+// server, host) is measured the same way, against the host started alone.
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +41,8 @@ std::string ConfigCopy() {
 }
 
 // Seconds from spawning `args` until it writes a line holding `marker`; the process is then stopped.
-double TimeToLine(std::vector<std::string> args, const std::string& marker) {
+double TimeToLine(std::vector<std::string> args, const std::string& marker,
+                  const std::vector<std::string>& extraEnv = {}) {
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -50,6 +55,7 @@ double TimeToLine(std::vector<std::string> args, const std::string& marker) {
     const std::string v = *e;
     if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0) envText.push_back(v);
   }
+  envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> env, argv;
   for (auto& v : envText) env.push_back(v.data());
   env.push_back(nullptr);
@@ -82,9 +88,10 @@ double TimeToLine(std::vector<std::string> args, const std::string& marker) {
   return seconds;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args, const std::string& marker) {
+void Measure(benchmark::State& state, const std::vector<std::string>& args, const std::string& marker,
+             const std::vector<std::string>& extraEnv = {}) {
   for (auto _ : state) {
-    const double seconds = TimeToLine(args, marker);
+    const double seconds = TimeToLine(args, marker, extraEnv);
     if (seconds < 0) {
       state.SkipWithError("the program never said its window was painted");
       break;
@@ -97,6 +104,37 @@ void BM_HostStartToPaintedMainWindow(benchmark::State& state) {
   Measure(state, {VZ_BIN_DIR "/Pivotapp", "--config", ConfigCopy()}, "a picture of the main window is in");
 }
 BENCHMARK(BM_HostStartToPaintedMainWindow)
+    ->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A port free on loopback for the run command's demo server, so a terminal already running here is
+// left alone.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  int port = 17400;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+    port = ntohs(addr.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+// The first start builds (and on a new tree configures) what the run command needs; it is not measured.
+void BM_RunCommandSecondStartToPaintedMainWindow(benchmark::State& state) {
+  const std::vector<std::string> args = {"/bin/bash", VZ_SOURCE_DIR "/scripts/run.sh"};
+  const std::vector<std::string> env = {"VZ_DEMO_QUOTE_PORT=" + std::to_string(FreePort())};
+  static const bool warmed = TimeToLine(args, "a picture of the main window is in", env) >= 0;
+  if (!warmed) {
+    state.SkipWithError("the run command's first start never painted the main window");
+    return;
+  }
+  Measure(state, args, "a picture of the main window is in", env);
+}
+BENCHMARK(BM_RunCommandSecondStartToPaintedMainWindow)
     ->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_BareWindowStartToPaint(benchmark::State& state) {
