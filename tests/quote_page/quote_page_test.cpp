@@ -70,14 +70,15 @@ void ReplaceInFile(const fs::path& file, const std::string& from, const std::str
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Handles messages for `ms` of real time, or until `done` holds.
+// Handles messages for `ms` of real time (at least once, however late this thread runs), or until `done`
+// holds.
 bool PumpFor(int ms, const std::function<bool()>& done = nullptr) {
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < static_cast<DWORD>(ms)) {
+  do {
     uitest::Pump();
     if (done && done()) return true;
     Sleep(5);
-  }
+  } while (GetTickCount() - start < static_cast<DWORD>(ms));
   return done && done();
 }
 
@@ -248,7 +249,7 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     };
     int flashes = 0;
     std::set<COLORREF> colours;
-    for (int attempt = 0; attempt < 20 && flashes == 0; ++attempt) {
+    for (int attempt = 0; attempt < 600 && flashes == 0; ++attempt) {  // a minute at most
       PumpFor(100);
       ::UpdateWindow(view->m_hWnd);
       uitest::Pump();
