@@ -6,6 +6,37 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# --stress (first argument): the test stages on a busy machine, to shake out tests that lean on
+# wall-clock time. ctest runs twice as many jobs as there are cores with a CPU hog on every core beside
+# it, each test repeated until it fails, up to VZ_STRESS_REPEAT times (default 1); no fuzz stage.
+STRESS=0
+if [ "${1:-}" = --stress ]; then
+  STRESS=1
+  shift
+fi
+HOGS=()
+stop_hogs() {
+  [ ${#HOGS[@]} -eq 0 ] && return
+  kill "${HOGS[@]}" 2>/dev/null || true
+  wait "${HOGS[@]}" 2>/dev/null || true
+  HOGS=()
+}
+trap stop_hogs EXIT
+# ctest; in the stress mode with the hogs running and the load average told at the end.
+vz_ctest() {
+  [ "$STRESS" = 1 ] || { ctest "$@"; return; }
+  local cores rc=0
+  cores=$(nproc)
+  for _ in $(seq "$cores"); do
+    (while :; do :; done) &
+    HOGS+=($!)
+  done
+  ctest "$@" -j $((2 * cores)) --repeat until-fail:"${VZ_STRESS_REPEAT:-1}" || rc=$?
+  echo "test.sh --stress: ctest exit $rc under load:$(uptime | sed 's/.*load average//')"
+  stop_hogs
+  return $rc
+}
+
 bash scripts/install-deps.sh
 
 BUILD=${VZ_TEST_BUILD_DIR:-build/test}
@@ -22,7 +53,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_erro
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}
 
-ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$JOBS" "$@"
+vz_ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$JOBS" "$@"
 
 # ThreadSanitizer over the threaded libraries (a build folder of its own; only their tests are built,
 # to keep a whole run short). Any report fails the test that made it. Skipped when ctest was asked for
@@ -38,11 +69,11 @@ if [ $# -eq 0 ] && [ "${VZ_SKIP_TSAN:-0}" != 1 ]; then
   [ ${#tsan_targets[@]} -gt 0 ] || { echo "test.sh: no tests for the ThreadSanitizer stage" >&2; exit 1; }
   cmake --build "$TSAN_BUILD" -j "$JOBS" -t "${tsan_targets[@]}"
   TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp} \
-    ctest --test-dir "$TSAN_BUILD" --output-on-failure --no-tests=error -j "$JOBS" -L "$TSAN_LABELS"
+    vz_ctest --test-dir "$TSAN_BUILD" --output-on-failure --no-tests=error -j "$JOBS" -L "$TSAN_LABELS"
 fi
 
 # A short libFuzzer run over every decoder of network bytes (clang build of its own).
 # Skipped when ctest was asked for a subset.
-if [ $# -eq 0 ] && [ "${VZ_SKIP_FUZZ:-0}" != 1 ]; then
+if [ $# -eq 0 ] && [ "$STRESS" = 0 ] && [ "${VZ_SKIP_FUZZ:-0}" != 1 ]; then
   VZ_FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-15} bash scripts/fuzz.sh
 fi

@@ -93,4 +93,16 @@ std::optional<Answer> DemoClient::NextOf(int packId, int timeoutMs) {
   }
 }
 
+std::optional<std::vector<Answer>> DemoClient::ReadToMarker() {
+  const int32_t id = ++marker_;
+  Send(8002, 0, id);
+  std::vector<Answer> before;
+  for (;;) {
+    auto a = Next(60000);
+    if (!a) return std::nullopt;
+    if (a->packId == 8002 && a->answerId == id) return before;
+    before.push_back(std::move(*a));
+  }
+}
+
 }  // namespace demotest

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "WireBytes.h"
 
@@ -27,13 +28,17 @@ class DemoClient {
   bool Connected() const { return fd_ >= 0; }
   void Send(int packId, int32_t wordA, int32_t wordB, const std::string& body = {});
   // The next answer within `timeoutMs`; nothing on time-out, close or a bad frame.
-  std::optional<Answer> Next(int timeoutMs = 5000);
+  std::optional<Answer> Next(int timeoutMs = 30000);
   // The next answer of that type, skipping others.
-  std::optional<Answer> NextOf(int packId, int timeoutMs = 5000);
+  std::optional<Answer> NextOf(int packId, int timeoutMs = 30000);
+  // Sends a heartbeat as a marker and reads up to its answer: the server handles a connection's requests
+  // in order, so every answer to what was sent before is in what this returns. Nothing on a time-out.
+  std::optional<std::vector<Answer>> ReadToMarker();
 
  private:
   bool ReadExact(std::string& out, size_t n, int timeoutMs);
   int fd_ = -1;
+  int32_t marker_ = 900000;
 };
 
 // Little-endian writers for request bodies, and a reader of answer bodies (the caller checks the size).

@@ -31,7 +31,7 @@ class DemoLinkTest : public QuoteLinkTest {
     hq->RegisterMessageWnd(center->GetHWnd());
     hq->SetLoginApp(1);
     hq->StartQuoteConnect(true);
-    const bool up = PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsOnline(QUOTE_SERVER_HISTORY); }, 20000);
+    const bool up = PumpUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR) && hq->IsOnline(QUOTE_SERVER_HISTORY); }, 60000);
     EXPECT_TRUE(up) << DescribeLinks(hq);
     return up ? center : nullptr;
   }

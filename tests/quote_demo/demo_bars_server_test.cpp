@@ -9,6 +9,7 @@
 #include "DemoBars.h"
 #include "DemoClient.h"
 #include "DemoDecoders.h"
+#include "DemoQuiet.h"
 #include "DemoServer.h"
 #include "MultiCompressIf.h"
 
@@ -183,9 +184,7 @@ TEST(DemoBarsServer, TodaysBarsComeWholeThenFromTheNewestOrTheReferenceTime) {
   EXPECT_EQ(resumed.bars.front().nTime, first.bars.front().nTime);
   // Unsubscribed: the pushes stop.
   c.Send(8542, 0x5000, 0, Today(0, 1, 0, 0, 0));
-  while (c.NextOf(8542, 200)) {
-  }
-  EXPECT_FALSE(c.NextOf(8542, 300));
+  demotest::ExpectNoMorePushes(c, demo, 8542);
 }
 
 TEST(DemoBarsServer, MinuteLinesResumeAtTheClientsIndex) {

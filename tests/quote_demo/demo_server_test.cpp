@@ -6,10 +6,12 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "DemoClient.h"
 #include "DemoDecoders.h"
 #include "DemoPackets.h"
+#include "DemoQuiet.h"
 #include "DemoServer.h"
 #include "ListCompressIf.h"
 #include "MultiCompressIf.h"
@@ -17,6 +19,7 @@
 namespace {
 
 using demotest::DemoClient;
+using demotest::ExpectNoMorePushes;
 using demotest::Get32;
 using demotest::V;
 using demotest::Vrq;
@@ -178,7 +181,7 @@ TEST(DemoServer, AListIsAnsweredWholeThenPushedAsChangesUntilCancelled) {
   int pushes = 0;
   std::set<std::string> moved;
   while (pushes < 5) {
-    auto a = c.NextOf(8110, 3000);
+    auto a = c.NextOf(8110);
     ASSERT_TRUE(a) << "after " << pushes << " pushes";
     EXPECT_EQ(a->answerId, 10000);
     EXPECT_EQ(a->body[0], 0);
@@ -196,31 +199,34 @@ TEST(DemoServer, AListIsAnsweredWholeThenPushedAsChangesUntilCancelled) {
   EXPECT_GT(moved.size(), 10u);
 
   c.Send(8110, 0x5000, 10000, List8110(0, 10000, 0, std::string(1, static_cast<char>(113))));
-  // Pushes already on their way may still arrive; then none.
-  while (c.NextOf(8110, 400)) {
-  }
-  EXPECT_FALSE(c.NextOf(8110, 500));
+  ExpectNoMorePushes(c, server, 8110);
 }
 
 TEST(DemoServer, PricesOfAtLeastAHundredContractsChangeWithinAFewSeconds) {
-  qpeer::DemoServer server(Options(500));  // the demo run's rate
+  // The test paces the walk: eight rounds are four seconds at the demo run's rate.
+  qpeer::DemoServer server(Options(3600 * 1000));
   DemoClient c(server.Port());
   int32_t id = 10000;
   for (uint8_t market : {113, 114, 115, 220}) {
     c.Send(8110, 0x5000, id, List8110(1, id, 0, std::string(1, static_cast<char>(market))));
     ++id;
   }
+  auto whole = c.ReadToMarker();  // the four whole lists
+  ASSERT_TRUE(whole);
+  for (int i = 0; i < 8; ++i) server.PushNow();
+  auto pushed = c.ReadToMarker();
+  ASSERT_TRUE(pushed);
+  std::vector<demotest::Answer> answers = std::move(*whole);
+  answers.insert(answers.end(), pushed->begin(), pushed->end());
   std::map<int32_t, std::unique_ptr<Zdx>> decoders;
   std::map<std::string, int32_t> firstLast;
   std::set<std::string> moved;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  while (moved.size() < 100 && std::chrono::steady_clock::now() < deadline) {
-    auto a = c.NextOf(8110, 2000);
-    ASSERT_TRUE(a);
-    auto& zdx = decoders[a->answerId];
+  for (const auto& a : answers) {
+    if (a.packId != 8110) continue;
+    auto& zdx = decoders[a.answerId];
     if (!zdx) zdx = std::make_unique<Zdx>();
     bool full = false;
-    for (auto& [code, r] : Decode8110(*zdx, *a, &full)) {
+    for (auto& [code, r] : Decode8110(*zdx, a, &full)) {
       auto [it, fresh] = firstLast.emplace(code, V(r.nLast));
       if (!fresh && it->second != V(r.nLast)) moved.insert(code);
     }
@@ -239,7 +245,7 @@ TEST(DemoServer, SnapshotsAndCodeSetsArePushedWithTheirAnswerIds) {
   std::set<std::string> snapCodes, setCodes;
   std::map<std::string, std::unique_ptr<Zdx>> decoders;
   for (int i = 0; i < 20; ++i) {
-    auto a = c.NextOf(8111, 3000);
+    auto a = c.NextOf(8111);
     ASSERT_TRUE(a);
     ASSERT_GE(a->body.size(), 4u);
     size_t at = 4;
@@ -263,9 +269,7 @@ TEST(DemoServer, SnapshotsAndCodeSetsArePushedWithTheirAnswerIds) {
   // Unsubscribing the snapshot and sending an empty set end both.
   c.Send(8111, 10000, 1, Codes8111(0, 10000, {{113, "cu2505"}}));
   c.Send(8111, 0x5000, 0, Codes8111(0, 1, {}));
-  while (c.NextOf(8111, 400)) {
-  }
-  EXPECT_FALSE(c.NextOf(8111, 500));
+  ExpectNoMorePushes(c, server, 8111);
 }
 
 TEST(DemoServer, TicksContinueFromTheLastIndexSent) {
@@ -276,7 +280,7 @@ TEST(DemoServer, TicksContinueFromTheLastIndexSent) {
   int runs = 0;
   Zdx zdx;
   while (runs < 6) {
-    auto a = c.NextOf(8544, 3000);
+    auto a = c.NextOf(8544);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->answerId, 20001);
     ASSERT_EQ(Get32(a->body, 0), 1u);
@@ -308,7 +312,7 @@ TEST(DemoServer, StockCodeSetsAreAnsweredThroughTheListCodecAndFreedWhenEmptied)
   Vrq vrq;
   int full = 0, changes = 0;
   for (int i = 0; i < 4; ++i) {
-    auto a = c.NextOf(720, 3000);
+    auto a = c.NextOf(720);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->answerId, 256);
     ASSERT_GE(a->body.size(), 9u);
@@ -332,11 +336,11 @@ TEST(DemoServer, StockCodeSetsAreAnsweredThroughTheListCodecAndFreedWhenEmptied)
   demotest::Put32(empty, 0);
   c.Send(720, 0x5000, 256, empty);
   std::optional<demotest::Answer> a;
-  while ((a = c.NextOf(720, 1000)) && a->body[4] != 2) {
+  while ((a = c.NextOf(720)) && a->body[4] != 2) {
   }
   ASSERT_TRUE(a) << "the stream is freed with reset flag 2";
   EXPECT_EQ(Get32(a->body, 0), 256u);
-  EXPECT_FALSE(c.NextOf(720, 500));
+  ExpectNoMorePushes(c, server, 720);
 }
 
 TEST(DemoServer, ANewLogonDropsTheConnectionsSubscriptions) {
@@ -346,9 +350,7 @@ TEST(DemoServer, ANewLogonDropsTheConnectionsSubscriptions) {
   ASSERT_TRUE(c.NextOf(8110));
   c.Send(8001, 0x1234, 0, std::string(85, '\0'));
   ASSERT_TRUE(c.NextOf(8001));
-  while (c.NextOf(8110, 400)) {
-  }
-  EXPECT_FALSE(c.NextOf(8110, 500));
+  ExpectNoMorePushes(c, server, 8110);
 }
 
 TEST(DemoServer, HostileRequestsAreIgnoredAndTheServerGoesOn) {

@@ -58,7 +58,7 @@ TEST_F(MarketcoreDemoBarsTest, ChartHistoryOfDaysAndWeeksIsTheDemosOwn) {
     const CodePeriod cp(113, c.period, "au2505");
     QuoteCenterKline::GetInstance()->RequestKlineData(0x30000200 + c.period, cp, c.count);
     std::vector<tagQuoteKLine> bars;
-    ASSERT_TRUE(PumpUntil([&] { return center->GetKLineData(bars, cp) && bars.size() >= c.count; }, 10000))
+    ASSERT_TRUE(PumpUntil([&] { return center->GetKLineData(bars, cp) && bars.size() >= c.count; }, 60000))
         << bars.size() << " bars";
     const std::vector<qpeer::DemoBar> want = qpeer::DemoHistory(ref, at, c.period, 0, c.count);
     ASSERT_EQ(want.size(), c.count);
@@ -92,7 +92,7 @@ TEST_F(MarketcoreDemoBarsTest, TodaysBarsAndTheMinuteLineArriveAndMoveWithTheWal
     center->GetKLineData(bars, hours);
     center->GetKLineData_T(today, hours);
     return bars.size() > history.size() && !today.empty();
-  }, 10000)) << bars.size() << " bars, " << today.size() << " of today";
+  }, 60000)) << bars.size() << " bars, " << today.size() << " of today";
   for (size_t i = 0; i < history.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(static_cast<uint32_t>(bars[i].date), history[i].time);
@@ -113,7 +113,7 @@ TEST_F(MarketcoreDemoBarsTest, TodaysBarsAndTheMinuteLineArriveAndMoveWithTheWal
   EXPECT_TRUE(PumpUntil([&] {
     center->GetMLineData(minutes, MarketCode(113, "rb2505"));
     return minutes.size() > firstCount || minutes.back().volume > firstVolume;
-  }, 10000));
+  }, 60000));
   uint64_t volume = 0;
   for (const tagQuoteKLine& b : minutes) {
     EXPECT_GT(b.low, 0.0f);
@@ -134,7 +134,7 @@ TEST_F(MarketcoreDemoBarsTest, ATrendLineOfAPastDayFills) {
   const MarketCode code(113, "au2505");
   ASSERT_NE(center->RequestTrendLine(0x30000500, code, 20261215, 0), 0);
   std::vector<tagQuoteKLine> bars;
-  ASSERT_TRUE(PumpUntil([&] { return center->GetTrendLine(bars, code, 20261215) && !bars.empty(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return center->GetTrendLine(bars, code, 20261215) && !bars.empty(); }, 60000));
   int32_t prevClose = 0, prevSettle = 0;
   const std::vector<qpeer::DemoBar> want = qpeer::DemoTrendBars(ref, at, 20261215, prevClose, prevSettle);
   ASSERT_EQ(bars.size(), want.size());

@@ -87,7 +87,7 @@ class MarketcoreDemoScaleTest : public qtest::DemoLinkTest {
     std::string md5;  // hexadecimal text
     for (wchar_t ch : info->GetBaseInfoMd5Fut()) md5 += static_cast<char>(ch);
     center->RequestQuote8109(QUOTE_SERVER_DERURIR, md5.c_str(), 1);
-    const bool up = PumpUntil([&] { return !info->GetBaseInfoMd5Fut().empty(); }, 10000);
+    const bool up = PumpUntil([&] { return !info->GetBaseInfoMd5Fut().empty(); }, 60000);
     EXPECT_TRUE(up) << "no futures market unit";
     return up ? center : nullptr;
   }
@@ -144,7 +144,7 @@ TEST_F(MarketcoreDemoScaleTest, QuoteRecordsShowPricesInTheirOwnMagnitude) {
       if (!s || !s->snapshot || s->snapshot->last <= 0) return false;
     }
     return true;
-  }, 10000));
+  }, 60000));
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     const StockInfo* s = center->GetStock(MarketCode(c.market, c.code));
@@ -180,7 +180,7 @@ TEST_F(MarketcoreDemoScaleTest, ChartBarsShowPricesInTheirOwnMagnitude) {
     QuoteCenterKline::GetInstance()->RequestKlineData(++requester, days, 20);
     const std::vector<qpeer::DemoBar> want = qpeer::DemoHistory(Reference(), at, 7, 0, 20);
     std::vector<tagQuoteKLine> bars;
-    ASSERT_TRUE(PumpUntil([&] { return center->GetKLineData(bars, days) && bars.size() >= want.size(); }, 10000))
+    ASSERT_TRUE(PumpUntil([&] { return center->GetKLineData(bars, days) && bars.size() >= want.size(); }, 60000))
         << bars.size() << " bars";
     for (size_t i = 0; i < want.size(); ++i) {
       EXPECT_FLOAT_EQ(bars[i].close, static_cast<float>(want[i].close / scale)) << i;
@@ -190,7 +190,7 @@ TEST_F(MarketcoreDemoScaleTest, ChartBarsShowPricesInTheirOwnMagnitude) {
     const CodePeriod hours(c.market, 5, c.code);
     QuoteCenterKline::GetInstance()->RequestKlineData(++requester, hours, 50);
     std::vector<tagQuoteKLine> today;
-    ASSERT_TRUE(PumpUntil([&] { return center->GetKLineData_T(today, hours) && !today.empty(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return center->GetKLineData_T(today, hours) && !today.empty(); }, 60000));
     for (const tagQuoteKLine& b : today) {
       if (b.volume == 0) continue;
       ExpectWithinLimits(b.close, c);
@@ -200,7 +200,7 @@ TEST_F(MarketcoreDemoScaleTest, ChartBarsShowPricesInTheirOwnMagnitude) {
     const MarketCode code(c.market, c.code);
     QuoteCenterKline::GetInstance()->RequestKlineData(++requester, CodePeriod(c.market, 0, c.code), 0);
     std::vector<tagQuoteKLine> minutes;
-    ASSERT_TRUE(PumpUntil([&] { return center->GetMLineData(minutes, code) && !minutes.empty(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return center->GetMLineData(minutes, code) && !minutes.empty(); }, 60000));
     for (const tagQuoteKLine& b : minutes) {
       if (b.volume == 0) continue;
       ExpectWithinLimits(b.close, c);
@@ -210,7 +210,7 @@ TEST_F(MarketcoreDemoScaleTest, ChartBarsShowPricesInTheirOwnMagnitude) {
     // A past day's trend line carries its own decimals.
     ASSERT_NE(center->RequestTrendLine(++requester, code, 20261215, 0), 0u);
     std::vector<tagQuoteKLine> trend;
-    ASSERT_TRUE(PumpUntil([&] { return center->GetTrendLine(trend, code, 20261215) && !trend.empty(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return center->GetTrendLine(trend, code, 20261215) && !trend.empty(); }, 60000));
     int32_t prevClose = 0, prevSettle = 0;
     const std::vector<qpeer::DemoBar> line = qpeer::DemoTrendBars(Reference(), at, 20261215, prevClose, prevSettle);
     ASSERT_EQ(trend.size(), line.size());

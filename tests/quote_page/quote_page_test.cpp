@@ -70,14 +70,15 @@ void ReplaceInFile(const fs::path& file, const std::string& from, const std::str
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Handles messages for `ms` of real time, or until `done` holds.
+// Handles messages for `ms` of real time (at least once, however late this thread runs), or until `done`
+// holds.
 bool PumpFor(int ms, const std::function<bool()>& done = nullptr) {
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < static_cast<DWORD>(ms)) {
+  do {
     uitest::Pump();
     if (done && done()) return true;
     Sleep(5);
-  }
+  } while (GetTickCount() - start < static_cast<DWORD>(ms));
   return done && done();
 }
 
@@ -163,11 +164,11 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     // The host's start-up login: with no login dialog in the build the quote links start as the guest.
     EXPECT_EQ(pivotapp::RunStartUpLogon(frame->m_hWnd), pivotapp::StartUpLogon::kGuest);
     HqModule* hq = HqModule::GetInstance();
-    ASSERT_TRUE(PumpFor(20000, [&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); })) << "the demo server logs the links on";
+    ASSERT_TRUE(PumpFor(60000, [&] { return hq->IsLogin(QUOTE_SERVER_DERURIR); })) << "the demo server logs the links on";
 
     // The page's own list, the main contracts, fills once the links are logged on, with nothing else done.
     int priced = 0;
-    EXPECT_TRUE(PumpFor(20000, [&] {
+    EXPECT_TRUE(PumpFor(60000, [&] {
       int column = -1;
       for (size_t c = 0; c < list->Columns().size(); ++c)
         if (list->Columns()[c].id == 3) column = static_cast<int>(c);
@@ -193,7 +194,8 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       if (list->Columns()[c].id == 3) lastColumn = static_cast<int>(c);
     ASSERT_GT(lastColumn, 0);
 
-    // Within five seconds of the first prices, at least a hundred rows show a price that changed.
+    // After the first prices, at least a hundred rows show a price that changed (a few seconds at the demo's
+    // rate; the deadline only allows for a busy machine).
     std::map<std::string, CString> first;
     std::set<std::string> moved;
     auto look = [&] {
@@ -208,8 +210,8 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       }
       return moved.size() >= 100;
     };
-    ASSERT_TRUE(PumpFor(20000, [&] { return !first.empty() || (look(), !first.empty()); })) << "no prices arrived";
-    EXPECT_TRUE(PumpFor(5000, look)) << moved.size() << " of " << first.size() << " rows moved";
+    ASSERT_TRUE(PumpFor(60000, [&] { return !first.empty() || (look(), !first.empty()); })) << "no prices arrived";
+    EXPECT_TRUE(PumpFor(60000, look)) << moved.size() << " of " << first.size() << " rows moved";
     EXPECT_GE(grid->GetRowCount(), 101);
 
     // Prices are scaled by each variety's own decimals, which the futures market description (asked for
@@ -218,7 +220,7 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     const std::map<std::string, std::pair<double, double>> magnitudes = {
         {"rb", {1000, 10000}}, {"cu", {10000, 200000}}, {"au", {100, 1000}}};
     std::map<std::string, double> seen;
-    ASSERT_TRUE(PumpFor(10000, [&] {
+    ASSERT_TRUE(PumpFor(60000, [&] {
       const int rows = static_cast<int>(list->RowIndex().size());
       for (int r = 0; r < rows; ++r) {
         const std::string code = win::WideToMultiByte(list->CellText(r, 1).GetString(), CP_UTF8);
@@ -247,7 +249,7 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     };
     int flashes = 0;
     std::set<COLORREF> colours;
-    for (int attempt = 0; attempt < 20 && flashes == 0; ++attempt) {
+    for (int attempt = 0; attempt < 600 && flashes == 0; ++attempt) {  // a minute at most
       PumpFor(100);
       ::UpdateWindow(view->m_hWnd);
       uitest::Pump();

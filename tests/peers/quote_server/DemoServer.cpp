@@ -403,14 +403,19 @@ void DemoServer::PushLoop() {
       std::unique_lock lock(stopMutex_);
       if (stopCv_.wait_until(lock, next, [&] { return stop_; })) return;
     }
-    Outgoing out;
-    {
-      std::lock_guard lock(m_);
-      PushRound(out);
-    }
-    for (auto& [session, bytes] : out) session->Send(bytes);
-    ++rounds_;
+    PushNow();
   }
+}
+
+void DemoServer::PushNow() {
+  std::lock_guard serial(pushMutex_);  // rounds are sent in the order they were built
+  Outgoing out;
+  {
+    std::lock_guard lock(m_);
+    PushRound(out);
+  }
+  for (auto& [session, bytes] : out) session->Send(bytes);
+  ++rounds_;
 }
 
 void DemoServer::PushRound(Outgoing& out) {

@@ -46,8 +46,10 @@ class DemoServer {
 
   uint16_t Port() { return scripted_->Port(); }
   size_t InstrumentCount() const { return instruments_; }
-  // Push rounds done so far (each after one walk step).
+  // Push rounds done so far (each after one walk step); a round's packets are sent before it is counted.
   uint64_t Rounds() const { return rounds_; }
+  // One walk step and push round now, beside the timed ones (a test that counts steps gives a long pushMs).
+  void PushNow();
   std::vector<Request> Requests() { return scripted_->Requests(); }
 
  private:
@@ -120,6 +122,7 @@ class DemoServer {
   std::unique_ptr<ScriptedServer> scripted_;
   ScriptedServer* script_ = nullptr;  // the same server; readers use it while scripted_ is being reset
   std::atomic<uint64_t> rounds_{0};
+  std::mutex pushMutex_;
   std::mutex stopMutex_;
   std::condition_variable stopCv_;
   bool stop_ = false;

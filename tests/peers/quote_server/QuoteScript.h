@@ -57,7 +57,7 @@ class ScriptedServer {
   std::vector<Request> Requests() { return server_.Requests(); }
   // The requests of one packet type, in arrival order.
   std::vector<Request> RequestsOf(int packId);
-  bool WaitRequestOf(int packId, size_t n = 1, int timeoutMs = 10000);
+  bool WaitRequestOf(int packId, size_t n = 1, int timeoutMs = 60000);
   // Answers one request from the script (a server that takes over OnRequest falls back to this).
   void Answer(Session& s, const Request& r);
 

@@ -315,7 +315,7 @@ size_t QuoteServer::Connections() {
 std::shared_ptr<Session> QuoteServer::LastSession() {
   // A client may learn of its connection before this side has accepted it.
   std::unique_lock lock(m_);
-  cv_.wait_for(lock, std::chrono::seconds(10), [&] { return !sessions_.empty(); });
+  cv_.wait_for(lock, std::chrono::seconds(60), [&] { return !sessions_.empty(); });
   return sessions_.empty() ? nullptr : sessions_.back();
 }
 

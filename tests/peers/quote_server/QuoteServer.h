@@ -88,8 +88,8 @@ class QuoteServer {
   void SetSwitchMode(bool on) { switchMode_ = on; }
 
   // Waits (real time, bounded) until n requests / n connections were seen.
-  bool WaitRequests(size_t n, int timeoutMs = 10000);
-  bool WaitConnections(size_t n, int timeoutMs = 10000);
+  bool WaitRequests(size_t n, int timeoutMs = 60000);
+  bool WaitConnections(size_t n, int timeoutMs = 60000);
   std::vector<Request> Requests();
   size_t Connections();
   // The newest connection; waits (bounded) for the first one.

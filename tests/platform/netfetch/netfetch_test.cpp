@@ -362,7 +362,7 @@ TEST_F(NetfetchTest, ProxiesCarryTheTransferWithCredentials) {
     }
     // The proxy notes its visit after it answered, so a fast client may be done first.
     auto visits = proxy.Visits();
-    for (int i = 0; i < 500 && visits.empty(); ++i) {
+    for (int i = 0; i < 6000 && visits.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       visits = proxy.Visits();
     }

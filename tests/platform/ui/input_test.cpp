@@ -139,7 +139,7 @@ TEST_F(Input, MouseHoverComesOnceAfterTheMouseRests) {
   QMouseEvent move(QEvent::MouseMove, QPointF(41, 45), QPointF(141, 95), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(Widget(top), &move);
   Log().clear();
-  for (int i = 0; i < 20 && Only({WM_MOUSEHOVER}).empty(); ++i) {
+  for (int i = 0; i < 6000 && Only({WM_MOUSEHOVER}).empty(); ++i) {  // a minute at most
     QTest::qWait(10);
     Pump();
   }

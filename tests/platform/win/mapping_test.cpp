@@ -179,7 +179,7 @@ class TwoProcesses : public ::testing::Test {
     ASSERT_TRUE(mapping_ && mutex_ && ready_ && go_);
     view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
     ASSERT_NE(view_, nullptr);
-    ASSERT_EQ(WaitForSingleObject(mutex_, 100), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(mutex_, 60000), WAIT_OBJECT_0);
     std::strcpy(view_, "ping");
     ASSERT_TRUE(ReleaseMutex(mutex_));
   }
@@ -246,7 +246,7 @@ TEST_F(TwoProcesses, AHolderThatDiedLeavesTheMutexAbandoned) {
   kill(pid_, SIGKILL);
   EXPECT_EQ(Join(), -SIGKILL);
 
-  EXPECT_EQ(WaitForSingleObject(mutex_, 100), WAIT_ABANDONED_0);  // and it is ours now
+  EXPECT_EQ(WaitForSingleObject(mutex_, 60000), WAIT_ABANDONED_0);  // and it is ours now
   EXPECT_STREQ(view_, "pong:ping");
   EXPECT_TRUE(ReleaseMutex(mutex_));
   EXPECT_EQ(WaitForSingleObject(mutex_, 0), WAIT_OBJECT_0);

@@ -100,7 +100,7 @@ class OwnerWindow : public CMessageTarget {
 };
 
 // Handles the test thread's messages until `pred` holds or `ms` of real time passed.
-inline bool PumpUntil(const std::function<bool()>& pred, int ms = 10000) {
+inline bool PumpUntil(const std::function<bool()>& pred, int ms = 60000) {
   if (pred()) return true;
   const DWORD self = GetCurrentThreadId();
   std::mutex m;
@@ -125,8 +125,15 @@ inline bool PumpUntil(const std::function<bool()>& pred, int ms = 10000) {
   return ok || pred();
 }
 
-// Handles what is already queued (and what arrives within a short real-time grace) without a condition.
+// Handles everything already queued, however long that takes (a marker posted now comes out after it),
+// then what arrives within a short real-time grace.
 inline void PumpPending(int graceMs = 200) {
+  constexpr UINT kQueuedMarker = WM_APP + 0x3F31;
+  if (PostThreadMessage(GetCurrentThreadId(), kQueuedMarker, 0, 0)) {
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0 && !(msg.hwnd == nullptr && msg.message == kQueuedMarker))
+      DispatchMessage(&msg);
+  }
   PumpUntil([] { return false; }, graceMs);
 }
 

@@ -352,7 +352,7 @@ TEST_F(LogTest, EmptiedWhenPastTenMiB) {
 // replaceable clock), at once with an error line, when enough of them wait, and when the file closes.
 TEST_F(LogTest, WaitingLinesReachTheFileInTime) {
   auto eventually = [](const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();
   };

@@ -52,11 +52,24 @@ TEST_F(TickwireTest, AnswersWithoutAWindowAreNotKept) {
     trans->RegisterWindow(gone);
   }  // destroyed while still registered
   EXPECT_FALSE(IsWindow(gone));
+  // The store numbers every answer it takes: a probe's id tells how many the engine published since the
+  // last probe (probes are taken back at once).
+  int mark = before;
+  int published = 0;
+  const auto publishedAtLeast = [&](int n) {
+    return PumpUntil([&] {
+      const int id = trans->PutAnswer(new RET_QUOTE_CONNECT_INFO);
+      trans->GetAnswer(nullptr, id);
+      published += id - mark - 1;
+      mark = id;
+      return published >= n;
+    });
+  };
   session->Send(qpeer::Packet(1, "one") + qpeer::Packet(2, "two") + qpeer::Packet(3, "three"));
-  PumpPending();
+  ASSERT_TRUE(publishedAtLeast(3));
   trans->RegisterWindow(nullptr);
   session->Send(qpeer::Packet(4, "four"));
-  PumpPending();
+  ASSERT_TRUE(publishedAtLeast(4));
   trans->RegisterWindow(owner->m_hWnd);
   session->Send(qpeer::Packet(5, "five"));
   ASSERT_TRUE(WaitData(1));

@@ -182,7 +182,7 @@ uint16_t FreePort() {
 
 // Waits (real time, bounded) until something listens on the port.
 bool WaitListening(uint16_t port) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;

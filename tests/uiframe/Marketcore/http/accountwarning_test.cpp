@@ -130,7 +130,7 @@ class AccountWarningTest : public mctest::HttpPeerTest {
   static std::wstring Url(const std::string& path) { return mctest::Wide(peer->Url(path)); }
 
   template <class Pred>
-  static bool PumpFor(Pred done, int ms = 10000) {
+  static bool PumpFor(Pred done, int ms = 60000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     MSG msg;
     while (!done() && std::chrono::steady_clock::now() < end) {
@@ -218,8 +218,8 @@ TEST_F(AccountWarningTest, CardAndAccountRulesDecideWhatIsQueued) {
     AccountWarningInterface* service = AccountWarningInterface::GetInstance();
     const size_t logged = peer->RequestCount("/card");
     service->RequestAccountWarningInfo(0);
-    ASSERT_TRUE(peer->WaitForRequests("/card", logged + 2, std::chrono::seconds(10)));
-    PumpFor([&] { return false; }, 300);  // let all three answers arrive
+    ASSERT_TRUE(peer->WaitForRequests("/card", logged + 2, std::chrono::seconds(60)));
+    ASSERT_TRUE(PumpFor([&] { return service->PendingAnswers() <= 0; }, 60000));  // all three answers in
     EXPECT_EQ(shown_.kinds, c.shown);
     EXPECT_EQ(service->mobileTail, L"");  // seven digits left: no tail
     EXPECT_FALSE(service->lostContact);
@@ -233,7 +233,7 @@ TEST_F(AccountWarningTest, FailuresCountAsAnswersAndMissingFactoryOrDialogOpsSto
   env_->m_pDuidlgFactory = nullptr;
   AccountWarningInterface* service = AccountWarningInterface::GetInstance();
   service->RequestAccountWarningInfo(0);
-  PumpFor([&] { return false; }, 500);
+  ASSERT_TRUE(PumpFor([&] { return service->PendingAnswers() <= 0; }, 60000));
   EXPECT_TRUE(shown_.kinds.empty());
   EXPECT_EQ(service->WarningsToShow(), (std::vector<int32_t>{1, 2}));  // kept when showing stops
 
@@ -242,7 +242,7 @@ TEST_F(AccountWarningTest, FailuresCountAsAnswersAndMissingFactoryOrDialogOpsSto
   SetDuiDialogOps({});
   account_ = L"acct-nohooks";
   service->RequestAccountWarningInfo(0);
-  PumpFor([&] { return false; }, 500);
+  ASSERT_TRUE(PumpFor([&] { return service->PendingAnswers() <= 0; }, 60000));
   EXPECT_TRUE(shown_.kinds.empty());
   EXPECT_EQ(factory_->asked, 0);
   EXPECT_EQ(service->WarningsToShow(), (std::vector<int32_t>{1, 2}));
@@ -258,7 +258,7 @@ TEST_F(AccountWarningTest, EventRequests) {
   peer->Script("/dot", {200, "{\"msg\":\"ok\",\"status\":1}", "application/json", {}});
   AccountWarningInterface* service = AccountWarningInterface::GetInstance();
   service->ReqAccountDot("warning.close", "1", "");
-  ASSERT_TRUE(peer->WaitForRequests("/dot", 1, std::chrono::seconds(10)));
+  ASSERT_TRUE(peer->WaitForRequests("/dot", 1, std::chrono::seconds(60)));
   std::string body = Body(peer->Recorded("/dot").back(), "Hq8rWx2LmT5vNc7K");
   EXPECT_NE(body.find("\"account\":\"8801234\""), std::string::npos);
   EXPECT_NE(body.find("\"token\":\"tok-1\""), std::string::npos);
@@ -268,7 +268,7 @@ TEST_F(AccountWarningTest, EventRequests) {
   account_.clear();
   service->ReqAccountDot("ignored", "0", "");  // no account: nothing sent
   service->ReqDataLog("risk.confirm", "1", "2024-03-10 09:00:00");
-  ASSERT_TRUE(peer->WaitForRequests("/dot", 2, std::chrono::seconds(10)));
+  ASSERT_TRUE(peer->WaitForRequests("/dot", 2, std::chrono::seconds(60)));
   body = Body(peer->Recorded("/dot").back(), "Hq8rWx2LmT5vNc7K");
   EXPECT_EQ(body,
             "{\"account\":\"\",\"userId\":\"\",\"deviceId\":\"install-1\",\"appVersion\":\"5.2.118\","

@@ -80,8 +80,8 @@ TEST_F(ApmTest, B_ATickPostsTheBusinessBatchThenTheTcpBatchEnciphered) {
   ApmRecordQueue::GetInstance()->AddBusinessTcpRecord(WideToGbk(L"解析Json数据失败！"), -1, account, "10.0.0.8", 7000);
   Tick();
   ASSERT_EQ(ApmInterface::GetInstance()->TransferCount(), 2u);
-  ASSERT_TRUE(peer->WaitForRequests("/api/tcpmon", 1, std::chrono::seconds(10)));
-  ASSERT_TRUE(peer->WaitForRequests("/api/biztcpmon", 1, std::chrono::seconds(10)));
+  ASSERT_TRUE(peer->WaitForRequests("/api/tcpmon", 1, std::chrono::seconds(60)));
+  ASSERT_TRUE(peer->WaitForRequests("/api/biztcpmon", 1, std::chrono::seconds(60)));
   PumpUntil([] { return ApmInterface::GetInstance()->PendingCount() == 0; });
   EXPECT_EQ(ApmInterface::NextRequestId(), 1026);  // 1024 business, 1025 TCP
 
@@ -139,7 +139,7 @@ TEST_F(ApmTest, C_AFailedUploadIsDroppedAndItsTransferReused) {
   ApmRecordQueue::GetInstance()->AddTcpRecord("again", 2, "", "", 0);
   const size_t before = peer->RequestCount("/api/tcpmon");
   ApmInterface::GetInstance()->UploadTcpRecords();
-  ASSERT_TRUE(peer->WaitForRequests("/api/tcpmon", before + 1, std::chrono::seconds(10)));
+  ASSERT_TRUE(peer->WaitForRequests("/api/tcpmon", before + 1, std::chrono::seconds(60)));
   PumpUntil([&] { return apm->PendingCount() == 0; });
   EXPECT_EQ(apm->TransferCount(), transfers);  // no new transfer object
   const QvApm::MonitorMessage message = Decode(peer->Recorded("/api/tcpmon").back().body, "VzApmTestKey0001");
@@ -158,7 +158,7 @@ TEST_F(ApmTest, D_TheQueueAndOneUploadBodyAreBounded) {
   EXPECT_EQ(queue->DroppedRecords(), dropped + 2);
   const size_t before = peer->RequestCount("/api/biztcpmon");
   ApmInterface::GetInstance()->UploadBusinessTcpRecords();
-  ASSERT_TRUE(peer->WaitForRequests("/api/biztcpmon", before + 1, std::chrono::seconds(10)));
+  ASSERT_TRUE(peer->WaitForRequests("/api/biztcpmon", before + 1, std::chrono::seconds(60)));
   PumpUntil([] { return ApmInterface::GetInstance()->PendingCount() == 0; });
   const QvApm::MonitorMessage message = Decode(peer->Recorded("/api/biztcpmon").back().body, "VzApmUploadKey01");
   ASSERT_EQ(message.business_tcp_records_size(), 2);

@@ -182,7 +182,8 @@ TEST_F(AsyncHttpTest, WaitForEndTakesTheNormalEndPath) {
   EXPECT_EQ(c.calls, 0);  // the queued completion is dropped
 
   Recorder m;
-  ASSERT_EQ(m.StartForManual(Url("/slow?ms=300").c_str()), 1);
+  // Long enough to be still running when looked at, however busy the machine.
+  ASSERT_EQ(m.StartForManual(Url("/slow?ms=3000").c_str()), 1);
   EXPECT_EQ(m.WaitForEnd(20), 0);
   EXPECT_EQ(m.IsRunning(), 1);
   EXPECT_EQ(m.WaitForEnd(0xFFFFFFFFu), 1);

@@ -35,10 +35,10 @@ std::map<std::string, std::string> Query(const std::string& raw) {
   return out;
 }
 
-// Runs this thread's messages until `done` or five seconds.
+// Runs this thread's messages until `done` or a minute.
 template <class Pred>
 bool PumpUntil(Pred done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     MSG m;
@@ -79,7 +79,7 @@ class CustomPeriodTest : public mctest::HttpPeerSuite<KLineTest> {
     const size_t before = peer->RequestCount(path_);
     const size_t told = Notices(10001);
     K()->RequestCustomPeriodKLine(key, count);
-    EXPECT_TRUE(peer->WaitForRequests(path_, before + 1, std::chrono::seconds(5)));
+    EXPECT_TRUE(peer->WaitForRequests(path_, before + 1, std::chrono::seconds(60)));
     EXPECT_TRUE(PumpUntil([&] { return Notices(10001) > told && K()->HttpRequestsPendingForTest() == 0; }));
     const auto recorded = peer->Recorded(path_);
     return recorded.empty() ? std::map<std::string, std::string>{} : Query(recorded.back().query);

@@ -104,7 +104,7 @@ TEST_F(LinksTest, EveryLinkConnectsAndLogsOn) {
   EXPECT_TRUE(fut->RequestsOf(8109).empty());
   ASSERT_TRUE(hist->WaitRequestOf(1006));
   EXPECT_EQ(hist->RequestsOf(1006)[0].body.size(), 150u);
-  EXPECT_TRUE(PumpUntil([&] { return TradeLogText().find("history inner ip ") != std::string::npos; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return TradeLogText().find("history inner ip ") != std::string::npos; }, 60000));
   // Without a passport token the code dictionary registers as the guest, and got its answer 188.
   EXPECT_EQ(center->dictUser, "guest");
   EXPECT_EQ(center->dictAnswers, std::vector<int>{188});
@@ -199,7 +199,7 @@ TEST_F(LinksTest, HungConnectMovesTwoPlacesDownTheList) {
   PumpPending(50);
   EXPECT_EQ(linkOf(4).state, 1);  // not yet: more than 3000 ms are needed
   Clock().Advance(1000);
-  ASSERT_TRUE(PumpUntil([&] { return linkOf(4).index == 2; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return linkOf(4).index == 2; }, 60000));
   ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
   EXPECT_EQ(linkOf(4).port, quote->Port());
 }
@@ -226,7 +226,7 @@ TEST_F(LinksTest, SwitchBitAsksForTheServerListOnceAMinute) {
   const auto reqs = list.RequestsOf(2501);
   EXPECT_EQ(reqs[0].wordB, 1);  // normal list first, then the gray list
   EXPECT_EQ(reqs[1].wordB, 2);
-  EXPECT_TRUE(PumpUntil([&] { return hq->IsDelayServer(); }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return hq->IsDelayServer(); }, 60000));
   EXPECT_EQ(hq->GetUserISPType(), 3);
   EXPECT_NE(TradeLogText().find("[HqModule]neipan server needed switch"), std::string::npos);
   EXPECT_NE(TradeLogText().find("[HqModule] 2501 return delay server"), std::string::npos);
@@ -262,7 +262,7 @@ TEST_F(LinksTest, AnswersOfAnOldConnectionAreDropped) {
   // The same on link 4 is taken: its serial is not compared.
   post(QUOTE_SERVER_NEIPAN, serial - 1);
   post(QUOTE_SERVER_DERURIR, serial);
-  ASSERT_TRUE(PumpUntil([&] { return count8110() == 2; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return count8110() == 2; }, 60000));
 }
 
 TEST_F(LinksTest, AChangedServerListRestartsEveryLink) {
@@ -379,7 +379,7 @@ TEST_F(LinksTest, HostileAnswersAreDroppedAndTheLinksStayUp) {
   EXPECT_EQ(log.find("answer 8109 of link 5 dropped"), log.rfind("answer 8109 of link 5 dropped"));
   // A sound answer after them is still taken.
   fut->Server().Push(qpeer::Packet(8535, qpeer::Body8535(600, {"e"})));
-  EXPECT_TRUE(PumpUntil([&] { return center->zdx[QUOTE_SERVER_DERURIR] == 600; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return center->zdx[QUOTE_SERVER_DERURIR] == 600; }, 60000));
   EXPECT_EQ(quote->Server().Connections(), 1u);
   EXPECT_EQ(fut->Server().Connections(), 1u);
 }

@@ -25,7 +25,7 @@ class OptionContractTest : public mctest::HttpPeerTest {
   }
   // Runs the loop until everything queued so far, and the peer's answers, are through.
   void Settle(const std::string& path, size_t requests) {
-    ASSERT_TRUE(peer->WaitForRequests(path, requests, std::chrono::seconds(10)));
+    ASSERT_TRUE(peer->WaitForRequests(path, requests, std::chrono::seconds(60)));
     for (int i = 0; i < 20; ++i) mctest::Drain();
   }
   std::vector<std::pair<long, unsigned>> posted_;

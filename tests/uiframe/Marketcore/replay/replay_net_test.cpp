@@ -201,7 +201,7 @@ TEST_F(ReplayNet, ThePoolIsCappedAndReleasedWithTransfersInFlight) {
   EXPECT_NE(net->RequestGetMarketReplayFile(2, kRb, D + 1), 0);
   EXPECT_EQ(net->RequestGetMarketReplayFile(3, kRb, D + 2), 0);
   EXPECT_EQ(net->BusyCount(), 2u);
-  EXPECT_TRUE(peer_->WaitForRequests("/drip", 2, std::chrono::seconds(10)));
+  EXPECT_TRUE(peer_->WaitForRequests("/drip", 2, std::chrono::seconds(60)));
   // Released while both run: their transfers stop, nobody is told, nothing leaks.
   MarketReplayNet::ReleaseInstance();
   mctest::Drain();

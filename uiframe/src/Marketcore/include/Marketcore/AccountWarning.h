@@ -57,6 +57,8 @@ class AccountWarningInterface {
   // For tests: the warning kinds waiting to be shown and the last request id.
   const std::vector<int32_t>& WarningsToShow() const { return warningsToShow; }
   int32_t LastRequestId() const { return requestCounter; }
+  // For tests: status answers still awaited since the last check began (none left once the warnings were shown).
+  int32_t PendingAnswers() const { return pendingAnswers; }
 
   static AccountWarningInterface* m_pInstance;
 
