@@ -134,6 +134,22 @@ TEST_F(MineServersTest, AMissingUserCopyIsFilledFromTheInstallationAtStart) {
   EXPECT_EQ(M()->List(false).serAddr.at(0).name, "U") << "an existing user copy is never overwritten";
 }
 
+// A first start with the shipped installation copies: both load (no failure line) and list no server.
+TEST_F(MineServersTest, TheShippedSkeletonsLoadQuietly) {
+  for (const wchar_t* name : {Normal(), Level2()}) {
+    std::ifstream in(std::filesystem::path(VZ_SOURCE_DIR) / "config/Template/free" / win::WideToMultiByte(name, CP_UTF8),
+                     std::ios::binary);
+    ASSERT_TRUE(in) << win::WideToMultiByte(name, CP_UTF8);
+    WriteProgram(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_TRUE(M()->List(false).serAddr.empty());
+  EXPECT_TRUE(M()->List(true).serAddr.empty());
+  EXPECT_TRUE(UserExists(Normal()));
+  std::ifstream log(win::ToNativePath(CTradeLog::GetInstance()->CurrentPath()), std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
+}
+
 TEST_F(MineServersTest, HostileSkeletonsAreCapped) {
   std::vector<Host> hosts;
   for (int i = 0; i < 400; ++i) hosts.push_back({"H" + std::to_string(i), "1:192.0.2.1:80;"});
