@@ -4,6 +4,7 @@
 
 #include "InfoServerFixture.h"
 #include "Marketcore/MarketInfoV2.h"
+#include "win/codepage.h"
 
 namespace infotest {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(MineServersTest, TheShippedSkeletonsLoadQuietly) {
   EXPECT_TRUE(UserExists(Normal()));
   std::ifstream log(win::ToNativePath(CTradeLog::GetInstance()->CurrentPath()), std::ios::binary);
   const std::string text(std::istreambuf_iterator<char>(log), {});
-  EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MineServerMgr"), std::string::npos) << text;
 }
 
 TEST_F(MineServersTest, HostileSkeletonsAreCapped) {
