@@ -140,13 +140,20 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
   }
   Transfer t;
   if (!Prepare(dst, x, y, w, h, src, sx, sy, sw, sh, &t)) return FindDc(dst) && FindDc(src) ? TRUE : FALSE;
-  // Pixels of the key colour become transparent; the rest are drawn opaque.
-  QImage part = t.source.copy(t.from).convertToFormat(QImage::Format_RGB32);
-  part = part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Pixels of the key colour become transparent; the rest are drawn opaque. The colour bytes are
+  // read as they are: the fourth byte of a 32-bit bitmap is unused here, often 0, and a conversion
+  // that honours it would turn every such pixel black.
+  const QImage source = t.source.depth() == 32 ? t.source : t.source.convertToFormat(QImage::Format_RGB32);
+  const QRect& from = t.from;
+  QImage part(from.size(), QImage::Format_ARGB32_Premultiplied);
   const QRgb keyRgb = RgbOf(key) & 0xFFFFFF;
   for (int yy = 0; yy < part.height(); ++yy) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(from.y() + yy)) + from.x();
     auto* row = reinterpret_cast<QRgb*>(part.scanLine(yy));
-    for (int xx = 0; xx < part.width(); ++xx) row[xx] = (row[xx] & 0xFFFFFF) == keyRgb ? 0 : (row[xx] | 0xFF000000u);
+    for (int xx = 0; xx < part.width(); ++xx) {
+      const QRgb colour = in[xx] & 0xFFFFFF;
+      row[xx] = colour == keyRgb ? 0 : (colour | 0xFF000000u);
+    }
   }
   t.dst->UseComposition(t.painter, QPainter::CompositionMode_SourceOver);
   t.painter->drawImage(t.to, part);

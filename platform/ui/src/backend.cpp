@@ -92,7 +92,10 @@ class QtBackend final : public pf::SurfaceBackend {
     RECT rc{};
     GetWindowRect(h, &rc);
     s->applying = true;
-    if (s->geometry() != ToQRect(rc)) s->setGeometry(ToQRect(rc));
+    // A maximized or minimized window is placed by the window system (which knows its frame); its
+    // rectangle comes back from there. Pushing ours would move the frame off the screen.
+    const bool systemPlaced = s->isWindow() && (s->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+    if (!systemPlaced && s->geometry() != ToQRect(rc)) s->setGeometry(ToQRect(rc));
     s->ResizeImage(QSize(rc.right - rc.left, rc.bottom - rc.top));
     s->applying = false;
   }
@@ -276,7 +279,12 @@ class QtBackend final : public pf::SurfaceBackend {
     if (Surface* s = SurfaceFor(h); s && s->window()->windowHandle()) screen = s->window()->windowHandle()->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return RECT{0, 0, 1920, 1080};
-    const QRect a = screen->availableGeometry();
+    QRect a = screen->availableGeometry();
+    // A maximized window's rectangle is its client area: the window system's frame stays on the screen.
+    if (Surface* s = SurfaceFor(h); s && s->isWindow() && s->windowHandle()) {
+      const QMargins m = s->windowHandle()->frameMargins();
+      a = a.marginsRemoved(m);
+    }
     return RECT{a.left(), a.top(), a.right() + 1, a.bottom() + 1};
   }
 

@@ -151,6 +151,18 @@ void Teardown(const std::shared_ptr<Window>& w, bool) {
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #endif
 
+// A new child tells its parent, and on up while the one told is such a child itself.
+void NotifyParentsOfCreate(HWND child) {
+  HWND from = child;
+  for (;;) {
+    WindowState s;
+    if (!CopyState(from, &s) || !IsChildStyle(s) || (s.exStyle & WS_EX_NOPARENTNOTIFY) || !s.parent) return;
+    const LONG_PTR id = GetWindowLongPtr(child, GWLP_ID);
+    SendMessage(s.parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(id)), reinterpret_cast<LPARAM>(child));
+    from = s.parent;
+  }
+}
+
 constexpr int kDefaultX = 100, kDefaultY = 100, kDefaultWidth = 800, kDefaultHeight = 600;
 
 HWND Create(WNDPROC proc, CMessageTarget* target, HWND parent, CREATESTRUCT& cs, const WindowClass* wc) {
@@ -237,18 +249,9 @@ HWND Create(WNDPROC proc, CMessageTarget* target, HWND parent, CREATESTRUCT& cs,
     GetWindowRect(w->hwnd, &rc);
     CallWindow(*w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(rc.right - rc.left), static_cast<WORD>(rc.bottom - rc.top)));
     CallWindow(*w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rc.left), static_cast<WORD>(rc.top)));
-    if (style & WS_VISIBLE) {
-      if (child) {
-        {
-          std::lock_guard lock(TreeLock());
-          if (WindowState* s = StateLocked(w->hwnd)) s->style |= WS_VISIBLE;
-        }
-        EnsureSurface(w->hwnd);
-        InvalidateRect(w->hwnd, nullptr, TRUE);
-      } else {
-        ShowWindow(w->hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
-      }
-    }
+    if (child) NotifyParentsOfCreate(w->hwnd);
+    if ((style & WS_VISIBLE) && !w->destroying)
+      ShowWindow(w->hwnd, !child && (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
   }
   return w->destroying ? nullptr : w->hwnd;
 }

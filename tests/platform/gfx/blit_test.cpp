@@ -1,5 +1,7 @@
 // Transfers between DCs: byte copies, stretching, colour keys, blending,
 // and pictures loaded from files.
+#include <cstring>
+
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageWriter>
@@ -86,6 +88,45 @@ TEST(Blit, TransparentBltSkipsTheKeyColour) {
   EXPECT_EQ(dst.At(8, 8), kGreen);
   EXPECT_FALSE(TransparentBlt(dst.dc, 0, 0, -1, 2, src.dc, 0, 0, 6, 6, kMagenta));
   gfxtest::SaveScreen(dst.Image(), "transparent_blt");
+}
+
+// 32-bit bitmaps whose fourth byte is 0 (caller bytes, DIB sections written directly): the key
+// compare and the drawn colours use the colour bytes only.
+TEST(Blit, TransparentBltReadsColourBytesOfBitmapsWithoutAlpha) {
+  constexpr uint32_t kKey = 0x00FF00FF, kBlue = 0x00102080, kDark = 0x00000001;
+  const uint32_t pixels[4] = {kKey, kBlue, kKey, kDark};
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* dibBits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &dibBits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  std::memcpy(dibBits, pixels, sizeof pixels);
+  const struct {
+    const char* name;
+    HBITMAP bitmap;
+  } cases[] = {{"transparent_blt_bitmap", CreateBitmap(4, 1, 1, 32, pixels)}, {"transparent_blt_dib", dib}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.bitmap, nullptr);
+    HDC sdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(sdc, c.bitmap);
+    MemCanvas dst(8, 2);
+    Fill(dst.dc, {0, 0, 8, 2}, kGreen);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 0, 8, 2, sdc, 0, 0, 4, 1, kMagenta));
+    EXPECT_EQ(dst.At(0, 0), kGreen);
+    EXPECT_EQ(dst.At(2, 1), RGB(0x10, 0x20, 0x80));
+    EXPECT_EQ(dst.At(4, 0), kGreen);
+    EXPECT_EQ(dst.At(7, 1), RGB(0, 0, 1));
+    gfxtest::SaveScreen(dst.Image(), c.name);
+    // A part of the source, keyed on its other colour.
+    Fill(dst.dc, {0, 0, 8, 2}, kGreen);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 0, 2, 1, sdc, 1, 0, 2, 1, RGB(0x10, 0x20, 0x80)));
+    EXPECT_EQ(dst.At(0, 0), kGreen);
+    EXPECT_EQ(dst.At(1, 0), kMagenta);
+    SelectObject(sdc, old);
+    DeleteDC(sdc);
+    DeleteObject(c.bitmap);
+  }
 }
 
 TEST(Blit, AlphaBlendConstantAndPerPixel) {

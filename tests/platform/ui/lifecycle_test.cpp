@@ -1,6 +1,7 @@
 // Creating, showing, sizing and closing windows: the message sequences the
 // window procedure sees, and the widget that follows.
 #include <QtCore/QPointer>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,50 @@ TEST_F(Lifecycle, VisibleTopLevelWindowIsCreatedShownActivatedAndPainted) {
   Pump();
   EXPECT_EQ(Messages(h), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
   EXPECT_EQ(ShownPixel(h, 5, 5), RGB(255, 255, 255));
+}
+
+TEST_F(Lifecycle, VisibleChildIsShownThroughTheShowSequenceAndItsParentsAreTold) {
+  HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND mid = MakeWindow(WS_CHILD | WS_VISIBLE, RECT{10, 10, 150, 150}, top);
+  Pump();
+  Log().clear();
+  HWND child = CreateWindowEx(0, L"VzUiTest", L"child", WS_CHILD | WS_VISIBLE, 5, 6, 40, 30, mid,
+                              reinterpret_cast<HMENU>(9), nullptr, nullptr);  // destroyed with its parent
+  ASSERT_TRUE(child);
+  // The show step of the child sees itself visible and placed; nothing activates.
+  EXPECT_EQ(Messages(nullptr, {WM_NCCREATE, WM_NCCALCSIZE}),
+            (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE, WM_PARENTNOTIFY, WM_PARENTNOTIFY, WM_SHOWWINDOW,
+                               WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  const std::vector<Seen> notes = Only({WM_PARENTNOTIFY});
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].hwnd, mid);
+  EXPECT_EQ(notes[1].hwnd, top);
+  for (const Seen& n : notes) {
+    EXPECT_EQ(n.wp, MAKEWPARAM(WM_CREATE, 9));
+    EXPECT_EQ(n.lp, reinterpret_cast<LPARAM>(child));
+  }
+  const Seen show = Only({WM_SHOWWINDOW}, child).front();
+  EXPECT_EQ(show.wp, static_cast<WPARAM>(TRUE));
+  EXPECT_EQ(Messages(child, {WM_NCCREATE, WM_NCCALCSIZE}),
+            (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_TRUE(IsWindowVisible(child));
+  ASSERT_TRUE(Widget(child));
+  EXPECT_EQ(Widget(child)->geometry(), QRect(5, 6, 40, 30));
+  Log().clear();
+  Pump();
+  EXPECT_EQ(Messages(child), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+
+  // A hidden child is not shown; one with WS_EX_NOPARENTNOTIFY tells nobody.
+  Log().clear();
+  HWND hidden = MakeWindow(WS_CHILD, RECT{0, 0, 10, 10}, top);
+  EXPECT_EQ(Messages(nullptr, {WM_NCCREATE, WM_NCCALCSIZE}),
+            (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE, WM_PARENTNOTIFY}));
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  Log().clear();
+  MakeWindow(WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, top, WS_EX_NOPARENTNOTIFY);
+  EXPECT_EQ(Messages(nullptr, {WM_NCCREATE, WM_NCCALCSIZE}),
+            (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
 }
 
 TEST_F(Lifecycle, HiddenWindowsStaySurfacelessUntilShown) {
@@ -188,6 +233,49 @@ TEST_F(Lifecycle, MaximizeAndRestoreComeBackToTheNormalPlace) {
   GetWindowRect(h, &rc);
   EXPECT_EQ(rc.left, 10);
   EXPECT_EQ(rc.right, 110);
+}
+
+// The frame the window system draws stays on the screen when maximized, whichever way the window
+// gets there, and restoring brings back the normal place.
+TEST_F(Lifecycle, MaximizedFramedWindowFillsTheWorkAreaWithItsFrameOnTheScreen) {
+  const RECT normal{40, 50, 340, 250};
+  const struct {
+    const char* name;
+    std::vector<int> shows;  // from hidden
+  } cases[] = {{"shown, then maximized", {SW_SHOW, SW_MAXIMIZE}},
+               {"shown maximized", {SW_SHOWMAXIMIZED}},
+               {"shown minimized, then maximized", {SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = MakeWindow(WS_OVERLAPPEDWINDOW, normal);
+    for (int show : c.shows) {
+      ShowWindow(h, show);
+      Pump();
+    }
+    ASSERT_TRUE(IsZoomed(h));
+    QWidget* w = Widget(h);
+    ASSERT_TRUE(w);
+    const QRect work = w->screen()->availableGeometry();
+    ASSERT_NE(w->frameGeometry(), w->geometry());  // the platform draws a frame
+    EXPECT_EQ(w->frameGeometry(), work);
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), w->geometry());
+    const std::vector<Seen> sizes = Only({WM_SIZE}, h);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wp, static_cast<WPARAM>(SIZE_MAXIMIZED));
+    EXPECT_EQ(sizes.back().lp, MAKELPARAM(w->width(), w->height()));
+    SaveScreen(h, "maximized_framed");
+
+    ShowWindow(h, SW_RESTORE);
+    Pump();
+    EXPECT_FALSE(IsZoomed(h));
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), QRect(40, 50, 300, 200));
+    EXPECT_EQ(w->geometry(), QRect(40, 50, 300, 200));
+    DestroyWindow(h);
+    Log().clear();
+  }
 }
 
 TEST_F(Lifecycle, ExtendedStylesBecomeWindowFlags) {

@@ -49,6 +49,7 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 
 #define WS_EX_DLGMODALFRAME 0x00000001u
+#define WS_EX_NOPARENTNOTIFY 0x00000004u
 #define WS_EX_TOPMOST 0x00000008u
 #define WS_EX_TRANSPARENT 0x00000020u
 #define WS_EX_TOOLWINDOW 0x00000080u
@@ -142,8 +143,10 @@ ATOM RegisterClass(const WNDCLASS* wc);
 // parent (coordinates are in its client area), otherwise the owner
 // (coordinates are screen coordinates). Messages, in order: WM_GETMINMAXINFO
 // (top-level windows), WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE (both with the
-// CREATESTRUCT), WM_SIZE, WM_MOVE, then with WS_VISIBLE the ShowWindow
-// sequence. Windows have no non-client area: the window rectangle is the
+// CREATESTRUCT), WM_SIZE, WM_MOVE; a child without WS_EX_NOPARENTNOTIFY then
+// has WM_PARENTNOTIFY(WM_CREATE | id << 16, child) sent to its parent (and on
+// up while that one is such a child too); then with WS_VISIBLE the ShowWindow
+// sequence (SW_SHOW, for a child too). Windows have no non-client area: the window rectangle is the
 // client area. Headless a window has no surface; with the UI library
 // started, a visible window of the UI thread gets one (win/surface_backend.h).
 // className may be an atom from RegisterClass.

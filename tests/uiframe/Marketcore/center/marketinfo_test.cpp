@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "CenterFixture.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -205,6 +206,27 @@ TEST_F(CenterTest, StockPeriodsOfACodeFallBackByKey) {
   ASSERT_EQ(info->GetHSMarketPeriod_ONLY_JHJJ(auction, MarketCode(0, "000001")), 1);
   EXPECT_EQ(auction.startTime, 915);
   EXPECT_EQ(auction.minutes, 10);
+}
+
+// The shipped period file loads on a first start (no "Failed" line), leaves the MD5 empty so the server
+// sends its own, and gives every stock market the exchange's day.
+TEST_F(CenterTest, TheShippedStockPeriodFileLoads) {
+  MarketInfoV2* info = MarketInfoV2::GetInstance();
+  ASSERT_TRUE(info->DoLoadHSMarketPeriod(
+      win::MultiByteToWide((std::filesystem::path(VZ_SOURCE_DIR) / "config/MarketPeriods.ini").string(), CP_UTF8)));
+  EXPECT_EQ(info->GetHSMarketPeriodFileMd5(), "");
+  info->SetMarketTradeDate(1, 20240105);
+  AddCode(1, "600001", 3, "x", "x", 7);
+  AddCode(0, "000001", 3, "y", "y", 7);
+  for (int market : {1, 0}) {
+    SCOPED_TRACE(market);
+    MarketPeriodInfo p;
+    ASSERT_EQ(info->GetMarketPeriodWithJHJJ(p, MarketCode(market, market ? "600001" : "000001")), 1);
+    ASSERT_EQ(p.periods.size(), 3u);
+    EXPECT_EQ(p.periods[0].startTime, 915);
+    EXPECT_EQ(p.periods[1].startTime, 930);
+    EXPECT_EQ(p.periods[2].endTime, 1500);
+  }
 }
 
 TEST_F(CenterTest, CodeTimes) {

@@ -4,6 +4,7 @@
 
 #include "InfoServerFixture.h"
 #include "Marketcore/MarketInfoV2.h"
+#include "win/codepage.h"
 
 namespace infotest {
 namespace {
@@ -132,6 +133,22 @@ TEST_F(MineServersTest, AMissingUserCopyIsFilledFromTheInstallationAtStart) {
   EXPECT_EQ(M()->List(true).serAddr.at(0).name, "S");
   EXPECT_EQ(ReadUser(level2Gray), shipped);
   EXPECT_EQ(M()->List(false).serAddr.at(0).name, "U") << "an existing user copy is never overwritten";
+}
+
+// A first start with the shipped installation copies: both load (no failure line) and list no server.
+TEST_F(MineServersTest, TheShippedSkeletonsLoadQuietly) {
+  for (const wchar_t* name : {Normal(), Level2()}) {
+    std::ifstream in(std::filesystem::path(VZ_SOURCE_DIR) / "config/Template/free" / win::WideToMultiByte(name, CP_UTF8),
+                     std::ios::binary);
+    ASSERT_TRUE(in) << win::WideToMultiByte(name, CP_UTF8);
+    WriteProgram(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_TRUE(M()->List(false).serAddr.empty());
+  EXPECT_TRUE(M()->List(true).serAddr.empty());
+  EXPECT_TRUE(UserExists(Normal()));
+  std::ifstream log(win::ToNativePath(CTradeLog::GetInstance()->CurrentPath()), std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_EQ(text.find("MineServerMgr"), std::string::npos) << text;
 }
 
 TEST_F(MineServersTest, HostileSkeletonsAreCapped) {

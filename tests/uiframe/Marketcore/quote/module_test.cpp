@@ -126,14 +126,15 @@ TEST_F(ModuleTest, TradeLogNamesLinesAndRollOver) {
   EXPECT_EQ(log->TradeLog(L"行情 ok"), 1);
   const std::string text = TradeLogText();
   EXPECT_TRUE(std::regex_match(text.substr(0, 24), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} init)")));
-  EXPECT_EQ(text.substr(24, 3), "\r\r\n");
-  EXPECT_NE(text.find(win::WideToMultiByte(L"行情 ok", 936) + "\r\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(24, 3), "\r\n2");  // CR LF, then the next line's year
+  EXPECT_NE(text.find(win::WideToMultiByte(L"行情 ok", 936) + "\r\n"), std::string::npos);
   EXPECT_EQ(log->TradeLogFunction(L"x"), 1);
-  EXPECT_NE(TradeLogText().find("[ Function ]  --->x\r\r\n"), std::string::npos);
+  EXPECT_NE(TradeLogText().find("[ Function ]  --->x\r\n"), std::string::npos);
   SetTradeLogStyleNameSource([] { return std::wstring(L"S"); });
   log->TradeLogFunction(L"y");
   SetTradeLogStyleNameSource(nullptr);
-  EXPECT_NE(TradeLogText().find("[ Function ] S --->y\r\r\n"), std::string::npos);
+  EXPECT_NE(TradeLogText().find("[ Function ] S --->y\r\n"), std::string::npos);
+  EXPECT_EQ(TradeLogText().find("\r\r"), std::string::npos);
 
   // Another writer holding the file: the line is lost, 0.
   const std::string native = win::ToNativePath(log->CurrentPath());

@@ -85,8 +85,7 @@ int CTradeLog::TradeLog(const wchar_t* text) {
   std::string line = stamp;
   // Characters code page 936 cannot hold come out as "?" (the converter's loss rule).
   line += win::WideToMultiByte(text ? std::wstring_view(text) : std::wstring_view(), 936);
-  // The formatted CR stays in front of the CR LF the text-mode stream makes of the line feed.
-  line += "\r\r\n";
+  line += "\r\n";
   size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
