@@ -18,6 +18,7 @@
 #include "FrameFixture.h"
 #include "FrameInterfaces.h"
 #include "MainFrame.h"
+#include "Lumberly/Logger.h"
 #include "Marketcore/ConfigRoot.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/HqModule.h"
@@ -180,6 +181,7 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       }
       return priced >= 41;
     })) << priced << " main contracts show a price";
+    EXPECT_GE(grid->GetSelectRow(), 1) << "a row is selected once the list has arrived";
 
     // The list shows one exchange's contracts, as the market bar picks it.
     {
@@ -259,7 +261,7 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
         cell.item.col = lastColumn;
         if (!list->GetCellInfo(&cell)) continue;
         const COLORREF want = cell.item.crBkClr;
-        if (want != GlobalConfig::g_ClrQuoteHighlightTextRed && want != GlobalConfig::g_ClrQuoteHighlightTextGreen)
+        if (want != GlobalConfig::g_ClrQuoteHighlightBkRed && want != GlobalConfig::g_ClrQuoteHighlightBkGreen)
           continue;
         const Cell p = cellPoint(row, lastColumn);
         const COLORREF shown = uitest::ShownPixel(view->m_hWnd, p.x, p.y);
@@ -302,6 +304,17 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       EXPECT_FALSE(absentThenPrice) << "rows without a price come last";
     }
 
+    // Sorted by the open interest, the rows keep that order and the arrow its column when the column
+    // before it is dragged past it.
+    int interest = -1;
+    for (size_t c = 0; c < list->Columns().size(); ++c)
+      if (list->Columns()[c].id == 15) interest = static_cast<int>(c);
+    ASSERT_GT(interest, 0);
+    click(cellCentre(0, interest));
+    PumpFor(50);
+    ASSERT_EQ(list->GetSortColumn(), interest);
+    ASSERT_EQ(grid->GetRelativeSortColumn(), interest);
+
     // A column dragged to another place is stored in the user's layout file once released.
     std::vector<int> before;
     grid->GetColOrder(before);
@@ -317,6 +330,8 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     std::vector<int> after;
     grid->GetColOrder(after);
     EXPECT_NE(after, before) << "the drag moved a column";
+    EXPECT_EQ(list->GetSortColumn(), interest) << "the rows stay sorted by the open interest";
+    EXPECT_EQ(grid->GetRelativeSortColumn(), interest) << "the arrow stays on the sorted column";
     const std::wstring layout = list->GetLayoutFile();
     EXPECT_EQ(layout.rfind(root, 0), 0u) << std::string(win::WideToMultiByte(layout, CP_UTF8));
     wchar_t stored[512] = {};
@@ -339,6 +354,23 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     EXPECT_TRUE(announced) << "change_code for " << next;
     EXPECT_EQ(QuoteReqInfo::GetInstance()->GetLastSelectedMarketCode().code, next);
 
+    // A right click reaches the list: it selects its row and the list notes the menu it cannot show yet.
+    Lumberly::SetMemoryOutput(true);
+    Lumberly::TakeMemoryRecords();
+    {
+      const Cell p = cellCentre(5, 1);
+      ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+      ::SendMessage(view->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+      ::SendMessage(view->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+      PumpFor(50);
+    }
+    EXPECT_EQ(grid->GetSelectRow(), 5) << "the right click selects its row";
+    bool menuNoted = false;
+    for (const auto& r : Lumberly::TakeMemoryRecords())
+      menuNoted = menuNoted || r.text.find(L"quote list context menu is not built") != std::wstring::npos;
+    EXPECT_TRUE(menuNoted) << "the right click reaches the list";
+    click(cellCentre(4, 1));
+
     tap->seen.clear();
     ::SendMessage(view->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
     ::SendMessage(view->m_hWnd, WM_KEYUP, VK_RETURN, 0);
@@ -348,6 +380,11 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       if (event.find(L"K线") != std::wstring::npos && param.find(win::MultiByteToWide(next, CP_UTF8)) != std::wstring::npos)
         asked = true;
     EXPECT_TRUE(asked) << "Enter asks for the contract's quote page";
+    bool pageNoted = false;
+    for (const auto& r : Lumberly::TakeMemoryRecords())
+      pageNoted = pageNoted || r.text.find(L"quote page \"行情.无简表.K线.盘口\" is not built") != std::wstring::npos;
+    EXPECT_TRUE(pageNoted) << "the missing page is logged";
+    Lumberly::SetMemoryOutput(false);
     // The shipped configuration has no such page yet: the switch fails, the page history keeps no entry
     // for it and the quote page stays.
     EXPECT_EQ(StyleManager::GetInstance()->GetCurStyleParam().find(win::MultiByteToWide(next, CP_UTF8)),

@@ -179,6 +179,30 @@ TEST_F(StyleManagerTest, StartsOnTheHomeEntryWithAUnicodeDefaultsFileUnderTheCon
   EXPECT_EQ(frame_->m_nShowToolBarLeft, 1);
 }
 
+// Before the first-run copy has made the configuration root, the remembered pages go to the user's
+// documents folder: nothing is ever written into the program folder.
+TEST_F(StyleManagerTest, WithoutAConfigurationRootTheDefaultsFileLivesInTheUsersDocuments) {
+  StyleManager::ReleaseInstance();
+  std::filesystem::remove(tree_.root() / "userroot/cfglog.ini");
+  ConfigCopyHelper::ReleaseInstance();
+  const std::filesystem::path documents = tree_.root() / "documents";
+  const char* previous = getenv("XDG_DOCUMENTS_DIR");
+  const std::string saved = previous ? previous : "";
+  setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  ASSERT_FALSE(ConfigCopyHelper::GetInstance()->isMoved());
+  M()->SetLastQuoteListCommand(L"行情.列表.全功能");
+  std::wstring native = M()->DefaultsFile();
+  for (wchar_t& c : native)
+    if (c == L'\\') c = L'/';
+  EXPECT_EQ(native, (documents / "QvDerurir/trade/config/defaultStyle.ini").wstring());
+  EXPECT_TRUE(std::filesystem::exists(native));
+  const std::filesystem::path program = ConfigCopyHelper::GetInstallDir();
+  EXPECT_NE(native.rfind(program.wstring(), 0), 0u) << "written into the program folder";
+  StyleManager::ReleaseInstance();
+  if (previous) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_DOCUMENTS_DIR");
+}
+
 TEST_F(StyleManagerTest, ParametersAreSetAndReadByPath) {
   const std::wstring fresh = StyleManager::AddStyleParam(L"", L"nav", L"1");
   EXPECT_EQ(StyleManager::GetParamPath(fresh, L"params/nav"), L"1");

@@ -2,9 +2,11 @@
 // quote center's records, drawn by the grid; column sets, header sorting and the change flash.
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "ElementClassRegistry.h"
@@ -12,17 +14,58 @@
 #include "Marketcore/DlgQuoteRequest.h"
 #include "Marketcore/StyleManager.h"
 #include "GridFixture.h"
+#include "HScrollbar.h"
+#include "Lumberly/Logger.h"
+#include "Marketcore/ColorConfig.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/SkinDrawing.h"
 #include "QuoteList.h"
 #include "SkinFixture.h"
+#include "SkinServices.h"
+#include "VScrollbar.h"
 #include "win/codepage.h"
 
 namespace {
 
 constexpr COLORREF kBk = RGB(20, 20, 20), kRed = RGB(230, 30, 30), kGreen = RGB(30, 200, 30);
+constexpr COLORREF kRedFill = RGB(80, 20, 25), kGreenFill = RGB(15, 60, 35), kRedLine = RGB(250, 60, 60),
+                   kGreenLine = RGB(40, 220, 90);
+
+// The contrast ratio of two colours as sRGB luminances give it (1 to 21).
+double Contrast(COLORREF a, COLORREF b) {
+  auto lum = [](COLORREF c) {
+    auto lin = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The readability of a drawn cell: the most frequent colour inside it is its background, and the text is
+// the pixel that stands out most from it (its anti-aliased edges stand out less). The border is left out.
+struct CellLook {
+  COLORREF back = 0, text = 0;
+  double contrast = 1;
+};
+CellLook LookAt(QImage& image, RECT rc) {
+  std::map<QRgb, int> count;
+  for (int y = rc.top + 2; y < rc.bottom - 2; ++y)
+    for (int x = rc.left + 2; x < rc.right - 2; ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
+  CellLook look;
+  int most = 0;
+  for (const auto& [p, n] : count)
+    if (n > most) most = n, look.back = RGB(qRed(p), qGreen(p), qBlue(p));
+  for (const auto& [p, n] : count) {
+    const COLORREF c = RGB(qRed(p), qGreen(p), qBlue(p));
+    if (Contrast(c, look.back) > look.contrast) look.contrast = Contrast(c, look.back), look.text = c;
+  }
+  return look;
+}
 
 class QuoteListTest : public skintest::SkinTest {
  protected:
@@ -34,6 +77,8 @@ class QuoteListTest : public skintest::SkinTest {
     g_ClrGridItemBkNormal = kBk, g_ClrGridHeaderBkNormal = RGB(40, 40, 40);
     g_ClrGridItemTextNormal = RGB(200, 200, 200), g_ClrGridHeaderTextNormal = RGB(180, 180, 180);
     g_ClrQuoteHighlightTextRed = kRed, g_ClrQuoteHighlightTextGreen = kGreen;
+    g_ClrQuoteHighlightBkRed = kRedFill, g_ClrQuoteHighlightBkGreen = kGreenFill;
+    g_ClrQuoteHighlightBorderRed = kRedLine, g_ClrQuoteHighlightBorderGreen = kGreenLine;
     // The grid fonts of the skin, as a loaded skin makes them.
     SkinDrawing::Install();
     GetSkinDrawingHooks().makeFonts(*images,
@@ -66,17 +111,24 @@ class QuoteListTest : public skintest::SkinTest {
     QuoteCenter::ReleaseInstance();
     QuoteReqInfo::ReleaseInstance();
   }
-  ECQuoteList* MakeList() {
+  ECQuoteList* MakeList(int width = 760) {
     CUnknown* made = CreateElementByClassId(ECQuoteList::kClassId);
     auto* list = dynamic_cast<ECQuoteList*>(made);
     EXPECT_NE(list, nullptr);
     if (!list) return nullptr;
     list->SetLayoutFile(LayoutFile());
-    return Make(list, L"Quote", {0, 0, 760, 300}, nullptr);
+    if (width != 760) host.MoveWindow(0, 0, width, 300);
+    return Make(list, L"Quote", {0, 0, width, 300}, nullptr);
+  }
+  // The colours of a shipped skin file, as the program loads them at start-up.
+  void UseShippedSkin(CLIENT_SKIN_COLOR skin) {
+    images->m_mapBlackColors.clear(), images->m_mapGrayColors.clear(), images->m_mapWhiteColors.clear();
+    ASSERT_TRUE(LoadSkinColors(images, skin, std::filesystem::path(VZ_SOURCE_DIR).wstring()));
+    GlobalConfig::ChangeGlobalColor(skin);
   }
   // The grid drawn off screen, saved as screens/<name>.png.
-  std::unique_ptr<gridtest::Canvas> Draw(ECQuoteList* list, const std::string& name) {
-    auto canvas = std::make_unique<gridtest::Canvas>(760, 300);
+  std::unique_ptr<gridtest::Canvas> Draw(ECQuoteList* list, const std::string& name, int width = 760) {
+    auto canvas = std::make_unique<gridtest::Canvas>(width, 300);
     list->GetGrid()->OnDraw(canvas->dc());
     canvas->Save(name);
     return canvas;
@@ -93,6 +145,13 @@ class QuoteListTest : public skintest::SkinTest {
     return -1;
   }
   StockInfo* Stock(int i) { return QuoteCenter::GetInstance()->GetStock(MarketCode(113, "rb24" + std::to_string(10 + i))); }
+  // The grid row (from 1) that shows contract i.
+  int RowOf(ECQuoteList* list, int i) {
+    const CString code(("rb24" + std::to_string(10 + i)).c_str());
+    for (int r = 1; r < list->GetGrid()->GetRowCount(); ++r)
+      if (list->GetGrid()->GetItemText(r, 1) == code) return r;
+    return -1;
+  }
   QuoteListReqItem item;
 };
 
@@ -162,12 +221,145 @@ TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
   grid->GetCellRect(2, column, &down);
   Run(500);
   auto shown = Draw(list, "quote_list_flash_500ms");
-  EXPECT_EQ(shown->At(up.left + 2, up.top + 2), kRed);
-  EXPECT_EQ(shown->At(down.left + 2, down.top + 2), kGreen);
+  EXPECT_EQ(shown->At(up.left + 2, up.top + 2), kRedFill);
+  EXPECT_EQ(shown->At(down.left + 2, down.top + 2), kGreenFill);
+  EXPECT_EQ(shown->At(up.left, up.top + 5), kRedLine) << "a flashing latest price has a border";
+  EXPECT_EQ(shown->At(down.left, down.top + 5), kGreenLine);
   Run(600);  // no packet in between
   auto settled = Draw(list, "quote_list_flash_1100ms");
   EXPECT_EQ(settled->At(up.left + 2, up.top + 2), kBk);
   EXPECT_EQ(settled->At(down.left + 2, down.top + 2), kBk);
+}
+
+// The latest price flashes with a fill and a border; bid, ask, high, low and the change percent by their
+// text colour alone; volume, open interest and the rest never flash, however often they change.
+TEST_F(QuoteListTest, OnlyTheLatestPriceFlashesWithAFillTheQuotePricesByTheirText) {
+  for (int i = 0; i < 2; ++i) {
+    StockSnapshot& q = *Stock(i)->snapshot;
+    q.bidPrice[0] = q.askPrice[0] = q.high = q.low = q.last;
+    q.openInterest = 5000;
+    q.preClose = 3500;
+  }
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  for (int i = 0; i < 2; ++i) {
+    StockSnapshot& q = *Stock(i)->snapshot;
+    const double step = i == 0 ? 5 : -5;  // contract 0 moves up, contract 1 down
+    q.last += step, q.bidPrice[0] += step, q.askPrice[0] += step, q.high += step, q.low += step;
+    q.change += step, q.changePercent = q.change / 35;
+    q.volume += 40, q.currentVolume = 40, q.openInterest += 8, q.bidVolume[0] = 3, q.askVolume[0] = 4;
+  }
+  list->OnQuoteListData(1, 0);
+  using namespace GlobalConfig;
+  const struct {
+    int field;
+    bool fill;        // fill and border
+    bool textFlash;   // the text takes the flash colour of the change
+  } cases[] = {{3, true, false},   {9, false, true},   {10, false, true},  {20, false, true},
+               {21, false, true},  {13, false, false}, {14, false, false}, {15, false, false},
+               {11, false, false}, {12, false, false}, {8, false, false}};
+  for (int i = 0; i < 2; ++i) {
+    const int row = RowOf(list, i);
+    ASSERT_GT(row, 0);
+    for (const auto& c : cases) {
+      tagTGV_DISPINFO cell;
+      cell.item.row = row;
+      cell.item.col = ColumnOf(list, c.field);
+      cell.item.crBkClr = kBk;
+      ASSERT_EQ(list->GetCellInfo(&cell), 1) << c.field;
+      const bool up = i == 0;
+      EXPECT_EQ(cell.item.crBkClr, c.fill ? (up ? kRedFill : kGreenFill) : kBk) << "field " << c.field << " up " << up;
+      EXPECT_EQ((cell.item.nSpeState & SPE_BORDER) != 0, c.fill) << "field " << c.field;
+      if (c.fill) EXPECT_EQ(cell.item.crBorderClr, up ? kRedLine : kGreenLine);
+      if (c.textFlash) EXPECT_EQ(cell.item.crFgClr, up ? kRed : kGreen) << "field " << c.field;
+      if (c.field == 13 || c.field == 14 || c.field == 15 || c.field == 11 || c.field == 12)
+        EXPECT_EQ(cell.item.crFgClr, g_ClrGridItemTextNormal) << "field " << c.field << " keeps the plain colour";
+    }
+  }
+  // The latest price's text keeps the colour of its change from the previous settlement under the fill.
+  tagTGV_DISPINFO latest;
+  latest.item.row = RowOf(list, 0);
+  latest.item.col = ColumnOf(list, 3);
+  ASSERT_EQ(list->GetCellInfo(&latest), 1);
+  EXPECT_EQ(latest.item.crFgClr, kGreen) << "3405 is below the previous settlement of 3500";
+}
+
+// Flashing values stay readable in the selected and the hovered row, on the up and the down flash, in the
+// rise and the fall colour, with the colours of the shipped dark skin.
+TEST_F(QuoteListTest, FlashingValuesStayReadableInTheSelectedAndTheHoveredRow) {
+  UseShippedSkin(CLIENT_SKIN_COLOR_BLACK);
+  // Contracts 0-3: rise or fall from the previous settlement (3500), each moving up or down on the push.
+  const struct {
+    double before, after;
+  } moves[] = {{3600, 3610}, {3600, 3590}, {3400, 3410}, {3400, 3390}};
+  for (int i = 0; i < 4; ++i) {
+    StockSnapshot& q = *Stock(i)->snapshot;
+    q.last = q.bidPrice[0] = q.askPrice[0] = q.high = q.low = moves[i].before;
+    q.change = moves[i].before - 3500;
+  }
+  constexpr int kWidth = 2600;
+  ECQuoteList* list = MakeList(kWidth);
+  ASSERT_TRUE(list && list->GetGrid());
+  for (int i = 0; i < 4; ++i) {
+    StockSnapshot& q = *Stock(i)->snapshot;
+    q.last = q.bidPrice[0] = q.askPrice[0] = q.high = q.low = moves[i].after;
+    q.change = moves[i].after - 3500;
+    q.changePercent = q.change / 35;
+  }
+  list->OnQuoteListData(1, 0);
+  CTGridCtrl* grid = list->GetGrid();
+  const char* const kinds[] = {"rise text, up flash", "rise text, down flash", "fall text, up flash",
+                               "fall text, down flash"};
+  for (const bool selected : {true, false}) {
+    for (int i = 0; i < 4; ++i) {
+      const int row = RowOf(list, i);
+      ASSERT_GT(row, 0);
+      grid->SelectRowsOnFocus(selected ? row : -1, 0, 0);
+      grid->HoverRows(selected ? CTCellID(-1, -1) : CTCellID(row, 1), FALSE);
+      const std::string name = std::string("quote_list_readable_") + (selected ? "selected_" : "hovered_") +
+                               std::to_string(i);
+      auto canvas = Draw(list, name, kWidth);
+      for (int field : {3, 9, 10, 20, 21, 8}) {
+        RECT rc{};
+        ASSERT_TRUE(grid->GetCellRect(row, ColumnOf(list, field), &rc)) << field;
+        ASSERT_LT(rc.right, kWidth) << field;
+        const CellLook look = LookAt(canvas->image(), rc);
+        EXPECT_GE(look.contrast, 3.0) << (selected ? "selected, " : "hovered, ") << kinds[i] << ", field " << field
+                                      << ": text " << std::hex << look.text << " on " << look.back;
+      }
+    }
+  }
+}
+
+// With the shipped skin the grid's scroll bars show a track and a thumb in the skin's colours, so that the
+// columns beyond the right edge are seen to be there.
+TEST_F(QuoteListTest, ScrollBarsDrawTrackAndThumbInTheShippedSkinsColours) {
+  for (CLIENT_SKIN_COLOR skin : {CLIENT_SKIN_COLOR_GRAY, CLIENT_SKIN_COLOR_WHITE, CLIENT_SKIN_COLOR_BLACK}) {
+    UseShippedSkin(skin);
+    for (const wchar_t* key : {L"ScrollBar.Bk", L"ScrollBar.Thumb.Bk.Normal", L"ScrollBar.Thumb.Bk.Hover"})
+      EXPECT_NE(images->GetColor(key), 0xFFFFFFFFu) << "skin " << skin << " names " << win::WideToMultiByte(key, CP_UTF8);
+    EXPECT_GE(Contrast(SkinServices::GetDuiColor(L"ScrollBar.Bk"), SkinServices::GetDuiColor(L"ScrollBar.Thumb.Bk.Normal")),
+              1.5)
+        << "skin " << skin << ": the thumb stands out from the track";
+  }
+  // The dark skin, drawn.
+  const COLORREF track = SkinServices::GetDuiColor(L"ScrollBar.Bk");
+  const COLORREF thumb = SkinServices::GetDuiColor(L"ScrollBar.Thumb.Bk.Normal");
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CHScrollbar* across = list->GetGrid()->GetHScrollBar();
+  CVScrollbar* down = list->GetGrid()->GetVScrollBar();
+  ASSERT_TRUE(across && down);
+  ASSERT_TRUE(across->IsShow()) << "27 columns do not fit in 760 pixels";
+  ASSERT_TRUE(down->IsShow()) << "12 rows do not fit in 300 pixels";
+  Paint(across);
+  Paint(down);
+  Save("quote_list_scroll_bars");
+  const POINT h = across->GetPosition(), v = down->GetPosition();
+  const int mid = across->GetClientSize().cy / 2;
+  EXPECT_EQ(Pixel(h.x + across->GetThumbX() + 2, h.y + mid), thumb);
+  EXPECT_EQ(Pixel(h.x + across->GetClientSize().cx - 6, h.y + mid), track);
+  EXPECT_EQ(Pixel(v.x + down->GetClientSize().cx / 2, v.y + down->GetClientSize().cy - 6), track);
 }
 
 // The open interest sorts by its shown text ("12.00万"), so values shown alike keep the list order; a
@@ -438,6 +630,81 @@ TEST_F(QuoteListTest, DownAnnouncesTheContractAndEnterOpensItsPage) {
   const size_t before = events->seen.size();
   notify(GRID_NM_CLICK, 0, 0);  // the header row
   EXPECT_EQ(events->seen.size(), before);
+  env->m_pEventProcessor.Release();
+}
+
+// The page processor of a build without the contract's quote page: page commands find no page.
+struct PagelessLog : EventLog {
+  int EventProcessor(const wchar_t* element, const wchar_t* event, const wchar_t* param, const wchar_t* kind,
+                     const wchar_t* addition) override {
+    EventLog::EventProcessor(element, event, param, kind, addition);
+    return kind && std::wstring(kind) == L"COMMAND" ? 0 : 1;
+  }
+};
+
+int CountLogLines(const std::vector<Lumberly::LogRecord>& records, const std::wstring& text) {
+  int n = 0;
+  for (const auto& r : records)
+    if (r.text.find(text) != std::wstring::npos) ++n;
+  return n;
+}
+
+// When the list data arrives the first row is selected and announced; a right click reaches the list
+// through the grid and selects its row; opening a contract whose page is missing leaves the page as it is
+// and says so once in the log.
+TEST_F(QuoteListTest, FirstRowSelectedOnArrivalRightClickReachesTheListAndAMissingPageIsLogged) {
+  CComPtr<PagelessLog> events = new PagelessLog;
+  env->m_pEventProcessor = events.p;
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  CTGridCtrl* grid = list->GetGrid();
+  events->seen.clear();
+  list->OnQuoteListData(0, 1);  // the list has arrived
+  uitest::Pump();
+  EXPECT_EQ(grid->GetSelectRow(), 1) << "a row is selected from the start";
+  const std::wstring first(grid->GetItemText(1, 1).GetString());
+  bool announced = false;
+  for (const std::wstring& e : events->seen)
+    announced = announced || (e.rfind(L"change_code", 0) == 0 && e.find(first) != std::wstring::npos);
+  EXPECT_TRUE(announced) << "the selected contract is announced";
+  // A push keeps the selection on its contract.
+  Stock(0)->snapshot->last += 1;
+  list->OnQuoteListData(1, 0);
+  EXPECT_EQ(std::wstring(grid->GetItemText(grid->GetSelectRow(), 1).GetString()), first);
+
+  Lumberly::SetMemoryOutput(true);
+  Lumberly::TakeMemoryRecords();
+  RECT cell{};
+  ASSERT_TRUE(grid->GetCellRect(3, 1, &cell));
+  const POINT pos = grid->GetPosition();
+  const POINT at{pos.x + (cell.left + cell.right) / 2, pos.y + (cell.top + cell.bottom) / 2};
+  for (int click = 0; click < 2; ++click) {
+    host.mouse = at;
+    host.Route(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y), at);
+    host.Route(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y), at);
+    uitest::Pump();
+  }
+  EXPECT_EQ(grid->GetSelectRow(), 3) << "the right click selects its row";
+  const std::string third = win::WideToMultiByte(grid->GetItemText(3, 1).GetString(), CP_UTF8);
+  EXPECT_EQ(QuoteReqInfo::GetInstance()->GetLastSelectedMarketCode().code, third) << "the list took the right click";
+  auto records = Lumberly::TakeMemoryRecords();
+  EXPECT_EQ(CountLogLines(records, L"quote list context menu is not built"), 1) << "logged once for two clicks";
+
+  // Double click and Enter ask for the contract's page, which this build lacks: logged once, page kept.
+  auto notify = [&](int code, int row, int key) {
+    CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+    package->m_data.hdr.code = static_cast<UINT>(code);
+    package->m_data.iRow = row;
+    package->m_data.bKeyCode = key;
+    return list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
+  };
+  notify(GRID_NM_DBLCLICK, 2, 0);
+  notify(13, 2, 1);
+  records = Lumberly::TakeMemoryRecords();
+  EXPECT_EQ(CountLogLines(records, L"the contract's quote page \"行情.无简表.K线.盘口\" is not built"), 1);
+  EXPECT_EQ(StyleManager::GetInstance()->GetCurStyleParam().find(L"rb24"), std::wstring::npos)
+      << "no page entry for the failed switch";
+  Lumberly::SetMemoryOutput(false);
   env->m_pEventProcessor.Release();
 }
 

@@ -109,7 +109,19 @@ TEST_F(QuoteFieldsTest, SnapshotFieldsFollowTheirRules) {
       {113, 2, [](StockSnapshot& q) { q.change3Day = -1.234; }, 77, L"-1.23%"},
       {113, 0, [](StockSnapshot&) {}, 50, L"0"},  // no ticks received
       {113, 0, [](StockSnapshot&) {}, 27, L"--"},  // no speed reference
-      {113, 0, [](StockSnapshot&) {}, 59, L""},    // domestic futures without the extension
+      {113, 0, [](StockSnapshot&) {}, 59, L"--"},  // domestic futures without the extension
+      // Absent figures read "--", never a zero that looks real; a value rounding to zero has no sign.
+      {113, 0, [](StockSnapshot& q) { q.last = 3500; }, 57, L"--"},
+      {113, 0, [](StockSnapshot& q) { q.last = 3500; }, 58, L"--"},
+      {113, 0, [](StockSnapshot& q) { q.last = 3500; q.settledFunds = 2.5e8; }, 58, L"0"},
+      {113, 0, [](StockSnapshot& q) { q.last = 3500; q.settledFunds = 2.5e8; q.fundFlow = -1.5e6; }, 58, L"-150.00万"},
+      {113, 0, [](StockSnapshot& q) { q.last = 3500; }, 60, L"--"},
+      {113, 0, [](StockSnapshot& q) { q.last = 3500; q.speculationDegree = 0.42; }, 60, L"0.42"},
+      {113, 2, [](StockSnapshot& q) { q.last = 3500; q.preClose = 3500; q.change = -1e-9; }, 8, L"0.00%"},
+      {113, 2, [](StockSnapshot& q) { q.last = 3500; q.preClose = 3500; q.change = -0.1; q.changePercent = -0.0029; }, 8, L"0.00%"},
+      {113, 2, [](StockSnapshot& q) { q.last = 3500; q.preClose = 3500; q.change = -1e-9; }, 4, L"0"},
+      {113, 2, [](StockSnapshot& q) { q.last = 3500; q.preClose = 3500; q.change = -0.001; }, 4, L"0.00"},
+      {113, 2, [](StockSnapshot& q) { q.last = 10; q.preClose = 10; q.changePercent = -0.001; }, 23, L"0.00"},
       {0, 0, [](StockSnapshot&) {}, 59, L"--"},
       {113, 0, [](StockSnapshot&) {}, 5, L"--"},
       {113, 0, [](StockSnapshot&) {}, 66, L"--"},
@@ -156,7 +168,7 @@ TEST_F(QuoteFieldsTest, SoleValueFieldsShowTheSameTextWhateverElseTheRecordHolds
       EXPECT_EQ(W(Format(a, id)), W(Format(b, id))) << "field " << id << " value " << v;
     }
   }
-  EXPECT_EQ(sole, 9);
+  EXPECT_EQ(sole, 8);
   double v = 0;
   EXPECT_FALSE(QuoteFieldSoleValue(a, 13, &v)) << "volume depends on the market's lot rule";
   StockInfo bare;

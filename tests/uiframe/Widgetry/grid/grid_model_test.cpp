@@ -47,7 +47,8 @@ TEST(GridModel, ColumnInsertAndDeleteMoveSortAndFocus) {
   }
 }
 
-TEST(GridModel, SwapsKeepFixedAndUnmovableColumns) {
+// A column is moved (taken out and put in again), and the sort arrow follows the column it sorts by.
+TEST(GridModel, MovesKeepFixedAndUnmovableColumnsAndTheSortedColumn) {
   struct Case {
     const char* name;
     int fixedCols, cantMove, from, to;
@@ -55,9 +56,11 @@ TEST(GridModel, SwapsKeepFixedAndUnmovableColumns) {
     int sortBefore, sortAfter;
   } cases[] = {
       {"right", 0, 0, 1, 3, {0, 2, 3, 4, 1}, 1, 4},
-      {"left", 0, 0, 4, 0, {0, 4, 1, 2, 3}, 1, 4},
-      {"into the unmovable area", 0, 2, 4, -1, {0, 1, 4, 2, 3}, 2, 4},
-      {"into the fixed columns", 1, 0, 3, -1, {0, 3, 1, 2, 4}, 1, 3},
+      {"left", 0, 0, 4, 0, {0, 4, 1, 2, 3}, 1, 2},
+      {"into the unmovable area", 0, 2, 4, -1, {0, 1, 4, 2, 3}, 2, 3},
+      {"into the fixed columns", 1, 0, 3, -1, {0, 3, 1, 2, 4}, 1, 2},
+      {"moved right past the sorted column", 0, 0, 1, 3, {0, 2, 3, 4, 1}, 3, 2},
+      {"moved left past the sorted column", 0, 0, 4, 1, {0, 1, 4, 2, 3}, 3, 4},
       {"a fixed column", 1, 0, 0, 2, {0, 1, 2, 3, 4}, 0, 0},
       {"an unmovable column", 0, 2, 1, 3, {0, 1, 2, 3, 4}, 1, 1},
       {"past the end", 0, 0, 1, 4, {0, 1, 2, 3, 4}, 1, 1},
@@ -67,7 +70,9 @@ TEST(GridModel, SwapsKeepFixedAndUnmovableColumns) {
     GridRef g(MakeStoredGrid(3, 5, c.fixedCols));
     g->SetColumnCantMoveCount(c.cantMove);
     g->SetSortColumn(c.sortBefore);
+    const int sorted = g->GetRelativeSortColumn();
     g->SwapHeaderVColumn(c.from, c.to);
+    EXPECT_EQ(g->GetRelativeSortColumn(), sorted) << c.name << ": the arrow stays on the sorted column";
     std::vector<int> order;
     g->GetColOrder(order);
     EXPECT_EQ(order, c.order) << c.name;

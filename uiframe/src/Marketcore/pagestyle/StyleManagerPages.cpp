@@ -297,9 +297,10 @@ void StyleManager::SetLastToStockKLinePageCommand(const std::wstring& name) {
 bool StyleManager::SwitchAndNotify(const std::wstring& target, const std::wstring& param) {
   CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
   if (!env) return false;
-  InvokeToStyle(target, param, false, false);
+  const int switched = InvokeToStyle(target, param, false, false);
   PostMessage(env->m_hMainFrameWnd, WM_SWITCH_PAGE_STYLE, 0, 0);
-  return true;
+  // False when no page of that name took the switch: the caller says what is missing.
+  return switched != 0;
 }
 
 bool StyleManager::SwitchToLastToQuoteListPageStyle() {

@@ -45,7 +45,11 @@ void StyleManager::ReleaseInstance() {
 }
 
 StyleManager::StyleManager() {
-  const std::wstring folder = ConfigCopyHelper::GetInstance()->GetModuleDir(false) + L"\\trade\\config";
+  // Settings belong to the user: the configuration root once the first-run copy has made it, the user's
+  // documents folder before that; never the program folder.
+  const ConfigCopyHelper* helper = ConfigCopyHelper::GetInstance();
+  const std::wstring base = helper->isMoved() ? helper->GetModuleDir(false) : helper->GetDocumentDir();
+  const std::wstring folder = base + L"\\trade\\config";
   m_strDefaultsFile = folder + L"\\defaultStyle.ini";
   // A fresh configuration root has no such folder yet; without it the file could never be written.
   SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);

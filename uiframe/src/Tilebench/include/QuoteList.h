@@ -84,6 +84,9 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void OnQuoteListData(int packetType, int arrived);
   void OnQuoteListRound(int packetType, int arrived);
   void RefreshFlashCache(bool clear);
+  // Selects the row of the list type's last selected contract (row 1 when there is none yet); `notify`
+  // lets the grid announce it as a user selection.
+  void SelectLastSelectedRow(bool scroll, bool notify);
   void RebuildHeader();
   bool IsDerurirColumnSet() const;
 

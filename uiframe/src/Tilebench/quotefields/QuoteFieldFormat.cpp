@@ -53,6 +53,13 @@ class Cell {
     FormatDealAmoutValue(x, t);
     return t;
   }
+  // A value that rounds to zero shows no sign ("0.00%", never "-0.00%").
+  static CString Unsigned0(const CString& text) {
+    if (text.IsEmpty() || text[0] != L'-') return text;
+    for (int i = 1; i < text.GetLength(); ++i)
+      if (text[i] != L'0' && text[i] != L'.' && text[i] != L'%') return text;
+    return text.Mid(1);
+  }
   static CString F(const wchar_t* format, double x) {
     CString t;
     t.Format(format, x);
@@ -100,7 +107,7 @@ CString Cell::Name() {
 CString Cell::Rise(double QuoteDerivativesExt::*member) {
   if (!IsGN_VZ(info_.market) || (IsZero(q_.last) && IsZero(q_.preSettlement)) || !b_.derivatives) return L"--";
   const double v = b_.derivatives->*member;
-  return v < 0 ? F(L"-%.2f%%", -v) : F(L"%.2f%%", v);
+  return Unsigned0(v < 0 ? F(L"-%.2f%%", -v) : F(L"%.2f%%", v));
 }
 
 CString Cell::Greek(double QuoteDerivativesExt::*ext, float QuoteOptionCalc::*calc) {
@@ -175,14 +182,14 @@ CString Cell::Format(int id) {
     case 2: case 48: return Code();
     case 3: return P(q_.last);
     case 4:
-      if (q_.change != 0.0) return Z(q_.change);
+      if (!IsZero(q_.change)) return Unsigned0(Z(q_.change));
       return IsZero(q_.last) ? L"--" : L"0";
     case 5: return Rise(&E::rise5Day);
     case 6: return Rise(&E::rise20Day);
     case 7: return Rise(&E::riseYear);
     case 8:
       if (IsZero(q_.last)) return L"--";
-      return q_.change < 0 ? F(L"-%.2f%%", std::fabs(q_.changePercent)) : F(L"%.2f%%", q_.changePercent);
+      return Unsigned0(q_.change < 0 ? F(L"-%.2f%%", std::fabs(q_.changePercent)) : F(L"%.2f%%", q_.changePercent));
     case 9: case 42: return P(q_.bidPrice[0]);
     case 10: case 43: return P(q_.askPrice[0]);
     case 11: case 70: return Volume1(q_.bidVolume[0]);
@@ -207,7 +214,7 @@ CString Cell::Format(int id) {
     case 22: return IsZero(q_.settlement) ? CString(L"--") : P(q_.settlement);
     case 23:
       if (q_.preClose == 0.0 || q_.changePercent == 0.0) return L"--";
-      return F(L"%.2f", q_.changePercent);
+      return Unsigned0(F(L"%.2f", q_.changePercent));
     case 24: case 86: return U(static_cast<double>(H() ? q_.volume / 100 : q_.volume));
     case 25:
       if (const E* d = OptionExt()) return T(d->impliedVolatility * 100, 2, true);
@@ -251,13 +258,14 @@ CString Cell::Format(int id) {
     case 54: return OuterInner(q_.innerVolume);
     case 55: return P(q_.average);
     case 56: return T(q_.volumeRatio, 2, true);
-    case 57: return U(q_.settledFunds);
-    case 58: return U(q_.fundFlow);
+    // Zero capital figures mean none were received: a contract with open interest always has funds in it.
+    case 57: return IsZero(q_.settledFunds) ? CString(L"--") : U(q_.settledFunds);
+    case 58: return IsZero(q_.settledFunds) && IsZero(q_.fundFlow) ? CString(L"--") : U(q_.fundFlow);
     case 59:
       if (!IsGN_VZ(info_.market)) return L"--";
-      if (!b_.derivatives) return {};
+      if (!b_.derivatives) return L"--";
       return b_.derivatives->marginPerLot > 0 ? T(b_.derivatives->marginPerLot, 0, true) : CString(L"--");
-    case 60: return T(q_.speculationDegree, 2, false);
+    case 60: return IsZero(q_.speculationDegree) ? CString(L"--") : T(q_.speculationDegree, 2, false);
     case 61: return Turnover();
     case 62: return Pe(quotefields::StaticPe(b_), false);
     case 63: return Pe(quotefields::DynamicPe(b_), true);
@@ -327,7 +335,6 @@ bool QuoteFieldSoleValue(const StockInfo& info, int id, double* value) {
     case 15: *value = q->openInterest; return true;
     case 16: *value = q->openInterestChange; return true;
     case 57: *value = q->settledFunds; return true;
-    case 58: *value = q->fundFlow; return true;
     case 60: *value = q->speculationDegree; return true;
     case 77: *value = q->change3Day; return true;
     case 78: *value = q->change6Day; return true;

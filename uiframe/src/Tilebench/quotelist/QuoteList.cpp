@@ -17,6 +17,7 @@
 #include "SysDPI.h"
 #include "Marketcore/dict/ValueFormat.h"
 #include "win/codepage.h"
+#include "win/input.h"
 
 namespace {
 
@@ -316,6 +317,7 @@ void ECQuoteList::OnQuoteListRound(int, int arrived) {
     if (column > 0) SetSort(column, ascending);
     else FinishSort();
   }
+  SelectLastSelectedRow(true, true);
   ArmFlashTimer();
 }
 
@@ -428,10 +430,15 @@ void ECQuoteList::RefreshRows() {
   m_pGrid->CalcVisibleRange();
   m_pGrid->InvalidContainerRect(0, nullptr);
   const ListTypeKey type = QuoteReqInfo::GetListType(*m_pReqItem);
-  if (!m_vecRowIndex.empty() && m_bChangePending && m_pQuoteReqInfo->GetLastSelectedRow(type).code.empty()) {
-    std::vector<MarketCode>& contracts = Contracts();
-    const int first = m_vecRowIndex.front();
-    if (first >= 0 && first < static_cast<int>(contracts.size())) m_pQuoteReqInfo->SetSelectedRow(type, contracts[first]);
+  if (!m_vecRowIndex.empty()) {
+    if (m_bChangePending && m_pQuoteReqInfo->GetLastSelectedRow(type).code.empty()) {
+      std::vector<MarketCode>& contracts = Contracts();
+      const int first = m_vecRowIndex.front();
+      if (first >= 0 && first < static_cast<int>(contracts.size())) m_pQuoteReqInfo->SetSelectedRow(type, contracts[first]);
+    }
+    // The selection follows its contract through re-sorts, unless the user is stepping through the rows.
+    const bool arrowHeld = (::GetKeyState(VK_UP) & 0x8000) || (::GetKeyState(VK_DOWN) & 0x8000);
+    if (!arrowHeld && GetTickCount() - m_dwNextCodeTick > 499 && !m_pGrid->IsKeyDown()) SelectLastSelectedRow(false, false);
   }
   if (m_bChangePending) {
     // The first refresh after a plate change announces the selected contract.
@@ -444,6 +451,30 @@ void ECQuoteList::RefreshRows() {
       FireElementEvent(L"change_code", params);
     }
   }
+}
+
+void ECQuoteList::SelectLastSelectedRow(bool scroll, bool notify) {
+  if (!m_pGrid) return;
+  const MarketCode last = m_pQuoteReqInfo->GetLastSelectedRow(QuoteReqInfo::GetListType(*m_pReqItem));
+  int row = 0;
+  if (last.market == 0 && last.code.empty()) {
+    row = 1;
+  } else {
+    const std::vector<MarketCode>& contracts = Contracts();
+    for (size_t r = 0; r < m_vecRowIndex.size(); ++r) {
+      const int entry = m_vecRowIndex[r];
+      if (entry < 0 || entry >= static_cast<int>(contracts.size())) break;
+      if (contracts[entry].market == last.market && contracts[entry].code == last.code) {
+        row = static_cast<int>(r) + 1;
+        break;
+      }
+    }
+  }
+  if (row == 0) return;
+  if (scroll) m_pGrid->ScrollToline(row);
+  m_pGrid->SelectRowsOnFocus(row, 0, 0);
+  if (notify) m_pGrid->ExcUserNotifyMsg();
+  m_pGrid->InvalidContainerRect(0, nullptr);
 }
 
 void ECQuoteList::ResetSort() {
@@ -627,22 +658,31 @@ int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
   }
   const StockSnapshot* q = s->snapshot.get();
   const double base = q ? (q->preSettlement > kEps ? q->preSettlement : q->preClose) : 0;
+  // Bid, ask, high and low flash by their text colour alone; the latest price by fill and border.
   auto priceColour = [&](double price) {
     item.crFgClr = (!q || std::fabs(price) < kEps || base < kEps) ? GetQuoteTextColor(change, 0, selected)
                                                                   : GetQuoteTextColor(change, price - base, selected);
   };
+  bool latestFlash = false;
   switch (def.id) {
     case 3:
-      if (q) priceColour(q->last);
+      if (!q) break;
+      item.crFgClr = GetQuoteTextColor(0, q->change, selected);
+      latestFlash = true;
       break;
     case 4:
     case 8: item.crFgClr = GetQuoteTextColor(0, q ? q->change : 0, selected); break;
-    case 9: if (q) priceColour(q->bidPrice[0]); break;
-    case 10: if (q) priceColour(q->askPrice[0]); break;
-    case 19: if (q) priceColour(q->open); break;
+    case 9: case 42: if (q) priceColour(q->bidPrice[0]); break;
+    case 10: case 43: if (q) priceColour(q->askPrice[0]); break;
     case 20: if (q) priceColour(q->high); break;
     case 21: if (q) priceColour(q->low); break;
+    case 11: case 12: case 14: case 18: item.crFgClr = GetQuoteTextColor(0, 0, selected); break;
     case 16: item.crFgClr = GetQuoteTextColor(0, q ? q->openInterestChange : 0, selected); break;
+    case 19:
+      item.crFgClr = (!q || std::fabs(q->open) < kEps || base < kEps) ? GetQuoteTextColor(0, 0, selected)
+                                                                      : GetQuoteTextColor(0, q->open - base, selected);
+      break;
+    case 23: item.crFgClr = GetQuoteTextColor(change, q ? q->changePercent : 0, selected); break;
     default: break;
   }
   // A latest price at its limit (stock markets aside): the limit-up or limit-down colours with a border,
@@ -660,10 +700,10 @@ int ECQuoteList::GetCellInfo(tagTGV_DISPINFO* cell) {
       return 1;
     }
   }
-  // The flash: the changed cell's background in the rise or fall colour for its window.
-  if (change > kEps || change < -kEps) {
-    item.crBkClr = change > 0 ? g_ClrQuoteHighlightTextRed : g_ClrQuoteHighlightTextGreen;
-    item.crFgClr = g_ClrGridItemBkNormal;
+  if (latestFlash && (change > kEps || change < -kEps)) {
+    item.crBkClr = change > 0 ? g_ClrQuoteHighlightBkRed : g_ClrQuoteHighlightBkGreen;
+    item.crBorderClr = change > 0 ? g_ClrQuoteHighlightBorderRed : g_ClrQuoteHighlightBorderGreen;
+    item.nSpeState |= SPE_BORDER;
   }
   SetCellFontByField(cell, static_cast<unsigned>(def.id));
   return 1;

@@ -96,5 +96,10 @@ void ECQuoteList::OpenContract(const MarketCode&, const CString& params) {
   else
     m_pQuoteReqInfo->SetSortIndex(L"", ListTypeKey{}, {});
   styles->SetLastQuoteListCommand(L"");
-  styles->SwitchToLastToQuoteBriefListPageStyle(std::wstring(params.GetString()));
+  // The page stays as it is when the contract's page is not there; the log says which page that was.
+  if (!styles->SwitchToLastToQuoteBriefListPageStyle(std::wstring(params.GetString()))) {
+    std::wstring target = styles->GetLastQuoteListBriefStyleCommand();
+    if (target.empty()) target = L"行情.无简表.K线.盘口";
+    NoteMissingPiece(L"Tilebench", L"the contract's quote page \"" + target + L"\"");
+  }
 }

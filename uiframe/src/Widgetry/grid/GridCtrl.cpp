@@ -488,8 +488,10 @@ void CTGridCtrl::SwapHeaderVColumn(int from, int to) {
   const int moved = m_arColOrder[from];
   m_arColOrder.erase(m_arColOrder.begin() + from);
   m_arColOrder.insert(m_arColOrder.begin() + target, moved);
+  // The arrow stays over the column the rows are sorted by: the columns between the two places shift by one.
   if (m_nSortColumn == from) m_nSortColumn = target;
-  else if (m_nSortColumn == target) m_nSortColumn = from;
+  else if (from < m_nSortColumn && m_nSortColumn <= target) --m_nSortColumn;
+  else if (target <= m_nSortColumn && m_nSortColumn < from) ++m_nSortColumn;
   DropWidths();
   SendMessageToParent(0, 0, GRID_NM_COLUMNS_CHANGED);
 }

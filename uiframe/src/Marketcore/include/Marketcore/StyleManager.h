@@ -216,6 +216,7 @@ class StyleManager {
   bool SwitchToLastToOptionListPageStyle();
   bool SwitchToLastToOwnBriefListPageStyle(const std::wstring& param);
   bool SwitchToLastToOptionBriefListPageStyle(const std::wstring& param);
+  // False when the page did not take the switch (no page of that name).
   bool SwitchToLastToQuoteBriefListPageStyle(std::wstring param);
   bool SwitchToLastToStockKLinePageCommand();
   void ChangeBriefStyle2RelateToSame();
