@@ -105,11 +105,29 @@ std::string HandshakeAnswer(int32_t packId, int32_t status) {
 std::string Heartbeat(int32_t packId) { return Pack(15, packId, 0, {}); }
 
 std::string Deflate(std::string_view data, int level) {
-  uLongf cap = compressBound(static_cast<uLong>(data.size()));
-  std::string out(cap, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &cap, reinterpret_cast<const Bytef*>(data.data()),
-            static_cast<uLong>(data.size()), level);
-  out.resize(cap);
+  // One state per thread and level, reset per call (a fresh one zeroes a quarter megabyte).
+  struct State {
+    z_stream zs{};
+    int level = -2;
+    ~State() {
+      if (level != -2) deflateEnd(&zs);
+    }
+  };
+  thread_local State st;
+  if (st.level != level) {
+    if (st.level != -2) deflateEnd(&st.zs);
+    st.zs = z_stream{};
+    deflateInit(&st.zs, level);
+    st.level = level;
+  }
+  deflateReset(&st.zs);
+  std::string out(deflateBound(&st.zs, static_cast<uLong>(data.size())), '\0');
+  st.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  st.zs.avail_in = static_cast<uInt>(data.size());
+  st.zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  st.zs.avail_out = static_cast<uInt>(out.size());
+  deflate(&st.zs, Z_FINISH);
+  out.resize(st.zs.total_out);
   return out;
 }
 

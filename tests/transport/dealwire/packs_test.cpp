@@ -2,10 +2,12 @@
 // own encoder (and the other way round), byte for byte.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "DealwireImpl.h"
 #include "TradePack.h"
 #include "TradeWire.h"
 
@@ -254,6 +256,47 @@ TEST(PacksTest, SessionKeyIsRandomAndDecipheredByTheServer) {
   EXPECT_EQ(MakeSessionKey("", &key, &cipher), KeyResult::NoPublicKey);
   EXPECT_EQ(MakeSessionKey("bm90IGEga2V5", &key, &cipher), KeyResult::EncryptFailed);
   EXPECT_TRUE(cipher.empty());
+}
+
+TEST(PacksTest, ProxyCredentialsGoOnlyToTheKindsThatAuthenticate) {
+  auto info = [](int type, const wchar_t* user) {
+    TRANS_PROXY_INFO p{};
+    p.nProxyType = type;
+    std::wcscpy(p.szHost, L"proxy.local");
+    p.nPort = 0x10000 + 1080;  // only the low 16 bits count
+    std::wcscpy(p.szUser, user);
+    std::wcscpy(p.szPassword, L"pw");
+    return p;
+  };
+  const struct {
+    int type;
+    const wchar_t* user;
+    int32_t kind;
+    bool credentials;
+  } cases[] = {
+      {1, L"u", kProxyHttp, true},    {1, L"", kProxyHttp, false},   {2, L"u", kProxySocks4a, false},
+      {3, L"u", kProxySocks5, true},  {3, L"", kProxySocks5, false}, {0, L"u", kProxyNone, false},
+      {4, L"u", kProxyNone, false},   {-1, L"u", kProxyNone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ProxySettings out;
+    ASSERT_TRUE(MapProxy(info(c.type, c.user), &out));
+    EXPECT_EQ(out.type, c.kind);
+    EXPECT_EQ(out.useCredentials != 0, c.credentials);
+    EXPECT_EQ(std::string(out.password), c.credentials ? "pw" : "");
+    EXPECT_EQ(std::string(out.user), c.credentials ? "u" : "");
+    if (c.kind != kProxyNone) {
+      EXPECT_EQ(std::string(out.host), "proxy.local");
+      EXPECT_EQ(out.port, 1080);
+    }
+  }
+  // A host that does not fit the connect step is refused, never cut.
+  TRANS_PROXY_INFO wide = info(3, L"u");
+  std::wmemset(wide.szHost, L'\x4E2D', 200);  // 400 bytes in code page 936
+  wide.szHost[200] = 0;
+  ProxySettings out;
+  EXPECT_FALSE(MapProxy(wide, &out));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/random.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -101,6 +102,41 @@ std::string Armour(std::string_view b64) {
   if (run != 0) pem += '\n';
   pem += "-----END PUBLIC KEY-----\n";
   return pem;
+}
+
+// One deflate and one inflate state per thread, reset for every pack: a fresh zlib state per pack costs
+// far more (a quarter megabyte zeroed) than packing a 1 KiB message.
+struct Zlib {
+  z_stream def{};
+  z_stream inf{};
+  bool defOk = false, infOk = false;
+  Zlib() {
+    defOk = deflateInit(&def, Z_DEFAULT_COMPRESSION) == Z_OK;
+    infOk = inflateInit(&inf) == Z_OK;
+  }
+  ~Zlib() {
+    if (defOk) deflateEnd(&def);
+    if (infOk) inflateEnd(&inf);
+  }
+};
+
+Zlib& ThreadZlib() {
+  thread_local Zlib z;
+  return z;
+}
+
+// The zlib stream of `in` (as compress2 at the default level makes it).
+bool Deflate(const std::string& in, std::string* out) {
+  Zlib& z = ThreadZlib();
+  if (!z.defOk || deflateReset(&z.def) != Z_OK) return false;
+  out->resize(deflateBound(&z.def, static_cast<uLong>(in.size())));
+  z.def.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.def.avail_in = static_cast<uInt>(in.size());
+  z.def.next_out = reinterpret_cast<Bytef*>(out->data());
+  z.def.avail_out = static_cast<uInt>(out->size());
+  if (deflate(&z.def, Z_FINISH) != Z_STREAM_END) return false;
+  out->resize(z.def.total_out);
+  return true;
 }
 
 }  // namespace
@@ -247,18 +283,8 @@ bool BuildBusinessPack(int32_t packId, std::string_view body, const SessionKey& 
   PutI32(inner, 33, innerSize);
   inner.append(body.data(), body.size());
 
-  uLongf cap = inner.size() < 20 ? 20 : static_cast<uLongf>(inner.size());
   std::string packed;
-  int rc;
-  do {
-    packed.resize(cap);
-    uLongf got = cap;
-    rc = compress2(reinterpret_cast<Bytef*>(packed.data()), &got, reinterpret_cast<const Bytef*>(inner.data()),
-                   static_cast<uLong>(inner.size()), Z_DEFAULT_COMPRESSION);
-    if (rc == Z_OK) packed.resize(got);
-    cap *= 2;
-  } while (rc == Z_BUF_ERROR);
-  if (rc != Z_OK) return false;
+  if (!Deflate(inner, &packed)) return false;
 
   std::string cipher;
   if (!DesCbc(true, key, packed, &cipher)) return false;
@@ -275,18 +301,24 @@ bool OpenBusinessPack(const PackView& pack, const SessionKey& key, std::string* 
   std::string plain;
   if (!DesCbc(false, key, std::string_view(reinterpret_cast<const char*>(pack.content), pack.contentSize), &plain))
     return false;
-  // Inflate into exactly the size word: a stream that wants more fails, whatever it claims.
-  std::string inner(static_cast<size_t>(pack.sizeWord), '\0');
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
+  // Inflate at most the size word: a stream that wants more fails, whatever it claims. The buffer
+  // grows with what the stream really gives, so a lying size word costs no memory.
+  const auto limit = static_cast<size_t>(pack.sizeWord);
+  std::string inner(std::min<size_t>(limit, 64 * 1024), '\0');
+  Zlib& z = ThreadZlib();
+  if (!z.infOk || inflateReset(&z.inf) != Z_OK) return false;
+  z_stream& zs = z.inf;
   zs.next_in = reinterpret_cast<Bytef*>(plain.data());
   zs.avail_in = static_cast<uInt>(plain.size());
-  zs.next_out = reinterpret_cast<Bytef*>(inner.data());
-  zs.avail_out = static_cast<uInt>(inner.size());
-  const int rc = inflate(&zs, Z_FINISH);
+  for (;;) {
+    zs.next_out = reinterpret_cast<Bytef*>(inner.data()) + zs.total_out;
+    zs.avail_out = static_cast<uInt>(inner.size() - zs.total_out);
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_STREAM_END) break;  // padding behind the stream's end is ignored
+    if ((rc != Z_OK && rc != Z_BUF_ERROR) || zs.avail_out != 0 || inner.size() >= limit) return false;
+    inner.resize(std::min(limit, inner.size() * 2));
+  }
   const size_t got = zs.total_out;
-  inflateEnd(&zs);
-  if (rc != Z_STREAM_END) return false;  // padding behind the stream's end is ignored
   if (got != static_cast<size_t>(pack.sizeWord)) return false;  // the size word must tell the truth
   const int32_t length = GetI32(reinterpret_cast<const uint8_t*>(inner.data()) + 33);
   if (length < 0 || static_cast<size_t>(length) + kInnerHead != got) return false;
