@@ -1,0 +1,167 @@
+#include "DemoTrade.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <ctime>
+#include <fstream>
+
+namespace tpeer {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+std::string Trim(std::string s) {
+  const char* ws = " \t\r\n";
+  s.erase(0, s.find_first_not_of(ws));
+  const size_t end = s.find_last_not_of(ws);
+  s.erase(end == std::string::npos ? 0 : end + 1);
+  return s;
+}
+
+std::string Today(const char* format) {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+std::string Str(const rapidjson::Document& d, const char* key) {
+  auto it = d.FindMember(key);
+  return it != d.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
+                                                     : std::string();
+}
+
+// The answer envelope around the records `data` writes.
+template <class F>
+std::string Envelope(int messageId, int resultCode, const char* message, F&& data) {
+  rapidjson::StringBuffer sb;
+  Writer w(sb);
+  w.StartObject();
+  w.Key("messageID");
+  w.Int(messageId);
+  w.Key("resultCode");
+  w.Int(resultCode);
+  w.Key("Message");
+  w.String(message);
+  w.Key("ServerVersion");
+  w.String("demo-1");
+  if (messageId == 10001) {
+    w.Key("ServerType");
+    w.Int(1);
+  }
+  w.Key("data");
+  w.StartArray();
+  data(w);
+  w.EndArray();
+  w.EndObject();
+  return sb.GetString();
+}
+
+void Field(Writer& w, const char* key, const std::string& value) {
+  w.Key(key);
+  w.String(value.c_str());
+}
+
+}  // namespace
+
+bool DemoTrade::LoadAccounts(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    AddAccount(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+  }
+  return true;
+}
+
+void DemoTrade::AddAccount(const std::string& account, const std::string& password) {
+  std::lock_guard lock(m_);
+  if (!account.empty()) passwords_[account] = password;
+}
+
+std::string DemoTrade::Answer(const std::string& body) {
+  rapidjson::Document d;
+  d.Parse(body.c_str(), body.size());
+  if (d.HasParseError() || !d.IsObject()) return Envelope(0, -1, "bad request", [](Writer&) {});
+  const int id = std::atoi(Str(d, "MessageID").c_str());
+  const std::string user = Str(d, "UserID");
+  const std::string broker = Str(d, "BrokerID");
+  std::lock_guard lock(m_);
+  if (id == 10001) {
+    auto it = passwords_.find(user);
+    if (it == passwords_.end() || it->second != Str(d, "Password"))
+      return Envelope(id, 3, "\xE7\x94\xA8\xE6\x88\xB7\xE5\x90\x8D\xE6\x88\x96\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF",
+                      [](Writer&) {});  // wrong account or password
+    loggedOn_.insert(user);
+    const int session = ++session_;
+    return Envelope(id, 0, "", [&](Writer& w) {
+      w.StartObject();
+      Field(w, "TradingDay", Today("%Y%m%d"));
+      Field(w, "LoginTime", Today("%H:%M:%S"));
+      Field(w, "BrokerID", broker);
+      Field(w, "UserID", user);
+      Field(w, "SystemName", "demo");
+      w.Key("FrontID");
+      w.Int(1);
+      w.Key("SessionID");
+      w.Int(session);
+      Field(w, "MaxOrderRef", "1");
+      for (const char* k : {"SHFETime", "DCETime", "CZCETime", "FFEXTime", "INETime", "GFEXTime"})
+        Field(w, k, Today("%H:%M:%S"));
+      Field(w, "Token", "demo-token-" + std::to_string(session));
+      Field(w, "TradeFrontSessionID", std::to_string(session));
+      w.EndObject();
+    });
+  }
+  if (loggedOn_.count(user) == 0) return Envelope(id, -1, "not logged on", [](Writer&) {});
+  switch (id) {
+    case 30003:
+      return Envelope(id, 0, "", [&](Writer& w) {
+        w.StartObject();
+        Field(w, "InvestorID", user);
+        Field(w, "BrokerID", broker);
+        Field(w, "InvestorName", "\xE6\xBC\x94\xE7\xA4\xBA" + user);  // demo + account
+        w.Key("IdentifiedCardType");
+        w.Int('1');
+        w.Key("IsActive");
+        w.Int(1);
+        w.EndObject();
+      });
+    case 30007:
+      return Envelope(id, 0, "", [&](Writer& w) {
+        w.StartObject();
+        Field(w, "TradingDay", Today("%Y%m%d"));
+        Field(w, "BrokerID", broker);
+        Field(w, "InvestorID", user);
+        Field(w, "Content", "demo settlement statement of " + user);
+        w.EndObject();
+      });
+    case 30008:
+    case 30015: {
+      if (id == 30015) confirmed_.insert(user);
+      const bool confirmed = confirmed_.count(user) != 0;
+      return Envelope(id, 0, "", [&](Writer& w) {
+        if (!confirmed) return;
+        w.StartObject();
+        Field(w, "BrokerID", broker);
+        Field(w, "InvestorID", user);
+        Field(w, "ConfirmDate", Today("%Y%m%d"));
+        Field(w, "ConfirmTime", Today("%H:%M:%S"));
+        w.EndObject();
+      });
+    }
+    default:
+      return Envelope(id, -1, "not served by the demo server", [](Writer&) {});
+  }
+}
+
+}  // namespace tpeer
