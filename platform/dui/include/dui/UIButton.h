@@ -87,7 +87,7 @@ class CButtonUI : public CLabelUI {
   DWORD m_dwDisabledBorderColor = 0;
   int m_iHotFont = -1;
   bool m_bPressContinue = false;
-  bool m_bPressRepeating = false;
+  DWORD m_dwPressTime = 0;
   UINT m_uPressDelay = 400;
   UINT m_uPressInterval = 100;
   CDuiString m_sNormalImage;
@@ -138,8 +138,9 @@ class COptionUI : public CButtonUI {
   LPCTSTR GetGroup() const;
   void SetGroup(LPCTSTR groupName = nullptr);
   bool IsSelected() const;
-  // Raises "selectchanged" when the state changes and `triggerEvent`; in a
-  // group selecting one clears the others (each raising its own change).
+  // Raises "selectchanged" when the state changes and `triggerEvent`. In a
+  // group, selecting one clears the others silently, so a change of the
+  // group's choice raises one "selectchanged" (from the new choice).
   virtual void Selected(bool selected, bool triggerEvent = true);
 
   SIZE EstimateSize(SIZE available) override;

@@ -174,6 +174,11 @@ class CControlUI {
   // Like DrawImage, preferring the dpi_ variant above 100 % when images use DPI.
   bool DrawDPIImage(HDC hDC, LPCTSTR image, LPCTSTR dpiImage, LPCTSTR modify = nullptr);
 
+  // Per-skin attribute lists (skin1 gray, skin2 white, skin3 black) that
+  // ResLoadColor applies; slot 1..3.
+  LPCTSTR GetSkinAttributeList(int slot) const;
+  void SetSkinAttributeList(int slot, LPCTSTR list);
+
   // Delegates
   void OnNotify(FnNotifyDelegate fn) { m_onNotify.push_back(std::move(fn)); }
   void OnEvent(std::function<bool(TEventUI&)> fn) { m_onEvent.push_back(std::move(fn)); }
@@ -228,6 +233,7 @@ class CControlUI {
   bool m_bEvent = false;
   bool m_bImageUseDpi = false;
   bool m_bHot = false;  // between mouseenter and mouseleave
+  CDuiString m_sSkinAttrs[3];
 
  private:
   std::vector<FnNotifyDelegate> m_onNotify;

@@ -134,8 +134,9 @@ class CPaintManagerUI {
   TFontInfo* GetDefaultFontInfo();
   void SetDefaultFont(LPCTSTR fontName, int size, bool bold, bool underline, bool italic);
 
-  // Fonts by id. The DPI twin of id n is n + kDpiFontOffset; GetFont(id)
-  // above 100 % returns the twin when one was added ("dpi_font").
+  // Fonts by id. The DPI twin of id n is n + kDpiFontOffset, picked by the
+  // "dpi_font" attributes; fonts with ids from kDpiFontOffset up get their
+  // size scaled by the manager's DPI. An unknown id gives the default font.
   static constexpr int kDpiFontOffset = 2000;
   DWORD GetCustomFontCount() const;
   HFONT AddFont(int id, LPCTSTR fontName, int size, bool bold, bool underline, bool italic);

@@ -13,6 +13,8 @@
 
 #include "ui/app.h"
 #include "ui/qt_seam.h"
+#include "win/input.h"
+#include "win/paint.h"
 
 namespace duitest {
 namespace {
@@ -74,6 +76,74 @@ std::wstring ScratchDir(const std::string& name) {
 void WriteFile(const std::wstring& path, const std::string& utf8) {
   std::ofstream out(std::filesystem::path(path), std::ios::binary);
   out << utf8;
+}
+
+}  // namespace duitest
+
+namespace duitest {
+
+std::string Utf8(const DuiLib::CDuiString& s) { return QString::fromWCharArray(s.GetString()).toStdString(); }
+
+TestWindow::TestWindow(std::string skinUtf8, int dpi)
+    : m_skin(QString::fromStdString(skinUtf8).toStdWString().c_str()), m_dpi(dpi) {}
+TestWindow::~TestWindow() = default;
+
+HWND TestWindow::Open(int cx, int cy, HWND owner, int x, int y) {
+  HWND h = Create(owner, L"test", WS_POPUP | WS_VISIBLE, 0, x, y, cx, cy);
+  if (h) {
+    UpdateWindow(h);
+    Pump();
+  }
+  return h;
+}
+
+void TestWindow::Notify(DuiLib::TNotifyUI& msg) {
+  notes.push_back(Utf8(msg.sType) + ":" + (msg.pSender ? Utf8(msg.pSender->GetName()) : std::string()));
+  if (onNotify) onNotify(msg);
+  WindowImplBase::Notify(msg);
+}
+
+void TestWindow::PreInitWindow() {
+  if (m_dpi != 100) m_pm.SetDPIScale(m_dpi);
+}
+
+void TestWindow::OnFinalMessage(HWND hWnd) {
+  WindowImplBase::OnFinalMessage(hWnd);
+  ++finalMessages;
+  if (finalCounter) ++*finalCounter;
+  if (deleteOnFinal) delete this;
+}
+
+DuiLib::CControlUI* TestWindow::CreateControl(LPCTSTR className) { return create ? create(className) : nullptr; }
+
+LRESULT TestWindow::ResponseDefaultKeyEvent(WPARAM key) {
+  return onKey ? onKey(key) : WindowImplBase::ResponseDefaultKeyEvent(key);
+}
+
+void MouseMove(HWND hwnd, int x, int y) {
+  pf::MouseOver(hwnd);
+  PostMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  Pump();
+}
+void MouseDown(HWND hwnd, int x, int y) {
+  pf::MouseOver(hwnd);
+  PostMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  Pump();
+}
+void MouseUp(HWND hwnd, int x, int y) {
+  PostMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Pump();
+}
+void Click(HWND hwnd, int x, int y) {
+  MouseDown(hwnd, x, y);
+  MouseUp(hwnd, x, y);
+}
+void Key(HWND hwnd, UINT vk) {
+  PostMessage(hwnd, WM_KEYDOWN, vk, 1);
+  PostMessage(hwnd, WM_KEYUP, vk, LPARAM(0xC0000001u));
+  Pump();
 }
 
 }  // namespace duitest

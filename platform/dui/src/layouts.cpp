@@ -1,0 +1,441 @@
+// Vertical and horizontal stacks, tabs and child layouts.
+#include "dui/UILayouts.h"
+
+#include <vector>
+
+#include "dui/UIDlgBuilder.h"
+#include "dui/UIManager.h"
+#include "dui/UIRender.h"
+#include "dui/UIScrollBar.h"
+#include "internal.h"
+#include "ui/cursor.h"
+
+namespace DuiLib {
+
+using detail::Same;
+
+namespace {
+
+// Shares `space` along one axis: fixed children keep their size, the others
+// split the rest, each clamped to its min/max (clamped ones leave the pool
+// and the rest is split again).
+struct AxisItem {
+  CControlUI* c;
+  int fixed;   // 0 = stretch
+  int minv, maxv;
+  int padBefore, padAfter;
+  int size = 0;
+};
+
+int ShareAxis(std::vector<AxisItem>& items, int space, int childPadding) {
+  int used = 0;
+  int count = 0;
+  for (auto& it : items) {
+    used += it.padBefore + it.padAfter;
+    if (it.fixed > 0) {
+      it.size = std::clamp(it.fixed, it.minv, it.maxv);
+      used += it.size;
+    }
+    ++count;
+  }
+  if (count > 1) used += (count - 1) * childPadding;
+  std::vector<AxisItem*> pool;
+  for (auto& it : items)
+    if (it.fixed <= 0) pool.push_back(&it);
+  int rest = std::max(space - used, 0);
+  bool changed = true;
+  while (changed && !pool.empty()) {
+    changed = false;
+    const int each = rest / int(pool.size());
+    for (size_t i = 0; i < pool.size(); ++i) {
+      AxisItem* it = pool[i];
+      if (each < it->minv || each > it->maxv) {
+        it->size = std::clamp(each, it->minv, it->maxv);
+        rest = std::max(rest - it->size, 0);
+        pool.erase(pool.begin() + long(i));
+        changed = true;
+        break;
+      }
+    }
+  }
+  if (!pool.empty()) {
+    const int each = rest / int(pool.size());
+    int extra = rest - each * int(pool.size());
+    for (AxisItem* it : pool) {
+      it->size = each + (extra > 0 ? 1 : 0);  // the remainder goes to the first ones
+      if (extra > 0) --extra;
+    }
+  }
+  int total = 0;
+  for (auto& it : items) total += it.size + it.padBefore + it.padAfter;
+  if (count > 1) total += (count - 1) * childPadding;
+  return total;
+}
+
+RECT Inner(const RECT& rc, const RECT& inset) {
+  return RECT{rc.left + inset.left, rc.top + inset.top, rc.right - inset.right, rc.bottom - inset.bottom};
+}
+
+}  // namespace
+
+// --- vertical -------------------------------------------------------------
+
+CVerticalLayoutUI::CVerticalLayoutUI() = default;
+LPCTSTR CVerticalLayoutUI::GetClass() const { return L"VerticalLayoutUI"; }
+LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR name) {
+  return Same(name, L"VerticalLayout") ? this : CContainerUI::GetInterface(name);
+}
+UINT CVerticalLayoutUI::GetControlFlags() const { return IsEnabled() && m_iSepHeight != 0 ? UIFLAG_SETCURSOR : 0; }
+
+void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
+  CControlUI::SetPos(rc, needInvalidate);
+  rc = Inner(m_rcItem, m_rcInset);
+  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
+    rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+  if (m_items.empty()) {
+    ProcessScrollBar(rc, 0, 0);
+    return;
+  }
+  SIZE available{rc.right - rc.left, rc.bottom - rc.top};
+  std::vector<AxisItem> items;
+  std::vector<SIZE> estimates;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    CControlUI* c = m_items[i];
+    if (!c->IsVisible()) continue;
+    if (c->IsFloat()) {
+      SetFloatPos(int(i));
+      continue;
+    }
+    const SIZE sz = c->EstimateSize(available);
+    const RECT pad = c->GetPadding();
+    items.push_back(AxisItem{c, int(sz.cy), c->GetMinHeight(), c->GetMaxHeight(), int(pad.top), int(pad.bottom)});
+    estimates.push_back(sz);
+  }
+  const int needed = ShareAxis(items, available.cy, m_iChildPadding);
+  // A vertical scroll bar means the content may be taller than the view.
+  const int scrollY = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollPos() : 0;
+  const int scrollX =
+      m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible() ? m_pHorizontalScrollBar->GetScrollPos() : 0;
+  int y = rc.top - scrollY;
+  int cxNeeded = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    AxisItem& it = items[i];
+    const RECT pad = it.c->GetPadding();
+    int cx = estimates[i].cx;
+    if (cx == 0) cx = available.cx - pad.left - pad.right;
+    cx = std::clamp<int>(cx, it.c->GetMinWidth(), it.c->GetMaxWidth());
+    cxNeeded = std::max<int>(cxNeeded, cx + pad.left + pad.right);
+    y += it.padBefore;
+    const RECT child{rc.left + pad.left - scrollX, y, rc.left + pad.left - scrollX + cx, y + it.size};
+    it.c->SetPos(child, false);
+    y += it.size + it.padAfter + m_iChildPadding;
+  }
+  ProcessScrollBar(rc, cxNeeded, needed);
+}
+
+void CVerticalLayoutUI::SetSepHeight(int height) { m_iSepHeight = height; }
+int CVerticalLayoutUI::GetSepHeight() const { return m_iSepHeight; }
+void CVerticalLayoutUI::SetSepImmMode(bool immediately) { m_bImmMode = immediately; }
+bool CVerticalLayoutUI::IsSepImmMode() const { return m_bImmMode; }
+
+void CVerticalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (Same(name, L"sepheight")) SetSepHeight(_wtoi(value));
+  else if (Same(name, L"dpi_sepheight")) SetSepHeight(Scale(_wtoi(value)));
+  else if (Same(name, L"sepimm")) SetSepImmMode(ParseBool(value));
+  else CContainerUI::SetAttribute(name, value);
+}
+
+RECT CVerticalLayoutUI::GetThumbRect(bool useNew) const {
+  const RECT& r = useNew ? m_rcNewPos : m_rcItem;
+  if (m_iSepHeight >= 0) return RECT{r.left, r.bottom - m_iSepHeight, r.right, r.bottom};
+  return RECT{r.left, r.top, r.right, r.top - m_iSepHeight};
+}
+
+void CVerticalLayoutUI::DoEvent(TEventUI& event) {
+  if (m_iSepHeight != 0) {
+    if (event.Type == UIEVENT_BUTTONDOWN && IsEnabled() && detail::Contains(GetThumbRect(false), event.ptMouse)) {
+      m_uButtonState |= UISTATE_CAPTURED;
+      m_ptLastMouse = event.ptMouse;
+      m_rcNewPos = m_rcItem;
+      if (!m_bImmMode && m_pManager) m_pManager->AddPostPaint(this);
+      return;
+    }
+    if (event.Type == UIEVENT_BUTTONUP && (m_uButtonState & UISTATE_CAPTURED)) {
+      m_uButtonState &= ~UINT(UISTATE_CAPTURED);
+      m_rcItem = m_rcNewPos;
+      if (!m_bImmMode && m_pManager) m_pManager->RemovePostPaint(this);
+      SetFixedHeight(m_rcNewPos.bottom - m_rcNewPos.top);
+      NeedParentUpdate();
+      if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DRAGFINISH);
+      return;
+    }
+    if (event.Type == UIEVENT_MOUSEMOVE && (m_uButtonState & UISTATE_CAPTURED)) {
+      const LONG dy = event.ptMouse.y - m_ptLastMouse.y;
+      m_ptLastMouse = event.ptMouse;
+      RECT rc = m_rcNewPos;
+      if (m_iSepHeight >= 0) rc.bottom += dy;
+      else rc.top += dy;
+      const int h = rc.bottom - rc.top;
+      if (h >= GetMinHeight() && h <= GetMaxHeight()) {
+        m_rcNewPos = rc;
+        if (m_bImmMode) {
+          SetFixedHeight(h);
+          NeedParentUpdate();
+        } else if (m_pManager) {
+          m_pManager->Invalidate();
+        }
+      }
+      return;
+    }
+    if (event.Type == UIEVENT_SETCURSOR && detail::Contains(GetThumbRect(false), event.ptMouse)) {
+      ::SetCursor(LoadCursor(nullptr, IDC_SIZENS));
+      return;
+    }
+  }
+  CContainerUI::DoEvent(event);
+}
+
+void CVerticalLayoutUI::DoPostPaint(HDC hDC, const RECT&) {
+  if ((m_uButtonState & UISTATE_CAPTURED) && !m_bImmMode)
+    CRenderEngine::DrawColor(hDC, GetThumbRect(true), 0xAA000000);
+}
+
+// --- horizontal -----------------------------------------------------------
+
+CHorizontalLayoutUI::CHorizontalLayoutUI() = default;
+LPCTSTR CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
+LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR name) {
+  return Same(name, L"HorizontalLayout") ? this : CContainerUI::GetInterface(name);
+}
+UINT CHorizontalLayoutUI::GetControlFlags() const { return IsEnabled() && m_iSepWidth != 0 ? UIFLAG_SETCURSOR : 0; }
+
+void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
+  CControlUI::SetPos(rc, needInvalidate);
+  rc = Inner(m_rcItem, m_rcInset);
+  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
+    rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+  if (m_items.empty()) {
+    ProcessScrollBar(rc, 0, 0);
+    return;
+  }
+  SIZE available{rc.right - rc.left, rc.bottom - rc.top};
+  std::vector<AxisItem> items;
+  std::vector<SIZE> estimates;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    CControlUI* c = m_items[i];
+    if (!c->IsVisible()) continue;
+    if (c->IsFloat()) {
+      SetFloatPos(int(i));
+      continue;
+    }
+    const SIZE sz = c->EstimateSize(available);
+    const RECT pad = c->GetPadding();
+    items.push_back(AxisItem{c, int(sz.cx), c->GetMinWidth(), c->GetMaxWidth(), int(pad.left), int(pad.right)});
+    estimates.push_back(sz);
+  }
+  const int needed = ShareAxis(items, available.cx, m_iChildPadding);
+  const int scrollX =
+      m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible() ? m_pHorizontalScrollBar->GetScrollPos() : 0;
+  const int scrollY = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollPos() : 0;
+  int x = rc.left - scrollX;
+  int cyNeeded = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    AxisItem& it = items[i];
+    const RECT pad = it.c->GetPadding();
+    int cy = estimates[i].cy;
+    if (cy == 0) cy = available.cy - pad.top - pad.bottom;
+    cy = std::clamp<int>(cy, it.c->GetMinHeight(), it.c->GetMaxHeight());
+    cyNeeded = std::max<int>(cyNeeded, cy + pad.top + pad.bottom);
+    x += it.padBefore;
+    const RECT child{x, rc.top + pad.top - scrollY, x + it.size, rc.top + pad.top - scrollY + cy};
+    it.c->SetPos(child, false);
+    x += it.size + it.padAfter + m_iChildPadding;
+  }
+  ProcessScrollBar(rc, needed, cyNeeded);
+}
+
+void CHorizontalLayoutUI::SetSepWidth(int width) { m_iSepWidth = width; }
+int CHorizontalLayoutUI::GetSepWidth() const { return m_iSepWidth; }
+void CHorizontalLayoutUI::SetSepImmMode(bool immediately) { m_bImmMode = immediately; }
+bool CHorizontalLayoutUI::IsSepImmMode() const { return m_bImmMode; }
+
+void CHorizontalLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (Same(name, L"sepwidth")) SetSepWidth(_wtoi(value));
+  else if (Same(name, L"dpi_sepwidth")) SetSepWidth(Scale(_wtoi(value)));
+  else if (Same(name, L"sepimm")) SetSepImmMode(ParseBool(value));
+  else CContainerUI::SetAttribute(name, value);
+}
+
+RECT CHorizontalLayoutUI::GetThumbRect(bool useNew) const {
+  const RECT& r = useNew ? m_rcNewPos : m_rcItem;
+  if (m_iSepWidth >= 0) return RECT{r.right - m_iSepWidth, r.top, r.right, r.bottom};
+  return RECT{r.left, r.top, r.left - m_iSepWidth, r.bottom};
+}
+
+void CHorizontalLayoutUI::DoEvent(TEventUI& event) {
+  if (m_iSepWidth != 0) {
+    if (event.Type == UIEVENT_BUTTONDOWN && IsEnabled() && detail::Contains(GetThumbRect(false), event.ptMouse)) {
+      m_uButtonState |= UISTATE_CAPTURED;
+      m_ptLastMouse = event.ptMouse;
+      m_rcNewPos = m_rcItem;
+      if (!m_bImmMode && m_pManager) m_pManager->AddPostPaint(this);
+      return;
+    }
+    if (event.Type == UIEVENT_BUTTONUP && (m_uButtonState & UISTATE_CAPTURED)) {
+      m_uButtonState &= ~UINT(UISTATE_CAPTURED);
+      if (!m_bImmMode && m_pManager) m_pManager->RemovePostPaint(this);
+      SetFixedWidth(m_rcNewPos.right - m_rcNewPos.left);
+      NeedParentUpdate();
+      if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DRAGFINISH);
+      return;
+    }
+    if (event.Type == UIEVENT_MOUSEMOVE && (m_uButtonState & UISTATE_CAPTURED)) {
+      const LONG dx = event.ptMouse.x - m_ptLastMouse.x;
+      m_ptLastMouse = event.ptMouse;
+      RECT rc = m_rcNewPos;
+      if (m_iSepWidth >= 0) rc.right += dx;
+      else rc.left += dx;
+      const int w = rc.right - rc.left;
+      if (w >= GetMinWidth() && w <= GetMaxWidth()) {
+        m_rcNewPos = rc;
+        if (m_bImmMode) {
+          SetFixedWidth(w);
+          NeedParentUpdate();
+        } else if (m_pManager) {
+          m_pManager->Invalidate();
+        }
+      }
+      return;
+    }
+    if (event.Type == UIEVENT_SETCURSOR && detail::Contains(GetThumbRect(false), event.ptMouse)) {
+      ::SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+      return;
+    }
+  }
+  CContainerUI::DoEvent(event);
+}
+
+void CHorizontalLayoutUI::DoPostPaint(HDC hDC, const RECT&) {
+  if ((m_uButtonState & UISTATE_CAPTURED) && !m_bImmMode)
+    CRenderEngine::DrawColor(hDC, GetThumbRect(true), 0xAA000000);
+}
+
+// --- tab ------------------------------------------------------------------
+
+CTabLayoutUI::CTabLayoutUI() = default;
+LPCTSTR CTabLayoutUI::GetClass() const { return L"TabLayoutUI"; }
+LPVOID CTabLayoutUI::GetInterface(LPCTSTR name) {
+  return Same(name, L"TabLayout") ? this : CContainerUI::GetInterface(name);
+}
+
+bool CTabLayoutUI::Add(CControlUI* control) {
+  return AddAt(control, GetCount());
+}
+
+bool CTabLayoutUI::AddAt(CControlUI* control, int index) {
+  if (!CContainerUI::AddAt(control, index)) return false;
+  if (m_iCurSel == -1 && control->IsVisible()) {
+    m_iCurSel = GetItemIndex(control);
+  } else {
+    if (index <= m_iCurSel && m_iCurSel >= 0 && GetItemAt(m_iCurSel) != control) ++m_iCurSel;
+    control->SetVisible(false);
+  }
+  return true;
+}
+
+bool CTabLayoutUI::Remove(CControlUI* control, bool doNotDestroy) {
+  const int at = GetItemIndex(control);
+  if (at < 0) return false;
+  if (!CContainerUI::Remove(control, doNotDestroy)) return false;
+  if (m_iCurSel == at) {
+    m_iCurSel = -1;
+    if (GetCount() > 0) SelectItem(std::min(at, GetCount() - 1));
+    else NeedParentUpdate();
+  } else if (m_iCurSel > at) {
+    --m_iCurSel;
+  }
+  return true;
+}
+
+void CTabLayoutUI::RemoveAll() {
+  m_iCurSel = -1;
+  CContainerUI::RemoveAll();
+  NeedParentUpdate();
+}
+
+int CTabLayoutUI::GetCurSel() const { return m_iCurSel; }
+
+bool CTabLayoutUI::SelectItem(int index) {
+  if (index < 0 || index >= GetCount()) return false;
+  if (index == m_iCurSel) return true;
+  const int old = m_iCurSel;
+  m_iCurSel = index;
+  for (int i = 0; i < GetCount(); ++i) {
+    CControlUI* c = GetItemAt(i);
+    c->SetVisible(i == index);
+  }
+  NeedParentUpdate();
+  if (m_pManager) {
+    m_pManager->SetNextTabControl();
+    m_pManager->SendNotify(this, DUI_MSGTYPE_TABSELECT, WPARAM(m_iCurSel), LPARAM(old));
+  }
+  return true;
+}
+
+bool CTabLayoutUI::SelectItem(CControlUI* control) {
+  const int at = GetItemIndex(control);
+  return at >= 0 && SelectItem(at);
+}
+
+void CTabLayoutUI::SetPos(RECT rc, bool needInvalidate) {
+  CControlUI::SetPos(rc, needInvalidate);
+  rc = Inner(m_rcItem, m_rcInset);
+  for (CControlUI* c : m_items) {
+    if (!c->IsVisible()) continue;
+    if (c->IsFloat()) {
+      SetFloatPos(GetItemIndex(c));
+      continue;
+    }
+    const RECT pad = c->GetPadding();
+    RECT child{rc.left + pad.left, rc.top + pad.top, rc.right - pad.right, rc.bottom - pad.bottom};
+    const SIZE sz = c->EstimateSize(SIZE{child.right - child.left, child.bottom - child.top});
+    if (sz.cx > 0) child.right = child.left + std::clamp<LONG>(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
+    if (sz.cy > 0) child.bottom = child.top + std::clamp<LONG>(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
+    c->SetPos(child, false);
+  }
+}
+
+void CTabLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (Same(name, L"selectedid")) SelectItem(_wtoi(value));
+  else CContainerUI::SetAttribute(name, value);
+}
+
+// --- child layout ---------------------------------------------------------
+
+CChildLayoutUI::CChildLayoutUI() = default;
+LPCTSTR CChildLayoutUI::GetClass() const { return L"ChildLayoutUI"; }
+LPVOID CChildLayoutUI::GetInterface(LPCTSTR name) {
+  return Same(name, L"ChildLayout") ? this : CContainerUI::GetInterface(name);
+}
+
+void CChildLayoutUI::Init() {
+  if (!m_pstrXMLFile.IsEmpty() && GetCount() == 0) {
+    CDialogBuilder builder;
+    CControlUI* child = builder.Create(m_pstrXMLFile, nullptr, m_pCallback, m_pManager, this);
+    if (child) Add(child);
+  }
+  CContainerUI::Init();
+}
+
+void CChildLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (Same(name, L"xmlfile")) SetChildLayoutXML(value);
+  else CContainerUI::SetAttribute(name, value);
+}
+
+void CChildLayoutUI::SetChildLayoutXML(LPCTSTR xmlFile) { m_pstrXMLFile = xmlFile; }
+CDuiString CChildLayoutUI::GetChildLayoutXML() const { return m_pstrXMLFile; }
+void CChildLayoutUI::SetBuilderCallback(IDialogBuilderCallback* callback) { m_pCallback = callback; }
+
+}  // namespace DuiLib
