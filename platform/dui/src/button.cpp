@@ -12,9 +12,6 @@ namespace DuiLib {
 
 using detail::Same;
 
-// How long a press must be held before "presscontinue" starts.
-constexpr DWORD kPressHoldMs = 500;
-
 CButtonUI::CButtonUI() { m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER; }
 
 LPCTSTR CButtonUI::GetClass() const { return L"ButtonUI"; }

@@ -54,6 +54,25 @@ CDuiString Normalise(const CDuiString& path) {
   return CDuiString(s.c_str());
 }
 
+// Trees of managers that died while one of their own messages was still
+// on the stack (a handler destroyed the window): detached from the dead
+// manager and freed once no kit message is running any more.
+int g_kitDepth = 0;
+std::vector<CControlUI*>& Graveyard() {
+  static std::vector<CControlUI*> dead;
+  return dead;
+}
+void Bury(CControlUI* c) {
+  if (!c) return;
+  c->SetManager(nullptr, nullptr, false);
+  Graveyard().push_back(c);
+}
+void EmptyGraveyard() {
+  std::vector<CControlUI*> dead;
+  dead.swap(Graveyard());
+  for (CControlUI* c : dead) delete c;
+}
+
 UINT FlushMessage() {
   static const UINT id = RegisterWindowMessage(L"DuiLib.Manager.Flush");
   return id;
@@ -273,11 +292,15 @@ CPaintManagerUI::~CPaintManagerUI() {
   CControlUI* root = d->root;
   d->root = nullptr;
   d->focus = d->hover = d->click = d->rclick = nullptr;
-  delete root;
-  for (CControlUI* c : d->delayed) delete c;
+  std::vector<CControlUI*> trees{root};
+  trees.insert(trees.end(), d->delayed.begin(), d->delayed.end());
+  trees.insert(trees.end(), d->oldRoots.begin(), d->oldRoots.end());
   d->delayed.clear();
-  for (CControlUI* c : d->oldRoots) delete c;
   d->oldRoots.clear();
+  for (CControlUI* c : trees) {
+    if (d->depth > 0) Bury(c);  // code of these controls is still running
+    else delete c;
+  }
   RemoveAllFonts();
   d->FreeFont(d->defaultFont);
   RemoveAllImages();
@@ -951,11 +974,13 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     Impl* d;
     std::shared_ptr<bool> token;
     ~Depth() {
+      if (--g_kitDepth == 0 && !Graveyard().empty()) EmptyGraveyard();
       if (!*token) return;
       if (--d->depth == 0 && (!d->delayed.empty() || !d->oldRoots.empty())) d->RequestFlush();
     }
   } depthGuard{dd, token};
   ++dd->depth;
+  ++g_kitDepth;
 
   if (msg == FlushMessage()) {
     --dd->depth;
@@ -976,6 +1001,8 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     }
   }
 
+  // Handlers may destroy the window (and this manager) from inside any event:
+  // a dead manager answers "handled" so nobody touches the window object again.
   auto mousePt = [&] { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
   switch (msg) {
     case WM_CLOSE:
@@ -1029,7 +1056,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
         if (std::none_of(dd->timers.begin(), dd->timers.end(),
                          [&](const ControlTimer& x) { return x.winId == t.winId && x.control == t.control; }))
           break;
-        dd->Send(t.control, UIEVENT_TIMER, dd->lastMouse, t.localId, lParam);
+        if (!dd->Send(t.control, UIEVENT_TIMER, dd->lastMouse, t.localId, lParam)) return true;
         res = 0;
         return true;
       }
@@ -1080,7 +1107,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       if (!*token) return true;
       SetCapture();
       if (dd->click != c) return true;  // focus handlers removed it
-      dd->Send(c, msg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK, pt, wParam, lParam, 0, WORD(wParam));
+      if (!dd->Send(c, msg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK, pt, wParam, lParam, 0, WORD(wParam))) return true;
       return false;
     }
     case WM_LBUTTONUP: {
@@ -1090,7 +1117,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       dd->click = nullptr;
       ReleaseCapture();
       if (!c) return false;
-      dd->Send(c, UIEVENT_BUTTONUP, pt, wParam, lParam, 0, WORD(wParam));
+      if (!dd->Send(c, UIEVENT_BUTTONUP, pt, wParam, lParam, 0, WORD(wParam))) return true;
       return false;
     }
     case WM_RBUTTONDOWN: {
@@ -1101,14 +1128,14 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       SetFocus(c);
       if (!*token) return true;
       dd->rclick = c;
-      dd->Send(c, UIEVENT_RBUTTONDOWN, pt, wParam, lParam, 0, WORD(wParam));
+      if (!dd->Send(c, UIEVENT_RBUTTONDOWN, pt, wParam, lParam, 0, WORD(wParam))) return true;
       return false;
     }
     case WM_RBUTTONUP: {
       const POINT pt = mousePt();
       CControlUI* c = dd->rclick;
       dd->rclick = nullptr;
-      if (c) dd->Send(c, UIEVENT_RBUTTONUP, pt, wParam, lParam, 0, WORD(wParam));
+      if (c && !dd->Send(c, UIEVENT_RBUTTONUP, pt, wParam, lParam, 0, WORD(wParam))) return true;
       return false;
     }
     case WM_CONTEXTMENU: {
@@ -1117,7 +1144,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       else ScreenToClient(dd->hwnd, &pt);
       CControlUI* c = FindControl(pt);
       if (!c) return false;
-      dd->Send(c, UIEVENT_CONTEXTMENU, pt, WPARAM(c), MAKELPARAM(pt.x, pt.y));
+      if (!dd->Send(c, UIEVENT_CONTEXTMENU, pt, WPARAM(c), MAKELPARAM(pt.x, pt.y))) return true;
       return false;
     }
     case WM_MOUSEWHEEL: {
@@ -1127,7 +1154,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       CControlUI* c = FindControl(pt);
       if (!c) c = dd->focus;
       if (!c) return false;
-      dd->Send(c, UIEVENT_SCROLLWHEEL, pt, wParam, lParam, 0, LOWORD(wParam));
+      if (!dd->Send(c, UIEVENT_SCROLLWHEEL, pt, wParam, lParam, 0, LOWORD(wParam))) return true;
       res = 0;
       return true;
     }
@@ -1142,7 +1169,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       ScreenToClient(dd->hwnd, &pt);
       CControlUI* c = FindControl(pt);
       if (!c || !(c->GetControlFlags() & UIFLAG_SETCURSOR)) return false;
-      dd->Send(c, UIEVENT_SETCURSOR, pt, wParam, lParam);
+      if (!dd->Send(c, UIEVENT_SETCURSOR, pt, wParam, lParam)) return true;
       res = TRUE;
       return true;
     }
@@ -1152,19 +1179,19 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
         return true;
       }
       if (!dd->focus) return false;
-      dd->Send(dd->focus, UIEVENT_KEYDOWN, dd->lastMouse, wParam, lParam, TCHAR(wParam));
+      if (!dd->Send(dd->focus, UIEVENT_KEYDOWN, dd->lastMouse, wParam, lParam, TCHAR(wParam))) return true;
       return false;
     case WM_KEYUP:
       if (!dd->focus) return false;
-      dd->Send(dd->focus, UIEVENT_KEYUP, dd->lastMouse, wParam, lParam, TCHAR(wParam));
+      if (!dd->Send(dd->focus, UIEVENT_KEYUP, dd->lastMouse, wParam, lParam, TCHAR(wParam))) return true;
       return false;
     case WM_CHAR:
       if (!dd->focus) return false;
-      dd->Send(dd->focus, UIEVENT_CHAR, dd->lastMouse, wParam, lParam, TCHAR(wParam));
+      if (!dd->Send(dd->focus, UIEVENT_CHAR, dd->lastMouse, wParam, lParam, TCHAR(wParam))) return true;
       return false;
     case WM_SYSKEYDOWN:
       if (!dd->focus) return false;
-      dd->Send(dd->focus, UIEVENT_SYSKEY, dd->lastMouse, wParam, lParam, TCHAR(wParam));
+      if (!dd->Send(dd->focus, UIEVENT_SYSKEY, dd->lastMouse, wParam, lParam, TCHAR(wParam))) return true;
       return false;
     case WM_CAPTURECHANGED:
       if (HWND(lParam) != dd->hwnd) dd->captured = false;

@@ -231,7 +231,7 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
         if ((pass == 0) == anyName) continue;
         if (e->sMsgType && *e->sMsgType && !Same(e->sMsgType, msg.sType)) continue;
         if (!anyName && !Same(e->sCtrlName, sender)) continue;
-        (this->*(e->pfn))(msg);
+        e->pfn(this, msg);
         return true;
       }
   }

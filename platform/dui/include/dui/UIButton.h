@@ -53,9 +53,9 @@ class CButtonUI : public CLabelUI {
   void SetHotFont(int index);
   int GetHotFont() const;
 
-  // Press and hold: after `delay` ms held, "presscontinue" every `interval` ms
+  // Press and hold: once held `delay` ms, "presscontinue" on every `interval` tick
   // (control timer kPressContinueTimerId) until release.
-  void SetPressContinue(bool enable, UINT delay = 400, UINT interval = 100);
+  void SetPressContinue(bool enable, UINT delay = 500, UINT interval = 100);
   bool IsPressContinue() const;
 
   // A click selects item `index` of the named tab layout.
@@ -88,7 +88,7 @@ class CButtonUI : public CLabelUI {
   int m_iHotFont = -1;
   bool m_bPressContinue = false;
   DWORD m_dwPressTime = 0;
-  UINT m_uPressDelay = 400;
+  UINT m_uPressDelay = 500;
   UINT m_uPressInterval = 100;
   CDuiString m_sNormalImage;
   CDuiString m_sHotImage;

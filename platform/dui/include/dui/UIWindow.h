@@ -90,7 +90,15 @@ class CWindowWnd {
 
 // Notification routing by message maps and virtual windows.
 class CNotifyPump;
-using DUI_PMSG = void (CNotifyPump::*)(TNotifyUI&);
+// An entry's handler: calls the member function on the pump's own class.
+using DUI_PMSG = void (*)(CNotifyPump*, TNotifyUI&);
+
+template <auto F>
+struct DuiHandlerThunk;
+template <class C, void (C::*F)(TNotifyUI&)>
+struct DuiHandlerThunk<F> {
+  static void Call(CNotifyPump* pump, TNotifyUI& msg) { (static_cast<C*>(pump)->*F)(msg); }
+};
 
 struct DUI_MSGMAP_ENTRY {
   LPCTSTR sMsgType;   // notification type, or L"" for any
@@ -145,16 +153,15 @@ class CNotifyPump {
   }                           \
   ;
 
-#define DUI_ON_MSGTYPE(msgtype, memberFxn) \
-  {msgtype, L"", static_cast<DuiLib::DUI_PMSG>(&memberFxn)},
+// Handlers are named with their class: DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, MyWnd::OnClick).
+#define DUI_ON_MSGTYPE(msgtype, memberFxn) {msgtype, L"", &DuiLib::DuiHandlerThunk<&memberFxn>::Call},
 #define DUI_ON_MSGTYPE_CTRNAME(msgtype, ctrname, memberFxn) \
-  {msgtype, ctrname, static_cast<DuiLib::DUI_PMSG>(&memberFxn)},
+  {msgtype, ctrname, &DuiLib::DuiHandlerThunk<&memberFxn>::Call},
 #define DUI_ON_CLICK_CTRNAME(ctrname, memberFxn) \
-  {DUI_MSGTYPE_CLICK, ctrname, static_cast<DuiLib::DUI_PMSG>(&memberFxn)},
+  {DUI_MSGTYPE_CLICK, ctrname, &DuiLib::DuiHandlerThunk<&memberFxn>::Call},
 #define DUI_ON_SELECTCHANGED_CTRNAME(ctrname, memberFxn) \
-  {DUI_MSGTYPE_SELECTCHANGED, ctrname, static_cast<DuiLib::DUI_PMSG>(&memberFxn)},
+  {DUI_MSGTYPE_SELECTCHANGED, ctrname, &DuiLib::DuiHandlerThunk<&memberFxn>::Call},
 #define DUI_ON_KILLFOCUS_CTRNAME(ctrname, memberFxn) \
-  {DUI_MSGTYPE_KILLFOCUS, ctrname, static_cast<DuiLib::DUI_PMSG>(&memberFxn)},
-#define DUI_ON_TIMER() {DUI_MSGTYPE_TIMER, L"", static_cast<DuiLib::DUI_PMSG>(&OnTimer)},
+  {DUI_MSGTYPE_KILLFOCUS, ctrname, &DuiLib::DuiHandlerThunk<&memberFxn>::Call},
 
 }  // namespace DuiLib

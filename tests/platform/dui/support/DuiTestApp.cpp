@@ -86,7 +86,7 @@ std::string Utf8(const DuiLib::CDuiString& s) { return QString::fromWCharArray(s
 
 TestWindow::TestWindow(std::string skinUtf8, int dpi)
     : m_skin(QString::fromStdString(skinUtf8).toStdWString().c_str()), m_dpi(dpi) {}
-TestWindow::~TestWindow() = default;
+TestWindow::~TestWindow() { *m_alive = false; }
 
 HWND TestWindow::Open(int cx, int cy, HWND owner, int x, int y) {
   HWND h = Create(owner, L"test", WS_POPUP | WS_VISIBLE, 0, x, y, cx, cy);
@@ -99,8 +99,9 @@ HWND TestWindow::Open(int cx, int cy, HWND owner, int x, int y) {
 
 void TestWindow::Notify(DuiLib::TNotifyUI& msg) {
   notes.push_back(Utf8(msg.sType) + ":" + (msg.pSender ? Utf8(msg.pSender->GetName()) : std::string()));
+  auto alive = m_alive;
   if (onNotify) onNotify(msg);
-  WindowImplBase::Notify(msg);
+  if (*alive) WindowImplBase::Notify(msg);  // the handler may have destroyed the window
 }
 
 void TestWindow::PreInitWindow() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ class TestWindow : public DuiLib::WindowImplBase {
   LPCTSTR GetWindowClassName() const override { return L"DuiTestWindow"; }
 
  private:
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   DuiLib::CDuiString m_skin;
   int m_dpi;
 };
