@@ -93,7 +93,7 @@ int CLabelUI::EstimateTextWidth() {
     RECT rc{0, 0, 9999, 9999};
     int links = 0;
     CRenderEngine::DrawHtmlText(dc, m_pManager, rc, m_sText, m_dwTextColor, nullptr, nullptr, links,
-                                DT_CALCRECT | m_uTextStyle);
+                                DT_CALCRECT | m_uTextStyle, font);
     sz.cx = rc.right - rc.left;
   } else {
     sz = CRenderEngine::GetTextSize(dc, m_pManager, m_sText, font, m_uTextStyle);
@@ -164,7 +164,7 @@ void CLabelUI::PaintText(HDC hDC) {
           m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
   if (m_bShowHtml) {
     int links = 0;
-    CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, links, m_uTextStyle);
+    CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, links, m_uTextStyle, m_iFont);
   } else {
     CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
   }
@@ -235,7 +235,8 @@ void CTextUI::PaintText(HDC hDC) {
           m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
   m_nLinks = kMaxLinks;
   if (m_bShowHtml)
-    CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, m_rcLinks, m_sLinks, m_nLinks, m_uTextStyle);
+    CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, m_rcLinks, m_sLinks, m_nLinks, m_uTextStyle,
+                                m_iFont);
   else {
     m_nLinks = 0;
     CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);

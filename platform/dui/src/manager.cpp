@@ -40,7 +40,9 @@ struct Statics {
   CDuiString resourcePath;
   CDuiString currentPath;
   ImageResolver resolver;
-  std::map<std::wstring, TImageInfo*> images;  // key: name + '|' + dpi flag
+  // key: name + '|' + dpi flag; null: known to be missing. The bitmaps stay
+  // for the process (the drawing layer owns their handles).
+  std::map<std::wstring, std::unique_ptr<TImageInfo>> images;
 };
 Statics& S() {
   static Statics s;
@@ -500,7 +502,7 @@ const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWOR
   const bool dpi = d->dpi > 100;
   std::wstring key = std::wstring(bitmap) + (dpi ? L"|2" : L"|1");
   auto it = S().images.find(key);
-  if (it != S().images.end()) return it->second;  // null: known to be missing
+  if (it != S().images.end()) return it->second.get();
   return AddImage(bitmap, type, mask);
 }
 
@@ -532,7 +534,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, LPCTSTR type, DWORD 
     S().images[key] = nullptr;
     return nullptr;
   }
-  S().images[key] = info;
+  S().images[key].reset(info);
   return info;
 }
 
@@ -560,7 +562,7 @@ void CPaintManagerUI::RemoveAllImages() {
   d->ownImages.clear();
 }
 void CPaintManagerUI::ReloadAllImages() {
-  for (auto& [k, info] : S().images) CRenderEngine::FreeImage(info);
+  for (auto& [k, info] : S().images) CRenderEngine::FreeImage(info.release());
   S().images.clear();
   Invalidate();
 }

@@ -380,7 +380,7 @@ SIZE RunHtml(HtmlLayout& L, const std::wstring& text, DWORD textColor, int baseF
 }  // namespace
 
 void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD textColor,
-                                 RECT* rcLinks, CDuiString* sLinks, int& nLinkRects, UINT style) {
+                                 RECT* rcLinks, CDuiString* sLinks, int& nLinkRects, UINT style, int font) {
   if (!text) {
     nLinkRects = 0;
     return;
@@ -391,7 +391,7 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LP
   measure.links = nullptr;
   measure.linkTexts = nullptr;
   measure.maxLinks = 0;
-  const SIZE sz = RunHtml(measure, s, textColor, -1);
+  const SIZE sz = RunHtml(measure, s, textColor, font);
   if (style & DT_CALCRECT) {
     rc.right = rc.left + sz.cx;
     rc.bottom = rc.top + sz.cy;
@@ -412,7 +412,7 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LP
   L.y = rc.top + std::max(dy, 0);
   CRenderClip clip;
   CRenderClip::GenerateClip(hDC, rc, clip);
-  RunHtml(L, s, textColor, -1);
+  RunHtml(L, s, textColor, font);
   nLinkRects = L.nLinks;
 }
 

@@ -73,9 +73,10 @@ class CRenderEngine {
   // HTML runs: <b>..</b>, <i>, <u>, <c #AARRGGBB>..</c>, <f id>..</f>,
   // <a [text]>..</a> links, <n> newline, <x n> skip n pixels, and the
   // entities &lt; &gt; &amp; &quot;. Link rectangles go to rcLinks (up to
-  // *nLinkRects, which receives the count) and their texts to sLinks.
+  // *nLinkRects, which receives the count) and their texts to sLinks. Runs
+  // start in font id `font` (-1: the manager's default font).
   static void DrawHtmlText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD textColor,
-                           RECT* rcLinks, CDuiString* sLinks, int& nLinkRects, UINT style);
+                           RECT* rcLinks, CDuiString* sLinks, int& nLinkRects, UINT style, int font = -1);
   static SIZE GetTextSize(HDC hDC, CPaintManagerUI* manager, LPCTSTR text, int font, UINT style);
 
   // Images: the cache entry (manager's or shared), drawn with the parsed

@@ -148,3 +148,18 @@ void Key(HWND hwnd, UINT vk) {
 }
 
 }  // namespace duitest
+
+namespace duitest {
+struct Picture::Impl {
+  QImage img;
+};
+Picture::Picture(HWND hwnd) : d(std::make_unique<Impl>()) {
+  if (QWidget* w = pf::ui::WidgetOf(hwnd)) d->img = w->grab().toImage();
+}
+Picture::~Picture() = default;
+COLORREF Picture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= d->img.width() || y >= d->img.height()) return CLR_INVALID;
+  const QRgb c = d->img.pixel(x, y);
+  return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+}  // namespace duitest

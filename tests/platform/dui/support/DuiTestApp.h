@@ -73,3 +73,17 @@ void Click(HWND hwnd, int x, int y);
 void Key(HWND hwnd, UINT vk);
 
 }  // namespace duitest
+
+namespace duitest {
+// One picture of the window for many pixel reads (Pixel grabs each time).
+class Picture {
+ public:
+  explicit Picture(HWND hwnd);
+  ~Picture();
+  COLORREF At(int x, int y) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+}  // namespace duitest

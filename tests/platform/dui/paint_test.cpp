@@ -1,0 +1,160 @@
+// What the kit draws, read back as pixels: borders, clipping, text inside
+// its measured size, HTML colour runs, three-state image cells and
+// nine-grid edges. Pictures go to screens/.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include "DuiTestApp.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
+class PaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = duitest::ScratchDir("paint");
+    CPaintManagerUI::SetResourcePath(dir.c_str());
+    // Three 10x10 cells: red, green, blue.
+    QImage strip(30, 10, QImage::Format_ARGB32);
+    strip.fill(Qt::red);
+    QPainter(&strip).fillRect(10, 0, 10, 10, Qt::green);
+    QPainter(&strip).fillRect(20, 0, 10, 10, Qt::blue);
+    strip.save(QString::fromStdWString(dir + L"strip.png"));
+    // 9x9: 3-pixel corners black, edges blue, centre green.
+    QImage nine(9, 9, QImage::Format_ARGB32);
+    nine.fill(Qt::green);
+    QPainter p(&nine);
+    p.fillRect(0, 0, 9, 3, Qt::blue);
+    p.fillRect(0, 6, 9, 3, Qt::blue);
+    p.fillRect(0, 0, 3, 9, Qt::blue);
+    p.fillRect(6, 0, 3, 9, Qt::blue);
+    for (int x : {0, 6})
+      for (int y : {0, 6}) p.fillRect(x, y, 3, 3, Qt::black);
+    p.end();
+    nine.save(QString::fromStdWString(dir + L"nine.png"));
+  }
+  void TearDown() override { CPaintManagerUI::SetResourcePath(L""); }
+  std::wstring dir;
+};
+
+bool Dark(COLORREF c) { return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128; }
+bool Reddish(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 110 && GetBValue(c) < 110; }
+bool Bluish(COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 110 && GetGValue(c) < 110; }
+
+TEST_F(PaintTest, BordersClippingAndImages) {
+  duitest::TestWindow w(R"(<Window size="240,200"><VerticalLayout bkcolor="#FFFFFFFF">
+      <Control name="border" height="20" bordersize="0,0,0,1" bordercolor="#FF0000FF"/>
+      <HorizontalLayout name="clip" height="40" width="100" bkcolor="#FFEEEEEE">
+        <Control name="inner" float="true" pos="50,10,150,30" bkcolor="#FFFF0000"/></HorizontalLayout>
+      <Button name="btn" height="20" width="30" normalimage="file='strip.png' source='0,0,10,10'"
+              hotimage="file='strip.png' source='10,0,20,10'" pushedimage="file='strip.png' source='20,0,30,10'"/>
+      <Control name="nine" width="60" height="40" bkimage="file='nine.png' corner='3,3,3,3'"/>
+      <Control/></VerticalLayout></Window>)");
+  HWND h = w.Open(240, 200);
+  ASSERT_TRUE(h);
+  duitest::SaveScreen(h, "dui_paint_normal");
+  // One-sided border: only the bottom row of the control.
+  EXPECT_EQ(duitest::Pixel(h, 50, 19), kBlue);
+  EXPECT_EQ(duitest::Pixel(h, 50, 18), RGB(255, 255, 255));
+  EXPECT_EQ(duitest::Pixel(h, 0, 10), RGB(255, 255, 255));
+  // The float child is cut at its parent's edge (x = 100).
+  EXPECT_EQ(duitest::Pixel(h, 70, 40), kRed);
+  EXPECT_EQ(duitest::Pixel(h, 99, 40), kRed);
+  EXPECT_EQ(duitest::Pixel(h, 101, 40), RGB(255, 255, 255));
+  // Nine-grid: corners and edges keep their size, the centre stretches.
+  const RECT nine = w.Find(L"nine")->GetPos();
+  EXPECT_EQ(duitest::Pixel(h, nine.left + 1, nine.top + 1), RGB(0, 0, 0));
+  EXPECT_EQ(duitest::Pixel(h, nine.right - 2, nine.bottom - 2), RGB(0, 0, 0));
+  EXPECT_EQ(duitest::Pixel(h, nine.left + 1, nine.top + 20), kBlue);
+  EXPECT_EQ(duitest::Pixel(h, nine.left + 30, nine.top + 1), kBlue);
+  EXPECT_EQ(duitest::Pixel(h, nine.left + 30, nine.top + 20), kGreen);
+  EXPECT_EQ(duitest::Pixel(h, nine.left + 4, nine.top + 4), kGreen);
+  // Three-state cells of one strip: normal, hot, pushed.
+  const RECT btn = w.Find(L"btn")->GetPos();
+  const int bx = (btn.left + btn.right) / 2, by = (btn.top + btn.bottom) / 2;
+  EXPECT_EQ(duitest::Pixel(h, bx, by), kRed);
+  duitest::MouseMove(h, bx, by);
+  EXPECT_EQ(duitest::Pixel(h, bx, by), kGreen);
+  duitest::MouseDown(h, bx, by);
+  EXPECT_EQ(duitest::Pixel(h, bx, by), kBlue);
+  duitest::SaveScreen(h, "dui_paint_pushed");
+  duitest::MouseUp(h, bx, by);
+  EXPECT_EQ(duitest::Pixel(h, bx, by), kGreen);
+  DestroyWindow(h);
+}
+
+TEST_F(PaintTest, TextStaysInsideItsMeasuredSizeAndHtmlRunsKeepTheirColours) {
+  duitest::TestWindow w(R"(<Window size="300,100"><Font id="1" name="Noto Sans CJK SC" size="16"/>
+      <VerticalLayout bkcolor="#FFFFFFFF">
+      <Label name="text" height="40" font="1" text="Hello 中文 Wg" textcolor="#FF000000"/>
+      <Text name="html" height="40" font="1" text="&lt;c #FFFF0000&gt;红红红&lt;/c&gt;&lt;c #FF0000FF&gt;蓝蓝蓝&lt;/c&gt;"/>
+      <Control/></VerticalLayout></Window>)");
+  HWND h = w.Open(300, 100);
+  ASSERT_TRUE(h);
+  duitest::SaveScreen(h, "dui_paint_text");
+  auto* label = static_cast<CLabelUI*>(w.Find(L"text"));
+  HDC dc = CreateCompatibleDC(nullptr);
+  const SIZE sz = CRenderEngine::GetTextSize(dc, &w.Pm(), label->GetText(), 1, DT_SINGLELINE);
+  DeleteDC(dc);
+  ASSERT_GT(sz.cx, 40);
+  const RECT rc = label->GetPos();
+  const duitest::Picture pic(h);
+  // The text box, vertically centred and left-aligned.
+  const int top = rc.top + (rc.bottom - rc.top - sz.cy) / 2;
+  int inside = 0, outside = 0, maxX = -1;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      if (!Dark(pic.At(x, y))) continue;
+      const bool in = x < rc.left + sz.cx + 1 && y >= top - 1 && y <= top + sz.cy;
+      (in ? inside : outside)++;
+      maxX = std::max(maxX, x);
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(maxX, rc.left + sz.cx * 3 / 4);  // the measure is not far too wide either
+
+  const RECT hr = w.Find(L"html")->GetPos();
+  int lastRed = -1, firstBlue = 10000, reds = 0, blues = 0;
+  for (int y = hr.top; y < hr.bottom; ++y)
+    for (int x = hr.left; x < hr.right; ++x) {
+      const COLORREF c = pic.At(x, y);
+      if (Reddish(c)) {
+        ++reds;
+        lastRed = std::max(lastRed, x);
+      } else if (Bluish(c)) {
+        ++blues;
+        firstBlue = std::min(firstBlue, x);
+      }
+    }
+  EXPECT_GT(reds, 30);
+  EXPECT_GT(blues, 30);
+  EXPECT_LT(lastRed, firstBlue);
+  DestroyWindow(h);
+}
+
+TEST_F(PaintTest, RecolouringAppliesTheSkinsOverlays) {
+  duitest::TestWindow w(R"(<Window size="100,60">
+      <Default name="Control" skin="3" value="bkcolor=&quot;#FF000000&quot;"/>
+      <VerticalLayout name="root">
+        <Control name="byDefault" height="20" bkcolor="#FFFFFFFF"/>
+        <Control name="own" height="20" bkcolor="#FFFFFFFF" skin3="bkcolor=&quot;#FF0000FF&quot;"/>
+        <Label name="other" height="20" bkcolor="#FFFFFFFF"/></VerticalLayout></Window>)");
+  HWND h = w.Open(100, 60);
+  ASSERT_TRUE(h);
+  ResLoadColor::SetControlColor(&w, 3);  // black skin
+  duitest::Pump();
+  EXPECT_EQ(w.Find(L"byDefault")->GetBkColor(), 0xFF000000u);
+  EXPECT_EQ(w.Find(L"own")->GetBkColor(), 0xFF0000FFu);
+  EXPECT_EQ(w.Find(L"other")->GetBkColor(), 0xFFFFFFFFu);  // no overlay for labels
+  EXPECT_EQ(duitest::Pixel(h, 50, 30), kBlue);
+  ResLoadColor::SetControlColor(&w, 1);  // gray: nothing defined, nothing changes
+  EXPECT_EQ(w.Find(L"own")->GetBkColor(), 0xFF0000FFu);
+  DestroyWindow(h);
+}
+
+}  // namespace
