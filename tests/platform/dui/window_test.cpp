@@ -252,6 +252,44 @@ TEST(Window, HandlersMayDeleteTheSenderOrTheWholeWindow) {
   }
 }
 
+TEST(Window, WheelContextMenuTooltipAndAsyncNotifications) {
+  TestWindow w(R"(<Window><HorizontalLayout>
+      <VerticalLayout name="list" width="100" vscrollbar="true" scrollstepsize="10">
+        <Control height="80"/><Control height="80"/></VerticalLayout>
+      <Button name="tip" width="100" tooltip="说明" menu="true"/></HorizontalLayout></Window>)");
+  HWND h = w.Open(200, 100, nullptr, 0, 0);
+  ASSERT_TRUE(h);
+  auto* list = static_cast<CContainerUI*>(w.Find(L"list"));
+  // The wheel goes to the control under the pointer (screen coordinates).
+  PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(50, 50));
+  duitest::Pump();
+  EXPECT_EQ(list->GetScrollPos().cy, 10);
+  // Context menu on a control that asks for one.
+  PostMessage(h, WM_CONTEXTMENU, WPARAM(h), MAKELPARAM(150, 50));
+  duitest::Pump();
+  EXPECT_EQ(Only(w.notes, {"menu"}), std::vector<std::string>{"menu:tip"});
+  // The hover time passed over a control with a tooltip.
+  duitest::MouseMove(h, 150, 50);
+  PostMessage(h, WM_MOUSEHOVER, 0, MAKELPARAM(150, 50));
+  duitest::Pump();
+  EXPECT_EQ(w.Pm().GetToolTipText(), CDuiString(L"说明"));
+  duitest::MouseMove(h, 50, 50);
+  EXPECT_TRUE(w.Pm().GetToolTipText().IsEmpty());
+  // Asynchronous notifications wait for the message being handled.
+  std::vector<std::string> order;
+  w.onNotify = [&](TNotifyUI& m) {
+    if (m.sType == DUI_MSGTYPE_CLICK) {
+      w.Pm().SendNotify(m.pSender, L"later", 0, 0, true);
+      order.push_back("click done");
+    } else if (m.sType == L"later") {
+      order.push_back("later");
+    }
+  };
+  duitest::Click(h, 150, 50);
+  EXPECT_EQ(order, (std::vector<std::string>{"click done", "later"}));
+  DestroyWindow(h);
+}
+
 TEST(Window, CaptionAndSizeBoxHitTests) {
   TestWindow w(R"(<Window size="300,100" caption="0,0,0,30" sizebox="4,4,4,4"><VerticalLayout>
       <HorizontalLayout height="30"><Label name="t"/><Button name="x" width="30"/></HorizontalLayout>
