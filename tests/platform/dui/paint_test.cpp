@@ -157,4 +157,81 @@ TEST_F(PaintTest, RecolouringAppliesTheSkinsOverlays) {
   DestroyWindow(h);
 }
 
+TEST_F(PaintTest, ResolverNamesDpiImagesAndGreyMode) {
+  // Palette keys reach the resolver first; a key it does not know falls back to a file.
+  std::vector<std::wstring> asked;
+  CPaintManagerUI::SetImageResolver([&](const CDuiString& name, bool dpi) -> HBITMAP {
+    asked.push_back(std::wstring(name.GetString()) + (dpi ? L"@2" : L""));
+    if (name != CDuiString(L"Caption.Close")) return nullptr;
+    QImage img(dpi ? 20 : 10, dpi ? 20 : 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(dpi ? Qt::blue : Qt::red);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = img.width();
+    bi.bmiHeader.biHeight = -img.height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    memcpy(bits, img.constBits(), size_t(img.sizeInBytes()));
+    return bmp;
+  });
+  const char* skin = R"(<Window size="120,40"><HorizontalLayout bkcolor="#FFFFFFFF">
+      <Control name="key" width="40" bkimage="Caption.Close"/>
+      <Control name="dpi" width="40" bkimage="file='strip.png' source='0,0,10,10'"
+               dpi_bkimage="file='strip.png' source='20,0,30,10'"/>
+      <ButtonEx name="grey" width="40" graymode="true" graybkcolor="#FF00FF00" bkcolor="#FFFF0000"/>
+      </HorizontalLayout></Window>)";
+  for (int dpi : {100, 150}) {
+    SCOPED_TRACE(dpi);
+    duitest::TestWindow w(skin, dpi);
+    HWND h = w.Open(120, 40);
+    ASSERT_TRUE(h);
+    duitest::SaveScreen(h, dpi == 100 ? "dui_paint_resolver_100" : "dui_paint_resolver_150");
+    const int x0 = w.Find(L"key")->GetPos().left, x1 = w.Find(L"dpi")->GetPos().left;
+    const int x2 = w.Find(L"grey")->GetPos().left;
+    EXPECT_EQ(duitest::Pixel(h, x0 + 5, 10), dpi == 100 ? kRed : kBlue);
+    EXPECT_EQ(duitest::Pixel(h, x1 + 5, 10), dpi == 100 ? kRed : kBlue);  // dpi_ strip cell above 100 %
+    EXPECT_EQ(duitest::Pixel(h, x2 + 10, 10), kGreen);
+    static_cast<CButtonExUI*>(w.Find(L"grey"))->SetGrayMode(false);
+    duitest::Pump();
+    EXPECT_EQ(duitest::Pixel(h, x2 + 10, 10), kRed);
+    DestroyWindow(h);
+  }
+  CPaintManagerUI::SetImageResolver(nullptr);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), L"Caption.Close"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), L"Caption.Close@2"), asked.end());
+}
+
+TEST(RenderEngine, PrimitivesFollowThePixelRules) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 40;
+  bi.bmiHeader.biHeight = -40;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  CRenderEngine::DrawColor(dc, RECT{0, 0, 40, 40}, 0xFFFFFFFF);
+  CRenderEngine::DrawColor(dc, RECT{0, 0, 10, 10}, 0x80FF0000);  // half red over white
+  CRenderEngine::DrawRect(dc, RECT{10, 10, 30, 30}, 2, 0xFF0000FF);
+  CRenderEngine::DrawLine(dc, RECT{0, 35, 20, 35}, 1, 0xFF000000);
+  CRenderEngine::DrawColor(dc, RECT{5, 5, 5, 20}, 0xFF000000);  // empty: nothing
+  const COLORREF half = GetPixel(dc, 5, 5);
+  EXPECT_EQ(GetRValue(half), 255);
+  EXPECT_NEAR(GetGValue(half), 127, 2);
+  EXPECT_EQ(GetPixel(dc, 10, 20), RGB(0, 0, 255));  // frame inside the rectangle
+  EXPECT_EQ(GetPixel(dc, 11, 20), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 12, 20), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 29, 20), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 30, 20), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 19, 35), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 20, 35), RGB(255, 255, 255));  // the end point is not drawn
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+}
+
 }  // namespace

@@ -250,8 +250,8 @@ class CPaintManagerUI {
   // Lays out (when needed) and paints now, as the next WM_PAINT would.
   void UpdateNow();
 
-  // The window procedure's first stop: true when the message was handled,
-  // with its result in `res`.
+  // The window's message after its own handlers: the message filters, then
+  // the manager's own work. True when handled, with the result in `res`.
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res);
   bool PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res);
 
