@@ -58,8 +58,6 @@ CRenderClip::~CRenderClip() {
 }
 
 void CRenderClip::GenerateClip(HDC hDC, RECT rc, CRenderClip& clip) {
-  RECT box{};
-  GetClipBox(hDC, &box);
   clip.hOldRgn = CreateRectRgn(0, 0, 0, 0);
   if (GetClipRgn(hDC, clip.hOldRgn) != 1) {
     DeleteObject(clip.hOldRgn);
@@ -149,6 +147,20 @@ void CRenderEngine::DrawPolyline(HDC hDC, const POINT* points, int count, int si
 
 void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int size, DWORD penColor, int style) {
   if ((penColor >> 24) == 0 || size <= 0 || Empty(rc)) return;
+  if ((style == PS_SOLID || style == 0) && (penColor >> 24) == 255) {
+    HBRUSH br = CreateSolidBrush(ArgbToColorRef(penColor));
+    if (size == 1) {
+      FrameRect(hDC, &rc, br);
+    } else {
+      const RECT strips[4] = {{rc.left, rc.top, rc.right, std::min(rc.top + size, rc.bottom)},
+                              {rc.left, std::max(rc.bottom - size, rc.top), rc.right, rc.bottom},
+                              {rc.left, rc.top, std::min(rc.left + size, rc.right), rc.bottom},
+                              {std::max(rc.right - size, rc.left), rc.top, rc.right, rc.bottom}};
+      for (const RECT& r : strips) FillRect(hDC, &r, br);
+    }
+    DeleteObject(br);
+    return;
+  }
   if (style == PS_SOLID || style == 0) {
     // Four strips inside rc, so alpha colours do not overlap at the corners.
     DrawColor(hDC, RECT{rc.left, rc.top, rc.right, std::min(rc.top + size, rc.bottom)}, penColor);
