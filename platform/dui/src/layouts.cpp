@@ -76,6 +76,69 @@ RECT Inner(const RECT& rc, const RECT& inset) {
   return RECT{rc.left + inset.left, rc.top + inset.top, rc.right - inset.right, rc.bottom - inset.bottom};
 }
 
+// The separator drag of both stacks, along their axis: press on the strip,
+// move (the new size shows as a shade, or applies at once in immediate
+// mode), release to keep it and raise "dragfinish". True when it took the event.
+struct SeparatorDrag {
+  CContainerUI* self;
+  bool vertical;
+  int sep;  // strip size; negative: at the leading edge
+  bool imm;
+  UINT& state;
+  POINT& last;
+  RECT& newPos;
+
+  void Apply(int size) {
+    if (vertical) self->SetFixedHeight(size);
+    else self->SetFixedWidth(size);
+    self->NeedParentUpdate();
+  }
+
+  bool Handle(TEventUI& event, const RECT& thumb) {
+    CPaintManagerUI* pm = self->GetManager();
+    switch (event.Type) {
+      case UIEVENT_BUTTONDOWN:
+        if (!self->IsEnabled() || !detail::Contains(thumb, event.ptMouse)) return false;
+        state |= UISTATE_CAPTURED;
+        last = event.ptMouse;
+        newPos = self->GetPos();
+        if (!imm && pm) pm->AddPostPaint(self);
+        return true;
+      case UIEVENT_BUTTONUP:
+        if (!(state & UISTATE_CAPTURED)) return false;
+        state &= ~UINT(UISTATE_CAPTURED);
+        if (!imm && pm) pm->RemovePostPaint(self);
+        Apply(vertical ? newPos.bottom - newPos.top : newPos.right - newPos.left);
+        if (pm) pm->SendNotify(self, DUI_MSGTYPE_DRAGFINISH);
+        return true;
+      case UIEVENT_MOUSEMOVE: {
+        if (!(state & UISTATE_CAPTURED)) return false;
+        const LONG moved = vertical ? event.ptMouse.y - last.y : event.ptMouse.x - last.x;
+        // The trailing strip grows the stack as it moves on, the leading one as it moves back.
+        const int sign = sep >= 0 ? 1 : -1;
+        const int before = vertical ? newPos.bottom - newPos.top : newPos.right - newPos.left;
+        const int lo = vertical ? self->GetMinHeight() : self->GetMinWidth();
+        const int hi = vertical ? self->GetMaxHeight() : self->GetMaxWidth();
+        const int size = std::clamp(before + sign * int(moved), lo, std::max(lo, hi));
+        const int applied = (size - before) * sign;  // how far the edge really moved
+        (vertical ? last.y : last.x) += applied;
+        if (applied == 0) return true;
+        LONG& edge = vertical ? (sep >= 0 ? newPos.bottom : newPos.top) : (sep >= 0 ? newPos.right : newPos.left);
+        edge += applied;
+        if (imm) Apply(size);
+        else if (pm) pm->Invalidate();
+        return true;
+      }
+      case UIEVENT_SETCURSOR:
+        if (!detail::Contains(thumb, event.ptMouse)) return false;
+        ::SetCursor(LoadCursor(nullptr, vertical ? IDC_SIZENS : IDC_SIZEWE));
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
 }  // namespace
 
 // --- vertical -------------------------------------------------------------
@@ -154,44 +217,8 @@ RECT CVerticalLayoutUI::GetThumbRect(bool useNew) const {
 
 void CVerticalLayoutUI::DoEvent(TEventUI& event) {
   if (m_iSepHeight != 0) {
-    if (event.Type == UIEVENT_BUTTONDOWN && IsEnabled() && detail::Contains(GetThumbRect(false), event.ptMouse)) {
-      m_uButtonState |= UISTATE_CAPTURED;
-      m_ptLastMouse = event.ptMouse;
-      m_rcNewPos = m_rcItem;
-      if (!m_bImmMode && m_pManager) m_pManager->AddPostPaint(this);
-      return;
-    }
-    if (event.Type == UIEVENT_BUTTONUP && (m_uButtonState & UISTATE_CAPTURED)) {
-      m_uButtonState &= ~UINT(UISTATE_CAPTURED);
-      m_rcItem = m_rcNewPos;
-      if (!m_bImmMode && m_pManager) m_pManager->RemovePostPaint(this);
-      SetFixedHeight(m_rcNewPos.bottom - m_rcNewPos.top);
-      NeedParentUpdate();
-      if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DRAGFINISH);
-      return;
-    }
-    if (event.Type == UIEVENT_MOUSEMOVE && (m_uButtonState & UISTATE_CAPTURED)) {
-      const LONG dy = event.ptMouse.y - m_ptLastMouse.y;
-      m_ptLastMouse = event.ptMouse;
-      RECT rc = m_rcNewPos;
-      if (m_iSepHeight >= 0) rc.bottom += dy;
-      else rc.top += dy;
-      const int h = rc.bottom - rc.top;
-      if (h >= GetMinHeight() && h <= GetMaxHeight()) {
-        m_rcNewPos = rc;
-        if (m_bImmMode) {
-          SetFixedHeight(h);
-          NeedParentUpdate();
-        } else if (m_pManager) {
-          m_pManager->Invalidate();
-        }
-      }
-      return;
-    }
-    if (event.Type == UIEVENT_SETCURSOR && detail::Contains(GetThumbRect(false), event.ptMouse)) {
-      ::SetCursor(LoadCursor(nullptr, IDC_SIZENS));
-      return;
-    }
+    SeparatorDrag drag{this, true, m_iSepHeight, m_bImmMode, m_uButtonState, m_ptLastMouse, m_rcNewPos};
+    if (drag.Handle(event, GetThumbRect(false))) return;
   }
   CContainerUI::DoEvent(event);
 }
@@ -276,43 +303,8 @@ RECT CHorizontalLayoutUI::GetThumbRect(bool useNew) const {
 
 void CHorizontalLayoutUI::DoEvent(TEventUI& event) {
   if (m_iSepWidth != 0) {
-    if (event.Type == UIEVENT_BUTTONDOWN && IsEnabled() && detail::Contains(GetThumbRect(false), event.ptMouse)) {
-      m_uButtonState |= UISTATE_CAPTURED;
-      m_ptLastMouse = event.ptMouse;
-      m_rcNewPos = m_rcItem;
-      if (!m_bImmMode && m_pManager) m_pManager->AddPostPaint(this);
-      return;
-    }
-    if (event.Type == UIEVENT_BUTTONUP && (m_uButtonState & UISTATE_CAPTURED)) {
-      m_uButtonState &= ~UINT(UISTATE_CAPTURED);
-      if (!m_bImmMode && m_pManager) m_pManager->RemovePostPaint(this);
-      SetFixedWidth(m_rcNewPos.right - m_rcNewPos.left);
-      NeedParentUpdate();
-      if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DRAGFINISH);
-      return;
-    }
-    if (event.Type == UIEVENT_MOUSEMOVE && (m_uButtonState & UISTATE_CAPTURED)) {
-      const LONG dx = event.ptMouse.x - m_ptLastMouse.x;
-      m_ptLastMouse = event.ptMouse;
-      RECT rc = m_rcNewPos;
-      if (m_iSepWidth >= 0) rc.right += dx;
-      else rc.left += dx;
-      const int w = rc.right - rc.left;
-      if (w >= GetMinWidth() && w <= GetMaxWidth()) {
-        m_rcNewPos = rc;
-        if (m_bImmMode) {
-          SetFixedWidth(w);
-          NeedParentUpdate();
-        } else if (m_pManager) {
-          m_pManager->Invalidate();
-        }
-      }
-      return;
-    }
-    if (event.Type == UIEVENT_SETCURSOR && detail::Contains(GetThumbRect(false), event.ptMouse)) {
-      ::SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
-      return;
-    }
+    SeparatorDrag drag{this, false, m_iSepWidth, m_bImmMode, m_uButtonState, m_ptLastMouse, m_rcNewPos};
+    if (drag.Handle(event, GetThumbRect(false))) return;
   }
   CContainerUI::DoEvent(event);
 }

@@ -290,6 +290,44 @@ TEST(Window, WheelContextMenuTooltipAndAsyncNotifications) {
   DestroyWindow(h);
 }
 
+TEST(Window, SeparatorDragResizesAndReportsDragFinish) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate);
+    TestWindow w(std::string(R"(<Window><HorizontalLayout>
+        <HorizontalLayout name="side" width="100" sepwidth="4" minwidth="60" bkcolor="#FFDDDDDD" sepimm=")") +
+                 (immediate ? "true" : "false") + R"("/><Control/></HorizontalLayout></Window>)");
+    HWND h = w.Open(300, 60);
+    ASSERT_TRUE(h);
+    duitest::MouseDown(h, 98, 30);
+    PostMessage(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 30));
+    PostMessage(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 30));  // below the minimum: ignored
+    duitest::Pump();
+    duitest::MouseUp(h, 128, 30);
+    EXPECT_EQ(w.Find(L"side")->GetFixedWidth(), 130);
+    EXPECT_EQ(w.Find(L"side")->GetPos().right, 130);
+    EXPECT_EQ(Only(w.notes, {"dragfinish"}), std::vector<std::string>{"dragfinish:side"});
+    DestroyWindow(h);
+  }
+}
+
+TEST(Window, HoverRepaintsOnlyTheControlsThatChanged) {
+  TestWindow w(kButtons);
+  HWND h = w.Open(300, 100);
+  ASSERT_TRUE(h);
+  pf::MouseOver(h);
+  SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
+  UpdateWindow(h);
+  SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(150, 50));  // from a to b
+  RECT dirty{};
+  GetUpdateRect(h, &dirty, FALSE);
+  const RECT a = w.Find(L"a")->GetPos(), b = w.Find(L"b")->GetPos();
+  EXPECT_EQ(dirty.left, a.left);
+  EXPECT_EQ(dirty.right, b.right);
+  EXPECT_EQ(dirty.top, a.top);
+  EXPECT_EQ(dirty.bottom, a.bottom);
+  DestroyWindow(h);
+}
+
 TEST(Window, CaptionAndSizeBoxHitTests) {
   TestWindow w(R"(<Window size="300,100" caption="0,0,0,30" sizebox="4,4,4,4"><VerticalLayout>
       <HorizontalLayout height="30"><Label name="t"/><Button name="x" width="30"/></HorizontalLayout>
