@@ -141,18 +141,8 @@ struct SeparatorDrag {
 
 }  // namespace
 
-// --- vertical -------------------------------------------------------------
-
-CVerticalLayoutUI::CVerticalLayoutUI() = default;
-LPCTSTR CVerticalLayoutUI::GetClass() const { return L"VerticalLayoutUI"; }
-LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR name) {
-  return Same(name, L"VerticalLayout") ? this : CContainerUI::GetInterface(name);
-}
-UINT CVerticalLayoutUI::GetControlFlags() const { return IsEnabled() && m_iSepHeight != 0 ? UIFLAG_SETCURSOR : 0; }
-
-void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
-  CControlUI::SetPos(rc, needInvalidate);
-  rc = Inner(m_rcItem, m_rcInset);
+void CContainerUI::StackItems(bool vertical) {
+  RECT rc = Inner(m_rcItem, m_rcInset);
   if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
   if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
     rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
@@ -160,7 +150,7 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     ProcessScrollBar(rc, 0, 0);
     return;
   }
-  SIZE available{rc.right - rc.left, rc.bottom - rc.top};
+  const SIZE available{rc.right - rc.left, rc.bottom - rc.top};
   std::vector<AxisItem> items;
   std::vector<SIZE> estimates;
   for (size_t i = 0; i < m_items.size(); ++i) {
@@ -172,29 +162,50 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     }
     const SIZE sz = c->EstimateSize(available);
     const RECT pad = c->GetPadding();
-    items.push_back(AxisItem{c, int(sz.cy), c->GetMinHeight(), c->GetMaxHeight(), int(pad.top), int(pad.bottom)});
+    items.push_back(vertical ? AxisItem{c, int(sz.cy), c->GetMinHeight(), c->GetMaxHeight(), int(pad.top), int(pad.bottom)}
+                             : AxisItem{c, int(sz.cx), c->GetMinWidth(), c->GetMaxWidth(), int(pad.left), int(pad.right)});
     estimates.push_back(sz);
   }
-  const int needed = ShareAxis(items, available.cy, m_iChildPadding);
-  // A vertical scroll bar means the content may be taller than the view.
-  const int scrollY = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollPos() : 0;
+  const int needed = ShareAxis(items, vertical ? available.cy : available.cx, m_iChildPadding);
   const int scrollX =
       m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible() ? m_pHorizontalScrollBar->GetScrollPos() : 0;
-  int y = rc.top - scrollY;
-  int cxNeeded = 0;
+  const int scrollY = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollPos() : 0;
+  int along = vertical ? rc.top - scrollY : rc.left - scrollX;
+  int crossNeeded = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     AxisItem& it = items[i];
-    const RECT pad = it.c->GetPadding();
-    int cx = estimates[i].cx;
-    if (cx == 0) cx = available.cx - pad.left - pad.right;
-    cx = std::clamp<int>(cx, it.c->GetMinWidth(), it.c->GetMaxWidth());
-    cxNeeded = std::max<int>(cxNeeded, cx + pad.left + pad.right);
-    y += it.padBefore;
-    const RECT child{rc.left + pad.left - scrollX, y, rc.left + pad.left - scrollX + cx, y + it.size};
-    it.c->SetPos(child, false);
-    y += it.size + it.padAfter + m_iChildPadding;
+    CControlUI* c = it.c;
+    const RECT pad = c->GetPadding();
+    // The cross axis: a fixed size or the whole width (height) less padding.
+    const int padBefore = vertical ? pad.left : pad.top, padAfter = vertical ? pad.right : pad.bottom;
+    int cross = vertical ? estimates[i].cx : estimates[i].cy;
+    if (cross == 0) cross = (vertical ? available.cx : available.cy) - padBefore - padAfter;
+    cross = vertical ? std::clamp<int>(cross, c->GetMinWidth(), c->GetMaxWidth())
+                     : std::clamp<int>(cross, c->GetMinHeight(), c->GetMaxHeight());
+    crossNeeded = std::max(crossNeeded, cross + padBefore + padAfter);
+    along += it.padBefore;
+    const int crossStart = (vertical ? rc.left - scrollX : rc.top - scrollY) + padBefore;
+    const RECT child = vertical ? RECT{crossStart, along, crossStart + cross, along + it.size}
+                                : RECT{along, crossStart, along + it.size, crossStart + cross};
+    c->SetPos(child, false);
+    along += it.size + it.padAfter + m_iChildPadding;
   }
-  ProcessScrollBar(rc, cxNeeded, needed);
+  if (vertical) ProcessScrollBar(rc, crossNeeded, needed);
+  else ProcessScrollBar(rc, needed, crossNeeded);
+}
+
+// --- vertical -------------------------------------------------------------
+
+CVerticalLayoutUI::CVerticalLayoutUI() = default;
+LPCTSTR CVerticalLayoutUI::GetClass() const { return L"VerticalLayoutUI"; }
+LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR name) {
+  return Same(name, L"VerticalLayout") ? this : CContainerUI::GetInterface(name);
+}
+UINT CVerticalLayoutUI::GetControlFlags() const { return IsEnabled() && m_iSepHeight != 0 ? UIFLAG_SETCURSOR : 0; }
+
+void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
+  CControlUI::SetPos(rc, needInvalidate);
+  StackItems(true);
 }
 
 void CVerticalLayoutUI::SetSepHeight(int height) { m_iSepHeight = height; }
@@ -239,48 +250,7 @@ UINT CHorizontalLayoutUI::GetControlFlags() const { return IsEnabled() && m_iSep
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
   CControlUI::SetPos(rc, needInvalidate);
-  rc = Inner(m_rcItem, m_rcInset);
-  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
-    rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
-  if (m_items.empty()) {
-    ProcessScrollBar(rc, 0, 0);
-    return;
-  }
-  SIZE available{rc.right - rc.left, rc.bottom - rc.top};
-  std::vector<AxisItem> items;
-  std::vector<SIZE> estimates;
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    CControlUI* c = m_items[i];
-    if (!c->IsVisible()) continue;
-    if (c->IsFloat()) {
-      SetFloatPos(int(i));
-      continue;
-    }
-    const SIZE sz = c->EstimateSize(available);
-    const RECT pad = c->GetPadding();
-    items.push_back(AxisItem{c, int(sz.cx), c->GetMinWidth(), c->GetMaxWidth(), int(pad.left), int(pad.right)});
-    estimates.push_back(sz);
-  }
-  const int needed = ShareAxis(items, available.cx, m_iChildPadding);
-  const int scrollX =
-      m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible() ? m_pHorizontalScrollBar->GetScrollPos() : 0;
-  const int scrollY = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() ? m_pVerticalScrollBar->GetScrollPos() : 0;
-  int x = rc.left - scrollX;
-  int cyNeeded = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    AxisItem& it = items[i];
-    const RECT pad = it.c->GetPadding();
-    int cy = estimates[i].cy;
-    if (cy == 0) cy = available.cy - pad.top - pad.bottom;
-    cy = std::clamp<int>(cy, it.c->GetMinHeight(), it.c->GetMaxHeight());
-    cyNeeded = std::max<int>(cyNeeded, cy + pad.top + pad.bottom);
-    x += it.padBefore;
-    const RECT child{x, rc.top + pad.top - scrollY, x + it.size, rc.top + pad.top - scrollY + cy};
-    it.c->SetPos(child, false);
-    x += it.size + it.padAfter + m_iChildPadding;
-  }
-  ProcessScrollBar(rc, needed, cyNeeded);
+  StackItems(false);
 }
 
 void CHorizontalLayoutUI::SetSepWidth(int width) { m_iSepWidth = width; }

@@ -99,6 +99,10 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual void SetFloatPos(int index);
   // Shows/hides and sizes the bars for a content of cxRequired x cyRequired.
   virtual void ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);
+  // Lays the visible children out in a row or column inside the inset:
+  // fixed sizes kept, the rest shared among the others within their
+  // min/max, child padding between; the cross axis fills or keeps a fixed size.
+  void StackItems(bool vertical);
 
   std::vector<CControlUI*> m_items;
   RECT m_rcInset{};
