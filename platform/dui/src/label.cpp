@@ -85,8 +85,8 @@ void CLabelUI::SetAutoCalcWidth(bool autoCalc) {
 
 int CLabelUI::EstimateTextWidth() {
   if (!m_pManager || m_sText.IsEmpty()) return 0;
-  HDC dc = GetDC(m_pManager->GetPaintWindow());
-  if (!dc) dc = CreateCompatibleDC(nullptr);
+  // Measuring needs no window: a memory DC measures with the same fonts.
+  HDC dc = CreateCompatibleDC(nullptr);
   const int font = m_bUseTextFont || m_iFont >= 0 ? m_iFont : -1;
   SIZE sz{};
   if (m_bShowHtml) {
@@ -98,7 +98,7 @@ int CLabelUI::EstimateTextWidth() {
   } else {
     sz = CRenderEngine::GetTextSize(dc, m_pManager, m_sText, font, m_uTextStyle);
   }
-  ReleaseDC(m_pManager->GetPaintWindow(), dc);
+  DeleteDC(dc);
   return sz.cx;
 }
 

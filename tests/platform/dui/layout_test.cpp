@@ -90,6 +90,20 @@ TEST(Layout, DpiAttributesScaleAndPlainOnesDoNot) {
   }
 }
 
+TEST(Layout, AutoWidthLabelsFollowTheirText) {
+  auto b = Lay(LR"(<HorizontalLayout><Label name="auto" autocalcwidth="true" textpadding="3,0,5,0" text="合约"/>
+      <Control name="rest"/></HorizontalLayout>)",
+               400, 30);
+  auto* label = static_cast<CLabelUI*>(b->pm.FindControl(L"auto"));
+  const int shortWidth = label->EstimateTextWidth();
+  EXPECT_GT(shortWidth, 10);
+  EXPECT_EQ(b->Pos(L"auto").right, shortWidth + 8);
+  label->SetText(L"合约合约合约");
+  EXPECT_GT(label->EstimateTextWidth(), shortWidth * 2);
+  b->root->SetPos(RECT{0, 0, 400, 30});
+  EXPECT_EQ(b->Pos(L"rest").left, label->EstimateTextWidth() + 8);
+}
+
 TEST(Layout, TabShowsOneChildAndReportsTheChange) {
   auto b = Lay(LR"(<TabLayout name="tabs"><Control name="p0"/><Control name="p1"/><Control name="p2"/></TabLayout>)",
                100, 100);
