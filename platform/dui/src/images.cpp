@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dui/UIManager.h"
+#include "gfx/surface.h"
 #include "dui/UIRender.h"
 #include "win/crt.h"
 #include "win/paint.h"
@@ -74,6 +75,18 @@ TImageInfo* CRenderEngine::LoadImage(LPCTSTR path, LPCTSTR type, DWORD mask) {
   if (!bmp) return nullptr;
   BITMAP bm{};
   GetObject(bmp, sizeof(bm), &bm);
+  if (mask) {
+    // Colour-key images: pixels of the mask colour become transparent.
+    if (QImage* img = pf::gfx::BitmapImage(bmp)) {
+      *img = img->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const QRgb key = qRgb(int((mask >> 16) & 0xFF), int((mask >> 8) & 0xFF), int(mask & 0xFF));
+      for (int y = 0; y < img->height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img->scanLine(y));
+        for (int x = 0; x < img->width(); ++x)
+          if ((row[x] & 0x00FFFFFFu) == (key & 0x00FFFFFFu) && qAlpha(row[x]) == 255) row[x] = 0;
+      }
+    }
+  }
   auto* info = new TImageInfo;
   info->hBitmap = bmp;
   info->nX = bm.bmWidth;

@@ -40,7 +40,7 @@ struct Statics {
   CDuiString resourcePath;
   CDuiString currentPath;
   ImageResolver resolver;
-  // key: name + '|' + dpi flag; null: known to be missing. The bitmaps stay
+  // key: ImageKey; null: known to be missing. The bitmaps stay
   // for the process (the drawing layer owns their handles).
   std::map<std::wstring, std::unique_ptr<TImageInfo>> images;
 };
@@ -73,6 +73,10 @@ void EmptyGraveyard() {
   std::vector<CControlUI*> dead;
   dead.swap(Graveyard());
   for (CControlUI* c : dead) delete c;
+}
+
+std::wstring ImageKey(LPCTSTR name, bool dpi, DWORD mask) {
+  return std::wstring(name) + (dpi ? L"|2|" : L"|1|") + std::to_wstring(mask);
 }
 
 UINT FlushMessage() {
@@ -499,9 +503,7 @@ const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWOR
   if (!bitmap || !*bitmap) return nullptr;
   auto own = d->ownImages.find(bitmap);
   if (own != d->ownImages.end()) return own->second;
-  const bool dpi = d->dpi > 100;
-  std::wstring key = std::wstring(bitmap) + (dpi ? L"|2" : L"|1");
-  auto it = S().images.find(key);
+  auto it = S().images.find(ImageKey(bitmap, d->dpi > 100, mask));
   if (it != S().images.end()) return it->second.get();
   return AddImage(bitmap, type, mask);
 }
@@ -509,7 +511,7 @@ const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWOR
 const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, LPCTSTR type, DWORD mask) {
   if (!bitmap || !*bitmap) return nullptr;
   const bool dpi = d->dpi > 100;
-  const std::wstring key = std::wstring(bitmap) + (dpi ? L"|2" : L"|1");
+  const std::wstring key = ImageKey(bitmap, dpi, mask);
   TImageInfo* info = nullptr;
   if (S().resolver) {
     if (HBITMAP bmp = S().resolver(CDuiString(bitmap), dpi)) {

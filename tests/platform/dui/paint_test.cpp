@@ -37,6 +37,11 @@ class PaintTest : public ::testing::Test {
       for (int y : {0, 6}) p.fillRect(x, y, 3, 3, Qt::black);
     p.end();
     nine.save(QString::fromStdWString(dir + L"nine.png"));
+    // 10x10 magenta with a red 4x4 middle, for the colour key.
+    QImage keyed(10, 10, QImage::Format_RGB32);
+    keyed.fill(QColor(255, 0, 255));
+    QPainter(&keyed).fillRect(3, 3, 4, 4, Qt::red);
+    keyed.save(QString::fromStdWString(dir + L"keyed.png"));
   }
   void TearDown() override { CPaintManagerUI::SetResourcePath(L""); }
   std::wstring dir;
@@ -54,6 +59,7 @@ TEST_F(PaintTest, BordersClippingAndImages) {
       <Button name="btn" height="20" width="30" normalimage="file='strip.png' source='0,0,10,10'"
               hotimage="file='strip.png' source='10,0,20,10'" pushedimage="file='strip.png' source='20,0,30,10'"/>
       <Control name="nine" width="60" height="40" bkimage="file='nine.png' corner='3,3,3,3'"/>
+      <Control name="keyed" width="10" height="10" bkimage="file='keyed.png' mask='#FFFF00FF'"/>
       <Control/></VerticalLayout></Window>)");
   HWND h = w.Open(240, 200);
   ASSERT_TRUE(h);
@@ -74,6 +80,10 @@ TEST_F(PaintTest, BordersClippingAndImages) {
   EXPECT_EQ(duitest::Pixel(h, nine.left + 30, nine.top + 1), kBlue);
   EXPECT_EQ(duitest::Pixel(h, nine.left + 30, nine.top + 20), kGreen);
   EXPECT_EQ(duitest::Pixel(h, nine.left + 4, nine.top + 4), kGreen);
+  // The mask colour is transparent.
+  const RECT keyed = w.Find(L"keyed")->GetPos();
+  EXPECT_EQ(duitest::Pixel(h, keyed.left + 1, keyed.top + 1), RGB(255, 255, 255));
+  EXPECT_EQ(duitest::Pixel(h, keyed.left + 5, keyed.top + 5), kRed);
   // Three-state cells of one strip: normal, hot, pushed.
   const RECT btn = w.Find(L"btn")->GetPos();
   const int bx = (btn.left + btn.right) / 2, by = (btn.top + btn.bottom) / 2;
