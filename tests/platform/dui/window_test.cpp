@@ -328,8 +328,8 @@ TEST(Window, HoverRepaintsOnlyTheControlsThatChanged) {
   DestroyWindow(h);
 }
 
-TEST(Window, CaptionAndSizeBoxHitTests) {
-  TestWindow w(R"(<Window size="300,100" caption="0,0,0,30" sizebox="4,4,4,4"><VerticalLayout>
+TEST(Window, CaptionSizeBoxAndMinimumSize) {
+  TestWindow w(R"(<Window size="300,100" caption="0,0,0,30" sizebox="4,4,4,4" mininfo="200,80"><VerticalLayout>
       <HorizontalLayout height="30"><Label name="t"/><Button name="x" width="30"/></HorizontalLayout>
       <Control/></VerticalLayout></Window>)");
   HWND h = w.Open(300, 100, nullptr, 100, 100);
@@ -338,6 +338,10 @@ TEST(Window, CaptionAndSizeBoxHitTests) {
     int x, y;
     LRESULT hit;
   };
+  MINMAXINFO info{};
+  SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 200);
+  EXPECT_EQ(info.ptMinTrackSize.y, 80);
   for (const Case& c : {Case{100, 15, HTCAPTION}, Case{285, 15, HTCLIENT}, Case{100, 60, HTCLIENT},
                         Case{1, 50, HTLEFT}, Case{298, 98, HTBOTTOMRIGHT}, Case{150, 1, HTTOP}}) {
     EXPECT_EQ(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(100 + c.x, 100 + c.y)), c.hit) << c.x << "," << c.y;
