@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <unordered_set>
 
 namespace {
@@ -154,6 +158,19 @@ TEST(CString, NarrowWideConversionAndContainers) {
   const wchar_t* nul = nullptr;
   EXPECT_TRUE(CString(nul).IsEmpty());
   EXPECT_STREQ(CString(L"ab") + L'c' + L"d" + CString(L"e"), L"abcde");
+}
+
+TEST(CString, PairsAndTuplesOrderByText) {
+  // Built apart so their buffers' addresses disagree with their text order.
+  std::vector<CString> texts{CString(L"b"), CString(L"a"), CString(L"c")};
+  std::set<std::pair<CString, int>> pairs;
+  for (const CString& t : texts) pairs.insert({t, 0});
+  std::vector<CString> seen;
+  for (const auto& p : pairs) seen.push_back(p.first);
+  EXPECT_EQ(seen, (std::vector<CString>{L"a", L"b", L"c"}));
+  EXPECT_TRUE(std::make_tuple(CString(L"a"), 2) < std::make_tuple(CString(L"b"), 1));
+  EXPECT_TRUE(std::make_pair(CString(L"x"), 1) == std::make_pair(CString(L"x"), 1));
+  EXPECT_EQ(CString(L"a") <=> CString(L"b"), std::strong_ordering::less);
 }
 
 TEST(Crt, TextToNumber) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstdarg>
 #include <functional>
 #include <string>
@@ -291,6 +292,8 @@ class CStringT {
   friend bool operator!=(PCXSTR a, const CStringT& b) { return !(a == b); }
   friend bool operator!=(const CStringT& a, C b) { return !(a == b); }
   friend bool operator<(const CStringT& a, const CStringT& b) { return a.m_s < b.m_s; }
+  // Without this, pairs and tuples of strings would order by pointer through the implicit conversion.
+  friend std::strong_ordering operator<=>(const CStringT& a, const CStringT& b) { return a.m_s <=> b.m_s; }
   friend bool operator<(const CStringT& a, PCXSTR b) { return a.Compare(b) < 0; }
   friend bool operator>(const CStringT& a, const CStringT& b) { return b.m_s < a.m_s; }
   friend bool operator<=(const CStringT& a, const CStringT& b) { return !(b.m_s < a.m_s); }
