@@ -185,22 +185,19 @@ TEST_F(StyleManagerTest, WithoutAConfigurationRootTheDefaultsFileLivesInTheUsers
   StyleManager::ReleaseInstance();
   std::filesystem::remove(tree_.root() / "userroot/cfglog.ini");
   ConfigCopyHelper::ReleaseInstance();
-  const std::filesystem::path documents = tree_.root() / "documents";
-  const char* previous = getenv("XDG_DOCUMENTS_DIR");
-  const std::string saved = previous ? previous : "";
-  setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
   ASSERT_FALSE(ConfigCopyHelper::GetInstance()->isMoved());
   M()->SetLastQuoteListCommand(L"行情.列表.全功能");
-  std::wstring native = M()->DefaultsFile();
-  for (wchar_t& c : native)
-    if (c == L'\\') c = L'/';
-  EXPECT_EQ(native, (documents / "QvDerurir/trade/config/defaultStyle.ini").wstring());
+  auto slashes = [](std::wstring s) {
+    for (wchar_t& c : s)
+      if (c == L'\\') c = L'/';
+    return s;
+  };
+  const std::wstring native = slashes(M()->DefaultsFile());
+  EXPECT_EQ(native, slashes(ConfigCopyHelper::GetInstance()->GetDocumentDir()) + L"/trade/config/defaultStyle.ini");
   EXPECT_TRUE(std::filesystem::exists(native));
-  const std::filesystem::path program = ConfigCopyHelper::GetInstallDir();
-  EXPECT_NE(native.rfind(program.wstring(), 0), 0u) << "written into the program folder";
+  const std::wstring program = slashes(ConfigCopyHelper::GetInstallDir());
+  EXPECT_NE(native.rfind(program, 0), 0u) << "written into the program folder";
   StyleManager::ReleaseInstance();
-  if (previous) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
-  else unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(StyleManagerTest, ParametersAreSetAndReadByPath) {

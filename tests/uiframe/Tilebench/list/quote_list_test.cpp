@@ -216,6 +216,7 @@ TEST_F(QuoteListTest, ChangedPriceFlashesAndClearsOnItsOwnTimer) {
   Stock(0)->snapshot->last += 5;
   Stock(1)->snapshot->last -= 5;
   list->OnQuoteListData(1, 0);
+  grid->SelectRowsOnFocus(-1, 0, 0);  // no selection bar over the cells looked at
   RECT up{}, down{};
   grid->GetCellRect(1, column, &up);
   grid->GetCellRect(2, column, &down);
@@ -270,10 +271,15 @@ TEST_F(QuoteListTest, OnlyTheLatestPriceFlashesWithAFillTheQuotePricesByTheirTex
       const bool up = i == 0;
       EXPECT_EQ(cell.item.crBkClr, c.fill ? (up ? kRedFill : kGreenFill) : kBk) << "field " << c.field << " up " << up;
       EXPECT_EQ((cell.item.nSpeState & SPE_BORDER) != 0, c.fill) << "field " << c.field;
-      if (c.fill) EXPECT_EQ(cell.item.crBorderClr, up ? kRedLine : kGreenLine);
-      if (c.textFlash) EXPECT_EQ(cell.item.crFgClr, up ? kRed : kGreen) << "field " << c.field;
-      if (c.field == 13 || c.field == 14 || c.field == 15 || c.field == 11 || c.field == 12)
+      if (c.fill) {
+        EXPECT_EQ(cell.item.crBorderClr, up ? kRedLine : kGreenLine);
+      }
+      if (c.textFlash) {
+        EXPECT_EQ(cell.item.crFgClr, up ? kRed : kGreen) << "field " << c.field;
+      }
+      if (c.field == 13 || c.field == 14 || c.field == 15 || c.field == 11 || c.field == 12) {
         EXPECT_EQ(cell.item.crFgClr, g_ClrGridItemTextNormal) << "field " << c.field << " keeps the plain colour";
+      }
     }
   }
   // The latest price's text keeps the colour of its change from the previous settlement under the fill.
@@ -698,12 +704,12 @@ TEST_F(QuoteListTest, FirstRowSelectedOnArrivalRightClickReachesTheListAndAMissi
     package->m_data.bKeyCode = key;
     return list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(package));
   };
+  const std::wstring page = StyleManager::GetInstance()->GetCurStyleParam();
   notify(GRID_NM_DBLCLICK, 2, 0);
   notify(13, 2, 1);
   records = Lumberly::TakeMemoryRecords();
   EXPECT_EQ(CountLogLines(records, L"the contract's quote page \"行情.无简表.K线.盘口\" is not built"), 1);
-  EXPECT_EQ(StyleManager::GetInstance()->GetCurStyleParam().find(L"rb24"), std::wstring::npos)
-      << "no page entry for the failed switch";
+  EXPECT_EQ(StyleManager::GetInstance()->GetCurStyleParam(), page) << "no page entry for the failed switch";
   Lumberly::SetMemoryOutput(false);
   env->m_pEventProcessor.Release();
 }

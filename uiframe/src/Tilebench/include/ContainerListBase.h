@@ -20,6 +20,10 @@ class FRAME_EXPORT CContainerListBase : public CElementContainerCtrlMsgDispatch 
 
   int InitObject(const wchar_t* name, _CONTAINER_INFO* info) override;
   int OnMenuCommand(DWORD command) override;
+  // The right button passes on to the grid over the list, which selects the row and notifies the list;
+  // the element default would consume it before the grid sees it.
+  int OnRButtonDown(POINT) override { return 1; }
+  int OnRButtonUp(POINT) override { return 1; }
   int OnBroadcast21(long parameter) override;
   int ResetSelection() override;
 

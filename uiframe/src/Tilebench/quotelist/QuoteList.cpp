@@ -17,6 +17,7 @@
 #include "SysDPI.h"
 #include "Marketcore/dict/ValueFormat.h"
 #include "win/codepage.h"
+#include "win/clock.h"
 #include "win/input.h"
 
 namespace {
