@@ -514,8 +514,9 @@ TEST_F(LinksTest, ANoticeOfTheConnectionBeforeARestartLeavesTheFreshOneAlone) {
 
 TEST_F(LinksTest, ADictionaryLinkThatCanNoLongerBeFramedIsClosedAndReconnected) {
   StartAll();
-  // The registration's answer announces 100 body bytes and brings 10; heartbeats are still answered.
-  const std::string cut = qpeer::Packet(188, std::string(100, 'r')).substr(0, 17 + 10);
+  // The registration's answer announces 100,000 body bytes and brings 10; heartbeats are still answered
+  // (and taken as more of that body).
+  const std::string cut = qpeer::Packet(188, std::string(100000, 'r')).substr(0, 17 + 10);
   dict->SetScript(With({{188, {qpeer::Raw(cut)}, 1}, {188, {qpeer::Reply(188, "registered")}}}));
   HqModule* hq = Start();
   hq->StartQuoteConnect(false);
@@ -523,7 +524,7 @@ TEST_F(LinksTest, ADictionaryLinkThatCanNoLongerBeFramedIsClosedAndReconnected) 
   bool back = false;
   for (int i = 0; i < 6 && !back; ++i) {  // heartbeat intervals of the dictionary link
     Clock().Advance(60000);
-    back = TickUntil([&] { return center->dictAnswers.size() == 1; }, 5);
+    back = TickUntil([&] { return dict->Server().Connections() == 2 && center->dictAnswers.size() == 1; }, 5);
   }
   ASSERT_TRUE(back) << DescribeLinks(hq);
   EXPECT_EQ(dict->Server().Connections(), 2u);
