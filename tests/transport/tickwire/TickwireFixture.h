@@ -62,6 +62,7 @@ class OwnerWindow : public CMessageTarget {
       a.reserveVal = e->reserveVal;
       a.errorId = e->errorId;
       a.text = e->text;
+      a.linkSerial = e->linkSerial;
     } else if (auto* c = dynamic_cast<RET_QUOTE_CONNECT_INFO*>(obj)) {
       a.channel = c->channel;
       a.linkId = c->linkId;

@@ -68,6 +68,7 @@ TEST_P(PacketChannelTest, ConnectAnswersErrorsAndSwitch) {
   EXPECT_EQ(err->packId, 90);
   EXPECT_EQ(err->reserveVal, c.errorIdInReserve ? 321 : 0x55);
   EXPECT_EQ(err->errorId, c.errorIdInReserve ? 0 : 321);
+  EXPECT_EQ(err->linkSerial, serial);  // every kind: the owner drops notices of an engine it replaced
 
   // A heartbeat answer asking to switch server.
   if (c.heartPackId) {

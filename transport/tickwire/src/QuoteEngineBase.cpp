@@ -391,6 +391,7 @@ void CQuoteEngineBase::PostTransError(int kind, const std::wstring& text, int pa
   info->errorId = errorId;
   info->text = text;
   info->channel = channel_;
+  info->linkSerial = linkSerial_;
   Deliver();
   Publish(info, WM_QUOTE_TRANS_ERROR);
 }

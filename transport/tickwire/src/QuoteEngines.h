@@ -161,15 +161,23 @@ class CQuotePacketEngine : public CQuoteEngineBase {
   bool TwoValueReports() const override { return kind_.twoValueReports; }
   void OnRecvPack() override;
   void DisableConnection() override;
-  void OnLinkUp() override { missedHeartbeats_ = 0; }
+  void OnLinkUp() override {
+    missedHeartbeats_ = 0;
+    stallArmed_ = false;
+  }
   void OnHeartTick() override;
   bool LogsForceReconnect() const override { return !kind_.quietReconnect; }
   void Report(int kind, const std::wstring& text, int packId, int reserveVal, int errorId);
   const PacketChannel& Chan() const;
   void TakeReceived();
+  bool StreamStalled();
 
   const PacketKind& kind_;
   int32_t missedHeartbeats_ = 0;
+  // Packets taken since the link came up, and what the last heartbeat tick saw (StreamStalled).
+  uint64_t packetsTaken_ = 0;
+  uint64_t stallMark_ = 0;
+  bool stallArmed_ = false;
 };
 
 class CQuotePcEngine : public CQuotePacketEngine {

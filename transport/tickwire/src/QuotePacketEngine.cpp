@@ -94,8 +94,25 @@ void CQuotePacketEngine::DisableConnection() {
   ResetLink();
 }
 
+// A packet still incomplete a whole heartbeat interval after the last tick saw it incomplete, with no packet
+// taken in between, means a stream that can no longer be framed (an answer cut short, a wrong length): what
+// arrives is swallowed as the rest of that packet. Kinds that count missed heartbeats close such a link
+// by the count; the others would wait on it for good.
+bool CQuotePacketEngine::StreamStalled() {
+  const bool partial = !carry_.empty() || inboxHead_ < inbox_.size();
+  const bool stalled = partial && stallArmed_ && stallMark_ == packetsTaken_;
+  stallArmed_ = partial;
+  stallMark_ = packetsTaken_;
+  return stalled;
+}
+
 void CQuotePacketEngine::OnHeartTick() {
   const PacketChannel& c = Chan();
+  if (!(kind_.countsHeartbeats && c.heartPackId != 0) && StreamStalled()) {
+    LogError(L"no packet completed in a heartbeat interval: the stream cannot be framed");
+    ForceClose();
+    return;
+  }
   if (c.heartPackId == 0) return;
   if (kind_.countsHeartbeats && ++missedHeartbeats_ > 4) {
     LogError(L"%s", kind_.missedLine);
@@ -204,6 +221,7 @@ void CQuotePacketEngine::OnRecvPack() {
       return;
     }
     consume(static_cast<size_t>(n) + kHeaderSize);
+    ++packetsTaken_;
     const char* body = hdr + kHeaderSize;
     const int32_t word6 = ReadI32(hdr + 6);
     const int32_t word13 = ReadI32(hdr + 13);

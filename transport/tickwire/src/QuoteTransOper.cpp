@@ -31,8 +31,6 @@ void CopyAnsi(char (&dst)[260], const wchar_t* src, size_t maxChars) {
   dst[s.size()] = '\0';
 }
 
-bool IsMdsWpChannel(int channel) { return channel == 5 || channel == 8 || channel == 11; }
-
 void PutU16(std::vector<char>& v, uint16_t x) {
   v.push_back(static_cast<char>(x & 0xFF));
   v.push_back(static_cast<char>(x >> 8));
@@ -221,7 +219,9 @@ CQuoteEngineBase* CQuoteTransOper::CreateEngine(int channel) {
   }
   engine->SetChannel(channel);
   engine->SetParam(param_);
-  if (IsMdsWpChannel(channel)) engine->SetLinkSerial(++g_linkSerial);
+  // Every engine has a serial of its own: its failure notices carry it, so the owner can tell the
+  // notices of an engine it has replaced. Only the MdsWp kind also puts it on its data.
+  engine->SetLinkSerial(++g_linkSerial);
   engine->JoinReactor();  // built to the last derived class: the reactor may call it now
   if (!engine->CreateThread(CREATE_SUSPENDED)) {
     engine->LeaveReactor();
@@ -286,7 +286,7 @@ int CQuoteTransOper::Connect(std::wstring host, int port, const TRANS_PROXY_INFO
     posted = engine->PostThreadMessage(WM_QUOTE_ENGINE_CONNECT, 0, reinterpret_cast<LPARAM>(link));
   }
   if (!posted) delete link;
-  return IsMdsWpChannel(channel) ? engine->GetLinkSerial() : g_linkSerial.load();
+  return engine->GetLinkSerial();
 }
 
 std::vector<char> CQuoteTransOper::BuildRequestBytes(const char* data, int length, int packId, int channel) {

@@ -7,6 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "Marketcore/Md5.h"
 #include "Marketcore/QuoteOperGetter.h"
 #include "tickwire/QuoteTransOper.h"
@@ -70,15 +74,12 @@ class LinksTest : public qtest::QuoteLinkTest {
     fin = std::make_unique<ScriptedServer>(With({}));
     ext = std::make_unique<ScriptedServer>(With({}));
     dict = std::make_unique<ScriptedServer>(With({{188, {qpeer::Reply(188, "registered")}}}));
-    WriteCloud({{1, "Q1", Addr(quote->Port())},
-                {2, "G1", Addr(mds->Port())},
-                {3, "H1", Addr(hist->Port())},
-                {4, "F1", Addr(fin->Port())},
-                {5, "M1", Addr(fin->Port())},
-                {7, "T1", Addr(fin->Port())},
-                {8, "D1", Addr(fut->Port())},
-                {9, "E1", Addr(ext->Port())},
-                {10, "S1", Addr(dict->Port())}});
+    WriteCloud(AllServers());
+  }
+  std::vector<qpeer::SkeletonServer> AllServers() const {
+    return {{1, "Q1", Addr(quote->Port())}, {2, "G1", Addr(mds->Port())},  {3, "H1", Addr(hist->Port())},
+            {4, "F1", Addr(fin->Port())},   {5, "M1", Addr(fin->Port())},  {7, "T1", Addr(fin->Port())},
+            {8, "D1", Addr(fut->Port())},   {9, "E1", Addr(ext->Port())},  {10, "S1", Addr(dict->Port())}};
   }
 
   std::unique_ptr<ScriptedServer> quote, mds, fut, hist, fin, ext, dict;
@@ -131,9 +132,9 @@ TEST_F(LinksTest, RequestsBeforeLogonAreRefused) {
   QuotePacketWriter w;
   const auto pkt = w.Finish(8110, 0, 1);
   tagSendQuoteRequest2 r{pkt.data(), static_cast<uint16_t>(pkt.size()), 8110, 1, QUOTE_SERVER_NEIPAN};
-  // Refused on link 4, and each try starts a guest logon.
+  // Refused on link 4; its logon is already out on this connection, so no second one is started.
   EXPECT_FALSE(hq->RequestQuote(&r));
-  EXPECT_TRUE(quote->WaitRequestOf(321, 2));
+  EXPECT_EQ(quote->RequestsOf(321).size(), 1u);
   // On link 8 only the logon family passes before the futures logon.
   fut->SetScript(With({}));
   r.serverType = QUOTE_SERVER_DERURIR;
@@ -414,6 +415,148 @@ TEST(ScriptedServerTest, ServesAScriptOnBothFramings) {
     }
     IQuoteTransOper::DestroyQuoteTransOper(trans);
   }
+}
+
+}  // namespace
+
+// Servers that behave as the protocol allows but our own peers never do.
+namespace {
+
+// Waits in real time for `pred` without handling this thread's messages (what is queued stays queued).
+bool WaitUnhandled(const std::function<bool()>& pred, int ms = 10000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pred() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return pred();
+}
+
+int ShellCount(const qtest::CenterDouble& c, int command, int type) {
+  return static_cast<int>(std::count(c.shell.begin(), c.shell.end(), std::pair<int, int>{command, type}));
+}
+
+TEST_F(LinksTest, Level2LinkAnswersItsRightsAnswerWithOneSecondLinkLogon) {
+  StartAll();
+  const std::string perms = qpeer::Body8534({{"fut", 113, 1, 2}});
+  fut->SetScript(With({{8534, {qpeer::Reply(8534, perms)}}, {8001, {qpeer::Reply(8001, qpeer::Body8001(513))}}}));
+  // Answers every 8534 with 8534, as the rights logon's answer says it may.
+  ScriptedServer fut2(With({{8534, {qpeer::Reply(8534, perms)}}, {8535, {qpeer::Reply(8535, qpeer::Body8535(600))}}}));
+  WriteCloud({{8, "L2", Addr(fut2.Port())}}, true);
+  HqModule* hq = Start();
+  _USER_PASSPORT_INFO_ user;
+  user.uid = "u1001";
+  user.level2Acct2 = "a2";
+  user.level2Acct3 = "a3";
+  hq->SetUserPassInfo(user);
+  hq->StartQuoteConnect(false);
+  // The 8535 answer logs link 11 on and reconnects link 8, which then logs on again.
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_DERURIR_LEVEL2) && hq->IsLogin(QUOTE_SERVER_DERURIR); }))
+      << "8534 on link 11: " << fut2.RequestsOf(8534).size() << ", 8535: " << fut2.RequestsOf(8535).size();
+  EXPECT_EQ(fut2.RequestsOf(8534).size(), 1u);
+  const auto second = fut2.RequestsOf(8535);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].body.substr(0, 5), std::string("\x02\x05\x01\x00\x00", 5));
+  EXPECT_EQ(second[0].body.substr(second[0].body.size() - 15), std::string("\x05\x00u1001\x02\x00" "a2\x02\x00" "a3", 15));
+  EXPECT_EQ(center->zdx[QUOTE_SERVER_DERURIR_LEVEL2], 600);
+  EXPECT_EQ(hq->Level2Permissions().count(113), 1u);
+}
+
+TEST_F(LinksTest, TwoServerListAnswersInOneReadAreBothStoredBeforeOneRestart) {
+  StartAll();
+  const std::string normal = qpeer::CloudSkeletonXml(AllServers());
+  const std::string level2 = qpeer::CloudSkeletonXml({{8, "L2", Addr(fin->Port())}});
+  // Both answers in one write: the second is queued before the first is handled.
+  qpeer::PacketOpts first, gray;
+  first.reserveVal = 1;
+  gray.reserveVal = 2;
+  ScriptedServer list(With({{2501,
+                             {qpeer::Raw(qpeer::Packet(2501, qpeer::Body2501(0, false, 2, normal), first) +
+                                         qpeer::Packet(2501, qpeer::Body2501(0, false, 2, level2), gray))},
+                             1},
+                            {2501, {qpeer::Silence()}}}));
+  WriteIpRange(list.Port());
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  const int restartsBefore = ShellCount(*center, 21, QUOTE_SERVER_NEIPAN);
+  hq->RequestServerListPC(center->m_hWnd);
+  QuoteServerMgr* servers = QuoteServerMgr::GetInstance();
+  const auto md5 = [](const std::string& s) { return GetMd5String(StringPiece(s.data(), static_cast<int32_t>(s.size()))); };
+  ASSERT_TRUE(TickUntil([&] {
+    return servers->GetSkeletonCloudMd5(true) == md5(level2) && ShellCount(*center, 21, QUOTE_SERVER_NEIPAN) > restartsBefore &&
+           hq->IsLogin(QUOTE_SERVER_NEIPAN);
+  })) << "level-2 list stored: " << (servers->GetSkeletonCloudMd5(true) == md5(level2));
+  EXPECT_EQ(servers->GetSkeletonCloudMd5(false), md5(normal));
+  ASSERT_EQ(servers->GetFutLevel2SerAddrList()->serAddr.size(), 1u);
+  EXPECT_EQ(servers->GetFutLevel2SerAddrList()->serAddr[0].port, fin->Port());
+  EXPECT_EQ(ShellCount(*center, 21, QUOTE_SERVER_NEIPAN), restartsBefore + 1);  // one restart for the pair
+  EXPECT_EQ(quote->Server().Connections(), 2u);
+}
+
+TEST_F(LinksTest, ANoticeOfTheConnectionBeforeARestartLeavesTheFreshOneAlone) {
+  StartAll();
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  // The server drops link 4; its notice is still queued when everything restarts.
+  quote->Server().LastSession()->Close();
+  const auto noticeQueued = [&] {
+    MSG m;
+    return PeekMessage(&m, hq->GetSafeHwnd(), WM_QUOTE_TRANS_ERROR, WM_QUOTE_TRANS_ERROR, PM_NOREMOVE) != FALSE;
+  };
+  ASSERT_TRUE(WaitUnhandled(noticeQueued));
+  hq->StartQuoteConnect(true);
+  ASSERT_TRUE(PumpUntil([&] { return !noticeQueued(); }));
+  for (const auto& l : hq->Links())
+    if (l.serverType == QUOTE_SERVER_NEIPAN) EXPECT_NE(l.state, 0) << "the fresh connection was logged off";
+  ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
+  EXPECT_EQ(quote->Server().Connections(), 2u);
+  const std::string log = TradeLogText();
+  EXPECT_EQ(log.find("[HqModule]neipan server exception"), std::string::npos);
+  EXPECT_NE(log.find("notice after offline 4, 1"), std::string::npos);
+}
+
+TEST_F(LinksTest, ADictionaryLinkThatCanNoLongerBeFramedIsClosedAndReconnected) {
+  StartAll();
+  // The registration's answer announces 100,000 body bytes and brings 10; heartbeats are still answered
+  // (and taken as more of that body).
+  const std::string cut = qpeer::Packet(188, std::string(100000, 'r')).substr(0, 17 + 10);
+  dict->SetScript(With({{188, {qpeer::Raw(cut)}, 1}, {188, {qpeer::Reply(188, "registered")}}}));
+  HqModule* hq = Start();
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] { return hq->IsOnline(QUOTE_SERVER_STOCKDICT) && dict->RequestsOf(188).size() == 1; }));
+  bool back = false;
+  for (int i = 0; i < 6 && !back; ++i) {  // heartbeat intervals of the dictionary link
+    Clock().Advance(60000);
+    back = TickUntil([&] { return dict->Server().Connections() == 2 && center->dictAnswers.size() == 1; }, 5);
+  }
+  ASSERT_TRUE(back) << DescribeLinks(hq);
+  EXPECT_EQ(dict->Server().Connections(), 2u);
+  EXPECT_EQ(dict->RequestsOf(188).size(), 2u);
+  EXPECT_NE(TradeLogText().find("[HqModule]stockdict server exception"), std::string::npos);
+}
+
+TEST_F(LinksTest, TheDomesticLinkSendsOneLogonPerConnection) {
+  StartAll();
+  quote->SetScript(With({}));  // the logon stays unanswered
+  HqModule* hq = Start();
+  // As the quote center does when any link logs on: its subscriptions go out again, some on link 4.
+  GetQuoteNeighbourHooks().refreshCodeRecordWhenQuoteConnected = [hq](int) {
+    QuotePacketWriter w;
+    const auto pkt = w.Finish(725, 0, 1);
+    for (int i = 0; i < 3; ++i) {
+      tagSendQuoteRequest2 r{pkt.data(), static_cast<uint16_t>(pkt.size()), 725, 1, QUOTE_SERVER_NEIPAN};
+      EXPECT_FALSE(hq->RequestQuote(&r));
+    }
+  };
+  hq->StartQuoteConnect(false);
+  ASSERT_TRUE(TickUntil([&] {
+    return hq->IsOnline(QUOTE_SERVER_NEIPAN) && hq->IsLogin(QUOTE_SERVER_MDS) && hq->IsLogin(QUOTE_SERVER_DERURIR);
+  }));
+  // Link 4's next heartbeat reaches the server after everything given to the link before it.
+  const size_t beats = quote->RequestsOf(753).size();
+  Clock().Advance(10000);
+  ASSERT_TRUE(quote->WaitRequestOf(753, beats + 1));
+  EXPECT_EQ(quote->RequestsOf(321).size(), 1u);
+  EXPECT_EQ(quote->RequestsOf(725).size(), 0u);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class TICKWIRE_API RET_QUOTE_TRANS_ERROR_INFO : public CUnknown {
   int32_t errorId = 0;
   std::wstring text;
   int32_t channel = 0;
+  int32_t linkSerial = 0;   // the serial of the engine that raised it, on every channel
 };
 
 class TICKWIRE_API RET_QUOTE_CONNECT_INFO : public CUnknown {
@@ -69,7 +70,7 @@ class TICKWIRE_API IQuoteTransOper {
   virtual void RegisterWindow(HWND wnd) = 0;
   virtual void SetParam(int value) = 0;
   // Starts the channel's thread on first use and asks it to connect. Returns the link serial of the
-  // channel's engine (channels 5, 8, 11; the current serial elsewhere), or -1 for a refused call.
+  // channel's engine, or -1 for a refused call.
   virtual int Connect(std::wstring host, int port, const TRANS_PROXY_INFO* proxy, int channel) = 0;
   // Null when the channel is not running.
   virtual QuoteReqPack* Send(const char* data, int length, int packId, int reserveVal, int channel) = 0;

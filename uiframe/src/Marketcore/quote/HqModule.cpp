@@ -121,6 +121,7 @@ LRESULT HqModule::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUOTE_TRANS_ERROR: return OnTransError(wParam, lParam);
     case WM_QUOTE_TRANS_CONNECTED: return OnConnectSuccess(wParam, lParam);
     case WM_QUOTE_NEW_MINE_SERVER: return OnUpdateNewMineServer(wParam, lParam);
+    case WM_HQ_RESTART_LINKS: OnRestartForServerList(); return 0;
     default: break;
   }
   return DefWindowProc(hwnd_, message, wParam, lParam);
@@ -167,6 +168,7 @@ void HqModule::LogOff(LinkInfo* link) {
   link->stateTime = GetTickCount();
   link->index += 1;
   link->loggedOn = false;
+  link->serial = -1;
 }
 
 void HqModule::DisConnectAll(bool keepUser) {
@@ -190,6 +192,7 @@ void HqModule::ClearForConnect(LinkInfo* link, int index) {
   link->lastError.clear();
   link->state = index + 1;
   link->loggedOn = false;
+  link->logonSent = false;
   link->stateTime = GetTickCount();
 }
 
@@ -249,8 +252,9 @@ void HqModule::ConnectServerList(LinkInfo* link, int index) {
   const bool hasProxy = proxyHook && proxyHook(proxy);
   const QuoteServerAddrInfo& server = servers_->GetIpRangeServerByRandom();
   if (server.host.empty()) return;  // stays connecting; the check timer logs it off
-  trans_->Connect(AnsiToWString(server.host.data(), static_cast<int>(server.host.size())), server.port,
-                  hasProxy ? &proxy : nullptr, QUOTE_SERVER_LIST);
+  // Kept only to know the link's notices from those of an older connection.
+  link->serial = trans_->Connect(AnsiToWString(server.host.data(), static_cast<int>(server.host.size())),
+                                 server.port, hasProxy ? &proxy : nullptr, QUOTE_SERVER_LIST);
   TradeLogF(L"[HqModule]Connect Server: %S:%d, type: serverList", server.host.c_str(), server.port);
 }
 
@@ -484,6 +488,7 @@ LRESULT HqModule::OnTransError(WPARAM, LPARAM lParam) {
   const int kind = e->kind;
   const int errorId = e->errorId;
   const std::wstring text = e->text;
+  const int32_t serial = e->linkSerial;
   QuoteRecvError rec;
   rec.serverType = static_cast<uint8_t>(type);
   rec.packetType = static_cast<uint16_t>(e->packId);
@@ -493,6 +498,11 @@ LRESULT HqModule::OnTransError(WPARAM, LPARAM lParam) {
   obj->Release();
   LinkInfo* link = Find(type, false);
   if (!link) return 0;
+  // A notice of a connection given up since (a restart, a change of server) must not act on the current one.
+  if (serial != link->serial) {
+    TradeLogF(L"notice after offline %d, %d, ", type, kind);
+    return 0;
+  }
   const LinkNames* names = NamesOf(type);
   const std::wstring name = Wide(names ? names->errorName : "");
   if (type == QUOTE_SERVER_HISTORY_BACKEND) QuoteDownloadManager::GetInstance()->SetCodeRequestStatus(false);

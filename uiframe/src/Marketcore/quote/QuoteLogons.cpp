@@ -74,7 +74,8 @@ bool HqModule::RequestQuote(const tagSendQuoteRequest2* request) {
   const LinkInfo* link = Find(request->serverType);
   if (!link || link->state != kConnected) return false;
   if (request->serverType == QUOTE_SERVER_NEIPAN && !link->loggedOn) {
-    RequestLogonNp(HqLastLogonWindow(), "guest", GetQuoteLogonSettings().guestPassword.c_str());
+    // One logon per connection: every refused request starting another floods a slow server with them.
+    if (!link->logonSent) RequestLogonNp(HqLastLogonWindow(), "guest", GetQuoteLogonSettings().guestPassword.c_str());
     return false;
   }
   if ((request->serverType == QUOTE_SERVER_DERURIR || request->serverType == QUOTE_SERVER_DERURIR_LEVEL2) &&
@@ -112,6 +113,15 @@ void HqModule::SendLevel2Logon(long window, int type) {
                                                      static_cast<QUOTE_TRANS_SERVER_TYPE>(type));
 }
 
+// What follows the rights answer on the Level-2 link: its own logon 8535, once per connection. Asking for
+// the rights again instead never ends with a server that answers each 8534 with 8534.
+void HqModule::SendSecondLinkLogon(LinkInfo* link) {
+  if (link->logonSent) return;
+  link->logonSent = true;
+  CRequestFutLevel2::GetInstance()->RequestQuote8535(reinterpret_cast<long>(hwnd_), user_.uid, user_.level2Acct2,
+                                                     user_.level2Acct3, QUOTE_SERVER_DERURIR_LEVEL2);
+}
+
 // ---- logons ----
 
 void HqModule::RequestLogonNp(long window, const char* user, const char* password) {
@@ -127,9 +137,10 @@ void HqModule::RequestLogonGuest(long window, const char* user, const char* pass
   guestPassword_ = password;
   HqLastLogonWindow() = window;
   const int32_t id = GenerateRequestID();
-  SendOwn(quotelogon::Guest321(quotelogon::ClientVersionNumber(TradeVersion()), Window32(reinterpret_cast<long>(hwnd_)),
-                               id, guestUser_, guestPassword_),
-          321, 321, QUOTE_SERVER_NEIPAN);
+  if (SendOwn(quotelogon::Guest321(quotelogon::ClientVersionNumber(TradeVersion()),
+                                   Window32(reinterpret_cast<long>(hwnd_)), id, guestUser_, guestPassword_),
+              321, 321, QUOTE_SERVER_NEIPAN))
+    Find(QUOTE_SERVER_NEIPAN, false)->logonSent = true;
 }
 
 void HqModule::RequestLogonPassNp(long window, const char* user, const char*) {
@@ -146,7 +157,7 @@ void HqModule::RequestLogonPassNp(long window, const char* user, const char*) {
   t.rightsInForce = rightsInForce_;
   t.token = user_.token;
   t.window = Window32(window ? window : reinterpret_cast<long>(hwnd_));
-  SendOwn(quotelogon::Token778(t), 778, 778, QUOTE_SERVER_NEIPAN);
+  if (SendOwn(quotelogon::Token778(t), 778, 778, QUOTE_SERVER_NEIPAN)) Find(QUOTE_SERVER_NEIPAN, false)->logonSent = true;
 }
 
 void HqModule::RequestLogonWP(long, QUOTE_TRANS_SERVER_TYPE type, bool) {
@@ -393,12 +404,11 @@ void HqModule::OnLevel2LinkAnswer(const QuoteRecvPacket& p, LinkInfo* link) {
       Close(link);
     }
   } else if (p.packetType == 8534) {
-    const long dialog = reinterpret_cast<long>(logonDialog_);
     if (level2Market_ != 0) {
       if (CallNeighbour(h.isLevel2AdMarket, "risk warnings (IsLevel2AdMarket)", false, static_cast<int>(level2Market_))) {
         if (IsHaveFutLevel2Permission()) {
           if (!accounts) return;
-          SendLevel2Logon(dialog, QUOTE_SERVER_DERURIR_LEVEL2);
+          SendSecondLinkLogon(link);
         }
         const bool inMap = !level2Kicked_ && level2Perms_.count(level2Market_);
         if (!inMap && level2Requested_) return;
@@ -411,7 +421,7 @@ void HqModule::OnLevel2LinkAnswer(const QuoteRecvPacket& p, LinkInfo* link) {
       if (choice == 1) NoteMissingNeighbour("Level-2 purchase page (dialog factory, web dialog 96)");
     }
     level2Requested_ = 0;
-    if (accounts) SendLevel2Logon(dialog, QUOTE_SERVER_DERURIR_LEVEL2);
+    if (accounts) SendSecondLinkLogon(link);
   } else if (p.packetType == 8533) {
     On8533(p);
   }

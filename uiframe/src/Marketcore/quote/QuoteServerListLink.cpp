@@ -37,6 +37,23 @@ const wchar_t kDefaultListBase[] = L"https://download.vzterminal.cn/skeleton/swi
 }  // namespace
 
 bool HqModule::ListChanged() { return g_listChanged; }
+
+// The restart empties the list of links, the server-list link with it: an answer of the pair still queued
+// would be dropped as belonging to no link. So the restart waits behind what is queued, and answers that
+// arrived together restart once.
+void HqModule::RestartForServerList() {
+  if (restartPending_) return;
+  restartPending_ = PostMessage(hwnd_, WM_HQ_RESTART_LINKS, 0, 0) != FALSE;
+  if (!restartPending_) OnRestartForServerList();
+}
+
+void HqModule::OnRestartForServerList() {
+  restartPending_ = false;
+  if (MayRestart())
+    StartQuoteConnect(true);
+  else
+    CTradeLog::GetInstance()->TradeLog(L"[HqModule] server list restart held back: too many in a short time");
+}
 void HqModule::ClearListChanged() { g_listChanged = false; }
 
 void HqModule::Request2501(LinkInfo*, HWND window, bool gray) {
@@ -90,12 +107,7 @@ void HqModule::On2501(const QuoteRecvPacket& p) {
     NoteDropped(QUOTE_SERVER_LIST, 2501);
   }
   if (stored) g_listChanged = true;
-  if (stored || g_listChanged) {
-    if (MayRestart())
-      StartQuoteConnect(true);
-    else
-      CTradeLog::GetInstance()->TradeLog(L"[HqModule] server list restart held back: too many in a short time");
-  }
+  if (stored || g_listChanged) RestartForServerList();
   if (listRequester_) {
     PostMessage(listRequester_, WM_QUOTE_SPEED_RESULT, 0, 0);
     listRequester_ = nullptr;

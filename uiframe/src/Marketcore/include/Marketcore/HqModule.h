@@ -62,7 +62,9 @@ class HqModule {
     uint32_t stateTime = 0;
     int32_t index = 0;
     bool loggedOn = false;
-    int32_t serial = -1;
+    // The logon that completes this connection went out (4: 321 or 778; 11: 8535): one per connection.
+    bool logonSent = false;
+    int32_t serial = -1;  // -1 also once logged off: nothing of the old connection is taken
     std::string host;
     int32_t port = 0;
   };
@@ -147,6 +149,8 @@ class HqModule {
   LRESULT OnTransError(WPARAM, LPARAM);
   LRESULT OnConnectSuccess(WPARAM, LPARAM);
   LRESULT OnUpdateNewMineServer(WPARAM, LPARAM);
+  void RestartForServerList();
+  void OnRestartForServerList();
 
   void Connect();
   void Connect(LinkInfo* link, int index, bool first);
@@ -161,6 +165,7 @@ class HqModule {
   bool Level2Usable() const;
   void SendMarketUnitCheck(int type);
   void SendLevel2Logon(long window, int type);
+  void SendSecondLinkLogon(LinkInfo* link);
   static void ClearListChanged();
   void NoteDropped(int type, int packetType);
 
@@ -224,6 +229,7 @@ class HqModule {
   uint32_t switchAskTime_ = 0, errorAskTime_ = 0, mineAskTime_[2] = {0, 0};
   uint32_t restartTime_ = 0;
   bool restartedOnce_ = false;
+  bool restartPending_ = false;
   bool mds8109Sent_ = false;
 };
 

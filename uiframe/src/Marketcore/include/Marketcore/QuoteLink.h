@@ -29,6 +29,8 @@ enum QUOTE_TRANS_SERVER_TYPE : int32_t {
 // Messages of the quote link (the transport's 1278, 1296, 1297 are in tickwire/QuoteTransOper.h).
 constexpr UINT WM_QUOTE_RECV_ERROR = 1047;       // lParam: QuoteRecvError*, sent
 constexpr UINT WM_QUOTE_NEW_MINE_SERVER = 1298;  // the info-server list changed
+// Posted by the connection module to itself: restart the links once the answers already queued are handled.
+constexpr UINT WM_HQ_RESTART_LINKS = 0x8031;  // WM_APP + 0x31
 constexpr UINT WM_QUOTE_SPEED_RESULT = 1524;     // the server list answer arrived
 constexpr UINT WM_QUOTE_TRADE_REFRESH = 1286;    // to the quick-trade and firm-trade windows
 
