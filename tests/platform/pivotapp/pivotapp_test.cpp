@@ -108,7 +108,34 @@ TEST(PivotappTest, RunsTheStartUpLoopsUntilTerminatedAndReleases) {
   ASSERT_NE(logon, std::string::npos) << log;
   EXPECT_LT(page, logon);
   EXPECT_LT(logon, loop);
-  EXPECT_NE(log.find("a picture of the main window is in "), std::string::npos) << log;
+  // Log lines end as their formats say: the main log's with LF, the trade log's with CR LF.
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  bool tradeLogSeen = false;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().filename() != "VuradAR.log") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string trade(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(trade.find("\r\n"), std::string::npos) << entry.path();
+    EXPECT_EQ(trade.find("\r\r"), std::string::npos) << entry.path();
+    // A first start finds the period and info-server files it reads.
+    EXPECT_EQ(trade.find("MarketPeriods.ini Failed"), std::string::npos) << trade;
+    EXPECT_EQ(trade.find("MineServerMgr"), std::string::npos) << trade;
+    tradeLogSeen = true;
+  }
+  EXPECT_TRUE(tradeLogSeen);
+  // With no display the window opens as on a common desktop screen: maximized, so every column has room.
+  const std::string said = "a picture of the main window is in ";
+  const size_t pictureAt = log.find(said);
+  ASSERT_NE(pictureAt, std::string::npos) << log;
+  const std::string picture = log.substr(pictureAt + said.size(), log.find('\n', pictureAt) - pictureAt - said.size());
+  std::ifstream png(picture, std::ios::binary);
+  unsigned char header[24] = {};
+  ASSERT_TRUE(png.read(reinterpret_cast<char*>(header), sizeof header)) << picture;
+  const auto bigEndian = [&](int at) {
+    return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) | header[at + 3];
+  };
+  EXPECT_GE(bigEndian(16), 1900u) << "width";
+  EXPECT_GE(bigEndian(20), 1000u) << "height";
 }
 
 TEST(PivotappTest, CtpSwitchRunsTheCtpStartUpAndRelease) {
