@@ -1,5 +1,6 @@
 // Starting and stopping the window system on the UI thread.
 #include <QtCore/QByteArray>
+#include <QtCore/QTemporaryFile>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
@@ -31,6 +32,17 @@ QApplication* g_ownApp = nullptr;
 std::atomic<DWORD> g_uiThread{0};
 bool g_offscreen = false;
 
+// Without a display the program still lays itself out for a common desktop screen (the offscreen
+// platform's own screen is a small square); the file must exist while the application starts.
+bool UseDesktopSizedOffscreenScreen(QTemporaryFile& config) {
+  if (!config.open()) return false;
+  config.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  config.flush();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+  return true;
+}
+
 }  // namespace
 
 bool Start(int& argc, char** argv, bool offscreen) {
@@ -39,7 +51,12 @@ bool Start(int& argc, char** argv, bool offscreen) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   const bool noDisplay = qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
   if (!QCoreApplication::instance()) {
-    if (offscreen || (noDisplay && qgetenv("QT_QPA_PLATFORM").isEmpty())) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screenConfig;
+    if (offscreen) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (noDisplay && qgetenv("QT_QPA_PLATFORM").isEmpty() && !UseDesktopSizedOffscreenScreen(screenConfig)) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     g_ownApp = new QApplication(argc, argv);
   } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     Lumberly::CLogger::GetLogger(L"Platform")->WriteLogLine(L"The Qt application is not a widget application; no windows can be shown", Lumberly::LOG_LEVEL_ERROR);

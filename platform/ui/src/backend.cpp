@@ -47,7 +47,10 @@ void ApplyLayered(Surface* s, HWND h) {
 void ApplyShowState(Surface* s, HWND h) {
   if (!s->isWindow() || !s->isVisible()) return;
   const Qt::WindowStates want = IsIconic(h) ? Qt::WindowMinimized : IsZoomed(h) ? Qt::WindowMaximized : Qt::WindowNoState;
-  if (s->windowState() != want) s->setWindowState(want);
+  if (s->windowState() == want) return;
+  if (s->askedStates.size() >= 8) s->askedStates.erase(s->askedStates.begin());
+  s->askedStates.push_back(ShownState(want));
+  s->setWindowState(want);
 }
 
 class QtBackend final : public pf::SurfaceBackend {

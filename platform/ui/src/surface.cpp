@@ -6,6 +6,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "gfx/surface.h"
@@ -90,6 +91,13 @@ void Surface::paintEvent(QPaintEvent* e) {
   PaintCaret(this, p);
 }
 
+Qt::WindowState ShownState(Qt::WindowStates states) {
+  // Qt keeps "maximized" beside "minimized" for the restore: the minimized one is what shows.
+  if (states & Qt::WindowMinimized) return Qt::WindowMinimized;
+  if (states & Qt::WindowFullScreen) return Qt::WindowFullScreen;
+  return (states & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
 bool Surface::event(QEvent* e) {
   if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);  // deletes this: nothing may follow
   struct Busy {
@@ -130,7 +138,19 @@ bool Surface::event(QEvent* e) {
     case QEvent::Move:
     case QEvent::WindowStateChange: {
       const bool r = QWidget::event(e);
-      if (!applying && isWindow()) SyncGeometryFromSystem();
+      if (applying || !isWindow()) return r;
+      // The system reports the states asked of it in order, possibly after a newer one was asked:
+      // such a report is not followed, nor are moves made while it stands.
+      const Qt::WindowState shown = ShownState(windowState());
+      if (e->type() == QEvent::WindowStateChange && !askedStates.empty()) {
+        const auto it = std::find(askedStates.begin(), askedStates.end(), shown);
+        if (it != askedStates.end() && it + 1 != askedStates.end()) {
+          askedStates.erase(askedStates.begin(), it + 1);
+          return r;
+        }
+        askedStates.clear();  // the last one asked, or a change made by the user or the window system
+      }
+      if (askedStates.empty() || shown == askedStates.back()) SyncGeometryFromSystem();
       return r;
     }
     default:

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gfx/gdi.h"
 #include "win/input.h"
@@ -32,6 +33,8 @@ class Surface final : public QWidget {
   bool applying = false;    // the window manager is changing the widget: no echo back
   int busy = 0;             // inside event(): a window procedure may destroy the window meanwhile
   bool colorKeyed = false;  // layered window with a colour key
+  // Window states asked of the window system whose reports have not all come back, oldest first.
+  std::vector<Qt::WindowState> askedStates;
   QRgb colorKey = 0;
 
  protected:
@@ -46,6 +49,8 @@ class Surface final : public QWidget {
   QImage image_;
 };
 
+// The one state of a set that the window shows.
+Qt::WindowState ShownState(Qt::WindowStates states);
 Surface* SurfaceFor(HWND hwnd);
 void RegisterSurface(HWND hwnd, Surface* s);
 void UnregisterSurface(HWND hwnd);

@@ -72,6 +72,9 @@ struct ConfigCopy {
 TEST(PivotappTest, RunsTheStartUpLoopsUntilTerminatedAndReleases) {
   const ConfigCopy copy;
   const fs::path& root = copy.root;
+  const fs::path kTradeLog = fs::path(VZ_BIN_DIR) / "log" / "VuradAR.log";
+  std::error_code noTradeLog;
+  const uintmax_t tradeBefore = fs::exists(kTradeLog) ? fs::file_size(kTradeLog, noTradeLog) : 0;
   std::string log;
   EXPECT_EQ(RunHost(copy.Arg(), &log, "Step MessageLoop"), 0u);
 
@@ -108,7 +111,26 @@ TEST(PivotappTest, RunsTheStartUpLoopsUntilTerminatedAndReleases) {
   ASSERT_NE(logon, std::string::npos) << log;
   EXPECT_LT(page, logon);
   EXPECT_LT(logon, loop);
-  EXPECT_NE(log.find("a picture of the main window is in "), std::string::npos) << log;
+  // Log lines end as their formats say: the main log's with LF, the trade log's with CR LF.
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  std::ifstream tradeIn(kTradeLog, std::ios::binary);
+  tradeIn.seekg(static_cast<std::streamoff>(tradeBefore));
+  const std::string trade(std::istreambuf_iterator<char>(tradeIn), {});
+  EXPECT_NE(trade.find("\r\n"), std::string::npos) << trade;
+  EXPECT_EQ(trade.find("\r\r"), std::string::npos) << trade;
+  // With no display the window opens as on a common desktop screen: maximized, so every column has room.
+  const std::string said = "a picture of the main window is in ";
+  const size_t pictureAt = log.find(said);
+  ASSERT_NE(pictureAt, std::string::npos) << log;
+  const std::string picture = log.substr(pictureAt + said.size(), log.find('\n', pictureAt) - pictureAt - said.size());
+  std::ifstream png(picture, std::ios::binary);
+  unsigned char header[24] = {};
+  ASSERT_TRUE(png.read(reinterpret_cast<char*>(header), sizeof header)) << picture;
+  const auto bigEndian = [&](int at) {
+    return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) | header[at + 3];
+  };
+  EXPECT_GE(bigEndian(16), 1900u) << "width";
+  EXPECT_GE(bigEndian(20), 1000u) << "height";
 }
 
 TEST(PivotappTest, CtpSwitchRunsTheCtpStartUpAndRelease) {

@@ -242,16 +242,20 @@ TEST_F(Lifecycle, MaximizedFramedWindowFillsTheWorkAreaWithItsFrameOnTheScreen) 
   const struct {
     const char* name;
     std::vector<int> shows;  // from hidden
-  } cases[] = {{"shown, then maximized", {SW_SHOW, SW_MAXIMIZE}},
-               {"shown maximized", {SW_SHOWMAXIMIZED}},
-               {"shown minimized, then maximized", {SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED}}};
+    bool pumpBetween;
+  } cases[] = {{"shown, then maximized", {SW_SHOW, SW_MAXIMIZE}, true},
+               {"shown maximized", {SW_SHOWMAXIMIZED}, true},
+               {"shown minimized, then maximized", {SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED}, true},
+               // The system's report of the first state comes after the second was asked.
+               {"shown minimized and maximized at once", {SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HWND h = MakeWindow(WS_OVERLAPPEDWINDOW, normal);
     for (int show : c.shows) {
       ShowWindow(h, show);
-      Pump();
+      if (c.pumpBetween) Pump();
     }
+    Pump();
     ASSERT_TRUE(IsZoomed(h));
     QWidget* w = Widget(h);
     ASSERT_TRUE(w);

@@ -10,7 +10,8 @@ namespace pf::ui {
 
 // Makes the calling thread the UI thread: creates the Qt application unless
 // one exists (on the offscreen platform when `offscreen` is set or there is
-// no display: no $DISPLAY and no $WAYLAND_DISPLAY), with Qt's own high-DPI
+// no display: no $DISPLAY and no $WAYLAND_DISPLAY; then its one screen is
+// 1920 x 1080, as a common desktop's), with Qt's own high-DPI
 // scaling off, and installs the surface backend and the loop integration.
 // From then on visible windows of this thread get a surface, and
 // GetMessage/PeekMessage/WaitMessage here also serve Qt's events. `argc` and
