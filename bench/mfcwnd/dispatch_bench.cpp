@@ -8,28 +8,34 @@
 namespace {
 
 volatile long g_sink = 0;
+// Keeps the handlers' work from being optimised away (compound assignment to a volatile is deprecated).
+long Sink(long v) {
+  const long sum = g_sink + v;
+  g_sink = sum;
+  return sum;
+}
 
 class CBusyWnd : public CWnd {
  protected:
-  void OnSize(UINT, int cx, int) { g_sink += cx; }
-  void OnMove(int x, int) { g_sink += x; }
-  void OnTimer(UINT_PTR id) { g_sink += static_cast<long>(id); }
-  void OnLButtonDown(UINT, CPoint p) { g_sink += p.x; }
-  void OnLButtonUp(UINT, CPoint p) { g_sink += p.x; }
-  void OnLButtonDblClk(UINT, CPoint p) { g_sink += p.x; }
-  void OnRButtonDown(UINT, CPoint p) { g_sink += p.x; }
-  void OnRButtonUp(UINT, CPoint p) { g_sink += p.x; }
-  void OnKeyDown(UINT c, UINT, UINT) { g_sink += c; }
-  void OnKeyUp(UINT c, UINT, UINT) { g_sink += c; }
-  void OnChar(UINT c, UINT, UINT) { g_sink += c; }
-  void OnSetFocus(CWnd*) { ++g_sink; }
-  void OnKillFocus(CWnd*) { ++g_sink; }
-  void OnShowWindow(BOOL, UINT) { ++g_sink; }
-  void OnClose() { ++g_sink; }
-  void OnMouseLeave() { ++g_sink; }
-  BOOL OnMouseWheel(UINT, short d, CPoint) { return g_sink += d, TRUE; }
-  void OnMouseMove(UINT, CPoint p) { g_sink += p.x; }
-  LRESULT OnUser(WPARAM w, LPARAM) { return g_sink += static_cast<long>(w); }
+  void OnSize(UINT, int cx, int) { Sink(cx); }
+  void OnMove(int x, int) { Sink(x); }
+  void OnTimer(UINT_PTR id) { Sink(static_cast<long>(id)); }
+  void OnLButtonDown(UINT, CPoint p) { Sink(p.x); }
+  void OnLButtonUp(UINT, CPoint p) { Sink(p.x); }
+  void OnLButtonDblClk(UINT, CPoint p) { Sink(p.x); }
+  void OnRButtonDown(UINT, CPoint p) { Sink(p.x); }
+  void OnRButtonUp(UINT, CPoint p) { Sink(p.x); }
+  void OnKeyDown(UINT c, UINT, UINT) { Sink(c); }
+  void OnKeyUp(UINT c, UINT, UINT) { Sink(c); }
+  void OnChar(UINT c, UINT, UINT) { Sink(c); }
+  void OnSetFocus(CWnd*) { Sink(1); }
+  void OnKillFocus(CWnd*) { Sink(1); }
+  void OnShowWindow(BOOL, UINT) { Sink(1); }
+  void OnClose() { Sink(1); }
+  void OnMouseLeave() { Sink(1); }
+  BOOL OnMouseWheel(UINT, short d, CPoint) { return Sink(d), TRUE; }
+  void OnMouseMove(UINT, CPoint p) { Sink(p.x); }
+  LRESULT OnUser(WPARAM w, LPARAM) { return Sink(static_cast<long>(w)); }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -79,18 +85,18 @@ END_MESSAGE_MAP()
 // The same work in a window procedure's switch.
 LRESULT PlainProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case WM_SIZE: g_sink += LOWORD(l); return 0;
-    case WM_MOVE: g_sink += GET_X_LPARAM(l); return 0;
-    case WM_TIMER: g_sink += static_cast<long>(w); return 0;
+    case WM_SIZE: Sink(LOWORD(l)); return 0;
+    case WM_MOVE: Sink(GET_X_LPARAM(l)); return 0;
+    case WM_TIMER: Sink(static_cast<long>(w)); return 0;
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-      g_sink += GET_X_LPARAM(l);
+      Sink(GET_X_LPARAM(l));
       return 0;
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: g_sink += static_cast<long>(w); return 0;
-    case WM_SETFOCUS: case WM_KILLFOCUS: case WM_SHOWWINDOW: case WM_CLOSE: case WM_MOUSELEAVE: ++g_sink; return 0;
-    case WM_MOUSEWHEEL: g_sink += static_cast<short>(HIWORD(w)); return TRUE;
-    case WM_MOUSEMOVE: g_sink += GET_X_LPARAM(l); return 0;
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: Sink(static_cast<long>(w)); return 0;
+    case WM_SETFOCUS: case WM_KILLFOCUS: case WM_SHOWWINDOW: case WM_CLOSE: case WM_MOUSELEAVE: Sink(1); return 0;
+    case WM_MOUSEWHEEL: Sink(static_cast<short>(HIWORD(w))); return TRUE;
+    case WM_MOUSEMOVE: Sink(GET_X_LPARAM(l)); return 0;
     default:
-      if (msg > WM_USER && msg <= WM_USER + 22) return g_sink += static_cast<long>(w);
+      if (msg > WM_USER && msg <= WM_USER + 22) return Sink(static_cast<long>(w));
       return DefWindowProc(h, msg, w, l);
   }
 }

@@ -85,7 +85,7 @@ class TestBitmapFactory : public IBitmapFactory {
 };
 
 template <const wchar_t* Name, class Base>
-class TestPlain : public Base {
+class TestPlain final : public Base {  // final: Release deletes the whole object
  public:
   TestPlain() { Note(std::wstring(Name) + L".Create"); }
   void Release() override {

@@ -254,14 +254,14 @@ TEST_F(ViewManagerTest, KeysNeedACommandCenterAndReachTheHotKeysUnlessSkipped) {
 
   // Escape meant for another window still reaches the elements, as a key-down of 27.
   HWND elsewhere = uitest::MakeWindow(WS_POPUP | WS_VISIBLE, {500, 500, 600, 600});
-  MSG msg{elsewhere, WM_KEYDOWN, VK_ESCAPE, 0};
+  MSG msg{elsewhere, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
   view->PreTranslateMessage(&msg);
   EXPECT_EQ(e->seen.back(), "key 27");
   // The command center sees the key first when the active window is an ordinary one, but not a key
   // meant for a skinned edit that handles its own keys.
   ::SetActiveWindow(elsewhere);
   center->keys.clear();
-  MSG letter{elsewhere, WM_KEYDOWN, 'Q', 0};
+  MSG letter{elsewhere, WM_KEYDOWN, 'Q', 0, 0, {}};
   view->PreTranslateMessage(&letter);
   EXPECT_EQ(center->keys, (std::vector<UINT>{WM_KEYDOWN * 1000 + 'Q'}));
   ::SetPropW(elsewhere, L"DUI_EDIT_IN_SELF_UI", reinterpret_cast<HANDLE>(1));

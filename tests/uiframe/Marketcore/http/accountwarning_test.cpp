@@ -295,8 +295,9 @@ TEST_F(AccountWarningTest, TheEventTimeOfTheLastYearTheClockCanHoldIsWrittenWhol
   last.tm_isdst = -1;
   now_ = mktime(&last);
   ASSERT_NE(now_, time_t(-1));
+  const size_t before = peer->RequestCount("/dot");  // the server is shared by the tests
   AccountWarningInterface::GetInstance()->ReqAccountDot("warning.close", "1", "");
-  ASSERT_TRUE(peer->WaitForRequests("/dot", 1, std::chrono::seconds(10)));
+  ASSERT_TRUE(peer->WaitForRequests("/dot", before + 1, std::chrono::seconds(10)));
   const std::string body = Body(peer->Recorded("/dot").back(), "Hq8rWx2LmT5vNc7K");
   EXPECT_NE(body.find("\"eventTime\":\"2147485547-07-01 12:00:00\""), std::string::npos) << body;
 }

@@ -141,7 +141,7 @@ TEST_F(KLineTest, ListBookkeepingAndCodeTexts) {
   EXPECT_FALSE(K()->NeedCrossPeriodList(main));
   continuous_.insert(main);
   EXPECT_TRUE(K()->NeedCrossPeriodList(main));
-  K()->StoreCrossPeriodList(main, {{113, "rb2401", 20231201}});
+  K()->StoreCrossPeriodList(main, {{113, "rb2401", 20231201, "", ""}});
   EXPECT_FALSE(K()->NeedCrossPeriodList(main));
   EXPECT_TRUE(K()->NeedAssistKLine(rb));
   K()->Store1070Info(rb, {{113, "rb2405", 20240101}, {113, "rb2401", 20231201}, {114, "rb2405", 1}});

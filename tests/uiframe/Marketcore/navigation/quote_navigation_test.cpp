@@ -178,10 +178,10 @@ TEST_F(NavigationTest, LookupsTakeTheFirstMatchingRowAndLeaveTheOutputAloneOnFai
   struct Case {
     const char* what;
     std::function<bool(SubMenuNavigation&)> lookup;
-    const wchar_t* name;  // nullptr: not found
-    const wchar_t* mainType;
-    int32_t reqType, reqValue;
-    const wchar_t* icon;
+    const wchar_t* name = nullptr;  // nullptr: not found
+    const wchar_t* mainType = nullptr;
+    int32_t reqType = 0, reqValue = 0;
+    const wchar_t* icon = nullptr;
   };
   auto byCode = [&](uint16_t market, const char* code) {
     return [&m, market, code](SubMenuNavigation& o) { return m.GetSubMenuInfoByMarketCode(MarketCode(market, code), o); };

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Marketcore/QuoteLink.h"
@@ -18,6 +19,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 struct Field {
+  Field(size_t o, int w, int64_t v, std::string t = {}) : offset(o), width(w), value(v), text(std::move(t)) {}
   size_t offset;
   int width;  // 1, 2, 4; negative: that many bytes of `text` (zero-filled)
   int64_t value;

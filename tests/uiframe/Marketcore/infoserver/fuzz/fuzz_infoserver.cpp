@@ -11,15 +11,16 @@
 namespace {
 
 volatile size_t g_sink = 0;
+void Sink(size_t v) { g_sink = g_sink + v; }
 
 void Touch(const mine::Records& r) {
-  for (int32_t i = 0; i < r.count; ++i) g_sink += r.at(static_cast<size_t>(i))[r.size - 1];
+  for (int32_t i = 0; i < r.count; ++i) Sink(r.at(static_cast<size_t>(i))[r.size - 1]);
 }
 
 void Answers(const char* body, int32_t length) {
   mine::Answer a;
   if (!mine::ParseAnswer(body, length, a)) return;
-  if (a.payloadSize) g_sink += a.payload[a.payloadSize - 1];
+  if (a.payloadSize) Sink(a.payload[a.payloadSize - 1]);
   mine::Records r;
   if (mine::ParseCQCXTotals(a, r)) Touch(r);
   for (size_t size : {mine::kCQCXStockRecordSize, mine::kCQCXFundRecordSize}) {
@@ -27,14 +28,14 @@ void Answers(const char* body, int32_t length) {
     if (mine::ParseCQCXCode(a, size, c)) Touch(c.records);
   }
   mine::FinancialOfCode f;
-  if (mine::ParseFinancialCode(a, f)) g_sink += f.record[348];
+  if (mine::ParseFinancialCode(a, f)) Sink(f.record[348]);
   for (size_t size : {mine::kFinancialHSRecordSize, mine::kFinancialSBRecordSize}) {
     std::vector<uint8_t> fields;
     if (mine::ParseFinancialTables(a, size, fields, r)) Touch(r);
   }
   mine::NewsItems n;
-  if (mine::ParseNewsItems(a, n) && n.bytes) g_sink += n.records[n.bytes - 1];
-  if (mine::ParseNewsList(a, n)) g_sink += n.records[mine::kNewsRecordCheckedSize - 1];
+  if (mine::ParseNewsItems(a, n) && n.bytes) Sink(n.records[n.bytes - 1]);
+  if (mine::ParseNewsList(a, n)) Sink(n.records[mine::kNewsRecordCheckedSize - 1]);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: {
       SERVER_GROUP_DEFINE group;
       MineServerMgr::ParseSkeletonCloudText(Utf8ToWString(std::string(body.begin(), body.end()).c_str()), group);
-      g_sink += group.hosts.size();
+      Sink(group.hosts.size());
       break;
     }
   }
