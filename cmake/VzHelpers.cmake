@@ -21,8 +21,8 @@ function(vz_add_subdirs dir)
 endfunction()
 
 # Test programs are mostly GoogleTest macro expansions: optimising them under the sanitizers about
-# doubles the build time of a test and finds nothing more. The code under test (the libraries) keeps
-# the build type's level; this applies to test sources and test support only.
+# doubles the build time of a test and finds nothing more. The libraries under test keep the build
+# type's level; this applies to what test programs and test support compile themselves.
 set(VZ_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 
 # Test programs link with lld where it is there: about a third of the default linker's time for a
