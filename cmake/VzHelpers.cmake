@@ -21,9 +21,17 @@ function(vz_add_subdirs dir)
 endfunction()
 
 # Test programs are mostly GoogleTest macro expansions: optimising them under the sanitizers about
-# doubles the build time of a test and finds nothing more. The code under test (the libraries) keeps
-# the build type's level; this applies to test sources and test support only.
+# doubles the build time of a test and finds nothing more. The libraries under test keep the build
+# type's level; this applies to what test programs and test support compile themselves.
 set(VZ_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+
+# Test programs link with lld where it is there: about a third of the default linker's time for a
+# program with sanitizers and debug information, and there are hundreds of them.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VZ_HAVE_LLD)
+if(VZ_HAVE_LLD)
+  set(VZ_TEST_LINK_OPTIONS -fuse-ld=lld)
+endif()
 
 # vz_add_tests(LABEL <label> [LIBS ...] [SOURCES ...] [EXTRA ...])
 # Builds one test program per *_test.cpp of the current directory (or per
@@ -64,6 +72,7 @@ function(vz_add_tests)
     target_include_directories(${exe} PRIVATE ${includes})
     target_compile_definitions(${exe} PRIVATE ${defines})
     target_compile_options(${exe} PRIVATE ${VZ_TEST_COMPILE_OPTIONS})
+    target_link_options(${exe} PRIVATE ${VZ_TEST_LINK_OPTIONS})
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${exe} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
   endforeach()
