@@ -1,6 +1,8 @@
 // Engines coming and going while other threads use the transport: requests handed over during a
 // Disconnect, answers nobody can take, and the test pump's own deadline.
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "TickwireFixture.h"
 
@@ -53,17 +55,20 @@ TEST_F(TickwireTest, AnswersWithoutAWindowAreNotKept) {
   }  // destroyed while still registered
   EXPECT_FALSE(IsWindow(gone));
   // The store numbers every answer it takes: a probe's id tells how many the engine published since the
-  // last probe (probes are taken back at once).
+  // last probe (probes are taken back at once). Nothing reaches this thread meanwhile, so it polls.
   int mark = before;
   int published = 0;
   const auto publishedAtLeast = [&](int n) {
-    return PumpUntil([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
       const int id = trans->PutAnswer(new RET_QUOTE_CONNECT_INFO);
       trans->GetAnswer(nullptr, id);
       published += id - mark - 1;
       mark = id;
-      return published >= n;
-    });
+      if (published >= n) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
   session->Send(qpeer::Packet(1, "one") + qpeer::Packet(2, "two") + qpeer::Packet(3, "three"));
   ASSERT_TRUE(publishedAtLeast(3));
