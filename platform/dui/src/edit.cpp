@@ -248,6 +248,20 @@ void CEditCtrlUI::DoEvent(TEventUI& event) {
         m_pWindow->OnLButtonUp(WM_LBUTTONUP, event.wParam, toWindow(event.ptMouse), handled);
       }
       return;
+    case UIEVENT_KEYDOWN:
+    case UIEVENT_CHAR:
+      // Typing into the focused edit after its window went (the window
+      // system took the keyboard away and gave it back): editing resumes
+      // with this key unless the edit was told not to take the focus back.
+      if (!m_pWindow && IsFocused() && m_bReFocusOnThis && IsEnabled()) {
+        beginEditing();
+        if (m_pWindow && m_pWindow->GetHWND())
+          ::PostMessage(m_pWindow->GetHWND(), event.Type == UIEVENT_CHAR ? WM_CHAR : WM_KEYDOWN, event.wParam,
+                        event.lParam);
+        return;
+      }
+      CLabelUI::DoEvent(event);
+      return;
     case UIEVENT_SCROLLWHEEL:
       if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_MOUSEWHEEL, event.wParam, event.lParam);
       return;

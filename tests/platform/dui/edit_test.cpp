@@ -94,7 +94,28 @@ TEST(Edit, FocusMakesTheEditingWindowAndFocusLossEndsItInPairs) {
                                       "editkillfocus:e1", "killfocus:e1", "editsetfocus:e2", "setfocus:e2",  //
                                       "tab:e2", "editkillfocus:e2", "killfocus:e2", "editsetfocus:e1",
                                       "setfocus:e1"}));
+  // The keyboard taken away from the window ends the editing; typing when it
+  // comes back resumes it, unless the edit may not take the focus back.
+  SetFocus(nullptr);
+  duitest::Pump();
+  EXPECT_EQ(e1->GetEditCtrlWnd(), nullptr);
+  EXPECT_EQ(w.Pm().GetFocus(), e1);
+  SetFocus(h);
+  PostMessage(h, WM_CHAR, L'k', 1);
+  duitest::Pump();
+  EXPECT_TRUE(e1->IsFocusForInput());
+  EXPECT_EQ(duitest::Utf8(e1->GetText()), "k");
+  SetFocus(nullptr);
+  duitest::Pump();
+  e1->SetReFocusOnThis(false);
+  SetFocus(h);
+  PostMessage(h, WM_CHAR, L'j', 1);
+  duitest::Pump();
+  EXPECT_EQ(e1->GetEditCtrlWnd(), nullptr);
+  EXPECT_EQ(duitest::Utf8(e1->GetText()), "k");
   // Taking the manager's focus away ends the editing too.
+  e1->SetReFocusOnThis(true);
+  FocusEdit(h, e1);
   w.Pm().SetFocus(nullptr);
   duitest::Pump();
   EXPECT_EQ(e1->GetEditCtrlWnd(), nullptr);
