@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
 #include "DuiTestApp.h"
+#include "DialogFactory.h"
 #include "DuidlgFactory.h"
+#include "Marketcore/ColorConfig.h"
+#include "SysDPI.h"
 #include "TestEnvironment.h"
 #include "win/paint.h"
 #include "win/timer.h"
@@ -93,6 +97,64 @@ TEST_F(DuiDialogsTest, YesNoCancelReturnsTheButtonPressed) {
     EXPECT_FALSE(IsWindow(h));  // the box deleted itself; the factory forgot it
     EXPECT_EQ(factory_->IsModalDialogAlive(33), 0);
   }
+}
+
+TEST_F(DuiDialogsTest, SkinChangeNoticeRecoloursTheOpenBox) {
+  ColorConfig* colors = ColorConfig::GetInstance();
+  ASSERT_EQ(colors->GetClientSkinColor(), CLIENT_SKIN_COLOR_BLACK);  // switching needs the skin services
+  CWindowWnd* box = factory_->GetModalDialog(33, nullptr, false);
+  ASSERT_NE(box, nullptr);
+  const HWND h = box->GetHWND();
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+  UpdateWindow(h);
+  EXPECT_EQ(duitest::Pixel(h, 160, 60), RGB(0x1A, 0x1C, 0x20));  // black skin from the start
+  // The notice applies the skin again over what was painted meanwhile.
+  auto* impl = dynamic_cast<WindowImplBase*>(box);
+  impl->GetPaintManager()->FindControl(L"yes_no_bk")->SetBkColor(0xFFFF0000);
+  UpdateWindow(h);
+  EXPECT_EQ(duitest::Pixel(h, 160, 60), RGB(0xFF, 0, 0));
+  PostMessage(h, WM_CLIENT_SKIN_CHANGED, 0, 0);
+  duitest::Pump();
+  UpdateWindow(h);
+  EXPECT_EQ(duitest::Pixel(h, 160, 60), RGB(0x1A, 0x1C, 0x20));
+  duitest::SaveScreen(h, "popdeck_yes_no_cancel_black");
+  DestroyWindow(h);
+  duitest::Pump();
+}
+
+TEST_F(DuiDialogsTest, DpiServiceScalesTheWindowsAndTheThinScrollBar) {
+  CGlobalEnv* env = frametest::ProcessEnvironment();
+  auto attrs = [](bool scale) {
+    std::vector<std::pair<CDuiString, CDuiString>> out;
+    EXPECT_TRUE(ParseAttributeList(GetThinVScrollStyle(scale), &out));
+    std::map<std::string, std::string> m;
+    for (auto& [k, v] : out) m[duitest::Utf8(k)] = duitest::Utf8(v);
+    return m;
+  };
+  auto unscaled = attrs(true);
+  EXPECT_EQ(unscaled["width"], "12");
+  EXPECT_EQ(unscaled["trumbPadding"], "2,2,2,2");
+  EXPECT_EQ(unscaled["showbutton1"], "false");
+  EXPECT_EQ(unscaled["thumbnormalimage"], "");
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScalePercent = 150;
+  dpi->m_nFirstScalePercent = 125;
+  dpi->m_nScaleMode = 2;
+  env->m_pSysDPI = dpi.p;
+  auto scaled = attrs(true);
+  EXPECT_EQ(scaled["width"], "18");
+  EXPECT_EQ(scaled["trumbPadding"], "3,3,3,3");
+  EXPECT_EQ(attrs(false)["width"], "12");
+  // Mode 1 takes the alternative percentage, mode 0 keeps 100.
+  for (const auto& [mode, percent] : std::vector<std::pair<int, int>>{{2, 150}, {1, 125}, {0, 100}}) {
+    dpi->m_nScaleMode = mode;
+    CWindowWnd* box = factory_->GetModalDialog(33, nullptr, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dynamic_cast<WindowImplBase*>(box)->GetPaintManager()->GetDPIScale(), percent) << "mode " << mode;
+    DestroyWindow(box->GetHWND());
+    duitest::Pump();
+  }
+  env->m_pSysDPI.Release();
 }
 
 // What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
