@@ -10,6 +10,7 @@
 #include "DialogFactory.h"
 #include "DuidlgFactory.h"
 #include "Marketcore/ColorConfig.h"
+#include "Marketcore/DuiDialogOps.h"
 #include "SysDPI.h"
 #include "TestEnvironment.h"
 #include "win/paint.h"
@@ -91,7 +92,9 @@ TEST_F(DuiDialogsTest, YesNoCancelReturnsTheButtonPressed) {
       if (c.result == 1) duitest::SaveScreen(h, "popdeck_yes_no_cancel");
       PostClick(box, c.button);
     }
-    EXPECT_EQ(box->ShowModal(), c.result) << (c.button ? duitest::Utf8(c.button) : "Escape");
+    // Through the modal operation other libraries use, as they would.
+    ASSERT_TRUE(GetDuiDialogOps().Complete());
+    EXPECT_EQ(UINT(GetDuiDialogOps().doModal(box)), c.result) << (c.button ? duitest::Utf8(c.button) : "Escape");
     KillTimer(nullptr, guard);
     duitest::Pump();
     EXPECT_FALSE(IsWindow(h));  // the box deleted itself; the factory forgot it

@@ -1,7 +1,9 @@
 // Joins the DuiLib windows of this library to the factory when the library loads: their makers by class
-// name, and the two window operations the factory needs.
+// name, the two window operations the factory needs, and the parameter and modal operations other
+// libraries run on the windows they get.
 #include "DYesNoCancel.h"
 #include "DuiWindowTable.h"
+#include "Marketcore/DuiDialogOps.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ struct DuiLayer {
                        if (::IsWindow(w->GetHWND())) ::DestroyWindow(w->GetHWND());
                        else delete w;
                      }});
+    SetDuiDialogOps({[](DuiLib::CWindowWnd* w, IUnknown* param) { w->SetParam(param); },
+                     [](DuiLib::CWindowWnd* w) { return int(w->ShowModal()); }});
   }
 };
 const DuiLayer g_layer;
