@@ -72,6 +72,9 @@ class CEditCtrlWnd : public CWindowWnd {
   int m_nMaxLength = 255;
   bool m_bSelecting = false;
   bool m_bInit = false;
+
+ private:
+  friend class CEditCtrlUI;  // drives the drag selection and detaches on its deletion
 };
 
 // The skinned edit. "textchanged" (lParam != 0 when SetText asked for it),

@@ -1,0 +1,201 @@
+// The DuiLib windows of the common dialog factory: opened by dialog id, answering modally, and the shipped
+// skins holding every control the windows look up, of the kind they use.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
+#include "DuiTestApp.h"
+#include "DialogFactory.h"
+#include "DuidlgFactory.h"
+#include "Marketcore/ColorConfig.h"
+#include "Marketcore/DuiDialogOps.h"
+#include "SysDPI.h"
+#include "TestEnvironment.h"
+#include "win/paint.h"
+#include "win/timer.h"
+#include "win/windowpos.h"
+
+extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId);
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr wchar_t kFactoryId[] = L"{B964E42A-6FCE-7FD3-DBCD-95BA001AD372}";
+
+class DuiDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(frametest::ProcessEnvironment(), nullptr);
+    CGlobalEnv::SetProgramFolder(std::filesystem::path(VZ_SOURCE_DIR).wstring().c_str());
+    IUnknown* made = nullptr;
+    ASSERT_EQ(GetClassObject(&made, kFactoryId), S_OK);
+    factory_.Attach(dynamic_cast<IDuidlgFactory*>(made));
+    ASSERT_TRUE(factory_);
+    // In slot 17 as the host keeps it: windows tell it when they go.
+    frametest::ProcessEnvironment()->m_pDuidlgFactory = factory_.p;
+  }
+  void TearDown() override {
+    frametest::ProcessEnvironment()->m_pDuidlgFactory.Release();
+    factory_.Release();
+    CGlobalEnv::SetProgramFolder(nullptr);
+  }
+  CComPtr<IDuidlgFactory> factory_;
+};
+
+// A box still open long after its answer was posted is closed with a code no button gives, so a missed
+// click fails the test instead of hanging it.
+HWND g_open = nullptr;
+constexpr UINT kStuck = 99;
+void CloseStuck(HWND, UINT, UINT_PTR, DWORD) {
+  if (IsWindow(g_open)) PostMessage(g_open, WM_CLOSE, kStuck, 0);
+}
+
+// Clicks the named control of a factory window once its modal loop runs.
+void PostClick(CWindowWnd* window, LPCTSTR name) {
+  auto* impl = dynamic_cast<WindowImplBase*>(window);
+  ASSERT_NE(impl, nullptr);
+  CControlUI* c = impl->GetPaintManager()->FindControl(name);
+  ASSERT_NE(c, nullptr) << duitest::Utf8(name);
+  const RECT r = c->GetPos();
+  ASSERT_GT(r.right, r.left) << "not laid out";
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const HWND h = window->GetHWND();
+  PostMessage(h, WM_MOUSEMOVE, 0, at);
+  PostMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessage(h, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(DuiDialogsTest, YesNoCancelReturnsTheButtonPressed) {
+  const struct {
+    LPCTSTR button;  // null: Escape
+    UINT result;
+  } cases[] = {{L"yes_no_yes", 2}, {L"yes_no_no", 1}, {L"yes_no_cancel", 0}, {L"yes_no_close", 0}, {nullptr, 0}};
+  for (const auto& c : cases) {
+    CWindowWnd* box = factory_->GetModalDialog(33, nullptr, false);
+    ASSERT_NE(box, nullptr);
+    const HWND h = box->GetHWND();
+    ASSERT_TRUE(IsWindow(h));
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.right - rc.left, 320);  // sized by its skin
+    EXPECT_EQ(rc.bottom - rc.top, 150);
+    ShowWindow(h, SW_SHOWNOACTIVATE);  // laid out before the clicks are placed
+    UpdateWindow(h);
+    g_open = h;
+    const UINT_PTR guard = SetTimer(nullptr, 0, 30000, CloseStuck);
+    if (c.button == nullptr) {
+      PostMessage(h, WM_KEYDOWN, VK_ESCAPE, 1);
+    } else {
+      if (c.result == 1) duitest::SaveScreen(h, "popdeck_yes_no_cancel");
+      PostClick(box, c.button);
+    }
+    // Through the modal operation other libraries use, as they would.
+    ASSERT_TRUE(GetDuiDialogOps().Complete());
+    EXPECT_EQ(UINT(GetDuiDialogOps().doModal(box)), c.result) << (c.button ? duitest::Utf8(c.button) : "Escape");
+    KillTimer(nullptr, guard);
+    duitest::Pump();
+    EXPECT_FALSE(IsWindow(h));  // the box deleted itself; the factory forgot it
+    EXPECT_EQ(factory_->IsModalDialogAlive(33), 0);
+  }
+}
+
+TEST_F(DuiDialogsTest, SkinChangeNoticeRecoloursTheOpenBox) {
+  ColorConfig* colors = ColorConfig::GetInstance();
+  ASSERT_EQ(colors->GetClientSkinColor(), CLIENT_SKIN_COLOR_BLACK);  // switching needs the skin services
+  CWindowWnd* box = factory_->GetModalDialog(33, nullptr, false);
+  ASSERT_NE(box, nullptr);
+  const HWND h = box->GetHWND();
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+  UpdateWindow(h);
+  EXPECT_EQ(duitest::Pixel(h, 160, 60), RGB(0x1A, 0x1C, 0x20));  // black skin from the start
+  // The notice applies the skin again over what was painted meanwhile.
+  auto* impl = dynamic_cast<WindowImplBase*>(box);
+  impl->GetPaintManager()->FindControl(L"yes_no_bk")->SetBkColor(0xFFFF0000);
+  UpdateWindow(h);
+  EXPECT_EQ(duitest::Pixel(h, 160, 60), RGB(0xFF, 0, 0));
+  PostMessage(h, WM_CLIENT_SKIN_CHANGED, 0, 0);
+  duitest::Pump();
+  UpdateWindow(h);
+  EXPECT_EQ(duitest::Pixel(h, 160, 60), RGB(0x1A, 0x1C, 0x20));
+  duitest::SaveScreen(h, "popdeck_yes_no_cancel_black");
+  DestroyWindow(h);
+  duitest::Pump();
+}
+
+TEST_F(DuiDialogsTest, DpiServiceScalesTheWindowsAndTheThinScrollBar) {
+  CGlobalEnv* env = frametest::ProcessEnvironment();
+  auto attrs = [](bool scale) {
+    std::vector<std::pair<CDuiString, CDuiString>> out;
+    EXPECT_TRUE(ParseAttributeList(GetThinVScrollStyle(scale), &out));
+    std::map<std::string, std::string> m;
+    for (auto& [k, v] : out) m[duitest::Utf8(k)] = duitest::Utf8(v);
+    return m;
+  };
+  auto unscaled = attrs(true);
+  EXPECT_EQ(unscaled["width"], "12");
+  EXPECT_EQ(unscaled["trumbPadding"], "2,2,2,2");
+  EXPECT_EQ(unscaled["showbutton1"], "false");
+  EXPECT_EQ(unscaled["thumbnormalimage"], "");
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScalePercent = 150;
+  dpi->m_nFirstScalePercent = 125;
+  dpi->m_nScaleMode = 2;
+  env->m_pSysDPI = dpi.p;
+  auto scaled = attrs(true);
+  EXPECT_EQ(scaled["width"], "18");
+  EXPECT_EQ(scaled["trumbPadding"], "3,3,3,3");
+  EXPECT_EQ(attrs(false)["width"], "12");
+  // Mode 1 takes the alternative percentage, mode 0 keeps 100.
+  for (const auto& [mode, percent] : std::vector<std::pair<int, int>>{{2, 150}, {1, 125}, {0, 100}}) {
+    dpi->m_nScaleMode = mode;
+    CWindowWnd* box = factory_->GetModalDialog(33, nullptr, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dynamic_cast<WindowImplBase*>(box)->GetPaintManager()->GetDPIScale(), percent) << "mode " << mode;
+    DestroyWindow(box->GetHWND());
+    duitest::Pump();
+  }
+  env->m_pSysDPI.Release();
+}
+
+// What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
+// coming back null at run time.
+TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
+  const struct {
+    const char* file;
+    std::vector<std::pair<LPCTSTR, LPCTSTR>> controls;  // name, interface
+  } manifest[] = {
+      {"DYesNoCancel.xml",
+       {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
+        {L"yes_no_close", L"Button"}}},
+  };
+  const std::filesystem::path folder = std::filesystem::path(VZ_SOURCE_DIR) / "config" / "resource";
+  // Every skin shipped is in the manifest, and each builds without a fault.
+  size_t skins = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".xml" && entry.path().filename() != "DuiFonts.xml") ++skins;
+  EXPECT_EQ(skins, std::size(manifest));
+  CPaintManagerUI::SetResourcePath((folder.wstring() + L"/").c_str());
+  for (const auto& skin : manifest) {
+    CDialogBuilder builder;
+    CPaintManagerUI pm;
+    const std::wstring file = std::filesystem::path(skin.file).wstring();
+    CControlUI* root = builder.Create(file.c_str(), nullptr, nullptr, &pm);
+    ASSERT_NE(root, nullptr) << skin.file;
+    for (const auto& e : builder.GetErrors()) ADD_FAILURE() << skin.file << ": " << duitest::Utf8(e);
+    pm.AttachDialog(root);
+    for (int id : {0, 1, 2, 3, 8, 11, 12, 13}) {
+      EXPECT_NE(pm.GetFontInfo(id), nullptr) << skin.file << " font " << id;
+      EXPECT_NE(pm.GetFontInfo(id + 2000), nullptr) << skin.file << " font " << id + 2000;
+    }
+    for (const auto& [name, kind] : skin.controls) {
+      CControlUI* c = pm.FindControl(name);
+      ASSERT_NE(c, nullptr) << skin.file << ": " << duitest::Utf8(name);
+      EXPECT_NE(c->GetInterface(kind), nullptr) << skin.file << ": " << duitest::Utf8(name);
+    }
+  }
+}
+
+}  // namespace

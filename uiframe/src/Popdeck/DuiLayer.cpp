@@ -1,0 +1,25 @@
+// Joins the DuiLib windows of this library to the factory when the library loads: their makers by class
+// name, the two window operations the factory needs, and the parameter and modal operations other
+// libraries run on the windows they get.
+#include "DYesNoCancel.h"
+#include "DuiWindowTable.h"
+#include "Marketcore/DuiDialogOps.h"
+
+namespace {
+
+struct DuiLayer {
+  DuiLayer() {
+    RegisterDuiWindowClass(L"DYesNoCancel", &MakeDuiDialog<DYesNoCancel>);
+    SetDuiWindowOps({[](DuiLib::CWindowWnd* w) { return w->GetHWND(); },
+                     [](DuiLib::CWindowWnd* w) {
+                       // A created window deletes itself with its native window; a bare object is deleted here.
+                       if (::IsWindow(w->GetHWND())) ::DestroyWindow(w->GetHWND());
+                       else delete w;
+                     }});
+    SetDuiDialogOps({[](DuiLib::CWindowWnd* w, IUnknown* param) { w->SetParam(param); },
+                     [](DuiLib::CWindowWnd* w) { return int(w->ShowModal()); }});
+  }
+};
+const DuiLayer g_layer;
+
+}  // namespace
