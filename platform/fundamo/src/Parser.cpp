@@ -56,7 +56,7 @@ const FunctionDef kFunctions[] = {
 const std::pair<const char*, int> kDataNames[] = {
     {"OPEN", detail::kOpen},     {"O", detail::kOpen},     {"HIGH", detail::kHigh},   {"H", detail::kHigh},
     {"LOW", detail::kLow},       {"L", detail::kLow},      {"CLOSE", detail::kClose}, {"C", detail::kClose},
-    {"VOL", detail::kVol},       {"V", detail::kVol},      {"VOLUME", detail::kVol},  {"AMOUNT", detail::kAmount},
+    {"VOL", detail::kVol},       {"V", detail::kVol},      {"AMOUNT", detail::kAmount},
     {"OPENINTEREST", detail::kOpenInterest},               {"OPI", detail::kOpenInterest},
     {"DATE", detail::kDate},     {"TIME", detail::kTime},
 };
