@@ -26,14 +26,22 @@ void Ma(double* out, const double* x, int n, int len) {
     std::fill(out, out + n, kNan);
     return;
   }
+  // Branch-free: an empty value adds 0 to the sum and 1 to the count of empty bars in the window.
   double sum = 0;
   int empty = 0;
+  const double scale = 1.0 / len;
   for (int i = 0; i < n; ++i) {
-    if (std::isnan(x[i])) ++empty; else sum += x[i];
+    const double v = x[i];
+    const bool vEmpty = std::isnan(v);
+    sum += vEmpty ? 0.0 : v;
+    empty += vEmpty;
     if (i >= len) {
-      if (std::isnan(x[i - len])) --empty; else sum -= x[i - len];
+      const double w = x[i - len];
+      const bool wEmpty = std::isnan(w);
+      sum -= wEmpty ? 0.0 : w;
+      empty -= wEmpty;
     }
-    out[i] = (i >= len - 1 && empty == 0) ? sum / len : kNan;
+    out[i] = (i >= len - 1 && empty == 0) ? sum * scale : kNan;
   }
 }
 
@@ -251,9 +259,17 @@ int CGSHelper::GetCalcMinLen() const {
 }
 
 std::vector<fundamo::FormulaOutput> CGSHelper::Calc(const fundamo::KLineColumns& bars) {
-  using namespace fundamo::detail;
   std::vector<fundamo::FormulaOutput> result;
-  if (!m_program) return result;
+  Calc(bars, result);
+  return result;
+}
+
+void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::FormulaOutput>& result) {
+  using namespace fundamo::detail;
+  if (!m_program) {
+    result.clear();
+    return;
+  }
   const int n = static_cast<int>(bars.size());
   const auto& consts = m_program->consts;
   m_arena.resize(static_cast<size_t>(m_program->registers) + 1);
@@ -333,19 +349,18 @@ std::vector<fundamo::FormulaOutput> CGSHelper::Calc(const fundamo::KLineColumns&
     }
   }
 
-  result.reserve(m_program->outs.size());
-  for (const auto& def : m_program->outs) {
-    fundamo::FormulaOutput out;
+  result.resize(m_program->outs.size());
+  for (size_t k = 0; k < m_program->outs.size(); ++k) {
+    const auto& def = m_program->outs[k];
+    fundamo::FormulaOutput& out = result[k];
     out.name = def.name;
     out.lineType = def.lineType;
     out.color = def.color;
     out.width = def.width;
     const double* x = reg(def.reg);
-    out.data.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) out.data[i] = std::isfinite(x[i]) ? x[i] : fundamo::kEmptyValue;
-    result.push_back(std::move(out));
+    out.data.assign(x, x + n);
+    for (double& v : out.data) v = std::isfinite(v) ? v : fundamo::kEmptyValue;
   }
-  return result;
 }
 
 }  // namespace GSHELPER

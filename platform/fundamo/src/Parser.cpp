@@ -379,7 +379,10 @@ class Compiler {
 
   static std::string Key(const char* tag, std::initializer_list<long long> parts) {
     std::string k = tag;
-    for (long long p : parts) k += ":" + std::to_string(p);
+    for (long long p : parts) {
+      k += ':';
+      k += std::to_string(p);
+    }
     return k;
   }
 
@@ -453,7 +456,10 @@ class Compiler {
             return op.dst;
           }
           std::string key = Key(n->name.c_str(), {op.a, op.b, op.c});
-          for (int i = 0; i < f->scalars; ++i) key += ":" + std::to_string(n->args[f->series + i]->number);
+          for (int i = 0; i < f->scalars; ++i) {
+            key += ':';
+            key += std::to_string(n->args[f->series + i]->number);
+          }
           return Intern(key, op);
         }
         return Intern(Key(n->name.c_str(), {op.a, op.b, op.c}), op);

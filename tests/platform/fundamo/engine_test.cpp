@@ -163,6 +163,27 @@ TEST(FundamoEngine, ParametersKeepToTheirRangeAndRecomputeWithoutCompiling) {
   ExpectColumn(std::vector<double>(8, E), editor.Calc(bars)[0].data, "zero windows");
 }
 
+TEST(FundamoEngine, RecalculatingIntoAKeptListReplacesEverything) {
+  GSHELPER::CGSHelper wide, narrow;
+  ASSERT_TRUE(fundamo::CompileFormula("A: C, COLORRED, LINETHICK2, STICK; B: O; D: H;", {}, wide));
+  ASSERT_TRUE(fundamo::CompileFormula("REF(C,1);", {}, narrow));
+  std::vector<FormulaOutput> kept;
+  wide.Calc(Fixture(), kept);
+  ASSERT_EQ(kept.size(), 3u);
+  auto shorter = Fixture();
+  for (auto* column : {&shorter.close, &shorter.open, &shorter.high}) column->resize(3);
+  narrow.Calc(shorter, kept);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].name, "");
+  EXPECT_EQ(kept[0].color, -1);
+  EXPECT_EQ(kept[0].width, 1);
+  EXPECT_EQ(kept[0].lineType, fundamo::kLinePolyline);
+  ExpectColumn({E, 10, 11}, kept[0].data, "shorter bars");
+  narrow.Clear();
+  narrow.Calc(shorter, kept);
+  EXPECT_TRUE(kept.empty());
+}
+
 TEST(FundamoEngine, EqualSubexpressionsAreComputedOnce) {
   // Same values whether the repeated REF is shared or not; sharing must not mix up windows.
   const auto out = RunFormula("A: REF(C,1)+REF(C,1)*REF(C,1); B: MA(C,2)-MA(C,3); D: REF(C,2);", Fixture());

@@ -99,6 +99,8 @@ class CGSHelper {
   bool SetConst(const std::string& name, double value);
   // Every output, computed over the bars; empty when nothing is compiled.
   std::vector<fundamo::FormulaOutput> Calc(const fundamo::KLineColumns& bars);
+  // The same into the caller's list, whose buffers are reused: steady recalculation allocates nothing.
+  void Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::FormulaOutput>& outputs);
   // Bars needed before the first value of every output.
   int GetCalcMinLen() const;
   static bool IsNullValue(double v);
