@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Lexer.h"
 #include "Program.h"
 #include "fundamo/Fundamo.h"
 
@@ -223,15 +224,7 @@ void CGSHelper::SetProgram(std::shared_ptr<fundamo::detail::Program> program) { 
 
 bool CGSHelper::SetConst(const std::string& name, double value) {
   if (!m_program) return false;
-  std::string key;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x81 && i + 1 < name.size()) {
-      key += name.substr(i++, 2);
-    } else {
-      key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-  }
+  const std::string key = fundamo::detail::UpperName(name);
   for (auto& c : m_program->consts) {
     if (c.name != key) continue;
     c.value = c.ranged ? std::clamp(value, c.minvalue, c.maxvalue) : value;

@@ -147,6 +147,21 @@ bool Tokenize(const std::string& text, std::vector<Token>& out, LexError& error)
   return true;
 }
 
+std::string UpperName(const std::string& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x81 && i + 1 < name.size()) {
+      out.append(name, i, 2);
+      ++i;
+    } else {
+      out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+  }
+  return out;
+}
+
 std::string ToCp936(const std::string& utf8) {
   iconv_t cd = iconv_open("CP936//IGNORE", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;

@@ -29,6 +29,9 @@ bool Tokenize(const std::string& text, std::vector<Token>& out, LexError& error)
 // True for the lead byte of a double-byte character that can be part of a name.
 bool IsNameLeadByte(unsigned char c);
 
+// Names compare case-insensitively: ASCII letters upper-cased, double-byte characters kept.
+std::string UpperName(const std::string& name);
+
 // UTF-8 message text to code page 936 (unconvertible bytes dropped).
 std::string ToCp936(const std::string& utf8);
 

@@ -88,20 +88,6 @@ int FindData(const std::string& name) {
   return -1;
 }
 
-std::string Upper(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x81 && i + 1 < s.size()) {
-      out += s.substr(i, 2);
-      ++i;
-    } else {
-      out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-  }
-  return out;
-}
-
 class Parser {
  public:
   explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
@@ -208,7 +194,7 @@ class Parser {
   }
 
   std::unique_ptr<Node> ParseExpr(int minPrec) {
-    if (++m_depth > 200) Fail(Peek(), T("表达式嵌套太深"));
+    if (++m_depth > kMaxNesting) Fail(Peek(), T("表达式嵌套太深"));
     auto left = ParseUnary();
     for (;;) {
       const Token& op = Peek();
@@ -221,6 +207,9 @@ class Parser {
       node->name = Canonical(op.text);
       node->line = op.line;
       node->column = op.column;
+      // Long chains nest as deeply as brackets do; the compiler walks them recursively.
+      node->depth = 1 + std::max(left->depth, right->depth);
+      if (node->depth > kMaxDepth) Fail(op, T("表达式嵌套太深"));
       node->args.push_back(std::move(left));
       node->args.push_back(std::move(right));
       left = std::move(node);
@@ -234,7 +223,7 @@ class Parser {
     if ((t.kind == Tok::Punct && (t.text == "-" || t.text == "+")) ||
         (t.kind == Tok::Ident && t.text == "NOT" && !IsPunct("(", 1))) {
       Next();
-      if (++m_depth > 200) Fail(t, T("表达式嵌套太深"));
+      if (++m_depth > kMaxNesting) Fail(t, T("表达式嵌套太深"));
       auto operand = ParseUnary();
       --m_depth;
       if (t.text == "+") return operand;
@@ -243,6 +232,7 @@ class Parser {
       node->name = t.text == "-" ? "-" : "NOT";
       node->line = t.line;
       node->column = t.column;
+      node->depth = operand->depth + 1;
       node->args.push_back(std::move(operand));
       return node;
     }
@@ -277,6 +267,8 @@ class Parser {
           }
           if (!IsPunct(")")) Fail(Peek(), T("缺少右括号"));
           Next();
+          for (const auto& arg : node->args) node->depth = std::max(node->depth, arg->depth + 1);
+          if (node->depth > kMaxDepth) Fail(t, T("表达式嵌套太深"));
         } else {
           node->kind = Node::Name;
         }
@@ -299,6 +291,8 @@ class Parser {
   std::vector<Token> m_t;
   size_t m_pos = 0;
   int m_depth = 0;
+  static constexpr int kMaxNesting = 200;
+  static constexpr int kMaxDepth = 1000;
 };
 
 class Compiler {
@@ -486,7 +480,7 @@ CMyParserBase::~CMyParserBase() = default;
 
 void CMyParserBase::AddConst(const char* name, double value) {
   if (!name) return;
-  const std::string key = Upper(name);
+  const std::string key = detail::UpperName(name);
   for (auto& c : m_consts) {
     if (c.first == key) {
       c.second = ConstDef{value, 0, 0, false};
@@ -497,7 +491,7 @@ void CMyParserBase::AddConst(const char* name, double value) {
 }
 
 void CMyParserBase::AddParam(const FORMULA_PARA& para) {
-  const std::string key = Upper(std::string(para.name, strnlen(para.name, sizeof para.name)));
+  const std::string key = detail::UpperName(std::string(para.name, strnlen(para.name, sizeof para.name)));
   ConstDef def{para.uservalue[0], para.minvalue, para.maxvalue, para.minvalue <= para.maxvalue};
   for (auto& c : m_consts) {
     if (c.first == key) {
@@ -535,7 +529,7 @@ bool CMyParser::Parse() {
     for (const auto& c : m_consts)
       program->consts.push_back(
           detail::ConstValue{c.first, c.second.value, c.second.minvalue, c.second.maxvalue, c.second.ranged});
-    Compiler compiler(*program, Upper(m_formulaName));
+    Compiler compiler(*program, detail::UpperName(m_formulaName));
     compiler.Compile(statements);
     for (const auto& o : program->outs) m_outputNames.push_back(o.name);
     if (m_helper) m_helper->SetProgram(std::move(program));

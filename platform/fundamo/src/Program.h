@@ -15,6 +15,7 @@ struct Node {
   int line = 0;
   int column = 0;
   int constSlot = -1;  // a Name bound to a constant or parameter
+  int depth = 1;       // of the operator tree below, the node included
 };
 
 enum class Code {

@@ -220,6 +220,9 @@ TEST(FundamoEngine, ErrorsGiveLineColumnAndText) {
       {"X: OTHER.Y;", 1, 9, "暂不支持引用其他公式或其他周期"},
       {"X: C#WEEK;", 1, 5, "暂不支持引用其他公式或其他周期"},
       {"X: " + std::string(500, '(') + "C" + std::string(500, ')') + ";", 1, 204, "表达式嵌套太深"},
+      {"X: C" + [] { std::string s; for (int i = 0; i < 100000; ++i) s += "+C"; return s; }() + ";", 1, 2003,
+       "表达式嵌套太深"},
+      {"X: " + std::string(300, '-') + "C;", 1, 203, "表达式嵌套太深"},
   };
   for (const auto& c : cases) {
     GSHELPER::CGSHelper helper;
@@ -247,6 +250,14 @@ TEST(FundamoEngine, ErrorsGiveLineColumnAndText) {
   ASSERT_TRUE(parser.Parse());
   parser.GetErrInfo(text);
   EXPECT_EQ(text, "");
+}
+
+TEST(FundamoEngine, LongChainsWithinTheLimitCompile) {
+  std::string text = "X: 0";
+  for (int i = 0; i < 300; ++i) text += "+C-C+1";
+  const auto out = RunFormula(text + ";", Fixture());
+  ASSERT_EQ(out.size(), 1u);
+  ExpectColumn(std::vector<double>(8, 300), out[0].data, "long chain");
 }
 
 TEST(FundamoEngine, ColumnsCountCharactersNotBytes) {
