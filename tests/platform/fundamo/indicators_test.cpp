@@ -105,16 +105,20 @@ TEST(FundamoIndicators, MatchAnIndependentComputation) {
       auto it = reference.find(out.name);
       ASSERT_NE(it, reference.end()) << out.name;
       ASSERT_EQ(it->second.size(), out.data.size()) << out.name;
-      for (size_t i = 0; i < out.data.size(); ++i) {
+      int failures = 0;
+      for (size_t i = 0; i < out.data.size() && failures < 5; ++i) {
         const double want = it->second[i];
         const double got = out.data[i];
         if (std::isnan(want)) {
           EXPECT_EQ(got, fundamo::kEmptyValue) << out.name << " bar " << i;
+          failures += got != fundamo::kEmptyValue;
           ++emptyBars;
           continue;
         }
         // Relative, with a floor of 1 for values that pass through zero (MACD, J).
-        EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(1.0, std::fabs(want))) << out.name << " bar " << i;
+        const bool close = std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want));
+        EXPECT_TRUE(close) << out.name << " bar " << i << ": " << got << " against " << want;
+        failures += !close;
         ++compared;
       }
     }
