@@ -140,6 +140,56 @@ void Std(double* out, const double* x, int n, int len) {
   }
 }
 
+void RefPerBar(double* out, const double* x, const double* len, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int w = Window(len[i]);
+    out[i] = (w >= 0 && w <= i) ? x[i - w] : kNan;
+  }
+}
+
+// Window lengths from a series: each bar scans its own window (0: from the first bar, kept running).
+template <bool kHigh>
+void ExtremePerBar(double* out, const double* x, const double* len, int n) {
+  double running = kNan;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isnan(x[i]) && (std::isnan(running) || (kHigh ? x[i] > running : x[i] < running))) running = x[i];
+    const int w = Window(len[i]);
+    if (w < 0) {
+      out[i] = kNan;
+      continue;
+    }
+    if (w == 0 || w > i) {
+      out[i] = running;
+      continue;
+    }
+    double best = kNan;
+    for (int j = i - w + 1; j <= i; ++j)
+      if (!std::isnan(x[j]) && (std::isnan(best) || (kHigh ? x[j] > best : x[j] < best))) best = x[j];
+    out[i] = best;
+  }
+}
+
+// Sums and counts over windows read per bar, from running totals of the bars so far.
+void SumPerBar(double* out, const double* x, const double* len, int n, bool count, std::vector<double>& total,
+               std::vector<int>& valid) {
+  total.assign(static_cast<size_t>(n) + 1, 0.0);
+  valid.assign(static_cast<size_t>(n) + 1, 0);
+  for (int i = 0; i < n; ++i) {
+    const double v = count ? (Truth(x[i]) ? 1.0 : 0.0) : (std::isnan(x[i]) ? 0.0 : x[i]);
+    total[i + 1] = total[i] + v;
+    valid[i + 1] = valid[i] + (count || !std::isnan(x[i]));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int w = Window(len[i]);
+    if (w < 0) {
+      out[i] = kNan;
+      continue;
+    }
+    const int from = (w == 0 || w > i + 1) ? 0 : i + 1 - w;
+    out[i] = valid[i + 1] - valid[from] > 0 ? total[i + 1] - total[from] : kNan;
+  }
+}
+
 void BarsLast(double* out, const double* x, int n) {
   int last = -1;
   for (int i = 0; i < n; ++i) {
@@ -339,6 +389,11 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
       case Code::Count: Count(out, a, n, Window(scalar(op.n1))); break;
       case Code::Std: Std(out, a, n, Window(scalar(op.n1))); break;
       case Code::BarsLast: BarsLast(out, a, n); break;
+      case Code::RefN: RefPerBar(out, a, b, n); break;
+      case Code::HhvN: ExtremePerBar<true>(out, a, b, n); break;
+      case Code::LlvN: ExtremePerBar<false>(out, a, b, n); break;
+      case Code::SumN: SumPerBar(out, a, b, n, false, m_totals, m_scratch); break;
+      case Code::CountN: SumPerBar(out, a, b, n, true, m_totals, m_scratch); break;
     }
   }
 

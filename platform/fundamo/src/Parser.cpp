@@ -433,6 +433,18 @@ class Compiler {
         op.code = f->code;
         int* regs[] = {&op.a, &op.b, &op.c};
         for (int i = 0; i < f->series; ++i) *regs[i] = Emit(n->args[i].get());
+        // A window that changes from bar to bar (REF(C,BARSLAST(X))): read per bar.
+        if (f->scalars == 1 && !BindConstant(n->args[1].get())) {
+          static const std::map<Code, Code> kPerBar = {{Code::Ref, Code::RefN},   {Code::Hhv, Code::HhvN},
+                                                       {Code::Llv, Code::LlvN},   {Code::Sum, Code::SumN},
+                                                       {Code::Count, Code::CountN}};
+          auto perBar = kPerBar.find(f->code);
+          if (perBar != kPerBar.end()) {
+            op.code = perBar->second;
+            op.b = Emit(n->args[1].get());
+            return Intern(Key((n->name + "#").c_str(), {op.a, op.b}), op);
+          }
+        }
         const Node** scalars[] = {&op.n1, &op.n2};
         for (int i = 0; i < f->scalars; ++i) {
           Node* arg = n->args[f->series + i].get();

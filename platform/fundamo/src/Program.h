@@ -25,6 +25,8 @@ enum class Code {
   Neg, Not, Abs,
   Max, Min, If, Cross,
   Ma, Ema, Sma, Ref, Hhv, Llv, Sum, Count, Std, BarsLast,
+  // The same with the window read per bar from the series in b.
+  RefN, HhvN, LlvN, SumN, CountN,
 };
 
 enum DataColumn { kOpen, kHigh, kLow, kClose, kVol, kAmount, kOpenInterest, kDate, kTime };

@@ -113,6 +113,7 @@ class CGSHelper {
   std::shared_ptr<fundamo::detail::Program> m_program;
   std::vector<std::vector<double>> m_arena;  // reused between calculations
   std::vector<int> m_scratch;
+  std::vector<double> m_totals;
 };
 
 }  // namespace GSHELPER
