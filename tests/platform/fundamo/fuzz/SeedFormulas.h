@@ -12,7 +12,7 @@ inline const char* const kSeedFormulas[] = {
     "BOLL:MA(CLOSE,M);UB:BOLL+2*STD(CLOSE,M);LB:BOLL-2*STD(CLOSE,M);",
     "X: IF(CROSS(MA(C,5),MA(C,10)),1,0), COLORFFA800, LINETHICK2; Y: BARSLAST(X) {since} ; COUNT(C>O,0);",
     "A:=C>=REF(C,4) && H<>L || NOT(V=0); B: SUM(A,N)/0, DOTLINE; MIN(-C, 'x');",
-    "N1:=BARSLAST(CROSS(C,MA(C,N))); R: REF(C,N1); HH: HHV(H,N1+1); S: SUM(V,N1)/COUNT(C>O,N1-2);",
+    "W:=BARSLAST(CROSS(C,MA(C,N))); R: REF(C,W); HH: HHV(H,W+1); S: SUM(V,W)/COUNT(C>O,W-2);",
     "\xB3\xC9\xBD\xBB\xC1\xBF: VOL, COLORRED; OTHER.Y; C#WEEK; { open",
 };
 
