@@ -256,6 +256,48 @@ double EvalScalar(const Node* node, const std::vector<ConstValue>& consts) {
   }
 }
 
+void AssignColumns(Program& program) {
+  const size_t ops = program.ops.size();
+  std::vector<size_t> lastUse(static_cast<size_t>(program.registers), 0);
+  std::vector<bool> used(static_cast<size_t>(program.registers), false);
+  for (size_t i = 0; i < ops; ++i) {
+    for (int r : {program.ops[i].a, program.ops[i].b, program.ops[i].c}) {
+      if (r < 0) continue;
+      lastUse[static_cast<size_t>(r)] = i;
+      used[static_cast<size_t>(r)] = true;
+    }
+  }
+  for (const auto& out : program.outs) {
+    lastUse[static_cast<size_t>(out.reg)] = ops;  // read after the last operation
+    used[static_cast<size_t>(out.reg)] = true;
+  }
+  program.slot.assign(static_cast<size_t>(program.registers), -1);
+  program.columns = 0;
+  std::vector<int> free;
+  for (size_t i = 0; i < ops; ++i) {
+    const Op& op = program.ops[i];
+    // The result gets its column before the inputs give theirs back: kernels never write over an input.
+    int column;
+    if (free.empty()) {
+      column = program.columns++;
+    } else {
+      column = free.back();
+      free.pop_back();
+    }
+    program.slot[static_cast<size_t>(op.dst)] = column;
+    int released[3] = {-1, -1, -1};
+    int k = 0;
+    for (int r : {op.a, op.b, op.c}) {
+      if (r < 0 || lastUse[static_cast<size_t>(r)] != i) continue;
+      const int c = program.slot[static_cast<size_t>(r)];
+      if (c == released[0] || c == released[1]) continue;
+      released[k++] = c;
+      free.push_back(c);
+    }
+    if (!used[static_cast<size_t>(op.dst)]) free.push_back(column);
+  }
+}
+
 }  // namespace fundamo::detail
 
 namespace GSHELPER {
@@ -287,6 +329,8 @@ bool CGSHelper::IsNullValue(double v) { return !(v < fundamo::kEmptyValue && v >
 
 bool CGSHelper::IsZero(double v) { return std::fabs(v) < 1e-5; }
 
+int CGSHelper::GetWorkColumnCount() const { return m_program ? m_program->columns : 0; }
+
 int CGSHelper::GetCalcMinLen() const {
   if (!m_program) return 0;
   std::vector<int> lookback(static_cast<size_t>(m_program->registers), 0);
@@ -315,10 +359,10 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
   }
   const int n = static_cast<int>(bars.size());
   const auto& consts = m_program->consts;
-  m_arena.resize(static_cast<size_t>(m_program->registers) + 1);
+  m_arena.resize(static_cast<size_t>(m_program->columns));
   for (auto& column : m_arena) column.resize(static_cast<size_t>(n));
   std::vector<int>& scratch = m_scratch;
-  auto reg = [&](int r) { return m_arena[static_cast<size_t>(r)].data(); };
+  auto reg = [&](int r) { return m_arena[static_cast<size_t>(m_program->slot[static_cast<size_t>(r)])].data(); };
   auto scalar = [&](const Node* node) { return EvalScalar(node, consts); };
 
   for (const Op& op : m_program->ops) {

@@ -543,6 +543,7 @@ bool CMyParser::Parse() {
           detail::ConstValue{c.first, c.second.value, c.second.minvalue, c.second.maxvalue, c.second.ranged});
     Compiler compiler(*program, detail::UpperName(m_formulaName));
     compiler.Compile(statements);
+    detail::AssignColumns(*program);
     for (const auto& o : program->outs) m_outputNames.push_back(o.name);
     if (m_helper) m_helper->SetProgram(std::move(program));
     return true;

@@ -62,7 +62,13 @@ struct Program {
   std::vector<Op> ops;
   std::vector<OutDef> outs;
   int registers = 0;
+  // Work columns: register r lives in column slot[r]; a column is reused once its register is read for
+  // the last time, so long formulas over many bars keep few columns.
+  std::vector<int> slot;
+  int columns = 0;
 };
+
+void AssignColumns(Program& program);
 
 double EvalScalar(const Node* node, const std::vector<ConstValue>& consts);
 

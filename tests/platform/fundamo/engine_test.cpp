@@ -259,6 +259,22 @@ TEST(FundamoEngine, ErrorsGiveLineColumnAndText) {
   EXPECT_EQ(text, "");
 }
 
+TEST(FundamoEngine, LongFormulasReuseTheirWorkColumns) {
+  // 400 statements, each reading the one before: few columns live at once whatever the length.
+  std::string text = "A0:=C;";
+  for (int i = 1; i <= 400; ++i)
+    text += "A" + std::to_string(i) + ":=REF(A" + std::to_string(i - 1) + ",0)+MA(C,2)-MA(C,2)+1;";
+  text += "X: A400; Y: A200 - C;";
+  GSHELPER::CGSHelper helper;
+  ASSERT_TRUE(fundamo::CompileFormula(text, {}, helper));
+  EXPECT_LE(helper.GetWorkColumnCount(), 8);
+  const auto bars = Fixture();
+  const auto out = helper.Calc(bars);
+  ASSERT_EQ(out.size(), 2u);
+  ExpectColumn({E, 411, 412, 411, 413, 414, 413, 415}, out[0].data, "X");
+  ExpectColumn({E, 200, 200, 200, 200, 200, 200, 200}, out[1].data, "Y keeps A200 alive");
+}
+
 TEST(FundamoEngine, LongChainsWithinTheLimitCompile) {
   std::string text = "X: 0";
   for (int i = 0; i < 300; ++i) text += "+C-C+1";

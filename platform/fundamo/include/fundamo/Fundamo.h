@@ -103,6 +103,8 @@ class CGSHelper {
   void Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::FormulaOutput>& outputs);
   // Bars needed before the first value of every output.
   int GetCalcMinLen() const;
+  // Work columns a calculation of the compiled formula holds (each as long as the bars).
+  int GetWorkColumnCount() const;
   static bool IsNullValue(double v);
   static bool IsZero(double v);
 
