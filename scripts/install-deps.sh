@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache python3 lld
+  cmake ninja-build g++ pkg-config ccache python3 python3-numpy lld
   libtsan2
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev
