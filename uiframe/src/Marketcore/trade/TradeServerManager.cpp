@@ -118,8 +118,9 @@ CTradeServerManager::CTradeServerManager() {
   RunHook(GetTradeServerManagerHooks().initSkeletonServerAddrs, *this, "skeleton update cycle (InitSkeletonServerAddr)");
 }
 
+// No missing-neighbour note here: the destructor also runs while the library unloads.
 CTradeServerManager::~CTradeServerManager() {
-  RunHook(GetTradeServerManagerHooks().endDownLoadHttpFile, *this, "skeleton update cycle (EndDownLoadHttpFile)");
+  if (const auto& end = GetTradeServerManagerHooks().endDownLoadHttpFile) end(*this);
 }
 
 void CTradeServerManager::LoadConfigInfo() {
