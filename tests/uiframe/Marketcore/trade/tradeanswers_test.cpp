@@ -28,6 +28,11 @@ struct Listener {
 
 void FreeHear(const RspInfo&) { g_order += 'F'; }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A packet whose JSON is "<funcNo>"; the parser hook reads the number back and counts its calls.
 struct Packet {
   explicit Packet(int funcNo) : text(std::to_string(funcNo)) {
@@ -203,10 +208,14 @@ TEST_F(TradeAnswersTest, QueuedQueriesAreAlwaysTakenOver) {
   int cleared = 0;
   h.clearMessageQueue = [&] { ++cleared; };
 
+  // The log lives beside the program and grows across runs: only this call's lines count.
+  const std::string logPath = win::ToNativePath(CTradeLog::GetInstance()->CurrentPath());
+  const std::string before = ReadAll(logPath);
   EXPECT_EQ(reg.PushRequestMsg(3, new Query(&deaths)), 0);
   EXPECT_EQ(deaths, 1) << "offline: freed";
-  std::ifstream log(win::ToNativePath(CTradeLog::GetInstance()->CurrentPath()), std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(log), {});
+  const std::string all = ReadAll(logPath);
+  ASSERT_GE(all.size(), before.size());
+  const std::string text = all.substr(before.size());
   EXPECT_NE(text.find("PushRequestMsg msgid: 30001, requestid : 9"), std::string::npos);
   EXPECT_NE(text.find("PushRequestMsg error , offline"), std::string::npos);
 
