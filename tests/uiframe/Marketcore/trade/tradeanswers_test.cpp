@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContext.h"
+#include "GlobalEnvLite.h"
 #include "Marketcore/TradeAnswers.h"
 #include "Marketcore/TradeLog.h"
 #include "win/path.h"
+
+// The environment's own release step (Contextor).
+void SetProcessEnvironment(CGlobalEnv* env);
 
 namespace {
 
@@ -234,6 +239,45 @@ TEST_F(TradeAnswersTest, QueuedQueriesAreAlwaysTakenOver) {
   windowExists = true;
   reg.ClearSendingTradeMessage();
   EXPECT_EQ(cleared, 1);
+}
+
+// Without a frame check installed, the environment's release flag decides: only 1 means the frame stands.
+TEST(TradeAnswersFrameTest, AnswersNeedTheFrameReleaseFlagSetToOne) {
+  GetTradeAnswerHooks() = TradeAnswerHooks{};
+  int parsed = 0;
+  GetTradeAnswerHooks().parseDerurirData = [&](const tagTradeRequestResponse&, RspInfo& info) {
+    ++parsed;
+    info.funcNo = 10001;
+    return 1;
+  };
+  EXPECT_EQ(CheckFrameStanding(), 0) << "no environment";
+  CComPtr<CGlobalEnv> env(static_cast<CGlobalEnv*>(new CGlobalEnvLite));
+  EXPECT_EQ(CheckFrameStanding(), 0) << "no flag";
+  const auto setFlag = [&](int value) {
+    CComPtr<CPackager<int>> flag(new CPackager<int>);
+    flag->m_data = value;
+    env->AccessContext(CONTEXT_FRAME_RELEASE_FLAG, CONTEXT_FRAME_RELEASE_FLAG, __FILE__, __LINE__, flag);
+  };
+  TradeAnswerRegistry reg;
+  Listener a('A');
+  reg.RegistDataReceiveCallback(10001, TradeAnswerDelegate(&a, &Listener::Hear), false);
+  Packet p(10001);
+  g_order.clear();
+  struct Step {
+    int flag;
+    int standing;
+    const char* order;
+  };
+  for (const Step& s : std::vector<Step>{{1, 1, "A"}, {0, 0, "A"}, {2, 0, "A"}, {1, 1, "AA"}}) {
+    setFlag(s.flag);
+    EXPECT_EQ(CheckFrameStanding(), s.standing) << s.flag;
+    reg.OnTradeRequestResponse(&p.env);
+    EXPECT_EQ(g_order, s.order) << s.flag;
+  }
+  EXPECT_EQ(parsed, 2);
+  env.Release();
+  SetProcessEnvironment(nullptr);
+  GetTradeAnswerHooks() = TradeAnswerHooks{};
 }
 
 }  // namespace
