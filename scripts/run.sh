@@ -4,7 +4,8 @@
 # $WAYLAND_DISPLAY) the host opens its window there; without one it runs on
 # Qt's offscreen platform and prints where it saved a picture of the main window.
 # Before the host, the demo quote server starts on 127.0.0.1:17400 (the port the shipped server lists
-# name), so the terminal shows a live demo market with no network; it stops when the host ends.
+# name), so the terminal shows a live demo market with no network, and the demo trade server on
+# 127.0.0.1:17500 (the shipped trade server list); both stop when the host ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,9 +45,12 @@ DEMO_PORT=${VZ_DEMO_QUOTE_PORT:-17400}
 DEMO_OUT=$(mktemp)
 "$BUILD/bin/quote_server_demo" --demo --port "$DEMO_PORT" --varieties config/Data/Dict/varieties.csv >"$DEMO_OUT" &
 DEMO_PID=$!
+"$BUILD/bin/trade_server_demo" --port 17500 --accounts config/trade/DemoTradeAccounts.ini &
+TRADE_PID=$!
 stop_demo() {
-  kill "$DEMO_PID" 2>/dev/null || true
+  kill "$DEMO_PID" "$TRADE_PID" 2>/dev/null || true
   wait "$DEMO_PID" 2>/dev/null || true
+  wait "$TRADE_PID" 2>/dev/null || true
   rm -f "$DEMO_OUT"
 }
 trap stop_demo EXIT

@@ -10,4 +10,5 @@ struct TRANS_PROXY_INFO {
   wchar_t szPassword[256] = {};
   wchar_t szHost[256] = {};
   int32_t nPort = 0;
+  bool useSystemProxy = false;  // the settings' choice of the system proxy
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Marketcore/TradeAnswers.h"
 #include "MarketcoreObjects.h"
 #include "win/types.h"
 
@@ -81,6 +82,17 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
 
   std::mutex& TradeCodeMutex() { return tradeCodeMutex_; }
 
+  // Gateway answers and the callbacks per function number (UI thread).
+  void RegistDataReceiveCallback(int funcNo, TradeAnswerDelegate callback, bool unregister) {
+    answers_.RegistDataReceiveCallback(funcNo, std::move(callback), unregister);
+  }
+  void UnRegistDataReceiveCallback(int funcNo, TradeAnswerDelegate callback) {
+    answers_.UnRegistDataReceiveCallback(funcNo, std::move(callback));
+  }
+  void OnTradeRequestResponse(const tagTradeRequestResponse* response) { answers_.OnTradeRequestResponse(response); }
+  int PushRequestMsg(int tag, RequestBase* request) { return answers_.PushRequestMsg(tag, request); }
+  void ClearSendingTradeMessage() { answers_.ClearSendingTradeMessage(); }
+
   // The trade code table: the dictionary's tradable contracts by market and code. Any thread.
   int UpdateStockDict(const std::vector<tagTradeStockName>& list);
   void ClearAllDict();
@@ -106,6 +118,7 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   float dpiScale_ = 1.0f;
   int priceChangeBaseMode_ = -1;
   bool lightingStyle_ = false;
+  TradeAnswerRegistry answers_;
   std::mutex tradeCodeMutex_;
   std::map<uint16_t, std::map<std::string, tagTradeStockName>> tradeCodes_;  // under tradeCodeMutex_
 };
