@@ -282,7 +282,7 @@ TEST_F(LogTest, TimeStampIsTheLocalTimeOfEachLine) {
     clock_gettime(CLOCK_REALTIME, &ts);
     tm t{};
     localtime_r(&ts.tv_sec, &t);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%02d %02d:%02d:%02d:", t.tm_year % 100, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec > 59 ? 59 : t.tm_sec);
     return std::string(buf);

@@ -87,6 +87,7 @@ class TestBitmapFactory : public IBitmapFactory {
 template <const wchar_t* Name, class Base>
 class TestPlain final : public Base {  // final: Release deletes the whole object
  public:
+  using BaseType = Base;
   TestPlain() { Note(std::wstring(Name) + L".Create"); }
   void Release() override {
     Note(std::wstring(Name) + L".Release");
@@ -113,9 +114,7 @@ constexpr wchar_t kQuoteOperGetter[] = L"QuoteOperGetter";
 constexpr wchar_t kTradeCoperation[] = L"TradeCoperation";
 
 template <const wchar_t* Name, class Base>
-struct Plain : TestPlain<Name, Base> {
-  using BaseType = Base;
-};
+using Plain = TestPlain<Name, Base>;
 
 }  // namespace
 

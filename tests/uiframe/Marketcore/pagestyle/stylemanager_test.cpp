@@ -23,11 +23,6 @@ void SetProcessEnvironment(CGlobalEnv* env);
 
 namespace {
 
-std::wstring Dots(std::wstring s) {
-  for (wchar_t& c : s)
-    if (c == L'_') c = L'.';
-  return s;
-}
 std::wstring Underscores(std::wstring s) {
   for (wchar_t& c : s)
     if (c == L'.') c = L'_';

@@ -505,8 +505,9 @@ TEST_F(LinksTest, ANoticeOfTheConnectionBeforeARestartLeavesTheFreshOneAlone) {
   ASSERT_TRUE(WaitUnhandled(noticeQueued));
   hq->StartQuoteConnect(true);
   ASSERT_TRUE(PumpUntil([&] { return !noticeQueued(); }));
-  for (const auto& l : hq->Links())
+  for (const auto& l : hq->Links()) {
     if (l.serverType == QUOTE_SERVER_NEIPAN) EXPECT_NE(l.state, 0) << "the fresh connection was logged off";
+  }
   ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
   EXPECT_EQ(quote->Server().Connections(), 2u);
   const std::string log = TradeLogText();
