@@ -506,7 +506,9 @@ TEST_F(LinksTest, ANoticeOfTheConnectionBeforeARestartLeavesTheFreshOneAlone) {
   hq->StartQuoteConnect(true);
   ASSERT_TRUE(PumpUntil([&] { return !noticeQueued(); }));
   for (const auto& l : hq->Links()) {
-    if (l.serverType == QUOTE_SERVER_NEIPAN) EXPECT_NE(l.state, 0) << "the fresh connection was logged off";
+    if (l.serverType == QUOTE_SERVER_NEIPAN) {
+      EXPECT_NE(l.state, 0) << "the fresh connection was logged off";
+    }
   }
   ASSERT_TRUE(TickUntil([&] { return hq->IsLogin(QUOTE_SERVER_NEIPAN); }));
   EXPECT_EQ(quote->Server().Connections(), 2u);
