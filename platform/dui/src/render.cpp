@@ -243,9 +243,9 @@ struct HtmlLayout {
   bool draw;
   RECT box;
   int x = 0, y = 0, lineH = 0, maxX = 0;
-  RECT* links;
-  CDuiString* linkTexts;
-  int maxLinks;
+  RECT* links = nullptr;
+  CDuiString* linkTexts = nullptr;
+  int maxLinks = 0;
   int nLinks = 0;
 
   HFONT Font(const RunStyle& s) {
