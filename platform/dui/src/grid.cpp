@@ -255,23 +255,6 @@ void DGridCtrl::SetPos(RECT rc, bool needInvalidate) {
   ResetScrollBars();
 }
 
-void DGridCtrl::SetScrollPos(SIZE pos) {
-  int cx = 0, cy = 0;
-  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) {
-    const int old = m_pVerticalScrollBar->GetScrollPos();
-    m_pVerticalScrollBar->SetScrollPos(pos.cy);
-    cy = m_pVerticalScrollBar->GetScrollPos() - old;
-  }
-  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) {
-    const int old = m_pHorizontalScrollBar->GetScrollPos();
-    m_pHorizontalScrollBar->SetScrollPos(pos.cx);
-    cx = m_pHorizontalScrollBar->GetScrollPos() - old;
-  }
-  if (cx == 0 && cy == 0) return;
-  Invalidate();
-  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_SCROLL, WPARAM(cx), LPARAM(cy));
-}
-
 void DGridCtrl::LineUp() {
   SIZE p = GetScrollPos();
   p.cy -= m_nDefRowHeight;

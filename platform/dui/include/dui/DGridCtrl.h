@@ -167,7 +167,8 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   BOOL GetCellRect(int row, int col, RECT* rect) const;
   // The area the cells use (the grid less its scroll bars), in grid coordinates.
   RECT GetClientRect() const;
-  void SetScrollPos(SIZE pos) override;
+  // SetScrollPos is the container's (the grid has no children to move); a
+  // line is one default row.
   void LineUp() override;
   void LineDown() override;
 
