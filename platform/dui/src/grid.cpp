@@ -81,6 +81,7 @@ void DGridCtrl::ClampState() {
 BOOL DGridCtrl::SetRowCount(int rows) {
   if (rows < 0) return FALSE;
   m_rowHeights.resize(size_t(rows), m_nDefRowHeight);
+  m_rowOffsetsValid = false;
   if (m_nFixedRows > rows) m_nFixedRows = rows;
   // Texts of rows gone are dropped so a later growth shows empty cells.
   for (auto it = m_texts.begin(); it != m_texts.end();) it = it->first.first >= rows ? m_texts.erase(it) : std::next(it);
@@ -133,6 +134,7 @@ int DGridCtrl::GetColumnWidth(int col) const {
 BOOL DGridCtrl::SetRowHeight(int row, int height) {
   if (row < 0 || row >= GetRowCount() || height < 0) return FALSE;
   m_rowHeights[size_t(row)] = height;
+  m_rowOffsetsValid = false;
   ResetScrollBars();
   Invalidate();
   return TRUE;
@@ -203,21 +205,25 @@ void DGridCtrl::SetFocusCell(int row, int col) {
   Invalidate();
 }
 
-int DGridCtrl::GetFixedRowHeight() const {
-  int h = 0;
-  for (int r = 0; r < m_nFixedRows; ++r) h += m_rowHeights[size_t(r)];
-  return h;
+// Prefix sums of the row heights, so that a scrolled 100,000-row grid finds
+// its rows without walking them on every cell.
+int DGridCtrl::RowOffset(int row) const {
+  if (!m_rowOffsetsValid) {
+    m_rowOffsets.resize(m_rowHeights.size() + 1);
+    m_rowOffsets[0] = 0;
+    for (size_t i = 0; i < m_rowHeights.size(); ++i) m_rowOffsets[i + 1] = m_rowOffsets[i] + m_rowHeights[i];
+    m_rowOffsetsValid = true;
+  }
+  return m_rowOffsets[size_t(std::clamp(row, 0, GetRowCount()))];
 }
+
+int DGridCtrl::GetFixedRowHeight() const { return RowOffset(m_nFixedRows); }
 int DGridCtrl::GetFixedColumnWidth() const {
   int w = 0;
   for (int c = 0; c < m_nFixedCols; ++c) w += m_colWidths[size_t(c)];
   return w;
 }
-int DGridCtrl::GetVirtualHeight() const {
-  int h = 0;
-  for (int v : m_rowHeights) h += v;
-  return h;
-}
+int DGridCtrl::GetVirtualHeight() const { return RowOffset(GetRowCount()); }
 int DGridCtrl::GetVirtualWidth() const {
   int w = 0;
   for (int v : m_colWidths) w += v;
@@ -267,14 +273,8 @@ void DGridCtrl::LineDown() {
 }
 
 int DGridCtrl::RowTop(int row) const {
-  int y = 0;
-  if (row < m_nFixedRows) {
-    for (int r = 0; r < row; ++r) y += m_rowHeights[size_t(r)];
-    return y;
-  }
-  y = GetFixedRowHeight() - GetScrollPos().cy;
-  for (int r = m_nFixedRows; r < row && r < GetRowCount(); ++r) y += m_rowHeights[size_t(r)];
-  return y;
+  if (row < m_nFixedRows) return RowOffset(row);
+  return RowOffset(row) - GetScrollPos().cy;
 }
 int DGridCtrl::ColLeft(int col) const {
   int x = 0;
@@ -289,10 +289,8 @@ int DGridCtrl::ColLeft(int col) const {
 
 void DGridCtrl::ScrollToline(int row) {
   if (row < m_nFixedRows || row >= GetRowCount()) return;
-  int y = 0;
-  for (int r = m_nFixedRows; r < row; ++r) y += m_rowHeights[size_t(r)];
   SIZE p = GetScrollPos();
-  p.cy = y;
+  p.cy = RowOffset(row) - RowOffset(m_nFixedRows);
   SetScrollPos(p);
 }
 
@@ -309,8 +307,12 @@ void DGridCtrl::EnsureVisible(int row) {
 
 DCellID DGridCtrl::GetTopleftNonFixedCell() const {
   const SIZE pos = GetScrollPos();
-  int row = m_nFixedRows, y = 0;
-  while (row < GetRowCount() - 1 && y + m_rowHeights[size_t(row)] <= pos.cy) y += m_rowHeights[size_t(row++)];
+  // The last row whose top is at or above the scrolled-to offset.
+  RowOffset(0);
+  const int target = GetFixedRowHeight() + pos.cy;
+  const auto it = std::upper_bound(m_rowOffsets.begin(), m_rowOffsets.end() - 1, target);
+  int row = int(it - m_rowOffsets.begin()) - 1;
+  row = std::max(m_nFixedRows, std::min(row, GetRowCount() - 1));
   int col = m_nFixedCols, x = 0;
   while (col < GetColumnCount() - 1 && x + m_colWidths[size_t(col)] <= pos.cx) x += m_colWidths[size_t(col++)];
   return DCellID(row, col);
@@ -674,8 +676,11 @@ void DGridCtrl::DoPaint(HDC hDC, const RECT& rcPaint) {
           if (r >= m_nFixedRows && r == m_nSelectedRow) info.state |= GVIS_SELECTED;
           if (r >= m_nFixedRows && r == m_nHoverRow) info.state |= GVIS_HOVER;
         }
+        // Only cells cut by the view or the fixed bands need a clip of their own.
+        const bool whole = isect.left == abs.left && isect.top == abs.top && isect.right == abs.right &&
+                           isect.bottom == abs.bottom;
         CRenderClip one;
-        CRenderClip::GenerateClip(hDC, isect, one);
+        if (!whole) CRenderClip::GenerateClip(hDC, isect, one);
         DrawCell(hDC, abs, info);
         if (r < m_nFixedRows) {
           if (c == m_nSortColumn) DrawSortArrow(hDC, abs);

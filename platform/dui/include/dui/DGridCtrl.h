@@ -227,6 +227,7 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   void DrawSortArrow(HDC hDC, const RECT& rc);
   // The column whose right border is within a few pixels of x in the header, else -1.
   int ColumnBorderAt(POINT point) const;
+  int RowOffset(int row) const;  // summed heights of the rows above `row`
   int RowTop(int row) const;   // grid y of a data row at the current scroll
   int ColLeft(int col) const;  // grid x of a column at the current scroll
   void ClampState();
@@ -241,6 +242,8 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
 
   std::vector<int> m_rowHeights;
   std::vector<int> m_colWidths;
+  mutable std::vector<int> m_rowOffsets;
+  mutable bool m_rowOffsetsValid = false;
   int m_nFixedRows = 0;
   int m_nFixedCols = 0;
   int m_nDefRowHeight = 23;
