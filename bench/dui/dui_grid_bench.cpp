@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dui/UIlib.h"
+#include "dui_bench_support.h"
 #include "ui/app.h"
 #include "win/message.h"
 #include "gfx/gdi.h"
@@ -17,23 +18,8 @@ using namespace DuiLib;
 
 namespace {
 
-void EnsureUi() {
-  static bool started = [] {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    return pf::ui::Start(argc, argv, true);
-  }();
-  (void)started;
-}
-
-void Drain() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-}
+using duibench::Drain;
+using duibench::EnsureUi;
 
 BOOL Cell(tagDGV_DISPINFO* info, LPARAM) {
   info->text = std::to_wstring(info->row * 100 + info->col).c_str();
