@@ -243,6 +243,24 @@ TEST(GridTest, AThrowingSortCallbackLeavesTheGridUsable) {
   f.sortThrows = false;
   duitest::Click(f.hwnd, h.x, h.y);
   EXPECT_EQ(f.sorts.size(), 2u);
+
+  // A sort that drops rows under a scrolled view and a selection past the
+  // new end: selection cleared, view back in range, only live rows asked for.
+  f.grid->ScrollToline(40);
+  f.grid->SetSelectedRow(45);
+  f.onCell = nullptr;
+  f.grid->SetSortCallbackFunc(
+      [](LPARAM param) {
+        reinterpret_cast<GridFixture*>(param)->grid->SetRowCount(3);
+        return true;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  EXPECT_TRUE(f.grid->SortItems(2, FALSE));
+  EXPECT_EQ(f.grid->GetSelectedRow(), -1);
+  EXPECT_EQ(f.grid->GetScrollPos().cy, 0);
+  f.Repaint();
+  EXPECT_EQ(f.AskedRows(), (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(f.askedOutside, 0);
 }
 
 TEST(GridTest, ClickResizeAndKeyRecords) {
