@@ -15,3 +15,4 @@
 #include "dui/UIWindow.h"
 #include "dui/ResLoadColor.h"
 #include "dui/WinImplBase.h"
+#include "dui/DGridCtrl.h"

@@ -1,0 +1,730 @@
+// The virtual grid.
+#include "dui/DGridCtrl.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "dui/UIRender.h"
+#include "dui/UIScrollBar.h"
+#include "gfx/afxgdi.h"
+#include "internal.h"
+#include "ui/cursor.h"
+
+namespace DuiLib {
+
+namespace {
+constexpr int kSizingSlack = 3;   // pixels either side of a header border that grab it
+constexpr int kMinColumnWidth = 8;
+
+DWORD Argb(COLORREF c) { return ColorRefToArgb(c); }
+}  // namespace
+
+DGridCtrl::DGridCtrl(int rows, int cols, int fixedRows, int fixedCols) {
+  SetColumnCount(cols);
+  SetRowCount(rows);
+  SetFixedRowCount(fixedRows);
+  SetFixedColumnCount(fixedCols);
+}
+
+DGridCtrl::~DGridCtrl() = default;
+
+LPCTSTR DGridCtrl::GetClass() const { return L"DGridCtrl"; }
+
+LPVOID DGridCtrl::GetInterface(LPCTSTR name) {
+  if (detail::Same(name, L"DGridCtrl")) return this;
+  return CContainerUI::GetInterface(name);
+}
+
+UINT DGridCtrl::GetControlFlags() const { return UIFLAG_TABSTOP | UIFLAG_SETCURSOR; }
+
+BOOL DGridCtrl::Create(const RECT& rect, CWnd* /*parent*/, UINT id, DWORD style, int /*flags*/, int scrollType) {
+  m_rcCreate = rect;
+  m_nID = id;
+  m_dwStyle = style;
+  EnableScrollBar((scrollType & 2) != 0, (scrollType & 1) != 0);
+  return TRUE;
+}
+
+void DGridCtrl::SetVirtualMode(BOOL on) {
+  m_bVirtual = on;
+  Invalidate();
+}
+void DGridCtrl::SetListMode(BOOL on) {
+  m_bListMode = on;
+  Invalidate();
+}
+void DGridCtrl::SetGridLines(int lines) {
+  m_nGridLines = lines;
+  Invalidate();
+}
+void DGridCtrl::SetCallbackFunc(GRIDCALLBACK fn, LPARAM param) {
+  m_pfnCallback = fn;
+  m_lCallbackParam = param;
+  Invalidate();
+}
+void DGridCtrl::SetSortCallbackFunc(GRIDSORTCALLBACK fn, LPARAM param) {
+  m_pfnSort = fn;
+  m_lSortParam = param;
+}
+
+// Selection, hover, focus and sizing never point past the counts.
+void DGridCtrl::ClampState() {
+  const int rows = GetRowCount(), cols = GetColumnCount();
+  if (m_nSelectedRow >= rows || m_nSelectedRow < m_nFixedRows) m_nSelectedRow = -1;
+  if (m_nHoverRow >= rows) m_nHoverRow = -1;
+  if (m_focus.row >= rows || m_focus.col >= cols) m_focus = DCellID();
+  if (m_nSortColumn >= cols) m_nSortColumn = -1;
+  if (m_nSizingCol >= cols) m_nSizingCol = -1;
+  if (m_nPressedHeader >= cols) m_nPressedHeader = -1;
+}
+
+BOOL DGridCtrl::SetRowCount(int rows) {
+  if (rows < 0) return FALSE;
+  m_rowHeights.resize(size_t(rows), m_nDefRowHeight);
+  m_rowOffsetsValid = false;
+  if (m_nFixedRows > rows) m_nFixedRows = rows;
+  // Texts of rows gone are dropped so a later growth shows empty cells.
+  for (auto it = m_texts.begin(); it != m_texts.end();) it = it->first.first >= rows ? m_texts.erase(it) : std::next(it);
+  ClampState();
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+
+BOOL DGridCtrl::SetColumnCount(int cols) {
+  if (cols < 0) return FALSE;
+  m_colWidths.resize(size_t(cols), m_nDefColWidth);
+  if (m_nFixedCols > cols) m_nFixedCols = cols;
+  for (auto it = m_texts.begin(); it != m_texts.end();) it = it->first.second >= cols ? m_texts.erase(it) : std::next(it);
+  ClampState();
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+
+BOOL DGridCtrl::SetFixedRowCount(int rows) {
+  if (rows < 0) return FALSE;
+  if (rows > GetRowCount()) SetRowCount(rows);
+  m_nFixedRows = rows;
+  ClampState();
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+
+BOOL DGridCtrl::SetFixedColumnCount(int cols) {
+  if (cols < 0) return FALSE;
+  if (cols > GetColumnCount()) SetColumnCount(cols);
+  m_nFixedCols = cols;
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+
+BOOL DGridCtrl::SetColumnWidth(int col, int width) {
+  if (col < 0 || col >= GetColumnCount() || width < 0) return FALSE;
+  m_colWidths[size_t(col)] = width;
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+int DGridCtrl::GetColumnWidth(int col) const {
+  return col >= 0 && col < GetColumnCount() ? m_colWidths[size_t(col)] : 0;
+}
+BOOL DGridCtrl::SetRowHeight(int row, int height) {
+  if (row < 0 || row >= GetRowCount() || height < 0) return FALSE;
+  m_rowHeights[size_t(row)] = height;
+  m_rowOffsetsValid = false;
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+int DGridCtrl::GetRowHeight(int row) const {
+  return row >= 0 && row < GetRowCount() ? m_rowHeights[size_t(row)] : 0;
+}
+void DGridCtrl::SetDefCellHeight(int height) {
+  if (height > 0) m_nDefRowHeight = height;
+}
+
+void DGridCtrl::DeleteNonFixedRows() { SetRowCount(m_nFixedRows); }
+
+BOOL DGridCtrl::SetItemText(int row, int col, LPCTSTR text) {
+  if (row < 0 || row >= GetRowCount() || col < 0 || col >= GetColumnCount()) return FALSE;
+  m_texts[{row, col}] = text ? text : L"";
+  Invalidate();
+  return TRUE;
+}
+CDuiString DGridCtrl::GetItemText(int row, int col) const {
+  auto it = m_texts.find({row, col});
+  return it == m_texts.end() ? CDuiString() : it->second;
+}
+
+void DGridCtrl::SetSortColumn(int col) {
+  m_nSortColumn = col >= 0 && col < GetColumnCount() ? col : -1;
+  Invalidate();
+}
+int DGridCtrl::GetRelativeSortColumn() const {
+  return m_nSortColumn < 0 ? -1 : m_nSortColumn - m_nFixedCols;
+}
+void DGridCtrl::SetSortAscending(BOOL ascending) {
+  m_bAscending = ascending ? TRUE : FALSE;
+  Invalidate();
+}
+
+BOOL DGridCtrl::SortItems(int col, BOOL ascending) {
+  if (col < 0 || col >= GetColumnCount()) return FALSE;
+  m_nSortColumn = col;
+  m_bAscending = ascending ? TRUE : FALSE;
+  bool ok = true;
+  if (m_pfnSort) {
+    // The page sorts its own rows; whatever it does, the grid stays usable.
+    try {
+      ok = m_pfnSort(m_lSortParam);
+    } catch (const std::exception& e) {
+      detail::Log(CDuiString(L"grid sort callback failed: ") + CDuiString(e.what()));
+      ok = false;
+    } catch (...) {
+      detail::Log(L"grid sort callback failed");
+      ok = false;
+    }
+  }
+  // The callback may have changed the counts.
+  ClampState();
+  ResetScrollBars();
+  Invalidate();
+  return ok ? TRUE : FALSE;
+}
+
+void DGridCtrl::SetSelectedRow(int row) {
+  m_nSelectedRow = row >= m_nFixedRows && row < GetRowCount() ? row : -1;
+  if (m_nSelectedRow >= 0) m_focus.row = m_nSelectedRow;
+  Invalidate();
+}
+void DGridCtrl::SetFocusCell(int row, int col) {
+  m_focus = row >= 0 && row < GetRowCount() && col >= 0 && col < GetColumnCount() ? DCellID(row, col) : DCellID();
+  Invalidate();
+}
+
+// Prefix sums of the row heights, so that a scrolled 100,000-row grid finds
+// its rows without walking them on every cell.
+int DGridCtrl::RowOffset(int row) const {
+  if (!m_rowOffsetsValid) {
+    m_rowOffsets.resize(m_rowHeights.size() + 1);
+    m_rowOffsets[0] = 0;
+    for (size_t i = 0; i < m_rowHeights.size(); ++i) m_rowOffsets[i + 1] = m_rowOffsets[i] + m_rowHeights[i];
+    m_rowOffsetsValid = true;
+  }
+  return m_rowOffsets[size_t(std::clamp(row, 0, GetRowCount()))];
+}
+
+int DGridCtrl::GetFixedRowHeight() const { return RowOffset(m_nFixedRows); }
+int DGridCtrl::GetFixedColumnWidth() const {
+  int w = 0;
+  for (int c = 0; c < m_nFixedCols; ++c) w += m_colWidths[size_t(c)];
+  return w;
+}
+int DGridCtrl::GetVirtualHeight() const { return RowOffset(GetRowCount()); }
+int DGridCtrl::GetVirtualWidth() const {
+  int w = 0;
+  for (int v : m_colWidths) w += v;
+  return w;
+}
+
+RECT DGridCtrl::GetClientRect() const {
+  RECT rc{0, 0, m_rcItem.right - m_rcItem.left, m_rcItem.bottom - m_rcItem.top};
+  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
+    rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+  rc.right = std::max(rc.right, rc.left);
+  rc.bottom = std::max(rc.bottom, rc.top);
+  return rc;
+}
+
+void DGridCtrl::ResetScrollBars() {
+  if (m_bScrollProcess) return;
+  m_bScrollProcess = true;
+  const RECT whole{m_rcItem.left, m_rcItem.top, m_rcItem.right, m_rcItem.bottom};
+  const int vh = GetVirtualHeight(), vw = GetVirtualWidth();
+  // Two passes: one bar showing can make the other needed.
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT rc = whole;
+    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
+      rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    ProcessScrollBar(rc, vw, vh);
+  }
+  m_bScrollProcess = false;
+}
+
+void DGridCtrl::SetPos(RECT rc, bool needInvalidate) {
+  CControlUI::SetPos(rc, needInvalidate);
+  ResetScrollBars();
+}
+
+void DGridCtrl::LineUp() {
+  SIZE p = GetScrollPos();
+  p.cy -= m_nDefRowHeight;
+  SetScrollPos(p);
+}
+void DGridCtrl::LineDown() {
+  SIZE p = GetScrollPos();
+  p.cy += m_nDefRowHeight;
+  SetScrollPos(p);
+}
+
+int DGridCtrl::RowTop(int row) const {
+  if (row < m_nFixedRows) return RowOffset(row);
+  return RowOffset(row) - GetScrollPos().cy;
+}
+int DGridCtrl::ColLeft(int col) const {
+  int x = 0;
+  if (col < m_nFixedCols) {
+    for (int c = 0; c < col; ++c) x += m_colWidths[size_t(c)];
+    return x;
+  }
+  x = GetFixedColumnWidth() - GetScrollPos().cx;
+  for (int c = m_nFixedCols; c < col && c < GetColumnCount(); ++c) x += m_colWidths[size_t(c)];
+  return x;
+}
+
+void DGridCtrl::ScrollToline(int row) {
+  if (row < m_nFixedRows || row >= GetRowCount()) return;
+  SIZE p = GetScrollPos();
+  p.cy = RowOffset(row) - RowOffset(m_nFixedRows);
+  SetScrollPos(p);
+}
+
+void DGridCtrl::EnsureVisible(int row) {
+  if (row < m_nFixedRows || row >= GetRowCount()) return;
+  const RECT client = GetClientRect();
+  const int top = RowTop(row), bottom = top + m_rowHeights[size_t(row)];
+  SIZE p = GetScrollPos();
+  if (top < GetFixedRowHeight()) p.cy -= GetFixedRowHeight() - top;
+  else if (bottom > client.bottom) p.cy += bottom - client.bottom;
+  else return;
+  SetScrollPos(p);
+}
+
+DCellID DGridCtrl::GetTopleftNonFixedCell() const {
+  const SIZE pos = GetScrollPos();
+  // The last row whose top is at or above the scrolled-to offset.
+  RowOffset(0);
+  const int target = GetFixedRowHeight() + pos.cy;
+  const auto it = std::upper_bound(m_rowOffsets.begin(), m_rowOffsets.end() - 1, target);
+  int row = int(it - m_rowOffsets.begin()) - 1;
+  row = std::max(m_nFixedRows, std::min(row, GetRowCount() - 1));
+  int col = m_nFixedCols, x = 0;
+  while (col < GetColumnCount() - 1 && x + m_colWidths[size_t(col)] <= pos.cx) x += m_colWidths[size_t(col++)];
+  return DCellID(row, col);
+}
+
+BOOL DGridCtrl::GetCellRect(int row, int col, RECT* rect) const {
+  if (!rect || row < 0 || row >= GetRowCount() || col < 0 || col >= GetColumnCount()) return FALSE;
+  rect->left = ColLeft(col);
+  rect->top = RowTop(row);
+  rect->right = rect->left + m_colWidths[size_t(col)];
+  rect->bottom = rect->top + m_rowHeights[size_t(row)];
+  return TRUE;
+}
+
+DCellID DGridCtrl::GetCellFromPt(POINT point, BOOL allowFixed) {
+  const RECT client = GetClientRect();
+  if (!detail::Contains(client, point)) return DCellID();
+  const int fixedH = GetFixedRowHeight(), fixedW = GetFixedColumnWidth();
+  DCellID cell;
+  if (point.y < fixedH) {
+    if (!allowFixed) return DCellID();
+    int y = 0;
+    for (int r = 0; r < m_nFixedRows; ++r) {
+      y += m_rowHeights[size_t(r)];
+      if (point.y < y) { cell.row = r; break; }
+    }
+  } else {
+    const DCellID tl = GetTopleftNonFixedCell();
+    for (int r = tl.row >= 0 ? tl.row : m_nFixedRows, y = RowTop(r); r < GetRowCount(); ++r) {
+      y += m_rowHeights[size_t(r)];
+      if (point.y < y) { cell.row = r; break; }
+    }
+  }
+  if (point.x < fixedW) {
+    if (!allowFixed) return DCellID();
+    int x = 0;
+    for (int c = 0; c < m_nFixedCols; ++c) {
+      x += m_colWidths[size_t(c)];
+      if (point.x < x) { cell.col = c; break; }
+    }
+  } else {
+    for (int c = m_nFixedCols, x = ColLeft(c); c < GetColumnCount(); ++c) {
+      x += m_colWidths[size_t(c)];
+      if (point.x < x) { cell.col = c; break; }
+    }
+  }
+  return cell.IsValid() ? cell : DCellID();
+}
+
+DCellRange DGridCtrl::GetVisibleNonFixedCellRange(RECT* rect, BOOL /*forceRecalc*/) {
+  const RECT client = GetClientRect();
+  const DCellID tl = GetTopleftNonFixedCell();
+  const int rows = GetRowCount(), cols = GetColumnCount();
+  int lastRow = tl.row, lastCol = tl.col;
+  int bottom = RowTop(tl.row);
+  for (int r = tl.row; r < rows; ++r) {
+    lastRow = r;
+    bottom += m_rowHeights[size_t(r)];
+    if (bottom >= client.bottom) break;
+  }
+  int right = ColLeft(tl.col);
+  for (int c = tl.col; c < cols; ++c) {
+    lastCol = c;
+    right += m_colWidths[size_t(c)];
+    if (right >= client.right) break;
+  }
+  if (rect) *rect = RECT{0, 0, std::min<int>(right, client.right), std::min<int>(bottom, client.bottom)};
+  if (tl.row >= rows || tl.col >= cols || tl.row < m_nFixedRows || tl.col < m_nFixedCols) return DCellRange();
+  return DCellRange(tl.row, tl.col, lastRow, lastCol);
+}
+
+DCellRange DGridCtrl::GetTitleDragFixedCellRange(RECT* rect, BOOL forceRecalc) {
+  return GetVisibleNonFixedCellRange(rect, forceRecalc);
+}
+
+void DGridCtrl::HoverRows(DCellID cell, int /*flags*/, POINT /*point*/) {
+  const int row = cell.row >= m_nFixedRows && cell.row < GetRowCount() ? cell.row : -1;
+  if (row == m_nHoverRow) return;
+  m_nHoverRow = row;
+  Invalidate();
+}
+
+void DGridCtrl::DrawVerticalLine(CDC* dc, int /*col*/, POINT from, POINT to) {
+  if (!dc) return;
+  CRenderEngine::DrawLine(dc->GetSafeHdc(), RECT{from.x, from.y, to.x, to.y}, 1, Argb(m_crFrameLine));
+}
+
+void DGridCtrl::OnDrawExtern(CDC* /*dc*/) {}
+
+int DGridCtrl::ColumnBorderAt(POINT point) const {
+  if (point.y < 0 || point.y >= GetFixedRowHeight()) return -1;
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const int right = ColLeft(c) + m_colWidths[size_t(c)];
+    if (point.x >= right - kSizingSlack && point.x <= right + kSizingSlack) return c;
+  }
+  return -1;
+}
+
+BOOL DGridCtrl::OnLButtonDown(UINT /*flags*/, POINT point) {
+  const int border = ColumnBorderAt(point);
+  if (border >= 0) {
+    m_nSizingCol = border;
+    m_nSizingStartX = point.x;
+    m_nSizingStartWidth = m_colWidths[size_t(border)];
+    return TRUE;
+  }
+  const DCellID cell = GetCellFromPt(point);
+  if (!cell.IsValid()) return TRUE;
+  if (cell.row < m_nFixedRows) {
+    m_nPressedHeader = cell.col;
+    Invalidate();
+    return TRUE;
+  }
+  SetSelectedRow(cell.row);
+  m_focus = cell;
+  SendMessageToParent(cell.row, cell.col, GVN_CLICK);
+  return TRUE;
+}
+
+BOOL DGridCtrl::OnLButtonUp(UINT /*flags*/, POINT point) {
+  if (m_nSizingCol >= 0) {
+    const int col = m_nSizingCol;
+    m_nSizingCol = -1;
+    if (m_colWidths[size_t(col)] != m_nSizingStartWidth) SendMessageToParent(0, col, GVN_COLSIZECHANGE);
+    return TRUE;
+  }
+  if (m_nPressedHeader >= 0) {
+    const int col = m_nPressedHeader;
+    m_nPressedHeader = -1;
+    Invalidate();
+    const DCellID cell = GetCellFromPt(point);
+    if (cell.row >= 0 && cell.row < m_nFixedRows && cell.col == col) {
+      // A click on the sorted column turns the direction round; a new column starts ascending.
+      const BOOL ascending = col == m_nSortColumn ? !m_bAscending : TRUE;
+      SortItems(col, ascending);
+    }
+  }
+  return TRUE;
+}
+
+BOOL DGridCtrl::OnLButtonDblClk(UINT flags, POINT point) {
+  const DCellID cell = GetCellFromPt(point);
+  if (cell.IsValid() && cell.row >= m_nFixedRows) {
+    SendMessageToParent(cell.row, cell.col, GVN_DBLCLK);
+    return TRUE;
+  }
+  return OnLButtonDown(flags, point);
+}
+
+BOOL DGridCtrl::OnRButtonDown(UINT /*flags*/, POINT point) {
+  const DCellID cell = GetCellFromPt(point);
+  if (!cell.IsValid()) return TRUE;
+  if (cell.row >= m_nFixedRows) {
+    SetSelectedRow(cell.row);
+    m_focus = cell;
+  }
+  SendMessageToParent(cell.row, cell.col, GVN_RCLICK);
+  return TRUE;
+}
+
+BOOL DGridCtrl::OnMouseMove(UINT /*flags*/, POINT point) {
+  if (m_nSizingCol >= 0) {
+    const int w = std::max(kMinColumnWidth, m_nSizingStartWidth + point.x - m_nSizingStartX);
+    if (w != m_colWidths[size_t(m_nSizingCol)]) SetColumnWidth(m_nSizingCol, w);
+    return TRUE;
+  }
+  HoverRows(GetCellFromPt(point), 0, point);
+  return TRUE;
+}
+
+BOOL DGridCtrl::OnMouseLeave() {
+  HoverRows(DCellID(), 0, POINT{-1, -1});
+  return TRUE;
+}
+
+BOOL DGridCtrl::OnSetCursor(POINT point) {
+  if (m_nSizingCol >= 0 || ColumnBorderAt(point) >= 0) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+BOOL DGridCtrl::OnKeyDown(UINT key) {
+  const int rows = GetRowCount();
+  if (rows <= m_nFixedRows) return FALSE;
+  const int first = m_nFixedRows, last = rows - 1;
+  const RECT client = GetClientRect();
+  const int page = std::max(1, (client.bottom - GetFixedRowHeight()) / std::max(1, m_nDefRowHeight));
+  const int cur = m_nSelectedRow;
+  int next;
+  switch (key) {
+    case VK_UP: next = cur < 0 ? first : cur - 1; break;
+    case VK_DOWN: next = cur < 0 ? first : cur + 1; break;
+    case VK_PRIOR: next = cur < 0 ? first : cur - page; break;
+    case VK_NEXT: next = cur < 0 ? first : cur + page; break;
+    case VK_HOME: next = first; break;
+    case VK_END: next = last; break;
+    default: return FALSE;
+  }
+  next = std::clamp(next, first, last);
+  SetSelectedRow(next);
+  m_focus = DCellID(next, m_focus.col >= 0 ? m_focus.col : m_nFixedCols);
+  EnsureVisible(next);
+  return TRUE;
+}
+
+void DGridCtrl::SendMessageToParent(int row, int col, int code) {
+  if (!m_pManager) return;
+  LPCTSTR type = nullptr;
+  switch (code) {
+    case GVN_CLICK: type = DUI_MSGTYPE_GRIDITEMCLICK; break;
+    case GVN_RCLICK: type = DUI_MSGTYPE_GRIDITEMRCLICK; break;
+    case GVN_DBLCLK: type = DUI_MSGTYPE_GRIDITEMDBCLICK; break;
+    case GVN_ICONCLICK: type = DUI_MSGTYPE_GRIDICONCLICK; break;
+    case GVN_HOVERTEXTCLICK: type = DUI_MSGTYPE_GRIDHOVERTEXTCLICK; break;
+    case GVN_COLSIZECHANGE: type = DUI_MSGTYPE_GRIDCOLSIZECHANGE; break;
+    default: type = DUI_MSGTYPE_GRIDITEMCLICK; break;
+  }
+  DGridNotify record{code, row, col};
+  m_pManager->SendNotify(this, type, WPARAM(code), reinterpret_cast<LPARAM>(&record));
+}
+
+LRESULT DGridCtrl::MessageHandler(UINT, WPARAM, LPARAM, bool& handled) {
+  handled = false;
+  return 0;
+}
+
+void DGridCtrl::SetTextBkColor(COLORREF color) {
+  m_crTextBk = color;
+  Invalidate();
+}
+void DGridCtrl::SetFixedBkColor(COLORREF color) {
+  m_crFixedBk = color;
+  Invalidate();
+}
+void DGridCtrl::SetBmpArray() { Invalidate(); }
+void DGridCtrl::SetCellFont(CFont* font) {
+  m_hCellFont = font ? static_cast<HFONT>(*font) : nullptr;
+  Invalidate();
+}
+void DGridCtrl::SetSortArrowFont(CFont* font) {
+  m_hArrowFont = font ? static_cast<HFONT>(*font) : nullptr;
+  Invalidate();
+}
+
+void DGridCtrl::SetAttribute(LPCTSTR name, LPCTSTR value) {
+  if (detail::Same(name, L"rowheight")) {
+    SetDefCellHeight(Scale(_wtoi(value)));
+  } else {
+    CContainerUI::SetAttribute(name, value);
+  }
+}
+
+bool DGridCtrl::GetCellDispInfo(int row, int col, tagDGV_DISPINFO* info) {
+  // The counts may have changed since the paint started (a callback can
+  // shrink the data): a cell outside them is neither asked for nor drawn.
+  if (row < 0 || row >= GetRowCount() || col < 0 || col >= GetColumnCount()) return false;
+  info->row = row;
+  info->col = col;
+  info->state = 0;
+  if (row < m_nFixedRows || col < m_nFixedCols) info->state |= GVIS_FIXED;
+  if (row >= m_nFixedRows && row == m_nSelectedRow) info->state |= GVIS_SELECTED;
+  if (m_focus.row == row && m_focus.col == col) info->state |= GVIS_FOCUSED;
+  if (row >= m_nFixedRows && row == m_nHoverRow) info->state |= GVIS_HOVER;
+  info->format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+  if (m_bVirtual) {
+    if (!m_pfnCallback) return false;
+    return m_pfnCallback(info, m_lCallbackParam) != FALSE;
+  }
+  info->text = GetItemText(row, col);
+  if (m_pfnCallback) m_pfnCallback(info, m_lCallbackParam);
+  return true;
+}
+
+void DGridCtrl::DrawCell(HDC hDC, const RECT& rc, tagDGV_DISPINFO& info) {
+  const bool fixed = (info.state & GVIS_FIXED) != 0;
+  COLORREF bk = info.bkColor;
+  if (fixed) {
+    if (info.row < m_nFixedRows && info.col == m_nPressedHeader) bk = m_crHeaderBkPress;
+    else if (bk == CLR_INVALID) bk = m_crFixedBk;
+  } else if (info.state & GVIS_SELECTED) {
+    bk = m_crSelLineBk;
+  } else if (info.state & GVIS_HOVER) {
+    bk = m_crHoverLineBk;
+  } else if (bk == CLR_INVALID) {
+    bk = m_crTextBk;
+  }
+  CRenderEngine::DrawColor(hDC, rc, Argb(bk));
+  if (!info.text.IsEmpty()) {
+    RECT trc{rc.left + info.marginLeft + 2, rc.top, rc.right - info.marginRight - 2, rc.bottom};
+    if (info.row < m_nFixedRows && info.col == m_nSortColumn) trc.right -= 12;  // room for the arrow
+    HFONT font = info.font ? info.font : m_hCellFont;
+    if (!font && m_pManager) font = m_pManager->GetDefaultFontInfo()->hFont;
+    HGDIOBJ old = font ? ::SelectObject(hDC, font) : nullptr;
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, info.fgColor == CLR_INVALID ? m_crText : info.fgColor);
+    ::DrawText(hDC, info.text.GetString(), -1, &trc, info.format | DT_NOPREFIX);
+    if (old) ::SelectObject(hDC, old);
+  }
+}
+
+void DGridCtrl::DrawSortArrow(HDC hDC, const RECT& rc) {
+  // A small filled triangle at the right of the header cell: point up when ascending.
+  const int cx = rc.right - 9, cy = (rc.top + rc.bottom) / 2;
+  for (int i = 0; i < 4; ++i) {
+    const int y = m_bAscending ? cy - 2 + i : cy + 1 - i;
+    CRenderEngine::DrawColor(hDC, RECT{cx - i, y, cx + i + 1, y + 1}, Argb(m_crSortArrow));
+  }
+}
+
+void DGridCtrl::DoPaint(HDC hDC, const RECT& rcPaint) {
+  RECT rcTemp;
+  if (!detail::Intersect(&rcTemp, rcPaint, m_rcItem)) return;
+  CRenderClip clip;
+  CRenderClip::GenerateClip(hDC, rcTemp, clip);
+  m_rcPaint = rcTemp;
+  PaintBkColor(hDC);
+  PaintBkImage(hDC);
+
+  const RECT client = GetClientRect();
+  const RECT clientAbs{m_rcItem.left + client.left, m_rcItem.top + client.top, m_rcItem.left + client.right,
+                       m_rcItem.top + client.bottom};
+  CRenderEngine::DrawColor(hDC, clientAbs, Argb(m_crTextBk));
+  RECT area;
+  if (detail::Intersect(&area, rcTemp, clientAbs)) {
+    CRenderClip cellClip;
+    CRenderClip::GenerateClip(hDC, area, cellClip);
+    const DCellRange vis = GetVisibleNonFixedCellRange();
+    std::vector<int> rows, cols;
+    for (int r = 0; r < m_nFixedRows; ++r) rows.push_back(r);
+    if (vis.IsValid())
+      for (int r = vis.minRow; r <= vis.maxRow; ++r) rows.push_back(r);
+    for (int c = 0; c < m_nFixedCols; ++c) cols.push_back(c);
+    if (vis.IsValid())
+      for (int c = vis.minCol; c <= vis.maxCol; ++c) cols.push_back(c);
+    const int fixedH = GetFixedRowHeight(), fixedW = GetFixedColumnWidth();
+    CDC* dc = CDC::FromHandle(hDC);
+    for (int r : rows) {
+      for (int c : cols) {
+        RECT rc;
+        if (!GetCellRect(r, c, &rc)) continue;  // the counts shrank under a callback
+        // Scrolled cells stay out of the fixed bands.
+        RECT vis_rc = rc;
+        if (r >= m_nFixedRows) vis_rc.top = std::max<int>(vis_rc.top, fixedH);
+        if (c >= m_nFixedCols) vis_rc.left = std::max<int>(vis_rc.left, fixedW);
+        if (vis_rc.top >= vis_rc.bottom || vis_rc.left >= vis_rc.right) continue;
+        RECT abs{rc.left + m_rcItem.left, rc.top + m_rcItem.top, rc.right + m_rcItem.left, rc.bottom + m_rcItem.top};
+        RECT absVis{vis_rc.left + m_rcItem.left, vis_rc.top + m_rcItem.top, vis_rc.right + m_rcItem.left,
+                    vis_rc.bottom + m_rcItem.top};
+        RECT isect;
+        if (!detail::Intersect(&isect, absVis, rcTemp)) continue;
+        tagDGV_DISPINFO info;
+        if (!GetCellDispInfo(r, c, &info)) {
+          if (r >= GetRowCount() || c >= GetColumnCount()) continue;
+          info = tagDGV_DISPINFO{};
+          info.row = r;
+          info.col = c;
+          if (r < m_nFixedRows || c < m_nFixedCols) info.state |= GVIS_FIXED;
+          if (r >= m_nFixedRows && r == m_nSelectedRow) info.state |= GVIS_SELECTED;
+          if (r >= m_nFixedRows && r == m_nHoverRow) info.state |= GVIS_HOVER;
+        }
+        // Only cells cut by the view or the fixed bands need a clip of their own.
+        const bool whole = isect.left == abs.left && isect.top == abs.top && isect.right == abs.right &&
+                           isect.bottom == abs.bottom;
+        CRenderClip one;
+        if (!whole) CRenderClip::GenerateClip(hDC, isect, one);
+        DrawCell(hDC, abs, info);
+        if (r < m_nFixedRows) {
+          if (c == m_nSortColumn) DrawSortArrow(hDC, abs);
+          CRenderEngine::DrawLine(hDC, RECT{abs.left, abs.bottom - 1, abs.right, abs.bottom - 1}, 1,
+                                  Argb(m_crHeaderBorder));
+          CRenderEngine::DrawLine(hDC, RECT{abs.right - 1, abs.top + 4, abs.right - 1, abs.bottom - 4}, 1,
+                                  Argb(m_crHeaderBorder));
+        } else {
+          if (m_nGridLines & 1)
+            CRenderEngine::DrawLine(hDC, RECT{abs.left, abs.bottom - 1, abs.right, abs.bottom - 1}, 1,
+                                    Argb(m_crFrameLine));
+          if (m_nGridLines & 2)
+            DrawVerticalLine(dc, c, POINT{abs.right - 1, abs.top}, POINT{abs.right - 1, abs.bottom});
+        }
+      }
+    }
+    OnDrawExtern(dc);
+  }
+  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) m_pVerticalScrollBar->DoPaint(hDC, rcPaint);
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) m_pHorizontalScrollBar->DoPaint(hDC, rcPaint);
+  m_rcPaint = rcTemp;
+  PaintBorder(hDC);
+}
+
+void DGridCtrl::DoEvent(TEventUI& event) {
+  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (m_pParent) m_pParent->DoEvent(event);
+    return;
+  }
+  const POINT pt{event.ptMouse.x - m_rcItem.left, event.ptMouse.y - m_rcItem.top};
+  switch (event.Type) {
+    case UIEVENT_BUTTONDOWN: OnLButtonDown(UINT(event.wKeyState), pt); return;
+    case UIEVENT_DBLCLICK: OnLButtonDblClk(UINT(event.wKeyState), pt); return;
+    case UIEVENT_BUTTONUP: OnLButtonUp(UINT(event.wKeyState), pt); return;
+    case UIEVENT_RBUTTONDOWN: OnRButtonDown(UINT(event.wKeyState), pt); return;
+    case UIEVENT_MOUSEMOVE: OnMouseMove(UINT(event.wKeyState), pt); return;
+    case UIEVENT_MOUSELEAVE: OnMouseLeave(); return;
+    case UIEVENT_SETCURSOR: OnSetCursor(pt); return;
+    case UIEVENT_KEYDOWN:
+      if (OnKeyDown(UINT(event.chKey))) return;
+      break;
+    default: break;
+  }
+  CContainerUI::DoEvent(event);
+}
+
+}  // namespace DuiLib
