@@ -108,6 +108,11 @@ struct Cell {
 };
 
 TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
+  // The trade code table gives each contract its kind and so its price decimals; without the shipped
+  // dictionary files every futures price would be scaled as if it had two decimals.
+  for (const char* market : {"113", "114", "115", "220"})
+    ASSERT_TRUE(fs::exists(fs::path(VZ_BIN_DIR) / "Data/Dict" / (std::string(market) + ".dat")))
+        << "shipped dictionary file " << market << ".dat is missing beside the program (target dict_files)";
   qpeer::DemoOptions options;
   options.seed = 25;
   options.pushMs = 500;
