@@ -29,15 +29,22 @@ class TimersTest : public DealwireTest {
     }
     return false;
   }
+  // One heartbeat period. A period that passed before the engine armed its timer (it arms it as the
+  // link comes up, on its own thread) needs a little more time; small steps never reach a second tick.
+  bool NextHeartbeat(TradeServer& server, size_t n) {
+    g_clock.Advance(6000);
+    for (int i = 0; i < 8; ++i) {
+      if (server.WaitPacksOfType(15, n, 2000)) return true;
+      g_clock.Advance(1000);
+    }
+    return server.WaitPacksOfType(15, n, 30000);
+  }
 };
 
 TEST_F(TimersTest, HeartbeatsKeepTheLinkAndFiveUnansweredCloseIt) {
   TradeServer server;
   ASSERT_TRUE(ConnectAndWait("800001", server.Port()));
-  for (size_t i = 1; i <= 6; ++i) {
-    g_clock.Advance(6000);
-    ASSERT_TRUE(server.WaitPacksOfType(15, i));
-  }
+  for (size_t i = 1; i <= 6; ++i) ASSERT_TRUE(NextHeartbeat(server, i)) << "heartbeat " << i;
   for (const auto& p : server.Packs()) {
     if (p.type == 15) {
       EXPECT_EQ(p.raw, tpeer::Heartbeat(0));
@@ -47,10 +54,8 @@ TEST_F(TimersTest, HeartbeatsKeepTheLinkAndFiveUnansweredCloseIt) {
   EXPECT_EQ(owner->Errors(SERVER_EXCEPTION_ERROR_TYPE), 0u);
 
   server.SetAnswerHeartbeats(false);
-  for (size_t i = 7; i <= 10; ++i) {  // four missing answers are tolerated
-    g_clock.Advance(6000);
-    ASSERT_TRUE(server.WaitPacksOfType(15, i));
-  }
+  for (size_t i = 7; i <= 10; ++i)  // four missing answers are tolerated
+    ASSERT_TRUE(NextHeartbeat(server, i)) << "heartbeat " << i;
   PumpPending();
   EXPECT_EQ(owner->Errors(SERVER_EXCEPTION_ERROR_TYPE), 0u);
   ASSERT_TRUE(AdvanceUntil(6000, [&] { return owner->Errors(SERVER_EXCEPTION_ERROR_TYPE) == 1; }, 5));
