@@ -1,6 +1,6 @@
 // Heartbeats and time-outs of the trade transport, on a clock the tests move by hand.
 #include "DealwireFixture.h"
-#include "win/clock.h"
+#include "ManualClockTest.h"
 
 using tpeer::ClientPack;
 using tpeer::TradeServer;
@@ -8,28 +8,10 @@ using tpeer::TradeSession;
 
 namespace {
 
-pf::ManualClock g_clock(1000000);
+pf::ManualClock& g_clock = TestClock();
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new ManualClockEnvironment);
 
-class ClockEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { pf::SetClock(&g_clock); }
-  void TearDown() override { pf::SetClock(nullptr); }
-};
-
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new ClockEnvironment);
-
-class TimersTest : public DealwireTest {
- protected:
-  // Moves the clock in steps until `pred` holds; a step that lands while the engine is busy only
-  // means that one more is needed.
-  bool AdvanceUntil(DWORD step, const std::function<bool()>& pred, int maxSteps) {
-    for (int i = 0; i < maxSteps; ++i) {
-      g_clock.Advance(step);
-      if (PumpUntil(pred, 100)) return true;
-    }
-    return false;
-  }
-};
+class TimersTest : public DealwireTest {};
 
 TEST_F(TimersTest, HeartbeatsKeepTheLinkAndFiveUnansweredCloseIt) {
   TradeServer server;
