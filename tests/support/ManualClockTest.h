@@ -1,4 +1,5 @@
-// A clock the tests of a program move by hand, installed for the whole program.
+// One hand-moved clock for a whole test program: installed before the first test, removed after the
+// last, and moved in steps until a condition holds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,22 +9,22 @@
 #include "MessagePump.h"
 #include "win/clock.h"
 
-inline pf::ManualClock g_clock(1000000);
+inline pf::ManualClock& TestClock() {
+  static pf::ManualClock clock(1000000);
+  return clock;
+}
 
 class ManualClockEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { pf::SetClock(&g_clock); }
+  void SetUp() override { pf::SetClock(&TestClock()); }
   void TearDown() override { pf::SetClock(nullptr); }
 };
 
-inline const auto* const g_manualClockEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ManualClockEnvironment);
-
-// Moves the clock in steps until `pred` holds, handling this thread's messages between them; a step that
-// lands while another thread is busy only means that one more is needed.
-inline bool AdvanceClockUntil(DWORD step, const std::function<bool()>& pred, int maxSteps) {
+// Moves the clock in steps until `pred` holds; a step that lands while a worker is busy only means
+// that one more is needed.
+inline bool AdvanceUntil(DWORD step, const std::function<bool()>& pred, int maxSteps) {
   for (int i = 0; i < maxSteps; ++i) {
-    g_clock.Advance(step);
+    TestClock().Advance(step);
     if (PumpUntil(pred, 100)) return true;
   }
   return false;

@@ -180,11 +180,22 @@ bool OpenClientBusiness(const ClientPack& pack, const DesKey& key, std::string* 
   const std::string plain = Des(false, key, pack.content);
   if (plain.empty()) return false;
   std::string inner(static_cast<size_t>(pack.sizeWord), '\0');
-  uLongf got = static_cast<uLongf>(inner.size());
-  uLong srcLen = static_cast<uLong>(plain.size());
-  if (uncompress2(reinterpret_cast<Bytef*>(inner.data()), &got, reinterpret_cast<const Bytef*>(plain.data()),
-                  &srcLen) != Z_OK)
-    return false;
+  // One inflate state per thread, reset per pack.
+  struct State {
+    z_stream zs{};
+    bool ok = inflateInit(&zs) == Z_OK;
+    ~State() {
+      if (ok) inflateEnd(&zs);
+    }
+  };
+  thread_local State st;
+  if (!st.ok || inflateReset(&st.zs) != Z_OK) return false;
+  st.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+  st.zs.avail_in = static_cast<uInt>(plain.size());
+  st.zs.next_out = reinterpret_cast<Bytef*>(inner.data());
+  st.zs.avail_out = static_cast<uInt>(inner.size());
+  if (inflate(&st.zs, Z_FINISH) != Z_STREAM_END) return false;
+  const size_t got = st.zs.total_out;
   if (got != inner.size() || GetLe32(inner.data() + 33) != pack.sizeWord) return false;
   body->assign(inner, 37);
   return true;

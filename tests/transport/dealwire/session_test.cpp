@@ -368,4 +368,21 @@ TEST_F(SessionTest, SpeedTestTimesOneHeartbeat) {
   EXPECT_EQ(CountType(packs, 96), 0u);
 }
 
+TEST_F(SessionTest, SpeedTestWhoseServerClosesFailsAtOnce) {
+  TradeServer server;
+  server.OnRawPack([](TradeSession& s, const ClientPack&) {
+    s.Close();
+    return true;
+  });
+  trans->TestServerSpeed(owner->m_hWnd, L"127.0.0.1", server.Port(), nullptr, 8);
+  ASSERT_TRUE(WaitError(SERVER_EXCEPTION_ERROR_TYPE));
+  const Record* e = owner->Last(WM_TRADE_TRANS_ERROR);
+  EXPECT_EQ(e->text, L"test server speed exception 0");
+  EXPECT_EQ(e->requestId, 8);
+  EXPECT_EQ(e->account, "");
+  PumpPending();
+  EXPECT_EQ(owner->Count(WM_TRADE_TRANS_SPEED), 0u);
+  EXPECT_EQ(owner->Count(WM_TRADE_TRANS_ERROR), 1u);  // the thread ended with its first error
+}
+
 }  // namespace

@@ -8,14 +8,14 @@ using tpeer::TradeSession;
 
 namespace {
 
+pf::ManualClock& g_clock = TestClock();
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new ManualClockEnvironment);
+
 class TimersTest : public DealwireTest {
  protected:
-  bool AdvanceUntil(DWORD step, const std::function<bool()>& pred, int maxSteps) {
-    return AdvanceClockUntil(step, pred, maxSteps);
-  }
   // One heartbeat period. A period that passed before the engine armed its timer (it arms it as the
   // link comes up, on its own thread) needs a little more time; small steps never reach a second tick.
-  bool NextHeartbeat(TradeServer& server, size_t n) {
+  static bool NextHeartbeat(TradeServer& server, size_t n) {
     g_clock.Advance(6000);
     for (int i = 0; i < 8; ++i) {
       if (server.WaitPacksOfType(15, n, 2000)) return true;

@@ -7,12 +7,10 @@ using qpeer::QuoteServer;
 
 namespace {
 
-class TimersTest : public TickwireTest {
- protected:
-  bool AdvanceUntil(DWORD step, const std::function<bool()>& pred, int maxSteps) {
-    return AdvanceClockUntil(step, pred, maxSteps);
-  }
-};
+pf::ManualClock& g_clock = TestClock();
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new ManualClockEnvironment);
+
+class TimersTest : public TickwireTest {};
 
 TEST_F(TimersTest, MissedHeartbeatsCloseOnceAndTheNextLinkStartsAtZero) {
   QuoteServer server(Framing::Header17);

@@ -162,13 +162,7 @@ class CStkTransOper final : public IStkTransOper {
       PostConfigError(wnd, account, context, L"create thread failed");
       return;
     }
-    auto* info = new TRANS_CONNECT_INFO;
-    info->wnd = wnd;
-    info->host = std::move(host);
-    info->port = port;
-    if (proxy) info->proxy = *proxy;
-    info->context = context;
-    if (!engine->PostThreadMessage(TM_TRANS_CONNECT, 0, reinterpret_cast<LPARAM>(info))) delete info;
+    PostConnect(engine, TM_TRANS_CONNECT, wnd, std::move(host), port, proxy, context);
   }
 
   bool RequestTradeServer(HWND wnd, std::string account, const char* data, unsigned length, unsigned functionNumber,
@@ -233,19 +227,24 @@ class CStkTransOper final : public IStkTransOper {
     CExTradeTransEngine* engine = Start({}, true);
     if (engine == nullptr) return;
     speedTests_.push_back(engine);
-    auto* info = new TRANS_CONNECT_INFO;
-    info->wnd = wnd;
-    info->host = std::move(host);
-    info->port = port;
-    if (proxy) info->proxy = *proxy;
-    info->context = context;
-    if (!engine->PostThreadMessage(TM_TRANS_SPEED_TEST, 0, reinterpret_cast<LPARAM>(info))) delete info;
+    PostConnect(engine, TM_TRANS_SPEED_TEST, wnd, std::move(host), port, proxy, context);
   }
 
   int32_t RegisterMsgData(CUnknown* record) override { return dealwire::RegisterRecord(record); }
   CUnknown* GetMsgData(int32_t id) override { return dealwire::TakeRecord(id); }
 
  private:
+  static void PostConnect(CExTradeTransEngine* engine, UINT msg, HWND wnd, std::wstring host, int port,
+                          const TRANS_PROXY_INFO* proxy, int32_t context) {
+    auto* info = new TRANS_CONNECT_INFO;
+    info->wnd = wnd;
+    info->host = std::move(host);
+    info->port = port;
+    if (proxy) info->proxy = *proxy;
+    info->context = context;
+    if (!engine->PostThreadMessage(msg, 0, reinterpret_cast<LPARAM>(info))) delete info;
+  }
+
   static void PostConfigError(HWND wnd, const std::string& account, int32_t context, const wchar_t* text) {
     auto* rec = new RET_TRANS_ERROR_INFO;
     rec->account = account;

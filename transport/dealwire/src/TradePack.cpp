@@ -256,7 +256,9 @@ bool DesCbc(bool encipher, const SessionKey& key, std::string_view in, std::stri
   out->clear();
   if (c.des == nullptr) return false;
   if (!encipher && (in.empty() || in.size() % 8 != 0)) return false;
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  // One cipher context per thread, set up again for every pack (cheaper than a new one each time).
+  thread_local std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                                  EVP_CIPHER_CTX_free);
   if (!ctx) return false;
   // The key is used as it is: no parity adjustment, and OpenSSL's weak-key check stays off.
   if (EVP_CipherInit_ex2(ctx.get(), c.des, key.data(), key.data(), encipher ? 1 : 0, nullptr) != 1) return false;
