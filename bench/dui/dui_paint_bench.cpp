@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dui/UIlib.h"
+#include "dui_bench_support.h"
 #include "gfx/gdi.h"
 #include "ui/app.h"
 #include "win/message.h"
@@ -18,23 +19,8 @@ using namespace DuiLib;
 
 namespace {
 
-void EnsureUi() {
-  static bool started = [] {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    return pf::ui::Start(argc, argv, true);
-  }();
-  (void)started;
-}
-
-void Drain() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-}
+using duibench::Drain;
+using duibench::EnsureUi;
 
 // 20 rows of 10: label, button, label, button ... with colours, borders and text.
 std::wstring Skin() {
