@@ -10,7 +10,9 @@
 #include "dui/UIButton.h"
 #include "dui/UIContainer.h"
 #include "dui/UIEdit.h"
+#include "dui/UICombo.h"
 #include "dui/UILabel.h"
+#include "dui/UIList.h"
 #include "dui/UILayouts.h"
 #include "dui/UIManager.h"
 #include "dui/UIScrollBar.h"
@@ -343,6 +345,16 @@ CControlUI* CDialogBuilder::CreateStandardControl(LPCTSTR className) {
       {L"CheckBox", [] { return static_cast<CControlUI*>(new CCheckBoxUI); }},
       {L"Edit", [] { return static_cast<CControlUI*>(new CEditUI); }},
       {L"EditCtrl", [] { return static_cast<CControlUI*>(new CEditCtrlUI); }},
+      {L"List", [] { return static_cast<CControlUI*>(new CListUI); }},
+      {L"ListEx", [] { return static_cast<CControlUI*>(new CListExUI); }},
+      {L"ListHeader", [] { return static_cast<CControlUI*>(new CListHeaderUI); }},
+      {L"ListHeaderItem", [] { return static_cast<CControlUI*>(new CListHeaderItemUI); }},
+      {L"ListElement", [] { return static_cast<CControlUI*>(new CListLabelElementUI); }},
+      {L"ListLabelElement", [] { return static_cast<CControlUI*>(new CListLabelElementUI); }},
+      {L"ListTextElement", [] { return static_cast<CControlUI*>(new CListTextElementUI); }},
+      {L"ListTextExtElement", [] { return static_cast<CControlUI*>(new CListTextExtElementUI); }},
+      {L"ListContainerElement", [] { return static_cast<CControlUI*>(new CListContainerElementUI); }},
+      {L"Combo", [] { return static_cast<CControlUI*>(new CComboUI); }},
   };
   for (const Entry& e : kClasses)
     if (Same(className, e.name)) return e.make();
