@@ -11,10 +11,12 @@
 #include "dui/UIContainer.h"
 #include "dui/UIEdit.h"
 #include "dui/UICombo.h"
+#include "dui/UIDateTime.h"
 #include "dui/UILabel.h"
 #include "dui/UIList.h"
 #include "dui/UILayouts.h"
 #include "dui/UIManager.h"
+#include "dui/UIRichEdit.h"
 #include "dui/UIScrollBar.h"
 #include "internal.h"
 #include "markup/Markup.h"
@@ -355,6 +357,10 @@ CControlUI* CDialogBuilder::CreateStandardControl(LPCTSTR className) {
       {L"ListTextExtElement", [] { return static_cast<CControlUI*>(new CListTextExtElementUI); }},
       {L"ListContainerElement", [] { return static_cast<CControlUI*>(new CListContainerElementUI); }},
       {L"Combo", [] { return static_cast<CControlUI*>(new CComboUI); }},
+      {L"RichEdit", [] { return static_cast<CControlUI*>(new CRichEditUI); }},
+      {L"DateTime", [] { return static_cast<CControlUI*>(new CDateTimeUI); }},
+      {L"HotKey", [] { return static_cast<CControlUI*>(new CHotKeyUI); }},
+      {L"Calendar", [] { return static_cast<CControlUI*>(new CCalendarUI); }},
   };
   for (const Entry& e : kClasses)
     if (Same(className, e.name)) return e.make();
