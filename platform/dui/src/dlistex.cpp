@@ -170,7 +170,10 @@ void DListEx::Arrange(bool refill) {
     m_bound.push_back(-1);
     Add(v);
   }
-  if (m_iCurSel >= count) m_iCurSel = -1;
+  // Rows are not keyed here: after the count changes the old index may
+  // name another row, so the current row is dropped.
+  if (count != m_nLastCount || m_iCurSel >= count) m_iCurSel = -1;
+  m_nLastCount = count;
   if (m_iHot >= count) m_iHot = -1;
   m_iFirst = first;
   m_nShown = std::min<int>(shown, int(m_views.size()));

@@ -131,6 +131,14 @@ TEST(DListExTest, ShrinkingTheCountClampsScrollAndClearsALostSelection) {
   duitest::Pump();
   EXPECT_GT(f.list->GetFirstVisibleIndex(), 430);
 
+  EXPECT_EQ(f.list->GetCurSel(), 450);
+  // Rows are not keyed: any count change drops the current row, even one still in range.
+  f.list->count = 499;
+  f.list->InvalidateList();
+  duitest::Pump();
+  EXPECT_EQ(f.list->GetCurSel(), -1);
+  f.list->SelectItem(450);
+
   f.list->count = 20;
   f.list->filled.clear();
   f.list->InvalidateList();

@@ -77,6 +77,7 @@ class DListEx : public CVerticalLayoutUI, public INotifyUI {
   int m_iPressed = -1;
   int m_iFirst = 0;
   int m_nShown = 0;
+  int m_nLastCount = -1;
   bool m_bRefill = true;
   bool m_bArranging = false;
   bool m_bNotifier = false;
