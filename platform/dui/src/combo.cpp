@@ -9,6 +9,7 @@
 #include "dui/UIScrollBar.h"
 #include "dui/UIWindow.h"
 #include "internal.h"
+#include "popup.h"
 #include "win/windowpos.h"
 
 namespace DuiLib {
@@ -19,30 +20,26 @@ namespace {
 IListItemUI* AsItem(CControlUI* c) { return c ? static_cast<IListItemUI*>(c->GetInterface(L"ListItem")) : nullptr; }
 }  // namespace
 
-class CComboWnd : public CWindowWnd, public INotifyUI {
+class CComboWnd : public detail::PopupWnd, public INotifyUI {
  public:
-  void Init(CComboUI* owner);
-  // Gives the elements back and destroys the window (once).
-  void Finish();
+  // Opens under the combo; false when the window could not be made.
+  bool Init(CComboUI* owner);
 
  protected:
-  LPCTSTR GetWindowClassName() const override { return L"ComboWnd"; }
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void OnFinalMessage(HWND) override { delete this; }
+  void OnCreate() override;
+  void OnFinish() override;
+  bool OnKey(WPARAM vk) override;
   void Notify(TNotifyUI& msg) override;
 
  private:
   CComboUI* m_pOwner = nullptr;
   CVerticalLayoutUI* m_pLayout = nullptr;
-  CPaintManagerUI m_pm;
-  bool m_bFinished = false;
 };
 
-void CComboWnd::Init(CComboUI* owner) {
+bool CComboWnd::Init(CComboUI* owner) {
   m_pOwner = owner;
-  CPaintManagerUI* opm = owner->GetManager();
   const RECT pos = owner->GetPos();
-  int cx = owner->m_szDropBox.cx > 0 ? owner->m_szDropBox.cx : pos.right - pos.left;
+  const int cx = owner->m_szDropBox.cx > 0 ? owner->m_szDropBox.cx : pos.right - pos.left;
   int cy = owner->m_szDropBox.cy;
   if (cy <= 0) {
     cy = 2;
@@ -50,98 +47,64 @@ void CComboWnd::Init(CComboUI* owner) {
       if (c->IsVisible()) cy += c->EstimateSize(SIZE{cx, 0}).cy;
     cy = std::clamp(cy, 20, 300);
   }
-  POINT origin{pos.left, pos.bottom};
-  ::ClientToScreen(opm->GetPaintWindow(), &origin);
-  Create(opm->GetPaintWindow(), nullptr, WS_POPUP, WS_EX_TOOLWINDOW, RECT{origin.x, origin.y, origin.x + cx, origin.y + cy});
-  if (!m_hWnd) return;
-  ::ShowWindow(m_hWnd, SW_SHOW);
-  ::SetFocus(m_hWnd);
+  return Open(owner, cx, cy);
 }
 
-void CComboWnd::Finish() {
-  if (m_bFinished) return;
-  m_bFinished = true;
-  CComboUI* owner = m_pOwner;
-  if (owner) {
-    CPaintManagerUI* opm = owner->GetManager();
-    if (m_pLayout) {
-      while (m_pLayout->GetCount() > 0) m_pLayout->RemoveAt(0, true);
-    }
-    for (CControlUI* c : owner->m_items) c->SetManager(opm, owner, false);
-    owner->m_pWindow = nullptr;
-    owner->m_uButtonState &= ~UINT(UISTATE_PUSHED);
-    owner->Invalidate();
-    m_pOwner = nullptr;
+void CComboWnd::OnCreate() {
+  // The elements paint with fonts of the combo's window.
+  for (int id : {m_pOwner->m_ListInfo.nFont, m_pOwner->m_iFont}) {
+    if (id < 0) continue;
+    if (TFontInfo* f = m_pOwnerPm->GetFontInfo(id)) m_pm.AddFont(id, f->sFontName, f->iSize, f->bBold, f->bUnderline, f->bItalic);
   }
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  m_pLayout = new CVerticalLayoutUI;
+  m_pLayout->SetAutoDestroy(false);
+  m_pLayout->EnableScrollBar(true, false);
+  m_pLayout->SetBkColor(0xFFFFFFFF);
+  m_pLayout->SetBorderColor(0xFF9A9A9A);
+  m_pLayout->SetBorderSize(1);
+  m_pLayout->SetInset(RECT{1, 1, 1, 1});
+  m_pLayout->SetManager(&m_pm, nullptr, false);
+  if (!m_pOwner->m_sDropBoxAttributes.IsEmpty()) m_pLayout->ApplyAttributeList(m_pOwner->m_sDropBoxAttributes);
+  for (CControlUI* c : m_pOwner->m_items) m_pLayout->Add(c);
+  m_pm.AttachDialog(m_pLayout);
+  m_pm.AddNotifier(this);
+}
+
+void CComboWnd::OnFinish() {
+  CComboUI* owner = m_pOwner;
+  if (!owner) return;
+  if (m_pLayout)
+    while (m_pLayout->GetCount() > 0) m_pLayout->RemoveAt(0, true);
+  for (CControlUI* c : owner->m_items) c->SetManager(m_pOwnerPm, owner, false);
+  owner->m_pWindow = nullptr;
+  owner->m_uButtonState &= ~UINT(UISTATE_PUSHED);
+  owner->Invalidate();
+  m_pOwner = nullptr;
+}
+
+bool CComboWnd::OnKey(WPARAM vk) {
+  if (!m_pOwner) return false;
+  switch (vk) {
+    case VK_UP:
+    case VK_DOWN: {
+      const int step = vk == VK_UP ? -1 : 1;
+      const int to = m_pOwner->StepSelectable(m_pOwner->m_iCurSel + step, step);
+      if (to >= 0) m_pOwner->SelectItem(to);
+      return true;
+    }
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_F1 + 3:  // F4
+      ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CComboWnd::Notify(TNotifyUI& msg) {
   // A pick closes the pop-up once the click is over.
   if (msg.sType == DUI_MSGTYPE_ITEMCLICK && m_hWnd) ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
-}
-
-LRESULT CComboWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_CREATE: {
-      m_pm.Init(m_hWnd);
-      CPaintManagerUI* opm = m_pOwner->GetManager();
-      // The elements paint with fonts of the combo's window.
-      if (TFontInfo* f = opm->GetDefaultFontInfo())
-        m_pm.SetDefaultFont(f->sFontName, f->iSize, f->bBold, f->bUnderline, f->bItalic);
-      for (int id : {m_pOwner->m_ListInfo.nFont, m_pOwner->m_iFont}) {
-        if (id < 0) continue;
-        if (TFontInfo* f = opm->GetFontInfo(id)) m_pm.AddFont(id, f->sFontName, f->iSize, f->bBold, f->bUnderline, f->bItalic);
-      }
-      m_pm.SetDPIScale(opm->GetDPIScale());
-      m_pLayout = new CVerticalLayoutUI;
-      m_pLayout->SetAutoDestroy(false);
-      m_pLayout->EnableScrollBar(true, false);
-      m_pLayout->SetBkColor(0xFFFFFFFF);
-      m_pLayout->SetBorderColor(0xFF9A9A9A);
-      m_pLayout->SetBorderSize(1);
-      m_pLayout->SetInset(RECT{1, 1, 1, 1});
-      m_pLayout->SetManager(&m_pm, nullptr, false);
-      if (!m_pOwner->m_sDropBoxAttributes.IsEmpty()) m_pLayout->ApplyAttributeList(m_pOwner->m_sDropBoxAttributes);
-      for (CControlUI* c : m_pOwner->m_items) m_pLayout->Add(c);
-      m_pm.AttachDialog(m_pLayout);
-      m_pm.AddNotifier(this);
-      return 0;
-    }
-    case WM_CLOSE:
-      Finish();
-      return 0;
-    case WM_KILLFOCUS:
-      if (reinterpret_cast<HWND>(wParam) != m_hWnd && !m_bFinished) ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
-      break;
-    case WM_KEYDOWN:
-      if (!m_pOwner) break;
-      switch (wParam) {
-        case VK_UP:
-        case VK_DOWN: {
-          const int step = wParam == VK_UP ? -1 : 1;
-          const int to = m_pOwner->StepSelectable(m_pOwner->m_iCurSel + step, step);
-          if (to >= 0) m_pOwner->SelectItem(to);
-          return 0;
-        }
-        case VK_RETURN:
-        case VK_ESCAPE:
-        case VK_F1 + 3:
-          ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
-          return 0;
-        default:
-          break;
-      }
-      break;
-    case WM_DESTROY:
-      Finish();
-      break;
-    default:
-      break;
-  }
-  LRESULT res = 0;
-  if (m_pm.MessageHandler(msg, wParam, lParam, res)) return res;
-  return CWindowWnd::HandleMessage(msg, wParam, lParam);
 }
 
 // --- combo --------------------------------------------------------------------
@@ -212,7 +175,8 @@ int CComboUI::StepSelectable(int from, int step) const {
 
 bool CComboUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 bool CComboUI::AddAt(CControlUI* control, int index) {
-  if (!control || m_pWindow) return false;  // the elements are out in the pop-up
+  if (!control) return false;
+  CloseDropBox();  // the elements come back from the pop-up first
   if (IListItemUI* item = AsItem(control)) item->SetOwner(this);
   if (!CContainerUI::AddAt(control, index)) return false;
   if (m_iCurSel >= index) ++m_iCurSel;
@@ -239,7 +203,7 @@ void CComboUI::RemoveAll() {
   Invalidate();
 }
 bool CComboUI::SetItemIndex(CControlUI* control, int newIndex) {
-  if (m_pWindow) return false;
+  CloseDropBox();
   CControlUI* selected = GetItemAt(m_iCurSel);
   if (!CContainerUI::SetItemIndex(control, newIndex)) return false;
   Reindex();
@@ -249,11 +213,11 @@ bool CComboUI::SetItemIndex(CControlUI* control, int newIndex) {
 
 bool CComboUI::Activate() {
   if (!CControlUI::Activate() || m_pWindow || !m_pManager) return false;
-  m_pWindow = new CComboWnd;
-  m_pWindow->Init(this);
-  if (!m_pWindow->GetHWND()) {
-    delete m_pWindow;
+  auto* w = new CComboWnd;
+  m_pWindow = w;
+  if (!w->Init(this)) {
     m_pWindow = nullptr;
+    if (!w->GetHWND()) delete w;
     return false;
   }
   m_pManager->SendNotify(this, L"dropdown");
@@ -375,19 +339,8 @@ void CComboUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   else if (is(L"dropbox")) SetDropBoxAttributeList(value);
   else if (is(L"dropboxsize")) SetDropBoxSize(ParseSize(value));
   else if (is(L"dpi_dropboxsize")) SetDropBoxSize(m_pManager ? m_pManager->ScaleSize(ParseSize(value)) : ParseSize(value));
-  else if (is(L"itemfont")) SetItemFont(_wtoi(value));
-  else if (is(L"itemtextcolor")) m_ListInfo.dwTextColor = ParseColor(value);
-  else if (is(L"itembkcolor")) m_ListInfo.dwBkColor = ParseColor(value);
-  else if (is(L"itemselectedtextcolor")) m_ListInfo.dwSelectedTextColor = ParseColor(value);
-  else if (is(L"itemselectedbkcolor")) m_ListInfo.dwSelectedBkColor = ParseColor(value);
-  else if (is(L"itemhottextcolor")) m_ListInfo.dwHotTextColor = ParseColor(value);
-  else if (is(L"itemhotbkcolor")) m_ListInfo.dwHotBkColor = ParseColor(value);
-  else if (is(L"itemtextpadding")) m_ListInfo.rcTextPadding = ParseRect(value);
-  else if (is(L"itemshowhtml")) m_ListInfo.bShowHtml = ParseBool(value);
-  else if (is(L"itemalign")) {
-    m_ListInfo.uTextStyle &= ~UINT(DT_LEFT | DT_CENTER | DT_RIGHT);
-    m_ListInfo.uTextStyle |= Same(value, L"center") ? DT_CENTER : Same(value, L"right") ? DT_RIGHT : DT_LEFT;
-  } else if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle")) {
+  else if (ApplyListInfoAttribute(m_ListInfo, m_pManager, name, value)) Invalidate();
+  else if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle")) {
     // The pop-up always scrolls vertically; its look comes from "dropbox".
   } else CContainerUI::SetAttribute(name, value);
 }

@@ -7,6 +7,7 @@
 #include "dui/UIRender.h"
 #include "dui/UIWindow.h"
 #include "internal.h"
+#include "popup.h"
 #include "win/windowpos.h"
 #include "win/wintime.h"
 
@@ -201,65 +202,31 @@ class MonthViewUI : public CControlUI {
   }
 };
 
-class MonthWnd : public CWindowWnd {
+class MonthWnd : public detail::PopupWnd {
  public:
   MonthViewUI* view = nullptr;
   std::function<void()> closed;
-  CPaintManagerUI pm;
-  CPaintManagerUI* ownerPm = nullptr;
-  bool done = false;
-
-  void Finish() {
-    if (done) return;
-    done = true;
-    auto fn = std::move(closed);
-    if (fn) fn();
-    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  }
 
  protected:
-  LPCTSTR GetWindowClassName() const override { return L"MonthPopupWnd"; }
-  void OnFinalMessage(HWND) override { delete this; }
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    switch (msg) {
-      case WM_CREATE:
-        pm.Init(m_hWnd);
-        if (ownerPm && ownerPm->GetDefaultFontInfo()) {
-          TFontInfo* f = ownerPm->GetDefaultFontInfo();
-          pm.SetDefaultFont(f->sFontName, f->iSize, f->bBold, f->bUnderline, f->bItalic);
-        }
-        pm.AttachDialog(view);
-        return 0;
-      case WM_CLOSE:
-        Finish();
-        return 0;
-      case WM_KILLFOCUS:
-        if (reinterpret_cast<HWND>(wParam) != m_hWnd && !done) ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
-        break;
-      case WM_KEYDOWN:
-        switch (wParam) {
-          case VK_LEFT: view->MoveCursor(-1); return 0;
-          case VK_RIGHT: view->MoveCursor(1); return 0;
-          case VK_UP: view->MoveCursor(-7); return 0;
-          case VK_DOWN: view->MoveCursor(7); return 0;
-          case VK_PRIOR: view->StepMonth(-1); return 0;
-          case VK_NEXT: view->StepMonth(1); return 0;
-          case VK_RETURN:
-            if (view->Enabled(view->cursor) && view->picked) view->picked(view->cursor);
-            return 0;
-          case VK_ESCAPE: ::PostMessage(m_hWnd, WM_CLOSE, 0, 0); return 0;
-          default: break;
-        }
-        break;
-      case WM_DESTROY:
-        Finish();
-        break;
-      default:
-        break;
+  void OnCreate() override { m_pm.AttachDialog(view); }
+  void OnFinish() override {
+    auto fn = std::move(closed);
+    if (fn) fn();
+  }
+  bool OnKey(WPARAM vk) override {
+    switch (vk) {
+      case VK_LEFT: view->MoveCursor(-1); return true;
+      case VK_RIGHT: view->MoveCursor(1); return true;
+      case VK_UP: view->MoveCursor(-7); return true;
+      case VK_DOWN: view->MoveCursor(7); return true;
+      case VK_PRIOR: view->StepMonth(-1); return true;
+      case VK_NEXT: view->StepMonth(1); return true;
+      case VK_RETURN:
+        if (view->Enabled(view->cursor) && view->picked) view->picked(view->cursor);
+        return true;
+      case VK_ESCAPE: ::PostMessage(m_hWnd, WM_CLOSE, 0, 0); return true;
+      default: return false;
     }
-    LRESULT res = 0;
-    if (pm.MessageHandler(msg, wParam, lParam, res)) return res;
-    return CWindowWnd::HandleMessage(msg, wParam, lParam);
   }
 };
 
@@ -267,11 +234,9 @@ class MonthWnd : public CWindowWnd {
 
 HWND OpenMonthPopup(CControlUI* owner, UINT date, const TCalendarColors& colors, std::function<bool(UINT)> enabled,
                     std::function<void(UINT)> picked, std::function<void()> closed) {
-  CPaintManagerUI* opm = owner ? owner->GetManager() : nullptr;
-  if (!opm) return nullptr;
+  if (!owner || !owner->GetManager()) return nullptr;
   if (!IsCalendarDay(date)) date = Today();
   auto* w = new MonthWnd;
-  w->ownerPm = opm;
   w->view = new MonthViewUI;
   w->view->colors = colors;
   w->view->enabled = std::move(enabled);
@@ -281,25 +246,19 @@ HWND OpenMonthPopup(CControlUI* owner, UINT date, const TCalendarColors& colors,
   w->closed = std::move(closed);
   // A pick closes the pop-up after the click that made it.
   w->view->picked = [w, picked = std::move(picked)](UINT day) {
-    if (w->done) return;
+    if (w->IsFinished()) return;
     w->view->selected = day;
     if (picked) picked(day);
     ::PostMessage(w->GetHWND(), WM_CLOSE, 0, 0);
   };
-  const RECT pos = owner->GetPos();
-  POINT origin{pos.left, pos.bottom};
-  ::ClientToScreen(opm->GetPaintWindow(), &origin);
-  const int cx = 7 * kCellW + 2, cy = kTitleH + kWeekH + 6 * kCellH + 2;
-  HWND hwnd = w->Create(opm->GetPaintWindow(), nullptr, WS_POPUP, WS_EX_TOOLWINDOW,
-                        RECT{origin.x, origin.y, origin.x + cx, origin.y + cy});
-  if (!hwnd) {
-    delete w->view;
-    delete w;
+  if (!w->Open(owner, 7 * kCellW + 2, kTitleH + kWeekH + 6 * kCellH + 2)) {
+    if (!w->GetHWND()) {
+      delete w->view;
+      delete w;
+    }
     return nullptr;
   }
-  ::ShowWindow(hwnd, SW_SHOW);
-  ::SetFocus(hwnd);
-  return hwnd;
+  return w->GetHWND();
 }
 
 // --- date picker ---------------------------------------------------------------------

@@ -346,35 +346,35 @@ void CListUI::DoEvent(TEventUI& event) {
   CVerticalLayoutUI::DoEvent(event);
 }
 
+bool ApplyListInfoAttribute(TListInfoUI& info, CPaintManagerUI* pm, LPCTSTR name, LPCTSTR value) {
+  auto is = [&](LPCTSTR n) { return Same(name, n); };
+  if (is(L"itemfont")) info.nFont = _wtoi(value);
+  else if (is(L"dpi_itemfont")) info.nFont = _wtoi(value) + (pm && pm->IsUseDPIScale() ? CPaintManagerUI::kDpiFontOffset : 0);
+  else if (is(L"itemalign")) {
+    info.uTextStyle &= ~UINT(DT_LEFT | DT_CENTER | DT_RIGHT);
+    info.uTextStyle |= Same(value, L"center") ? DT_CENTER : Same(value, L"right") ? DT_RIGHT : DT_LEFT;
+  } else if (is(L"itemendellipsis")) {
+    info.uTextStyle = ParseBool(value) ? info.uTextStyle | DT_END_ELLIPSIS : info.uTextStyle & ~UINT(DT_END_ELLIPSIS);
+  } else if (is(L"itemtextpadding")) info.rcTextPadding = ParseRect(value);
+  else if (is(L"dpi_itemtextpadding")) info.rcTextPadding = pm ? pm->ScaleRect(ParseRect(value)) : ParseRect(value);
+  else if (is(L"itemtextcolor")) info.dwTextColor = ParseColor(value);
+  else if (is(L"itembkcolor")) info.dwBkColor = ParseColor(value);
+  else if (is(L"itemselectedtextcolor")) info.dwSelectedTextColor = ParseColor(value);
+  else if (is(L"itemselectedbkcolor")) info.dwSelectedBkColor = ParseColor(value);
+  else if (is(L"itemhottextcolor")) info.dwHotTextColor = ParseColor(value);
+  else if (is(L"itemhotbkcolor")) info.dwHotBkColor = ParseColor(value);
+  else if (is(L"itemdisabledtextcolor")) info.dwDisabledTextColor = ParseColor(value);
+  else if (is(L"itemlinecolor")) info.dwLineColor = ParseColor(value);
+  else if (is(L"itemshowhtml")) info.bShowHtml = ParseBool(value);
+  else return false;
+  return true;
+}
+
 void CListUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   auto is = [&](LPCTSTR n) { return Same(name, n); };
   if (is(L"header")) m_pHeader->SetVisible(!Same(value, L"hidden") && m_pHeader->GetCount() > 0);
   else if (is(L"headerbkimage")) m_pHeader->SetBkImage(value);
-  else if (is(L"itemfont")) SetItemFont(_wtoi(value));
-  else if (is(L"dpi_itemfont")) {
-    int id = _wtoi(value);
-    if (m_pManager && m_pManager->IsUseDPIScale()) id += CPaintManagerUI::kDpiFontOffset;
-    SetItemFont(id);
-  } else if (is(L"itemalign")) {
-    UINT s = m_ListInfo.uTextStyle & ~UINT(DT_LEFT | DT_CENTER | DT_RIGHT);
-    if (Same(value, L"center")) s |= DT_CENTER;
-    else if (Same(value, L"right")) s |= DT_RIGHT;
-    else s |= DT_LEFT;
-    SetItemTextStyle(s);
-  } else if (is(L"itemendellipsis")) {
-    SetItemTextStyle(ParseBool(value) ? m_ListInfo.uTextStyle | DT_END_ELLIPSIS
-                                      : m_ListInfo.uTextStyle & ~UINT(DT_END_ELLIPSIS));
-  } else if (is(L"itemtextpadding")) SetItemTextPadding(ParseRect(value));
-  else if (is(L"dpi_itemtextpadding")) SetItemTextPadding(m_pManager ? m_pManager->ScaleRect(ParseRect(value)) : ParseRect(value));
-  else if (is(L"itemtextcolor")) SetItemTextColor(ParseColor(value));
-  else if (is(L"itembkcolor")) SetItemBkColor(ParseColor(value));
-  else if (is(L"itemselectedtextcolor")) SetSelectedItemTextColor(ParseColor(value));
-  else if (is(L"itemselectedbkcolor")) SetSelectedItemBkColor(ParseColor(value));
-  else if (is(L"itemhottextcolor")) SetHotItemTextColor(ParseColor(value));
-  else if (is(L"itemhotbkcolor")) SetHotItemBkColor(ParseColor(value));
-  else if (is(L"itemdisabledtextcolor")) SetDisabledItemTextColor(ParseColor(value));
-  else if (is(L"itemlinecolor")) SetItemLineColor(ParseColor(value));
-  else if (is(L"itemshowhtml")) SetItemShowHtml(ParseBool(value));
+  else if (ApplyListInfoAttribute(m_ListInfo, m_pManager, name, value)) NeedUpdate();
   else if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle") || is(L"hscrollbarstyle") ||
            is(L"scrollstepsize") || is(L"dpi_scrollstepsize"))
     m_pList->SetAttribute(name, value);
@@ -517,6 +517,13 @@ void CListHeaderItemUI::PaintText(HDC hDC) {
 
 // --- element ----------------------------------------------------------------
 
+template <class Base>
+void CListItemBaseUI<Base>::DrawItemBk(HDC hDC, const RECT& rcItem) {
+  PaintElementBk(hDC, this, m_pOwner, m_bSelected, m_uButtonState, rcItem);
+}
+template class CListItemBaseUI<CControlUI>;
+template class CListItemBaseUI<CHorizontalLayoutUI>;
+
 CListElementUI::CListElementUI() = default;
 LPCTSTR CListElementUI::GetClass() const { return L"ListElementUI"; }
 LPVOID CListElementUI::GetInterface(LPCTSTR name) {
@@ -525,32 +532,6 @@ LPVOID CListElementUI::GetInterface(LPCTSTR name) {
   return CControlUI::GetInterface(name);
 }
 UINT CListElementUI::GetControlFlags() const { return 0; }
-int CListElementUI::GetIndex() const { return m_iIndex; }
-void CListElementUI::SetIndex(int index) { m_iIndex = index; }
-IListOwnerUI* CListElementUI::GetOwner() { return m_pOwner; }
-void CListElementUI::SetOwner(CControlUI* owner) {
-  m_pOwner = owner ? static_cast<IListOwnerUI*>(owner->GetInterface(L"IListOwner")) : nullptr;
-}
-bool CListElementUI::IsSelected() const { return m_bSelected; }
-bool CListElementUI::Select(bool select) {
-  if (!IsEnabled()) return false;
-  if (select == m_bSelected) return true;
-  m_bSelected = select;
-  CControlUI::Invalidate();
-  return true;
-}
-void CListElementUI::SetVisible(bool visible) {
-  CControlUI::SetVisible(visible);
-  if (!IsVisible() && m_bSelected && m_pOwner) {
-    m_bSelected = false;
-    m_pOwner->SelectItem(-1);
-  }
-}
-bool CListElementUI::Activate() {
-  if (!CControlUI::Activate()) return false;
-  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
-  return true;
-}
 void CListElementUI::DoEvent(TEventUI& event) {
   if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
     if (m_pOwner) m_pOwner->DoEvent(event);
@@ -560,13 +541,6 @@ void CListElementUI::DoEvent(TEventUI& event) {
   if (ElementEvent(this, this, m_pOwner, m_uButtonState, event)) return;
   if (event.Type == UIEVENT_MOUSEENTER || event.Type == UIEVENT_MOUSELEAVE) return;
   CControlUI::DoEvent(event);
-}
-void CListElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (Same(name, L"selected")) Select(ParseBool(value));
-  else CControlUI::SetAttribute(name, value);
-}
-void CListElementUI::DrawItemBk(HDC hDC, const RECT& rcItem) {
-  PaintElementBk(hDC, this, m_pOwner, m_bSelected, m_uButtonState, rcItem);
 }
 
 // --- label element ----------------------------------------------------------
@@ -712,32 +686,6 @@ LPVOID CListContainerElementUI::GetInterface(LPCTSTR name) {
   return CHorizontalLayoutUI::GetInterface(name);
 }
 UINT CListContainerElementUI::GetControlFlags() const { return 0; }
-int CListContainerElementUI::GetIndex() const { return m_iIndex; }
-void CListContainerElementUI::SetIndex(int index) { m_iIndex = index; }
-IListOwnerUI* CListContainerElementUI::GetOwner() { return m_pOwner; }
-void CListContainerElementUI::SetOwner(CControlUI* owner) {
-  m_pOwner = owner ? static_cast<IListOwnerUI*>(owner->GetInterface(L"IListOwner")) : nullptr;
-}
-bool CListContainerElementUI::IsSelected() const { return m_bSelected; }
-bool CListContainerElementUI::Select(bool select) {
-  if (!IsEnabled()) return false;
-  if (select == m_bSelected) return true;
-  m_bSelected = select;
-  CControlUI::Invalidate();
-  return true;
-}
-void CListContainerElementUI::SetVisible(bool visible) {
-  CHorizontalLayoutUI::SetVisible(visible);
-  if (!IsVisible() && m_bSelected && m_pOwner) {
-    m_bSelected = false;
-    m_pOwner->SelectItem(-1);
-  }
-}
-bool CListContainerElementUI::Activate() {
-  if (!CControlUI::Activate()) return false;
-  if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
-  return true;
-}
 void CListContainerElementUI::DoEvent(TEventUI& event) {
   if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
     if (m_pOwner) m_pOwner->DoEvent(event);
@@ -754,10 +702,9 @@ void CListContainerElementUI::DoEvent(TEventUI& event) {
   CHorizontalLayoutUI::DoEvent(event);
 }
 void CListContainerElementUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-  if (Same(name, L"selected")) Select(ParseBool(value));
-  else if (Same(name, L"setchildrenpos")) {
+  if (Same(name, L"setchildrenpos")) {
     // Children are always laid out by the row.
-  } else CHorizontalLayoutUI::SetAttribute(name, value);
+  } else CListItemBaseUI<CHorizontalLayoutUI>::SetAttribute(name, value);
 }
 void CListContainerElementUI::DoPaint(HDC hDC, const RECT& rcPaint) {
   RECT r;
@@ -770,9 +717,6 @@ void CListContainerElementUI::DoPaint(HDC hDC, const RECT& rcPaint) {
   CHorizontalLayoutUI::DoPaint(hDC, rcPaint);
 }
 void CListContainerElementUI::DrawItemText(HDC, const RECT&) {}
-void CListContainerElementUI::DrawItemBk(HDC hDC, const RECT& rcItem) {
-  PaintElementBk(hDC, this, m_pOwner, m_bSelected, m_uButtonState, rcItem);
-}
 
 // --- list with editable cells ------------------------------------------------
 

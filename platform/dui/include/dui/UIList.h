@@ -8,6 +8,7 @@
 
 #include "dui/UIEdit.h"
 #include "dui/UILayouts.h"
+#include "win/crt.h"
 
 namespace DuiLib {
 
@@ -33,6 +34,10 @@ struct TListInfoUI {
   DWORD dwLineColor = 0;  // a line under each element when set
   bool bShowHtml = false;
 };
+
+// The "item..." attributes of lists and combos (itemfont, itemalign,
+// itemtextpadding, item*color, itemshowhtml, ...); false for other names.
+bool ApplyListInfoAttribute(TListInfoUI& info, CPaintManagerUI* pm, LPCTSTR name, LPCTSTR value);
 
 // Texts of text elements asked for at paint time instead of stored.
 class IListCallbackUI {
@@ -203,25 +208,43 @@ class CListHeaderItemUI : public CControlUI {
   DWORD m_dwSepColor = 0;
 };
 
-// The part every element shares: index, owner, selected and hot states.
-class CListElementUI : public CControlUI, public IListItemUI {
+// What every element kind shares over its control base: index, owner,
+// selected and hot states. "selected" in skins selects the element.
+template <class Base>
+class CListItemBaseUI : public Base, public IListItemUI {
  public:
-  CListElementUI();
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR name) override;
-  UINT GetControlFlags() const override;
-
-  int GetIndex() const override;
-  void SetIndex(int index) override;
-  IListOwnerUI* GetOwner() override;
-  void SetOwner(CControlUI* owner) override;
-  bool IsSelected() const override;
-  bool Select(bool select = true) override;
-  void SetVisible(bool visible = true) override;
-  bool Activate() override;
-
-  void DoEvent(TEventUI& event) override;
-  void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+  int GetIndex() const override { return m_iIndex; }
+  void SetIndex(int index) override { m_iIndex = index; }
+  IListOwnerUI* GetOwner() override { return m_pOwner; }
+  void SetOwner(CControlUI* owner) override {
+    m_pOwner = owner ? static_cast<IListOwnerUI*>(owner->GetInterface(L"IListOwner")) : nullptr;
+  }
+  bool IsSelected() const override { return m_bSelected; }
+  bool Select(bool select = true) override {
+    if (!this->IsEnabled()) return false;
+    if (select == m_bSelected) return true;
+    m_bSelected = select;
+    this->Invalidate();
+    return true;
+  }
+  // A hidden element cannot stay selected.
+  void SetVisible(bool visible = true) override {
+    Base::SetVisible(visible);
+    if (!this->IsVisible() && m_bSelected && m_pOwner) {
+      m_bSelected = false;
+      m_pOwner->SelectItem(-1);
+    }
+  }
+  bool Activate() override {
+    if (!CControlUI::Activate()) return false;
+    if (this->m_pManager) this->m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
+    return true;
+  }
+  void SetAttribute(LPCTSTR name, LPCTSTR value) override {
+    if (_wcsicmp(name, L"selected") == 0) Select(ParseBool(value));
+    else Base::SetAttribute(name, value);
+  }
+  // Background of the element's state in the owner's colours.
   void DrawItemBk(HDC hDC, const RECT& rcItem);
 
  protected:
@@ -229,6 +252,15 @@ class CListElementUI : public CControlUI, public IListItemUI {
   bool m_bSelected = false;
   UINT m_uButtonState = 0;
   IListOwnerUI* m_pOwner = nullptr;
+};
+
+class CListElementUI : public CListItemBaseUI<CControlUI> {
+ public:
+  CListElementUI();
+  LPCTSTR GetClass() const override;
+  LPVOID GetInterface(LPCTSTR name) override;
+  UINT GetControlFlags() const override;
+  void DoEvent(TEventUI& event) override;
 };
 
 // An element of one text (combo items, simple lists).
@@ -275,33 +307,17 @@ class CListTextElementUI : public CListLabelElementUI {
 };
 
 // An element holding any controls in a row.
-class CListContainerElementUI : public CHorizontalLayoutUI, public IListItemUI {
+class CListContainerElementUI : public CListItemBaseUI<CHorizontalLayoutUI> {
  public:
   CListContainerElementUI();
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR name) override;
   UINT GetControlFlags() const override;
 
-  int GetIndex() const override;
-  void SetIndex(int index) override;
-  IListOwnerUI* GetOwner() override;
-  void SetOwner(CControlUI* owner) override;
-  bool IsSelected() const override;
-  bool Select(bool select = true) override;
-  void SetVisible(bool visible = true) override;
-  bool Activate() override;
-
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR name, LPCTSTR value) override;
   void DoPaint(HDC hDC, const RECT& rcPaint) override;
   void DrawItemText(HDC hDC, const RECT& rcItem) override;
-  void DrawItemBk(HDC hDC, const RECT& rcItem);
-
- protected:
-  int m_iIndex = -1;
-  bool m_bSelected = false;
-  UINT m_uButtonState = 0;
-  IListOwnerUI* m_pOwner = nullptr;
 };
 
 // The text element of the list with editable cells.
