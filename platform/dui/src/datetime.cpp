@@ -70,12 +70,12 @@ bool IsCalendarDay(UINT v) {
   return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
 }
 
-UINT AddDays(UINT v, int days) {
+UINT CalendarAddDays(UINT v, int days) {
   if (!IsCalendarDay(v)) return 0;
   return CivilFromDays(DaysFromCivil(int(v / 10000), int(v / 100 % 100), int(v % 100)) + days);
 }
 
-int DayOfWeek(UINT v) {
+int CalendarDayOfWeek(UINT v) {
   if (!IsCalendarDay(v)) return -1;
   const long long z = DaysFromCivil(int(v / 10000), int(v / 100 % 100), int(v % 100));
   return int(((z % 7) + 11) % 7);  // 1970-01-01 was a Thursday
@@ -99,7 +99,7 @@ class MonthViewUI : public CControlUI {
 
   UINT FirstCell() const {
     const UINT first = UINT(year) * 10000 + month * 100 + 1;
-    return AddDays(first, -DayOfWeek(first));
+    return CalendarAddDays(first, -CalendarDayOfWeek(first));
   }
   RECT Arrow(bool next) const {
     const RECT& r = m_rcItem;
@@ -112,7 +112,7 @@ class MonthViewUI : public CControlUI {
   }
   UINT DayAt(POINT pt) const {
     for (int k = 0; k < 42; ++k)
-      if (detail::Contains(Cell(k), pt)) return AddDays(FirstCell(), k);
+      if (detail::Contains(Cell(k), pt)) return CalendarAddDays(FirstCell(), k);
     return 0;
   }
   void Show(UINT day) {
@@ -130,7 +130,7 @@ class MonthViewUI : public CControlUI {
   }
   bool Enabled(UINT day) const { return !enabled || enabled(day); }
   void MoveCursor(int days) {
-    cursor = AddDays(cursor, days);
+    cursor = CalendarAddDays(cursor, days);
     Show(cursor);
   }
 
@@ -178,7 +178,7 @@ class MonthViewUI : public CControlUI {
     const UINT first = FirstCell();
     const UINT today = Today();
     for (int k = 0; k < 42; ++k) {
-      const UINT day = AddDays(first, k);
+      const UINT day = CalendarAddDays(first, k);
       const RECT cell = Cell(k);
       const bool inMonth = int(day / 100 % 100) == month;
       const bool on = Enabled(day);
@@ -301,7 +301,7 @@ void CDateTimeUI::Pick(UINT day) {
   m_sysTime.wYear = WORD(day / 10000);
   m_sysTime.wMonth = WORD(day / 100 % 100);
   m_sysTime.wDay = WORD(day % 100);
-  m_sysTime.wDayOfWeek = WORD(DayOfWeek(day));
+  m_sysTime.wDayOfWeek = WORD(CalendarDayOfWeek(day));
   UpdateText();
   if (day != old && m_pManager) m_pManager->SendNotify(this, L"datetimechange");
 }
@@ -324,7 +324,7 @@ void CDateTimeUI::DoEvent(TEventUI& event) {
     case UIEVENT_KEYDOWN:
       if (!IsEnabled() || m_bReadOnly) return;
       if (event.chKey == VK_UP || event.chKey == VK_DOWN) {
-        Pick(AddDays(cur, event.chKey == VK_UP ? 1 : -1));
+        Pick(CalendarAddDays(cur, event.chKey == VK_UP ? 1 : -1));
         return;
       }
       break;

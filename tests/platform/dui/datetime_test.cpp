@@ -27,9 +27,9 @@ struct PickRecorder : IMessageFilterUI {
 // Middle of the popup's cell of `day` in the month of `shown` (yyyymmdd).
 POINT CellOf(UINT shown, UINT day) {
   const UINT first = shown / 100 * 100 + 1;
-  UINT d = AddDays(first, -DayOfWeek(first));
+  UINT d = CalendarAddDays(first, -CalendarDayOfWeek(first));
   int k = 0;
-  while (d != day && k < 42) d = AddDays(d, 1), ++k;
+  while (d != day && k < 42) d = CalendarAddDays(d, 1), ++k;
   return POINT{1 + (k % 7) * 30 + 15, 1 + 28 + 22 + (k / 7) * 24 + 12};
 }
 
@@ -42,13 +42,13 @@ TEST(CalendarTest, DateArithmetic) {
   };
   for (const Case& c : {Case{20240228, 1, 20240229, 3}, Case{20240229, 1, 20240301, 4}, Case{20231231, 1, 20240101, 0},
                         Case{20240101, -1, 20231231, 1}, Case{19700101, 0, 19700101, 4}, Case{20240315, 366, 20250316, 5}}) {
-    EXPECT_EQ(AddDays(c.day, c.add), c.want) << c.day;
-    EXPECT_EQ(DayOfWeek(c.day), c.dow) << c.day;
+    EXPECT_EQ(CalendarAddDays(c.day, c.add), c.want) << c.day;
+    EXPECT_EQ(CalendarDayOfWeek(c.day), c.dow) << c.day;
   }
   EXPECT_FALSE(IsCalendarDay(20230229));
   EXPECT_FALSE(IsCalendarDay(20241301));
   EXPECT_FALSE(IsCalendarDay(0));
-  EXPECT_EQ(AddDays(20230229, 1), 0u);
+  EXPECT_EQ(CalendarAddDays(20230229, 1), 0u);
 }
 
 TEST(CalendarTest, TradeCalendarPostsPickedTradingDaysAndSteps) {

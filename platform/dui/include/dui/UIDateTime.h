@@ -21,8 +21,8 @@ constexpr UINT kCalendarPickMessage = 1377;
 
 // yyyymmdd helpers shared by the date controls; false for no calendar day.
 bool IsCalendarDay(UINT yyyymmdd);
-UINT AddDays(UINT yyyymmdd, int days);
-int DayOfWeek(UINT yyyymmdd);  // 0 Sunday .. 6 Saturday
+UINT CalendarAddDays(UINT yyyymmdd, int days);
+int CalendarDayOfWeek(UINT yyyymmdd);  // 0 Sunday .. 6 Saturday
 
 // Colours of a month pop-up (see CCalendarUI's setters for the slots).
 struct TCalendarColors {
