@@ -57,8 +57,11 @@ void DListEx::SetItemHeight(int height) {
 
 int DListEx::GetItemHeight() const {
   if (m_nItemHeight > 0) return m_nItemHeight;
-  if (!m_views.empty() && m_views.front()->GetFixedHeight() > 0) return m_views.front()->GetFixedHeight();
-  return 0;
+  if (m_views.empty()) return 0;
+  CControlUI* v = m_views.front();
+  if (v->GetFixedHeight() > 0) return v->GetFixedHeight();
+  // A view without a fixed height: what it asks for across the list.
+  return std::max<int>(0, v->EstimateSize(SIZE{GetWidth(), 0}).cy);
 }
 
 int DListEx::GetFirstVisibleIndex() const { return m_iFirst; }
