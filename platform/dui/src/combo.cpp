@@ -220,7 +220,6 @@ bool CComboUI::Activate() {
     if (!w->GetHWND()) delete w;
     return false;
   }
-  m_pManager->SendNotify(this, L"dropdown");
   Invalidate();
   return true;
 }

@@ -453,7 +453,6 @@ void CListHeaderItemUI::DoEvent(TEventUI& event) {
       } else if (m_uButtonState & UISTATE_PUSHED) {
         m_uButtonState &= ~UINT(UISTATE_PUSHED);
         Invalidate();
-        if (m_pManager && detail::Contains(m_rcItem, event.ptMouse)) m_pManager->SendNotify(this, L"headerclick");
       }
       return;
     case UIEVENT_MOUSEMOVE:
