@@ -16,3 +16,4 @@
 #include "dui/ResLoadColor.h"
 #include "dui/WinImplBase.h"
 #include "dui/DGridCtrl.h"
+#include "dui/DGridList.h"
