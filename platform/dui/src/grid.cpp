@@ -783,8 +783,11 @@ void DGridCtrl::SetFixedBkColor(COLORREF color) {
   Invalidate();
 }
 void DGridCtrl::SetBmpArray() {
-  if (m_pManager) {
+  // Pictures resolve by name through the shared cache: a new skin needs it
+  // emptied (only when this grid has drawn any).
+  if (m_pManager && !m_usedImages.empty()) {
     for (const CDuiString& image : m_usedImages) m_pManager->RemoveImage(image.GetString());
+    m_pManager->ReloadAllImages();
   }
   m_usedImages.clear();
   Invalidate();
