@@ -719,7 +719,10 @@ BOOL DGridCtrl::OnSetCursor(POINT point) {
 BOOL DGridCtrl::OnKeyDown(UINT key) {
   const int rows = GetRowCount();
   if (rows <= m_nFixedRows) return FALSE;
-  const int first = m_nFixedRows, last = rows - 1;
+  const int first = m_nFixedRows;
+  int last = rows - 1;
+  while (last >= first && IsSpecialRow(last)) --last;  // special rows are not selected
+  if (last < first) return FALSE;
   const RECT client = GetClientRect();
   const int page = std::max(1, (client.bottom - GetFixedRowHeight()) / std::max(1, m_nDefRowHeight));
   const int cur = m_nSelectedRow;

@@ -482,12 +482,7 @@ BOOL DGridList::OnMouseLeave() {
 BOOL DGridList::OnKeyDown(UINT key) {
   m_bKeyDown = true;
   const int before = m_nSelectedRow;
-  BOOL moved = DGridCtrl::OnKeyDown(key);
-  // The special rows are not selectable: keys stop at the last data row.
-  if (IsSpecialRow(m_nSelectedRow)) {
-    const int last = GetRowCount() - 1 - m_nSpecialRows;
-    SetSelectedRow(last >= m_nFixedRows ? last : -1);
-  }
+  const BOOL moved = DGridCtrl::OnKeyDown(key);
   if (moved && m_nSelectedRow != before && m_nSelectedRow >= 0)
     SendGridNotify(GVN_USERMSG, m_nSelectedRow, LogicalColumn(m_focus.col), -1, int(key));
   SendGridNotify(GVN_SYSKEYDOWN, m_nSelectedRow, 0, -1, int(key));
