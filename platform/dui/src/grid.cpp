@@ -807,6 +807,29 @@ void DGridCtrl::NoteImage(const CDuiString& image) {
   if (std::find(m_usedImages.begin(), m_usedImages.end(), name) == m_usedImages.end()) m_usedImages.push_back(name);
 }
 
+int DGridCtrl::TextWidth(HDC hDC, HFONT font, const CDuiString& text) {
+  constexpr size_t kMaxWidths = 16384;  // a long-running grid forgets old values
+  std::wstring key(text.GetString(), size_t(text.GetLength()));
+  auto& widths = m_textWidths[font];
+  if (const auto it = widths.find(key); it != widths.end()) return it->second;
+  if (m_nTextWidthCount >= kMaxWidths) {
+    m_textWidths.clear();
+    m_nTextWidthCount = 0;
+  }
+  SIZE sz{};
+  ::GetTextExtentPoint32(hDC, text.GetString(), text.GetLength(), &sz);
+  m_textWidths[font].emplace(std::move(key), int(sz.cx));
+  ++m_nTextWidthCount;
+  return int(sz.cx);
+}
+
+UINT DGridCtrl::FitFormat(HDC hDC, HFONT font, const CDuiString& text, UINT format, int width) {
+  constexpr UINT kElide = DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+  if (!(format & kElide) || !(format & DT_SINGLELINE) || text.Find(L'\t') >= 0)
+    return format;
+  return TextWidth(hDC, font, text) <= width ? format & ~kElide : format;
+}
+
 HFONT DGridCtrl::CellFont(HFONT font) const {
   if (font) return font;
   if (m_hCellFont) return m_hCellFont;
@@ -874,11 +897,7 @@ void DGridCtrl::DrawCell(HDC hDC, const RECT& rc, tagDGV_DISPINFO& info) {
   int textWidth = 0;
   const bool wantWidth = !info.text.IsEmpty() && ((!info.image.IsEmpty() && info.imageLeft < 0) ||
                                                   (!fixed && IsColumnNeedShowHoverText(info.col)));
-  if (wantWidth) {
-    SIZE sz{};
-    ::GetTextExtentPoint32(hDC, info.text.GetString(), info.text.GetLength(), &sz);
-    textWidth = sz.cx;
-  }
+  if (wantWidth) textWidth = TextWidth(hDC, font, info.text);
   if (!info.image.IsEmpty()) {
     int w = info.imageWidth, h = info.imageHeight;
     if ((w <= 0 || h <= 0) && m_pManager) {
@@ -911,7 +930,8 @@ void DGridCtrl::DrawCell(HDC hDC, const RECT& rc, tagDGV_DISPINFO& info) {
     ::SetBkMode(hDC, TRANSPARENT);
     const COLORREF def = fixed && info.row < m_nFixedRows ? m_crHeaderText : m_crText;
     ::SetTextColor(hDC, info.fgColor == CLR_INVALID ? def : info.fgColor);
-    ::DrawText(hDC, info.text.GetString(), -1, &trc, info.format | DT_NOPREFIX);
+    const UINT format = FitFormat(hDC, font, info.text, info.format, int(trc.right - trc.left));
+    ::DrawText(hDC, info.text.GetString(), -1, &trc, format | DT_NOPREFIX);
     if (!fixed && textWidth > trc.right - trc.left && IsColumnNeedShowHoverText(info.col))
       m_cutTexts.push_back(CutText{info.row, info.col, textWidth,
                                    RECT{rc.left - m_rcItem.left, rc.top - m_rcItem.top, rc.right - m_rcItem.left,

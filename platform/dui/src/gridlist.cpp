@@ -327,11 +327,7 @@ void DGridList::DrawListCell(HDC hDC, const RECT& abs, DGridCellInfo& cell, bool
   int iconX = -1;
   if (!cell.image1.IsEmpty() || !cell.image2.IsEmpty()) {
     int textW = 0;
-    if (cell.iconOffset < 0 && !cell.text.IsEmpty()) {
-      SIZE sz{};
-      ::GetTextExtentPoint32(hDC, cell.text.GetString(), cell.text.GetLength(), &sz);
-      textW = sz.cx + kIconGap;
-    }
+    if (cell.iconOffset < 0 && !cell.text.IsEmpty()) textW = TextWidth(hDC, font, cell.text) + kIconGap;
     iconX = rc.left + (cell.iconOffset >= 0 ? cell.iconOffset : textW);
   }
   const int side = std::max(8, int(abs.bottom - abs.top) - 8);
@@ -372,7 +368,8 @@ void DGridList::DrawListCell(HDC hDC, const RECT& abs, DGridCellInfo& cell, bool
       if (prev) ::SelectObject(hDC, prev);
       trc.right -= sz.cx + 1;
     }
-    ::DrawText(hDC, cell.text.GetString(), -1, &trc, cell.format | DT_NOPREFIX);
+    const UINT format = FitFormat(hDC, font, cell.text, cell.format, int(trc.right - trc.left));
+    ::DrawText(hDC, cell.text.GetString(), -1, &trc, format | DT_NOPREFIX);
   }
   if (old) ::SelectObject(hDC, old);
 }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dui/UIContainer.h"
@@ -316,6 +318,12 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   // Overlays drawn after the cells: the hover text, the drag insertion line.
   virtual void PaintOverlays(HDC hDC);
   HFONT CellFont(HFONT font) const;
+  // Width of `text` in the font selected into hDC (`font`), remembered per
+  // grid: repaints of the same values measure nothing.
+  int TextWidth(HDC hDC, HFONT font, const CDuiString& text);
+  // The format without its ellipsis flags when the text fits `width`, so
+  // drawing need not measure it again.
+  UINT FitFormat(HDC hDC, HFONT font, const CDuiString& text, UINT format, int width);
   void NoteImage(const CDuiString& image);
   int DropColumnAt(POINT point);
   void RememberSelectionKey();
@@ -387,6 +395,8 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   DCellID m_hoverTextCell;          // the cut cell whose text shows now
   RECT m_rcHoverText{};             // grid coordinates of the shown hover text
   std::vector<CDuiString> m_usedImages;
+  std::map<HFONT, std::unordered_map<std::wstring, int>> m_textWidths;
+  size_t m_nTextWidthCount = 0;
 
   bool m_bSwapByUser = false;
   int m_nCantMoveCount = 0;
