@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "DGridBaseList.h"
-#include "DuiTestApp.h"
-#include "Palette.h"
-#include "SysDPI.h"
-#include "TestHost.h"
+#include "KitServices.h"
 
 using namespace DuiLib;
 
@@ -72,26 +69,17 @@ class TestQuoteList : public DGridBaseList {
 class GridBaseListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    env = wtest::Environment();
-    ASSERT_TRUE(env);
-    palette = new CARPalette;
     palette->m_mapColors = {{L"Custom.Widget.Bk", kBk},          {L"FrameLine", kLine},
                             {L"GridItemBk.Hover", kHover},        {L"GridItemBk.Press", kPress},
                             {L"GridItemText.Normal", kText},      {L"GridItemText.Press", kText},
                             {L"GridHeaderText.Normal", kText},    {L"Grid.Up.Text.Hightlight.Red", kRed},
                             {L"Grid.Dn.Text.Hightlight.Green", kGreen}, {L"GridHeaderBk.Hover", kBk},
                             {L"GridHeaderBk.Press", kBk},         {L"GridHeaderSortArrow", kText}};
-    env->m_pARPalette = palette;
-    dpi = new CSysDPI;
-    dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
-    env->m_pSysDPI = dpi;
   }
   void TearDown() override {
     if (hwnd) DestroyWindow(hwnd);
     duitest::Pump();
     window.reset();
-    env->m_pARPalette.Release();
-    env->m_pSysDPI.Release();
   }
   void Open() {
     window = std::make_unique<duitest::TestWindow>(
@@ -125,20 +113,13 @@ class GridBaseListTest : public ::testing::Test {
     return POINT{pos.left + rc.left + dx, pos.top + rc.top + dy};
   }
   bool CellHas(int row, int col, COLORREF color) const {
-    duitest::Picture pic(hwnd);
-    RECT rc{};
-    list->GetGrid()->GetCellRect(row, col, &rc);
-    for (int y = 1; y < rc.bottom - rc.top - 1; ++y)
-      for (int x = 1; x < rc.right - rc.left - 1; ++x) {
-        const POINT p = At(row, col, x, y);
-        if (pic.At(p.x, p.y) == color) return true;
-      }
-    return false;
+    return kittest::AreaHas(hwnd, kittest::CellInWindow(list->GetGrid(), row, col), color);
   }
 
-  CComPtr<CGlobalEnv> env;
-  CComPtr<CARPalette> palette;
-  CComPtr<CSysDPI> dpi;
+  kittest::KitServices services;
+  CComPtr<CGlobalEnv>& env = services.env;
+  CComPtr<CARPalette>& palette = services.palette;
+  CComPtr<CSysDPI>& dpi = services.dpi;
   std::unique_ptr<duitest::TestWindow> window;
   HWND hwnd = nullptr;
   TestQuoteList* list = nullptr;

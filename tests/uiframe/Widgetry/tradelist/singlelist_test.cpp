@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "DSingleListUI.h"
-#include "DuiTestApp.h"
-#include "Palette.h"
-#include "SysDPI.h"
-#include "TestHost.h"
+#include "KitServices.h"
 
 using namespace DuiLib;
 
@@ -33,15 +30,8 @@ void DrawCell(CellInfo_Item* cell) {
 class SingleListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    env = wtest::Environment();
-    ASSERT_TRUE(env);
-    palette = new CARPalette;
-    palette->m_mapColors = {{L"GridItemBk.Press", kSelArgb}, {L"GridItemBk.Hover", kHoverArgb},
-                            {L"Custom.Widget.Bk", 0xFF808080u}, {L"FrameLine", 0xFFDDDDDDu}};
-    env->m_pARPalette = palette;
-    dpi = new CSysDPI;
-    dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
-    env->m_pSysDPI = dpi;
+    services.palette->m_mapColors = {{L"GridItemBk.Press", kSelArgb}, {L"GridItemBk.Hover", kHoverArgb},
+                                     {L"Custom.Widget.Bk", 0xFF808080u}, {L"FrameLine", 0xFFDDDDDDu}};
     g_names.clear();
     for (int i = 0; i < 10; ++i) g_names.push_back(L"合约" + std::to_wstring(i));
   }
@@ -49,8 +39,6 @@ class SingleListTest : public ::testing::Test {
     if (hwnd) DestroyWindow(hwnd);
     duitest::Pump();
     window.reset();
-    env->m_pARPalette.Release();
-    env->m_pSysDPI.Release();
   }
   void Open(int height, int rows) {
     window = std::make_unique<duitest::TestWindow>(
@@ -80,9 +68,7 @@ class SingleListTest : public ::testing::Test {
   }
   COLORREF At(int x, int y) const { return duitest::Pixel(hwnd, x, y); }
 
-  CComPtr<CGlobalEnv> env;
-  CComPtr<CARPalette> palette;
-  CComPtr<CSysDPI> dpi;
+  kittest::KitServices services;
   std::unique_ptr<duitest::TestWindow> window;
   HWND hwnd = nullptr;
   DSingleListUI* list = nullptr;

@@ -11,11 +11,8 @@
 
 #include "DListBase.h"
 #include "DPositionList.h"
-#include "DuiTestApp.h"
+#include "KitServices.h"
 #include "Marketcore/GlobalConfig.h"
-#include "Palette.h"
-#include "SysDPI.h"
-#include "TestHost.h"
 #include "gfx/atlimage.h"
 #include "win/profile.h"
 
@@ -116,18 +113,11 @@ std::wstring MakeStrip(const std::filesystem::path& file) {
 class TradeListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    env = wtest::Environment();
-    ASSERT_TRUE(env);
     folder = std::filesystem::temp_directory_path() /
              ("tradelist_" + std::to_string(::getpid()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
-    palette = new CARPalette;
     palette->m_mapImagePaths[L"OwnChoice.Setting"] = MakeStrip(folder / "setting.png");
-    env->m_pARPalette = palette;
-    dpi = new CSysDPI;
-    dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
-    env->m_pSysDPI = dpi;
     g_ClrGridItemBkNormal = kWhite;
     g_ClrGridHoverLineBk_Trade = kHover;
     g_ClrGridSelectedLineBk_Trade = kSelected;
@@ -145,8 +135,6 @@ class TradeListTest : public ::testing::Test {
     if (hwnd) DestroyWindow(hwnd);
     duitest::Pump();
     window.reset();
-    env->m_pARPalette.Release();
-    env->m_pSysDPI.Release();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
@@ -189,21 +177,13 @@ class TradeListTest : public ::testing::Test {
   }
   // Whether any pixel of the cell has the colour (text colours).
   bool CellHas(int row, int col, COLORREF color) const {
-    duitest::Picture pic(hwnd);
-    RECT rc{};
-    page->GetGrid()->GetCellRect(row, col, &rc);
-    for (int y = 2; y < rc.bottom - rc.top - 2; ++y)
-      for (int x = 2; x < rc.right - rc.left - 2; ++x) {
-        const POINT p = At(row, col, x, y);
-        if (pic.At(p.x, p.y) == color) return true;
-      }
-    return false;
+    return kittest::AreaHas(hwnd, kittest::CellInWindow(page->GetGrid(), row, col), color, 2);
   }
 
-  CComPtr<CGlobalEnv> env;
+  kittest::KitServices services;
+  CComPtr<CARPalette>& palette = services.palette;
+  CComPtr<CSysDPI>& dpi = services.dpi;
   std::filesystem::path folder;
-  CComPtr<CARPalette> palette;
-  CComPtr<CSysDPI> dpi;
   std::unique_ptr<duitest::TestWindow> window;
   HWND hwnd = nullptr;
   TestPositions* page = nullptr;
