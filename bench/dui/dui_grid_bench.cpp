@@ -33,10 +33,14 @@ BOOL Cell(tagDGV_DISPINFO* info, LPARAM) {
   return TRUE;
 }
 
+// A window of one virtual grid in list mode filling it.
 class GridWindow : public WindowImplBase {
  public:
+  GridWindow(int width, int height) : m_cx(width), m_cy(height) {}
   CDuiString GetSkinFile() override {
-    return L"<Window size=\"800,560\"><VerticalLayout><DGrid name=\"grid\"/></VerticalLayout></Window>";
+    CDuiString skin;
+    skin.Format(L"<Window size=\"%d,%d\"><VerticalLayout><DGrid name=\"grid\"/></VerticalLayout></Window>", m_cx, m_cy);
+    return skin;
   }
   LPCTSTR GetWindowClassName() const override { return L"DuiBenchGrid"; }
   CControlUI* CreateControl(LPCTSTR cls) override {
@@ -44,30 +48,36 @@ class GridWindow : public WindowImplBase {
   }
   DGridCtrl* Grid() { return static_cast<DGridCtrl*>(m_pm.FindControl(L"grid")); }
   CPaintManagerUI& Pm() { return m_pm; }
-};
 
-GridWindow* Ensure() {
-  static GridWindow* w = [] {
+  // Shown and painted once with `rows` rows (the header included) of `cols` columns.
+  static GridWindow* Make(int width, int height, int rows, int cols, int rowHeight, int colWidth, GRIDCALLBACK cell) {
     EnsureUi();
-    auto* g = new GridWindow;
-    g->Create(nullptr, L"grid", WS_POPUP | WS_VISIBLE, 0, 0, 0, 800, 560);
+    auto* g = new GridWindow(width, height);
+    g->Create(nullptr, L"grid", WS_POPUP | WS_VISIBLE, 0, 0, 0, width, height);
     UpdateWindow(g->GetHWND());
     Drain();
     DGridCtrl* grid = g->Grid();
-    grid->Create(RECT{0, 0, 800, 560}, nullptr, 0, 0, 1, 3);
-    grid->SetDefCellHeight(23);
+    grid->Create(RECT{0, 0, width, height}, nullptr, 0, 0x50010020, 1, 3);
+    grid->SetDefCellHeight(rowHeight);
     grid->SetVirtualMode(TRUE);
     grid->SetListMode(TRUE);
     grid->SetGridLines(3);
-    grid->SetColumnCount(20);
-    for (int c = 0; c < 20; ++c) grid->SetColumnWidth(c, 40);
-    grid->SetRowCount(100000);
+    grid->SetColumnCount(cols);
+    for (int c = 0; c < cols; ++c) grid->SetColumnWidth(c, colWidth);
+    grid->SetRowCount(rows);
     grid->SetFixedRowCount(1);
-    grid->SetCallbackFunc(&Cell, 0);
+    grid->SetCallbackFunc(cell, 0);
     UpdateWindow(g->GetHWND());
     Drain();
     return g;
-  }();
+  }
+
+ private:
+  int m_cx, m_cy;
+};
+
+GridWindow* Ensure() {
+  static GridWindow* w = GridWindow::Make(800, 560, 100000, 20, 23, 40, &Cell);
   return w;
 }
 
@@ -180,46 +190,13 @@ BOOL TradeCell(tagDGV_DISPINFO* info, LPARAM) {
   return TRUE;
 }
 
-class TradeWindow : public WindowImplBase {
- public:
-  CDuiString GetSkinFile() override {
-    return L"<Window size=\"1300,1380\"><VerticalLayout><DGrid name=\"grid\"/></VerticalLayout></Window>";
-  }
-  LPCTSTR GetWindowClassName() const override { return L"DuiBenchTrade"; }
-  CControlUI* CreateControl(LPCTSTR cls) override {
-    return std::wstring(cls) == L"DGrid" ? new DGridCtrl : nullptr;
-  }
-  DGridCtrl* Grid() { return static_cast<DGridCtrl*>(m_pm.FindControl(L"grid")); }
-  CPaintManagerUI& Pm() { return m_pm; }
-};
-
-TradeWindow* EnsureTrade() {
-  static TradeWindow* w = [] {
-    EnsureUi();
-    auto* t = new TradeWindow;
-    t->Create(nullptr, L"trade", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1300, 1380);
-    UpdateWindow(t->GetHWND());
-    Drain();
-    DGridCtrl* grid = t->Grid();
-    grid->Create(RECT{0, 0, 1300, 1380}, nullptr, 0, 0x50010020, 1, 3);
-    grid->SetDefCellHeight(kTradeRowH);
-    grid->SetVirtualMode(TRUE);
-    grid->SetListMode(TRUE);
-    grid->SetGridLines(3);
-    grid->SetColumnCount(kTradeCols);
-    for (int c = 0; c < kTradeCols; ++c) grid->SetColumnWidth(c, kTradeColW);
-    grid->SetRowCount(kTradeRows + 1);
-    grid->SetFixedRowCount(1);
-    grid->SetCallbackFunc(&TradeCell, 0);
-    UpdateWindow(t->GetHWND());
-    Drain();
-    return t;
-  }();
+GridWindow* EnsureTrade() {
+  static GridWindow* w = GridWindow::Make(1300, 1380, kTradeRows + 1, kTradeCols, kTradeRowH, kTradeColW, &TradeCell);
   return w;
 }
 
 void BM_TradeList60x20Tick(benchmark::State& state) {
-  TradeWindow* w = EnsureTrade();
+  GridWindow* w = EnsureTrade();
   for (auto _ : state) {
     ++g_tick;
     w->Grid()->Invalidate();
