@@ -942,6 +942,16 @@ void DGridCtrl::DrawCell(HDC hDC, const RECT& rc, tagDGV_DISPINFO& info) {
 }
 
 void DGridCtrl::DrawSortArrow(HDC hDC, const RECT& rc) {
+  if (m_hArrowFont) {
+    // The skin's arrow font draws the arrow as a glyph.
+    HGDIOBJ old = ::SelectObject(hDC, m_hArrowFont);
+    RECT arc{rc.right - 14, rc.top, rc.right - 2, rc.bottom};
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, m_crSortArrow);
+    ::DrawText(hDC, m_bAscending ? L"\u2191" : L"\u2193", -1, &arc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(hDC, old);
+    return;
+  }
   // A small filled triangle at the right of the header cell: point up when ascending.
   const int cx = rc.right - 9, cy = (rc.top + rc.bottom) / 2;
   for (int i = 0; i < 4; ++i) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "DuiTestApp.h"
+#include "gfx/afxgdi.h"
 
 using namespace DuiLib;
 
@@ -386,6 +387,26 @@ TEST(GridTest, PaintsHeaderSelectionHoverAndSortArrow) {
   // Leaving the grid clears the hover.
   duitest::MouseMove(f.hwnd, 1000, 1000);
   EXPECT_EQ(f.grid->GetHoverRow(), -1);
+
+  // With the skin's arrow font the arrow is a glyph in the arrow colour, descending now.
+  CFont arrow;
+  LOGFONTW lf{};
+  lf.lfHeight = -16;
+  lf.lfWeight = FW_BOLD;
+  ASSERT_TRUE(arrow.CreateFontIndirect(&lf));
+  f.grid->m_crSortArrow = RGB(200, 0, 200);
+  f.grid->SetSortArrowFont(&arrow);
+  f.grid->SetSortAscending(FALSE);
+  f.Repaint();
+  duitest::SaveScreen(f.hwnd, "dui_grid_arrow_font");
+  duitest::Picture glyph(f.hwnd);
+  RECT head{};
+  f.grid->GetCellRect(0, 1, &head);
+  bool seen = false;
+  for (int y = head.top; y < head.bottom; ++y)
+    for (int x = head.right - 14; x < head.right - 2; ++x) seen = seen || glyph.At(pos.left + x, pos.top + y) == RGB(200, 0, 200);
+  EXPECT_TRUE(seen);
+  f.grid->SetSortArrowFont(nullptr);
 }
 
 TEST(GridTest, IconsHoverTextsAndTheSpecialButtonNotify) {
