@@ -1074,8 +1074,13 @@ void DGridCtrl::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (vis.IsValid())
       for (int r = vis.minRow; r <= vis.maxRow; ++r) rows.push_back(r);
     for (int c = 0; c < m_nFixedCols; ++c) cols.push_back(c);
-    if (vis.IsValid())
+    if (vis.IsValid()) {
       for (int c = vis.minCol; c <= vis.maxCol; ++c) cols.push_back(c);
+    } else {
+      // No data rows: the header still shows the columns in view.
+      for (int c = GetTopleftNonFixedCell().col; c >= m_nFixedCols && c < GetColumnCount() && ColLeft(c) < client.right; ++c)
+        cols.push_back(c);
+    }
     const int fixedH = GetFixedRowHeight(), fixedW = GetFixedColumnWidth();
     CDC* dc = CDC::FromHandle(hDC);
     m_iconAreas.clear();

@@ -181,6 +181,17 @@ void DGridList::SetDrag(bool enabled, bool allowed) {
   m_nDragRow = m_nDropRow = -1;
 }
 
+void DGridList::SetAddChoiceBtn(const CDuiString& image, DWORD textColor) {
+  m_sAddChoiceImage = image;
+  m_dwAddChoiceText = textColor;
+  Invalidate();
+}
+void DGridList::SetAddChoiceModel(int model) {
+  m_nAddChoiceModel = model;
+  m_bAddChoicePressed = false;
+  Invalidate();
+}
+
 bool DGridList::IsVisibleVScroll() const { return m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible(); }
 int DGridList::GetSCrollBarHeight() const {
   return m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible() ? m_pHorizontalScrollBar->GetFixedHeight() : 0;
@@ -376,6 +387,30 @@ void DGridList::DrawListCell(HDC hDC, const RECT& abs, DGridCellInfo& cell, bool
 
 void DGridList::PaintOverlays(HDC hDC) {
   DGridCtrl::PaintOverlays(hDC);
+  m_rcAddChoice = RECT{};
+  if (m_nAddChoiceModel == 2 && !m_sAddChoiceImage.IsEmpty() && m_pManager) {
+    // Centred in the room below the last row.
+    const RECT client = GetClientRect();
+    const int top = RowTop(GetRowCount() - 1) + GetRowHeight(GetRowCount() - 1);
+    int w = 48, h = 48;
+    if (m_sAddChoiceImage.Find(L'=') < 0) {
+      if (const TImageInfo* img = m_pManager->GetImageEx(m_sAddChoiceImage.GetString())) w = img->nX, h = img->nY;
+    }
+    const int room = client.bottom - std::max(top, GetFixedRowHeight());
+    const int left = (client.right - w) / 2, y = std::max(top, GetFixedRowHeight()) + std::max(0, (room - h - 30) / 2);
+    const RECT pic{m_rcItem.left + left, m_rcItem.top + y, m_rcItem.left + left + w, m_rcItem.top + y + h};
+    NoteImage(m_sAddChoiceImage);
+    if (CRenderEngine::DrawImageString(hDC, m_pManager, pic, m_rcPaint, m_sAddChoiceImage.GetString())) {
+      RECT text{m_rcItem.left, pic.bottom + 10, m_rcItem.left + client.right, pic.bottom + 30};
+      const HFONT font = FontOf(m_nTextFont);
+      HGDIOBJ old = font ? ::SelectObject(hDC, font) : nullptr;
+      ::SetBkMode(hDC, TRANSPARENT);
+      ::SetTextColor(hDC, Rgb(m_dwAddChoiceText));
+      ::DrawText(hDC, L"暂无自选，点击添加", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      if (old) ::SelectObject(hDC, old);
+      m_rcAddChoice = RECT{left, y, left + w, y + h};
+    }
+  }
   if (m_nDragRow < 0 || m_nDropRow < 0 || m_nDropRow == m_nDragRow) return;
   RECT rc{};
   if (!GetCellRect(m_nDropRow, 0, &rc)) return;
@@ -389,6 +424,10 @@ void DGridList::PaintOverlays(HDC hDC) {
 
 BOOL DGridList::OnLButtonDown(UINT flags, POINT point) {
   m_bLButtonDown = true;
+  if (!detail::IsEmpty(m_rcAddChoice) && detail::Contains(m_rcAddChoice, point)) {
+    m_bAddChoicePressed = true;
+    return TRUE;
+  }
   for (const IconArea& icon : m_icons) {
     if (!icon.clickable || !detail::Contains(icon.rc, point)) continue;
     if (icon.row >= GetRowCount() || IsSpecialRow(icon.row)) break;
@@ -409,6 +448,11 @@ BOOL DGridList::OnLButtonDown(UINT flags, POINT point) {
 
 BOOL DGridList::OnLButtonUp(UINT flags, POINT point) {
   m_bLButtonDown = false;
+  if (m_bAddChoicePressed) {
+    m_bAddChoicePressed = false;
+    if (m_nAddChoiceModel == 2 && detail::Contains(m_rcAddChoice, point)) SendGridNotify(GVN_ADDCHOICE, -1, -1, -1, 0);
+    return TRUE;
+  }
   if (m_pushed.row >= 0) {
     m_pushed = HotIcon{};
     Invalidate();
@@ -510,6 +554,7 @@ void DGridList::SendMessageToParent(int row, int col, int code) {
 
 LPCTSTR DGridList::NotifyName(int code) const {
   if (code == GVN_HEADERSWAP) return DUI_MSGTYPE_GRIDHEADEREXCHANGE;
+  if (code == GVN_ADDCHOICE) return L"addchoice";
   return DGridCtrl::NotifyName(code);
 }
 

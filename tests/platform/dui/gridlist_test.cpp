@@ -287,6 +287,47 @@ TEST(GridListTest, LogicalColumnsRowDragIconsKeysAndSpecialRows) {
   EXPECT_EQ(f.grid->GetSelectedRow(), -1);
 }
 
+TEST(GridListTest, AnEmptyListShowsTheAddPictureThatAsksForChoices) {
+  ListFixture f;
+  CPaintManagerUI::SetImageResolver([](const CDuiString& name, bool) -> HBITMAP {
+    if (name != CDuiString(L"grid.add")) return nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 40;
+    bi.bmiHeader.biHeight = -40;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::fill_n(static_cast<DWORD*>(bits), 1600, 0xFF00C0C0u);
+    return bmp;
+  });
+  f.quotes.clear();
+  f.grid->SetRowCount(1);
+  f.grid->SetAddChoiceBtn(L"grid.add", 0xFF404040u);
+  f.grid->SetAddChoiceModel(1);  // an add row of the list's own: no picture
+  f.Repaint();
+  EXPECT_TRUE(f.grid->GetAddChoiceRect().right == f.grid->GetAddChoiceRect().left);
+  f.grid->SetAddChoiceModel(2);
+  f.Repaint();
+  duitest::SaveScreen(f.hwnd, "dui_gridlist_addchoice");
+  const RECT r = f.grid->GetAddChoiceRect();
+  ASSERT_GT(r.right, r.left);
+  const RECT pos = f.grid->GetPos();
+  const POINT mid{pos.left + (r.left + r.right) / 2, pos.top + (r.top + r.bottom) / 2};
+  EXPECT_EQ(duitest::Pixel(f.hwnd, mid.x, mid.y), RGB(0, 192, 192));
+  bool headerAsked = false;  // the header stays without data rows
+  for (auto& a : f.asked) headerAsked = headerAsked || (a.row == 0 && a.col == 3);
+  EXPECT_TRUE(headerAsked);
+  duitest::MouseDown(f.hwnd, mid.x, mid.y);
+  duitest::MouseUp(f.hwnd, mid.x + 100, mid.y);  // released off it: nothing
+  duitest::Click(f.hwnd, mid.x, mid.y);
+  CPaintManagerUI::SetImageResolver(nullptr);
+  ASSERT_FALSE(f.notes.empty());
+  EXPECT_EQ(f.notes.back(), "addchoice(-1,-1,0)");
+  EXPECT_EQ(std::count(f.notes.begin(), f.notes.end(), "addchoice(-1,-1,0)"), 1);
+}
+
 TEST(GridListTest, RowsShrinkingInsideTheCallbackAreNotAskedFor) {
   ListFixture f;
   bool shrunk = false;

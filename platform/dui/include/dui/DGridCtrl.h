@@ -122,6 +122,7 @@ constexpr int GVN_SYSKEYDOWN = 1153;
 constexpr int GVN_USERMSG = 1154;
 constexpr int GVN_DRAG = 1155;
 constexpr int GVN_DRAGDISABLE = 1156;
+constexpr int GVN_ADDCHOICE = 1157;
 constexpr int GVN_SPECIALCLICK = 1526;
 constexpr int GVN_DBLCLK = 1528;
 

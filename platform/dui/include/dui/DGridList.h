@@ -113,6 +113,13 @@ class DGridList : public DGridCtrl {
   // move gives "dragdisable" and the drag ends.
   void SetDrag(bool enabled, bool allowed);
   bool IsKeyDown() const { return m_bKeyDown; }
+  // Model 2: an empty list shows the picture (a kit image string) with the
+  // add prompt under it in `textColor` (0xAARRGGBB); pressing and releasing
+  // on it sends "addchoice". Models 0 and 1 show nothing of it.
+  void SetAddChoiceBtn(const CDuiString& image, DWORD textColor);
+  void SetAddChoiceModel(int model);
+  int GetAddChoiceModel() const { return m_nAddChoiceModel; }
+  RECT GetAddChoiceRect() const { return m_rcAddChoice; }
   bool IsVisibleVScroll() const;
   int GetSCrollBarHeight() const;
 
@@ -180,6 +187,11 @@ class DGridList : public DGridCtrl {
     int row = -1, col = -1, kind = 0;
   } m_hot, m_pushed;
   int m_nHoverHeader = -1;
+  CDuiString m_sAddChoiceImage;
+  DWORD m_dwAddChoiceText = 0xFF808080u;
+  int m_nAddChoiceModel = 0;
+  RECT m_rcAddChoice{};  // grid coordinates, last paint; empty when not drawn
+  bool m_bAddChoicePressed = false;
 };
 
 }  // namespace DuiLib
