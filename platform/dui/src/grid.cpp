@@ -15,6 +15,8 @@ namespace DuiLib {
 namespace {
 constexpr int kSizingSlack = 3;   // pixels either side of a header border that grab it
 constexpr int kMinColumnWidth = 8;
+constexpr int kDragSlack = 4;     // pixels a header press moves before it drags the column
+constexpr int kIconGap = 4;
 
 DWORD Argb(COLORREF c) { return ColorRefToArgb(c); }
 }  // namespace
@@ -66,6 +68,41 @@ void DGridCtrl::SetSortCallbackFunc(GRIDSORTCALLBACK fn, LPARAM param) {
   m_pfnSort = fn;
   m_lSortParam = param;
 }
+void DGridCtrl::SetRowKeyCallbackFunc(GRIDROWKEYCALLBACK fn, LPARAM param) {
+  m_pfnRowKey = fn;
+  m_lRowKeyParam = param;
+  RememberSelectionKey();
+}
+
+void DGridCtrl::RememberSelectionKey() {
+  m_sSelectedKey.Empty();
+  if (!m_pfnRowKey || m_nSelectedRow < 0) return;
+  CDuiString key;
+  if (m_pfnRowKey(m_nSelectedRow, &key, m_lRowKeyParam)) m_sSelectedKey = key;
+}
+
+// After the rows changed under the selection: the row with the remembered
+// key is selected again; without keys (or when the key is gone) nothing is.
+void DGridCtrl::RestoreSelectionByKey() {
+  const CDuiString want = m_sSelectedKey;
+  m_nSelectedRow = -1;
+  if (!m_pfnRowKey || want.IsEmpty()) {
+    m_sSelectedKey.Empty();
+    return;
+  }
+  for (int r = m_nFixedRows; r < GetRowCount(); ++r) {
+    if (IsSpecialRow(r)) continue;
+    CDuiString key;
+    if (m_pfnRowKey(r, &key, m_lRowKeyParam) && key == want) {
+      m_nSelectedRow = r;
+      m_focus.row = r;
+      return;
+    }
+    if (r >= GetRowCount()) break;  // the callback shrank the rows
+  }
+  m_sSelectedKey.Empty();
+  if (m_focus.row >= m_nFixedRows) m_focus = DCellID();
+}
 
 // Selection, hover, focus and sizing never point past the counts.
 void DGridCtrl::ClampState() {
@@ -76,15 +113,19 @@ void DGridCtrl::ClampState() {
   if (m_nSortColumn >= cols) m_nSortColumn = -1;
   if (m_nSizingCol >= cols) m_nSizingCol = -1;
   if (m_nPressedHeader >= cols) m_nPressedHeader = -1;
+  if (m_nDragTarget >= cols) m_nDragTarget = -1;
+  if (m_hoverTextCell.row >= rows || m_hoverTextCell.col >= cols) m_hoverTextCell = DCellID();
 }
 
 BOOL DGridCtrl::SetRowCount(int rows) {
   if (rows < 0) return FALSE;
+  const bool changed = rows != GetRowCount();
   m_rowHeights.resize(size_t(rows), m_nDefRowHeight);
   m_rowOffsetsValid = false;
   if (m_nFixedRows > rows) m_nFixedRows = rows;
   // Texts of rows gone are dropped so a later growth shows empty cells.
   for (auto it = m_texts.begin(); it != m_texts.end();) it = it->first.first >= rows ? m_texts.erase(it) : std::next(it);
+  if (changed && m_nSelectedRow >= 0) RestoreSelectionByKey();
   ClampState();
   ResetScrollBars();
   Invalidate();
@@ -188,7 +229,8 @@ BOOL DGridCtrl::SortItems(int col, BOOL ascending) {
       ok = false;
     }
   }
-  // The callback may have changed the counts.
+  // The callback may have reordered or changed the rows.
+  if (m_nSelectedRow >= 0 && m_pfnRowKey) RestoreSelectionByKey();
   ClampState();
   ResetScrollBars();
   Invalidate();
@@ -196,9 +238,88 @@ BOOL DGridCtrl::SortItems(int col, BOOL ascending) {
 }
 
 void DGridCtrl::SetSelectedRow(int row) {
-  m_nSelectedRow = row >= m_nFixedRows && row < GetRowCount() ? row : -1;
+  m_nSelectedRow = row >= m_nFixedRows && row < GetRowCount() && !IsSpecialRow(row) ? row : -1;
   if (m_nSelectedRow >= 0) m_focus.row = m_nSelectedRow;
+  RememberSelectionKey();
   Invalidate();
+}
+
+DTGridCellBase* DGridCtrl::GetCell(int row, int col) {
+  if (row < 0 || row >= m_nFixedRows || col < 0 || col >= GetColumnCount()) return nullptr;
+  const size_t need = size_t(m_nFixedRows) * size_t(GetColumnCount());
+  if (m_headerCells.size() != need) m_headerCells.assign(need, DTGridCellBase());
+  DTGridCellBase& cell = m_headerCells[size_t(row) * size_t(GetColumnCount()) + size_t(col)];
+  if (IsColumnNeedShowHoverText(col)) cell.m_nState |= GVIS_HOVERTEXT;
+  else cell.m_nState &= ~GVIS_HOVERTEXT;
+  return &cell;
+}
+
+void DGridCtrl::SetColumnNeedShowHoverText(const std::vector<int>& cols) {
+  m_hoverTextCols = cols;
+  m_hoverTextCell = DCellID();
+  Invalidate();
+}
+bool DGridCtrl::IsColumnNeedShowHoverText(int col) const {
+  return std::find(m_hoverTextCols.begin(), m_hoverTextCols.end(), col) != m_hoverTextCols.end();
+}
+
+BOOL DGridCtrl::MoveColumn(int from, int to) {
+  const int cols = GetColumnCount();
+  if (from < 0 || from >= cols || to < 0 || to >= cols) return FALSE;
+  if (from == to) return TRUE;
+  const int w = m_colWidths[size_t(from)];
+  m_colWidths.erase(m_colWidths.begin() + from);
+  m_colWidths.insert(m_colWidths.begin() + to, w);
+  // Stored texts and the sort mark travel with their column.
+  auto moved = [&](int c) {
+    if (c == from) return to;
+    if (from < to && c > from && c <= to) return c - 1;
+    if (to < from && c >= to && c < from) return c + 1;
+    return c;
+  };
+  std::map<std::pair<int, int>, CDuiString> texts;
+  for (auto& [key, text] : m_texts) texts[{key.first, moved(key.second)}] = text;
+  m_texts.swap(texts);
+  if (m_nSortColumn >= 0) m_nSortColumn = moved(m_nSortColumn);
+  if (m_focus.col >= 0) m_focus.col = moved(m_focus.col);
+  m_headerCells.clear();
+  m_hoverTextCell = DCellID();
+  ResetScrollBars();
+  Invalidate();
+  return TRUE;
+}
+
+void DGridCtrl::SetSpecialBtnModel(int model) {
+  m_nSpecialModel = model;
+  m_nSpecialState = 0;
+  if (IsSpecialRow(m_nSelectedRow)) SetSelectedRow(-1);
+  Invalidate();
+}
+void DGridCtrl::SetSpecialBtnText(const CDuiString& text, const DWORD& format) {
+  if (text == m_sSpecialText && format == m_dwSpecialFormat) return;
+  m_sSpecialText = text;
+  m_dwSpecialFormat = format;
+  m_nSpecialState = 0;
+  m_rcSpecialBtn = RECT{};
+  Invalidate();
+}
+void DGridCtrl::SetSpecialBtnPadding(const RECT& padding, const int& width) {
+  m_rcSpecialPadding = padding;
+  m_nSpecialWidth = width;
+  Invalidate();
+}
+void DGridCtrl::SetSpecialBtnTextColor(const DWORD& normal, const DWORD& hover, const DWORD& pressed) {
+  m_crSpecialText[0] = normal;
+  m_crSpecialText[1] = hover;
+  m_crSpecialText[2] = pressed;
+  Invalidate();
+}
+void DGridCtrl::SetSpecialBtnFont(CFont* font) {
+  m_hSpecialFont = font ? static_cast<HFONT>(*font) : nullptr;
+  Invalidate();
+}
+bool DGridCtrl::IsSpecialRow(int row) const {
+  return m_nSpecialModel != 0 && row >= m_nFixedRows && row == GetRowCount() - 1;
 }
 void DGridCtrl::SetFocusCell(int row, int col) {
   m_focus = row >= 0 && row < GetRowCount() && col >= 0 && col < GetColumnCount() ? DCellID(row, col) : DCellID();
@@ -412,6 +533,7 @@ int DGridCtrl::ColumnBorderAt(POINT point) const {
 }
 
 BOOL DGridCtrl::OnLButtonDown(UINT /*flags*/, POINT point) {
+  m_ptPress = point;
   const int border = ColumnBorderAt(point);
   if (border >= 0) {
     m_nSizingCol = border;
@@ -419,10 +541,35 @@ BOOL DGridCtrl::OnLButtonDown(UINT /*flags*/, POINT point) {
     m_nSizingStartWidth = m_colWidths[size_t(border)];
     return TRUE;
   }
+  if (!detail::IsEmpty(m_rcSpecialBtn) && detail::Contains(m_rcSpecialBtn, point)) {
+    m_nSpecialState |= 0x10;
+    Invalidate();
+    return TRUE;
+  }
+  // The full text shown over a cut cell stands for its row.
+  if (m_hoverTextCell.IsValid() && detail::Contains(m_rcHoverText, point)) {
+    const DCellID cell = m_hoverTextCell;
+    SetSelectedRow(cell.row);
+    m_focus = cell;
+    SendMessageToParent(cell.row, cell.col, GVN_HOVERTEXTCLICK);
+    return TRUE;
+  }
+  for (const CellArea& icon : m_iconAreas) {
+    if (!detail::Contains(icon.rc, point)) continue;
+    if (icon.row >= GetRowCount() || icon.col >= GetColumnCount()) break;  // stale since the last paint
+    if (icon.row >= m_nFixedRows) {
+      SetSelectedRow(icon.row);
+      m_focus = DCellID(icon.row, icon.col);
+    }
+    SendMessageToParent(icon.row, icon.col, GVN_ICONCLICK);
+    return TRUE;
+  }
   const DCellID cell = GetCellFromPt(point);
-  if (!cell.IsValid()) return TRUE;
+  if (!cell.IsValid() || IsSpecialRow(cell.row)) return TRUE;
   if (cell.row < m_nFixedRows) {
     m_nPressedHeader = cell.col;
+    m_bColDragging = false;
+    m_nDragTarget = -1;
     Invalidate();
     return TRUE;
   }
@@ -432,6 +579,19 @@ BOOL DGridCtrl::OnLButtonDown(UINT /*flags*/, POINT point) {
   return TRUE;
 }
 
+// The column a dragged header would take at `point`: among the columns the
+// title-drag range allows, never one of the first fixed-in-place ones.
+int DGridCtrl::DropColumnAt(POINT point) {
+  const DCellRange range = GetTitleDragFixedCellRange();
+  const int hi = range.maxCol >= 0 ? std::min(range.maxCol, GetColumnCount() - 1) : GetColumnCount() - 1;
+  const int lo = m_nCantMoveCount;
+  if (hi < lo) return -1;
+  for (int c = lo; c <= hi; ++c) {
+    if (point.x < ColLeft(c) + m_colWidths[size_t(c)]) return c;
+  }
+  return hi;
+}
+
 BOOL DGridCtrl::OnLButtonUp(UINT /*flags*/, POINT point) {
   if (m_nSizingCol >= 0) {
     const int col = m_nSizingCol;
@@ -439,10 +599,24 @@ BOOL DGridCtrl::OnLButtonUp(UINT /*flags*/, POINT point) {
     if (m_colWidths[size_t(col)] != m_nSizingStartWidth) SendMessageToParent(0, col, GVN_COLSIZECHANGE);
     return TRUE;
   }
+  if (m_nSpecialState & 0x10) {
+    m_nSpecialState &= ~0x10u;
+    Invalidate();
+    if (detail::Contains(m_rcSpecialBtn, point) && m_nSpecialModel != 0)
+      SendMessageToParent(GetRowCount() - 1, 0, GVN_SPECIALCLICK);
+    return TRUE;
+  }
   if (m_nPressedHeader >= 0) {
     const int col = m_nPressedHeader;
     m_nPressedHeader = -1;
     Invalidate();
+    if (m_bColDragging) {
+      const int to = m_nDragTarget;
+      m_bColDragging = false;
+      m_nDragTarget = -1;
+      if (to >= 0 && to != col && MoveColumn(col, to)) SendGridNotify(GVN_HEADERSWAP, 0, col, to);
+      return TRUE;
+    }
     const DCellID cell = GetCellFromPt(point);
     if (cell.row >= 0 && cell.row < m_nFixedRows && cell.col == col) {
       // A click on the sorted column turns the direction round; a new column starts ascending.
@@ -455,7 +629,7 @@ BOOL DGridCtrl::OnLButtonUp(UINT /*flags*/, POINT point) {
 
 BOOL DGridCtrl::OnLButtonDblClk(UINT flags, POINT point) {
   const DCellID cell = GetCellFromPt(point);
-  if (cell.IsValid() && cell.row >= m_nFixedRows) {
+  if (cell.IsValid() && cell.row >= m_nFixedRows && !IsSpecialRow(cell.row)) {
     SendMessageToParent(cell.row, cell.col, GVN_DBLCLK);
     return TRUE;
   }
@@ -463,8 +637,9 @@ BOOL DGridCtrl::OnLButtonDblClk(UINT flags, POINT point) {
 }
 
 BOOL DGridCtrl::OnRButtonDown(UINT /*flags*/, POINT point) {
-  const DCellID cell = GetCellFromPt(point);
-  if (!cell.IsValid()) return TRUE;
+  DCellID cell = GetCellFromPt(point);
+  if (m_hoverTextCell.IsValid() && detail::Contains(m_rcHoverText, point)) cell = m_hoverTextCell;
+  if (!cell.IsValid() || IsSpecialRow(cell.row)) return TRUE;
   if (cell.row >= m_nFixedRows) {
     SetSelectedRow(cell.row);
     m_focus = cell;
@@ -479,11 +654,53 @@ BOOL DGridCtrl::OnMouseMove(UINT /*flags*/, POINT point) {
     if (w != m_colWidths[size_t(m_nSizingCol)]) SetColumnWidth(m_nSizingCol, w);
     return TRUE;
   }
+  if (m_nPressedHeader >= 0 && m_bSwapByUser && m_nPressedHeader >= m_nCantMoveCount) {
+    const DCellRange range = GetTitleDragFixedCellRange();
+    const bool movable = range.maxCol < 0 || m_nPressedHeader <= range.maxCol;
+    if (movable && (m_bColDragging || std::abs(point.x - m_ptPress.x) > kDragSlack)) {
+      m_bColDragging = true;
+      const int target = DropColumnAt(point);
+      if (target != m_nDragTarget) {
+        m_nDragTarget = target;
+        Invalidate();
+      }
+      return TRUE;
+    }
+  }
+  const UINT special = !detail::IsEmpty(m_rcSpecialBtn) && detail::Contains(m_rcSpecialBtn, point) ? 0x01u : 0u;
+  if ((m_nSpecialState & 0x01u) != special) {
+    m_nSpecialState = (m_nSpecialState & ~0x01u) | special;
+    Invalidate();
+  }
+  // The hover text stays while the mouse is on it, else follows the cut cell under the mouse.
+  if (!(m_hoverTextCell.IsValid() && detail::Contains(m_rcHoverText, point))) {
+    DCellID shown;
+    for (const CutText& cut : m_cutTexts) {
+      if (detail::Contains(cut.rc, point)) {
+        shown = DCellID(cut.row, cut.col);
+        break;
+      }
+    }
+    if (shown != m_hoverTextCell) {
+      m_hoverTextCell = shown;
+      if (!shown.IsValid()) m_rcHoverText = RECT{};
+      Invalidate();
+    }
+  }
   HoverRows(GetCellFromPt(point), 0, point);
   return TRUE;
 }
 
 BOOL DGridCtrl::OnMouseLeave() {
+  if (m_nSpecialState & 0x01u) {
+    m_nSpecialState &= ~0x01u;
+    Invalidate();
+  }
+  if (m_hoverTextCell.IsValid()) {
+    m_hoverTextCell = DCellID();
+    m_rcHoverText = RECT{};
+    Invalidate();
+  }
   HoverRows(DCellID(), 0, POINT{-1, -1});
   return TRUE;
 }
@@ -493,14 +710,19 @@ BOOL DGridCtrl::OnSetCursor(POINT point) {
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
     return TRUE;
   }
-  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  bool hand = !detail::IsEmpty(m_rcSpecialBtn) && detail::Contains(m_rcSpecialBtn, point);
+  for (const CellArea& icon : m_iconAreas) hand = hand || detail::Contains(icon.rc, point);
+  ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
   return TRUE;
 }
 
 BOOL DGridCtrl::OnKeyDown(UINT key) {
   const int rows = GetRowCount();
   if (rows <= m_nFixedRows) return FALSE;
-  const int first = m_nFixedRows, last = rows - 1;
+  const int first = m_nFixedRows;
+  int last = rows - 1;
+  while (last >= first && IsSpecialRow(last)) --last;  // special rows are not selected
+  if (last < first) return FALSE;
   const RECT client = GetClientRect();
   const int page = std::max(1, (client.bottom - GetFixedRowHeight()) / std::max(1, m_nDefRowHeight));
   const int cur = m_nSelectedRow;
@@ -521,8 +743,15 @@ BOOL DGridCtrl::OnKeyDown(UINT key) {
   return TRUE;
 }
 
-void DGridCtrl::SendMessageToParent(int row, int col, int code) {
+void DGridCtrl::SendMessageToParent(int row, int col, int code) { SendGridNotify(code, row, col, -1); }
+
+void DGridCtrl::SendGridNotify(int code, int row, int col, int toCol, int value) {
   if (!m_pManager) return;
+  DGridNotify record{code, row, col, toCol, value};
+  m_pManager->SendNotify(this, NotifyName(code), WPARAM(code), reinterpret_cast<LPARAM>(&record));
+}
+
+LPCTSTR DGridCtrl::NotifyName(int code) const {
   LPCTSTR type = nullptr;
   switch (code) {
     case GVN_CLICK: type = DUI_MSGTYPE_GRIDITEMCLICK; break;
@@ -531,10 +760,16 @@ void DGridCtrl::SendMessageToParent(int row, int col, int code) {
     case GVN_ICONCLICK: type = DUI_MSGTYPE_GRIDICONCLICK; break;
     case GVN_HOVERTEXTCLICK: type = DUI_MSGTYPE_GRIDHOVERTEXTCLICK; break;
     case GVN_COLSIZECHANGE: type = DUI_MSGTYPE_GRIDCOLSIZECHANGE; break;
+    case GVN_SPECIALCLICK: type = DUI_MSGTYPE_GRIDSPECIALCLICK; break;
+    case GVN_HEADERSWAP: type = DUI_MSGTYPE_GRIDHEADERSORT; break;
+    case GVN_HEADERSORT: type = DUI_MSGTYPE_GRIDHEADERSORT; break;
+    case GVN_SYSKEYDOWN: type = DUI_MSGTYPE_GRIDITEMSYSTEMKEYDOWN; break;
+    case GVN_USERMSG: type = DUI_MSGTYPE_GRIDITEMUSERMSG; break;
+    case GVN_DRAG: type = DUI_MSGTYPE_GRIDDRAG; break;
+    case GVN_DRAGDISABLE: type = DUI_MSGTYPE_GRIDDRAGDISABLE; break;
     default: type = DUI_MSGTYPE_GRIDITEMCLICK; break;
   }
-  DGridNotify record{code, row, col};
-  m_pManager->SendNotify(this, type, WPARAM(code), reinterpret_cast<LPARAM>(&record));
+  return type;
 }
 
 LRESULT DGridCtrl::MessageHandler(UINT, WPARAM, LPARAM, bool& handled) {
@@ -550,7 +785,56 @@ void DGridCtrl::SetFixedBkColor(COLORREF color) {
   m_crFixedBk = color;
   Invalidate();
 }
-void DGridCtrl::SetBmpArray() { Invalidate(); }
+void DGridCtrl::SetBmpArray() {
+  // Pictures resolve by name through the shared cache: a new skin needs it
+  // emptied (only when this grid has drawn any).
+  if (m_pManager && !m_usedImages.empty()) {
+    for (const CDuiString& image : m_usedImages) m_pManager->RemoveImage(image.GetString());
+    m_pManager->ReloadAllImages();
+  }
+  m_usedImages.clear();
+  Invalidate();
+}
+
+// The cache name of an image string: its file='..' part, or the whole string.
+void DGridCtrl::NoteImage(const CDuiString& image) {
+  CDuiString name = image;
+  const int at = image.Find(L"file='");
+  if (at >= 0) {
+    const int end = image.Find(L'\'', at + 6);
+    name = image.Mid(at + 6, end < 0 ? -1 : end - at - 6);
+  }
+  if (std::find(m_usedImages.begin(), m_usedImages.end(), name) == m_usedImages.end()) m_usedImages.push_back(name);
+}
+
+int DGridCtrl::TextWidth(HDC hDC, HFONT font, const CDuiString& text) {
+  constexpr size_t kMaxWidths = 16384;  // a long-running grid forgets old values
+  std::wstring key(text.GetString(), size_t(text.GetLength()));
+  auto& widths = m_textWidths[font];
+  if (const auto it = widths.find(key); it != widths.end()) return it->second;
+  if (m_nTextWidthCount >= kMaxWidths) {
+    m_textWidths.clear();
+    m_nTextWidthCount = 0;
+  }
+  SIZE sz{};
+  ::GetTextExtentPoint32(hDC, text.GetString(), text.GetLength(), &sz);
+  m_textWidths[font].emplace(std::move(key), int(sz.cx));
+  ++m_nTextWidthCount;
+  return int(sz.cx);
+}
+
+UINT DGridCtrl::FitFormat(HDC hDC, HFONT font, const CDuiString& text, UINT format, int width) {
+  constexpr UINT kElide = DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+  if (!(format & kElide) || !(format & DT_SINGLELINE) || text.Find(L'\t') >= 0)
+    return format;
+  return TextWidth(hDC, font, text) <= width ? format & ~kElide : format;
+}
+
+HFONT DGridCtrl::CellFont(HFONT font) const {
+  if (font) return font;
+  if (m_hCellFont) return m_hCellFont;
+  return m_pManager ? m_pManager->GetDefaultFontInfo()->hFont : nullptr;
+}
 void DGridCtrl::SetCellFont(CFont* font) {
   m_hCellFont = font ? static_cast<HFONT>(*font) : nullptr;
   Invalidate();
@@ -579,6 +863,8 @@ bool DGridCtrl::GetCellDispInfo(int row, int col, tagDGV_DISPINFO* info) {
   if (row >= m_nFixedRows && row == m_nSelectedRow) info->state |= GVIS_SELECTED;
   if (m_focus.row == row && m_focus.col == col) info->state |= GVIS_FOCUSED;
   if (row >= m_nFixedRows && row == m_nHoverRow) info->state |= GVIS_HOVER;
+  if (row < m_nFixedRows && IsColumnNeedShowHoverText(col)) info->state |= GVIS_HOVERTEXT;
+  if (IsSpecialRow(row)) return false;  // the grid draws the special button itself
   info->format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
   if (m_bVirtual) {
     if (!m_pfnCallback) return false;
@@ -603,25 +889,165 @@ void DGridCtrl::DrawCell(HDC hDC, const RECT& rc, tagDGV_DISPINFO& info) {
     bk = m_crTextBk;
   }
   CRenderEngine::DrawColor(hDC, rc, Argb(bk));
-  if (!info.text.IsEmpty()) {
-    RECT trc{rc.left + info.marginLeft + 2, rc.top, rc.right - info.marginRight - 2, rc.bottom};
-    if (info.row < m_nFixedRows && info.col == m_nSortColumn) trc.right -= 12;  // room for the arrow
-    HFONT font = info.font ? info.font : m_hCellFont;
-    if (!font && m_pManager) font = m_pManager->GetDefaultFontInfo()->hFont;
-    HGDIOBJ old = font ? ::SelectObject(hDC, font) : nullptr;
-    ::SetBkMode(hDC, TRANSPARENT);
-    ::SetTextColor(hDC, info.fgColor == CLR_INVALID ? m_crText : info.fgColor);
-    ::DrawText(hDC, info.text.GetString(), -1, &trc, info.format | DT_NOPREFIX);
-    if (old) ::SelectObject(hDC, old);
+  RECT trc{rc.left + info.marginLeft + 2, rc.top, rc.right - info.marginRight - 2, rc.bottom};
+  if (info.row < m_nFixedRows && info.col == m_nSortColumn) trc.right -= 12;  // room for the arrow
+  if (info.row < m_nFixedRows && info.tipIconWidth > 0) trc.right -= info.tipIconWidth + 6;
+  const HFONT font = CellFont(info.font);
+  HGDIOBJ old = font ? ::SelectObject(hDC, font) : nullptr;
+  int textWidth = 0;
+  const bool wantWidth = !info.text.IsEmpty() && ((!info.image.IsEmpty() && info.imageLeft < 0) ||
+                                                  (!fixed && IsColumnNeedShowHoverText(info.col)));
+  if (wantWidth) textWidth = TextWidth(hDC, font, info.text);
+  if (!info.image.IsEmpty()) {
+    int w = info.imageWidth, h = info.imageHeight;
+    if ((w <= 0 || h <= 0) && m_pManager) {
+      const TImageInfo* img = info.image.Find(L'=') < 0 ? m_pManager->GetImageEx(info.image.GetString()) : nullptr;
+      if (img) {
+        if (w <= 0) w = img->nX;
+        if (h <= 0) h = img->nY;
+      }
+    }
+    if (w <= 0) w = 16;
+    if (h <= 0) h = 16;
+    int left;
+    if (info.imageLeft >= 0) {
+      left = rc.left + info.marginLeft + info.imageLeft;
+    } else if (info.format & DT_RIGHT) {
+      left = trc.right - w;
+      trc.right = left - kIconGap;
+    } else {
+      left = std::min<int>(trc.left + textWidth + kIconGap, trc.right - w);
+    }
+    const int top = rc.top + std::max(0, int(rc.bottom - rc.top - h) / 2);
+    const RECT irc{left, top, left + w, top + h};
+    NoteImage(info.image);
+    if (CRenderEngine::DrawImageString(hDC, m_pManager, irc, m_rcPaint, info.image.GetString()))
+      m_iconAreas.push_back(CellArea{info.row, info.col,
+                                     RECT{irc.left - m_rcItem.left, irc.top - m_rcItem.top,
+                                          irc.right - m_rcItem.left, irc.bottom - m_rcItem.top}});
   }
+  if (!info.text.IsEmpty()) {
+    ::SetBkMode(hDC, TRANSPARENT);
+    const COLORREF def = fixed && info.row < m_nFixedRows ? m_crHeaderText : m_crText;
+    ::SetTextColor(hDC, info.fgColor == CLR_INVALID ? def : info.fgColor);
+    const UINT format = FitFormat(hDC, font, info.text, info.format, int(trc.right - trc.left));
+    ::DrawText(hDC, info.text.GetString(), -1, &trc, format | DT_NOPREFIX);
+    if (!fixed && textWidth > trc.right - trc.left && IsColumnNeedShowHoverText(info.col))
+      m_cutTexts.push_back(CutText{info.row, info.col, textWidth,
+                                   RECT{rc.left - m_rcItem.left, rc.top - m_rcItem.top, rc.right - m_rcItem.left,
+                                        rc.bottom - m_rcItem.top},
+                                   info.text, font});
+  }
+  if (old) ::SelectObject(hDC, old);
 }
 
 void DGridCtrl::DrawSortArrow(HDC hDC, const RECT& rc) {
+  if (m_hArrowFont) {
+    // The skin's arrow font draws the arrow as a glyph.
+    HGDIOBJ old = ::SelectObject(hDC, m_hArrowFont);
+    RECT arc{rc.right - 14, rc.top, rc.right - 2, rc.bottom};
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, m_crSortArrow);
+    ::DrawText(hDC, m_bAscending ? L"\u2191" : L"\u2193", -1, &arc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(hDC, old);
+    return;
+  }
   // A small filled triangle at the right of the header cell: point up when ascending.
   const int cx = rc.right - 9, cy = (rc.top + rc.bottom) / 2;
   for (int i = 0; i < 4; ++i) {
     const int y = m_bAscending ? cy - 2 + i : cy + 1 - i;
     CRenderEngine::DrawColor(hDC, RECT{cx - i, y, cx + i + 1, y + 1}, Argb(m_crSortArrow));
+  }
+}
+
+void DGridCtrl::PaintCell(HDC hDC, int r, int c, const RECT& abs) {
+  tagDGV_DISPINFO info;
+  if (!GetCellDispInfo(r, c, &info)) {
+    if (r >= GetRowCount() || c >= GetColumnCount()) return;
+    info = tagDGV_DISPINFO{};
+    info.row = r;
+    info.col = c;
+    if (r < m_nFixedRows || c < m_nFixedCols) info.state |= GVIS_FIXED;
+    if (r >= m_nFixedRows && r == m_nSelectedRow) info.state |= GVIS_SELECTED;
+    if (r >= m_nFixedRows && r == m_nHoverRow) info.state |= GVIS_HOVER;
+    if (r < m_nFixedRows && IsColumnNeedShowHoverText(c)) info.state |= GVIS_HOVERTEXT;
+  }
+  if (r < m_nFixedRows) {
+    if (DTGridCellBase* cell = GetCell(r, c)) {
+      cell->m_nState = info.state;
+      cell->m_nFormat = info.format;
+      cell->m_sText = info.text;
+      cell->m_nTipIconWidth = info.tipIconWidth;
+    }
+  }
+  DrawCell(hDC, abs, info);
+  if (r < m_nFixedRows) {
+    if (c == m_nSortColumn) DrawSortArrow(hDC, abs);
+    CRenderEngine::DrawLine(hDC, RECT{abs.left, abs.bottom - 1, abs.right, abs.bottom - 1}, 1,
+                            Argb(m_crHeaderBorder));
+    CRenderEngine::DrawLine(hDC, RECT{abs.right - 1, abs.top + 4, abs.right - 1, abs.bottom - 4}, 1,
+                            Argb(m_crHeaderBorder));
+  } else {
+    if (m_nGridLines & 1)
+      CRenderEngine::DrawLine(hDC, RECT{abs.left, abs.bottom - 1, abs.right, abs.bottom - 1}, 1, Argb(m_crFrameLine));
+    if (m_nGridLines & 2)
+      DrawVerticalLine(CDC::FromHandle(hDC), c, POINT{abs.right - 1, abs.top}, POINT{abs.right - 1, abs.bottom});
+  }
+}
+
+void DGridCtrl::PaintSpecialRow(HDC hDC, int /*row*/, const RECT& rowAbs) {
+  CRenderEngine::DrawColor(hDC, rowAbs, Argb(m_crTextBk));
+  RECT box = rowAbs;
+  if (m_nSpecialWidth > 0) {
+    box.right = rowAbs.right - m_rcSpecialPadding.right;
+    box.left = box.right - m_nSpecialWidth;
+  }
+  box.top = rowAbs.top + m_rcSpecialPadding.top;
+  if (box.left >= box.right || box.top >= box.bottom) return;
+  m_rcSpecialBtn = RECT{box.left - m_rcItem.left, box.top - m_rcItem.top, box.right - m_rcItem.left,
+                        box.bottom - m_rcItem.top};
+  if (m_sSpecialText.IsEmpty()) return;
+  const int state = (m_nSpecialState & 0x10) ? 2 : (m_nSpecialState & 0x01) ? 1 : 0;
+  const HFONT font = CellFont(m_hSpecialFont);
+  HGDIOBJ old = font ? ::SelectObject(hDC, font) : nullptr;
+  ::SetBkMode(hDC, TRANSPARENT);
+  ::SetTextColor(hDC, m_crSpecialText[state]);
+  ::DrawText(hDC, m_sSpecialText.GetString(), -1, &box, m_dwSpecialFormat | DT_NOPREFIX);
+  if (old) ::SelectObject(hDC, old);
+}
+
+void DGridCtrl::PaintOverlays(HDC hDC) {
+  const RECT client = GetClientRect();
+  m_rcHoverText = RECT{};
+  if (m_hoverTextCell.IsValid()) {
+    for (const CutText& cut : m_cutTexts) {
+      if (cut.row != m_hoverTextCell.row || cut.col != m_hoverTextCell.col) continue;
+      RECT box{cut.rc.left, cut.rc.top, cut.rc.left + cut.width + 8, cut.rc.bottom};
+      if (box.right > client.right) {  // keep it inside the grid, sliding left
+        box.left = std::max<int>(client.left, box.left - (box.right - client.right));
+        box.right = client.right;
+      }
+      m_rcHoverText = box;
+      const RECT abs{box.left + m_rcItem.left, box.top + m_rcItem.top, box.right + m_rcItem.left,
+                     box.bottom + m_rcItem.top};
+      CRenderEngine::DrawColor(hDC, abs, Argb(m_crHoverTextBk));
+      CRenderEngine::DrawRect(hDC, abs, 1, Argb(m_crHoverTextBorder));
+      HGDIOBJ old = cut.font ? ::SelectObject(hDC, cut.font) : nullptr;
+      RECT trc{abs.left + 4, abs.top, abs.right - 2, abs.bottom};
+      ::SetBkMode(hDC, TRANSPARENT);
+      ::SetTextColor(hDC, m_crText);
+      ::DrawText(hDC, cut.text.GetString(), -1, &trc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      if (old) ::SelectObject(hDC, old);
+      break;
+    }
+  }
+  if (m_bColDragging && m_nDragTarget >= 0 && m_nPressedHeader >= 0 && m_nDragTarget < GetColumnCount()) {
+    // The line marks the edge the column would be put at.
+    const int x = m_nDragTarget > m_nPressedHeader ? ColLeft(m_nDragTarget) + m_colWidths[size_t(m_nDragTarget)] - 1
+                                                   : ColLeft(m_nDragTarget);
+    CRenderEngine::DrawColor(hDC, RECT{m_rcItem.left + x - 1, m_rcItem.top, m_rcItem.left + x + 1,
+                                       m_rcItem.top + client.bottom},
+                             Argb(m_crInsertLine));
   }
 }
 
@@ -648,11 +1074,32 @@ void DGridCtrl::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (vis.IsValid())
       for (int r = vis.minRow; r <= vis.maxRow; ++r) rows.push_back(r);
     for (int c = 0; c < m_nFixedCols; ++c) cols.push_back(c);
-    if (vis.IsValid())
+    if (vis.IsValid()) {
       for (int c = vis.minCol; c <= vis.maxCol; ++c) cols.push_back(c);
+    } else {
+      // No data rows: the header still shows the columns in view.
+      for (int c = GetTopleftNonFixedCell().col; c >= m_nFixedCols && c < GetColumnCount() && ColLeft(c) < client.right; ++c)
+        cols.push_back(c);
+    }
     const int fixedH = GetFixedRowHeight(), fixedW = GetFixedColumnWidth();
     CDC* dc = CDC::FromHandle(hDC);
+    m_iconAreas.clear();
+    m_cutTexts.clear();
+    m_rcSpecialBtn = RECT{};
     for (int r : rows) {
+      if (IsSpecialRow(r)) {
+        const RECT rowAbs{clientAbs.left, m_rcItem.top + RowTop(r), clientAbs.right,
+                          m_rcItem.top + RowTop(r) + GetRowHeight(r)};
+        RECT band = rowAbs;
+        band.top = std::max<int>(band.top, m_rcItem.top + fixedH);
+        RECT isect;
+        if (band.top < band.bottom && detail::Intersect(&isect, band, rcTemp)) {
+          CRenderClip one;
+          CRenderClip::GenerateClip(hDC, isect, one);
+          PaintSpecialRow(hDC, r, rowAbs);
+        }
+        continue;
+      }
       for (int c : cols) {
         RECT rc;
         if (!GetCellRect(r, c, &rc)) continue;  // the counts shrank under a callback
@@ -666,37 +1113,15 @@ void DGridCtrl::DoPaint(HDC hDC, const RECT& rcPaint) {
                     vis_rc.bottom + m_rcItem.top};
         RECT isect;
         if (!detail::Intersect(&isect, absVis, rcTemp)) continue;
-        tagDGV_DISPINFO info;
-        if (!GetCellDispInfo(r, c, &info)) {
-          if (r >= GetRowCount() || c >= GetColumnCount()) continue;
-          info = tagDGV_DISPINFO{};
-          info.row = r;
-          info.col = c;
-          if (r < m_nFixedRows || c < m_nFixedCols) info.state |= GVIS_FIXED;
-          if (r >= m_nFixedRows && r == m_nSelectedRow) info.state |= GVIS_SELECTED;
-          if (r >= m_nFixedRows && r == m_nHoverRow) info.state |= GVIS_HOVER;
-        }
         // Only cells cut by the view or the fixed bands need a clip of their own.
         const bool whole = isect.left == abs.left && isect.top == abs.top && isect.right == abs.right &&
                            isect.bottom == abs.bottom;
         CRenderClip one;
         if (!whole) CRenderClip::GenerateClip(hDC, isect, one);
-        DrawCell(hDC, abs, info);
-        if (r < m_nFixedRows) {
-          if (c == m_nSortColumn) DrawSortArrow(hDC, abs);
-          CRenderEngine::DrawLine(hDC, RECT{abs.left, abs.bottom - 1, abs.right, abs.bottom - 1}, 1,
-                                  Argb(m_crHeaderBorder));
-          CRenderEngine::DrawLine(hDC, RECT{abs.right - 1, abs.top + 4, abs.right - 1, abs.bottom - 4}, 1,
-                                  Argb(m_crHeaderBorder));
-        } else {
-          if (m_nGridLines & 1)
-            CRenderEngine::DrawLine(hDC, RECT{abs.left, abs.bottom - 1, abs.right, abs.bottom - 1}, 1,
-                                    Argb(m_crFrameLine));
-          if (m_nGridLines & 2)
-            DrawVerticalLine(dc, c, POINT{abs.right - 1, abs.top}, POINT{abs.right - 1, abs.bottom});
-        }
+        PaintCell(hDC, r, c, abs);
       }
     }
+    PaintOverlays(hDC);
     OnDrawExtern(dc);
   }
   if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) m_pVerticalScrollBar->DoPaint(hDC, rcPaint);

@@ -3,12 +3,14 @@
 // driven by posted mouse and key messages. Pictures go to screens/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
 #include "DuiTestApp.h"
+#include "gfx/afxgdi.h"
 
 using namespace DuiLib;
 
@@ -28,6 +30,8 @@ struct GridFixture {
       if (n.pSender != grid || n.sType.Find(L"grid") != 0) return;
       const auto* rec = reinterpret_cast<const DGridNotify*>(n.lParam);
       records.push_back({duitest::Utf8(n.sType), rec->code, rec->row, rec->col});
+      raw.push_back(*rec);
+      wparams.push_back(int(n.wParam));
     };
     hwnd = w.Open(420, 300);
     grid = static_cast<DGridCtrl*>(w.Find(L"grid"));
@@ -97,6 +101,31 @@ struct GridFixture {
   std::vector<std::pair<int, bool>> sorts;
   bool sortThrows = false;
   std::vector<Record> records;
+  std::vector<DGridNotify> raw;
+  std::vector<int> wparams;
+};
+
+// A solid square picture for the names the test gives; counts the asks.
+struct IconResolver {
+  explicit IconResolver(COLORREF color) {
+    CPaintManagerUI::SetImageResolver([this, color](const CDuiString& name, bool) -> HBITMAP {
+      if (name != CDuiString(L"grid.icon")) return nullptr;
+      ++asks;
+      BITMAPINFO bi{};
+      bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      bi.bmiHeader.biWidth = 12;
+      bi.bmiHeader.biHeight = -12;
+      bi.bmiHeader.biPlanes = 1;
+      bi.bmiHeader.biBitCount = 32;
+      void* bits = nullptr;
+      HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+      auto* px = static_cast<DWORD*>(bits);
+      for (int i = 0; i < 144; ++i) px[i] = 0xFF000000u | (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+      return bmp;
+    });
+  }
+  ~IconResolver() { CPaintManagerUI::SetImageResolver(nullptr); }
+  int asks = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const GridFixture::Record& r) {
@@ -358,6 +387,184 @@ TEST(GridTest, PaintsHeaderSelectionHoverAndSortArrow) {
   // Leaving the grid clears the hover.
   duitest::MouseMove(f.hwnd, 1000, 1000);
   EXPECT_EQ(f.grid->GetHoverRow(), -1);
+
+  // With the skin's arrow font the arrow is a glyph in the arrow colour, descending now.
+  CFont arrow;
+  LOGFONTW lf{};
+  lf.lfHeight = -16;
+  lf.lfWeight = FW_BOLD;
+  ASSERT_TRUE(arrow.CreateFontIndirect(&lf));
+  f.grid->m_crSortArrow = RGB(200, 0, 200);
+  f.grid->SetSortArrowFont(&arrow);
+  f.grid->SetSortAscending(FALSE);
+  f.Repaint();
+  duitest::SaveScreen(f.hwnd, "dui_grid_arrow_font");
+  duitest::Picture glyph(f.hwnd);
+  RECT head{};
+  f.grid->GetCellRect(0, 1, &head);
+  bool seen = false;
+  for (int y = head.top; y < head.bottom; ++y)
+    for (int x = head.right - 14; x < head.right - 2; ++x) seen = seen || glyph.At(pos.left + x, pos.top + y) == RGB(200, 0, 200);
+  EXPECT_TRUE(seen);
+  f.grid->SetSortArrowFont(nullptr);
+}
+
+TEST(GridTest, IconsHoverTextsAndTheSpecialButtonNotify) {
+  IconResolver icons(RGB(255, 0, 0));
+  GridFixture f(30);
+  f.grid->m_crHoverTextBk = RGB(255, 255, 0);
+  f.grid->SetColumnNeedShowHoverText({2});
+  f.onCell = [&](tagDGV_DISPINFO* info) {
+    if (info->row == 3 && info->col == 1) {
+      info->image = L"grid.icon";
+      info->imageLeft = 30;
+    }
+    if (info->row == 0 && info->col == 4) {
+      info->image = L"grid.icon";
+      info->imageLeft = 2;
+    }
+  };
+  // The fixture writes its text after onCell: wrap it so that cell (5, 2) ends up long.
+  f.grid->SetCallbackFunc(
+      [](tagDGV_DISPINFO* info, LPARAM param) {
+        GridFixture::Cell(info, param);
+        if (info->row == 5 && info->col == 2) info->text = L"a text far too long for its eighty pixels";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  f.Repaint();
+  const RECT pos = f.grid->GetPos();
+  RECT cell{};
+  f.grid->GetCellRect(3, 1, &cell);
+  EXPECT_EQ(duitest::Pixel(f.hwnd, pos.left + cell.left + 36, pos.top + (cell.top + cell.bottom) / 2), RGB(255, 0, 0));
+
+  // An icon press notifies the icon, not the row click; a header icon does not sort.
+  duitest::Click(f.hwnd, pos.left + cell.left + 36, pos.top + (cell.top + cell.bottom) / 2);
+  EXPECT_EQ(f.grid->GetSelectedRow(), 3);
+  f.grid->GetCellRect(0, 4, &cell);
+  duitest::Click(f.hwnd, pos.left + cell.left + 8, pos.top + (cell.top + cell.bottom) / 2);
+  EXPECT_TRUE(f.sorts.empty());
+
+  // The header of a hover-text column carries the mark.
+  f.Repaint();
+  ASSERT_NE(f.grid->GetCell(0, 2), nullptr);
+  EXPECT_TRUE(f.grid->GetCell(0, 2)->GetState() & GVIS_HOVERTEXT);
+  EXPECT_FALSE(f.grid->GetCell(0, 1)->GetState() & GVIS_HOVERTEXT);
+
+  // Hovering the cut cell shows its whole text over the next cell; a click there is a hover-text click.
+  const POINT cut = f.Mid(5, 2);
+  duitest::MouseMove(f.hwnd, cut.x, cut.y);
+  f.grid->GetCellRect(5, 3, &cell);
+  const POINT over{pos.left + cell.left + 20, pos.top + cell.top + 3};
+  EXPECT_EQ(duitest::Pixel(f.hwnd, over.x, over.y), RGB(255, 255, 0));
+  duitest::SaveScreen(f.hwnd, "dui_grid_hovertext");
+  duitest::MouseMove(f.hwnd, over.x, over.y);  // onto the shown text: it stays
+  duitest::Click(f.hwnd, over.x, over.y);
+  EXPECT_EQ(f.grid->GetSelectedRow(), 5);
+  // A short cell hides it.
+  const POINT plain = f.Mid(5, 0);
+  duitest::MouseMove(f.hwnd, plain.x, plain.y);
+  EXPECT_EQ(duitest::Pixel(f.hwnd, over.x, over.y), f.grid->m_crSelLineBk);
+
+  // The special button row: never asked of the callback nor selected; press and release on it clicks.
+  f.grid->SetSpecialBtnModel(1);
+  f.grid->SetSpecialBtnText(L"more >", DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  f.grid->SetSpecialBtnPadding(RECT{0, 4, 16, 0}, 114);
+  f.grid->ScrollToline(29);
+  f.Repaint();
+  EXPECT_EQ(f.AskedRows().count(29), 0u);
+  duitest::SaveScreen(f.hwnd, "dui_grid_special");
+  const RECT btn = f.grid->GetSpecialBtnRect();
+  ASSERT_FALSE(btn.right <= btn.left);
+  const POINT in{pos.left + (btn.left + btn.right) / 2, pos.top + (btn.top + btn.bottom) / 2};
+  duitest::MouseDown(f.hwnd, in.x, in.y);
+  duitest::MouseUp(f.hwnd, in.x, in.y - 40);  // released off the button: nothing
+  duitest::Click(f.hwnd, pos.left + btn.left - 30, in.y);  // the row beside the button: nothing
+  EXPECT_NE(f.grid->GetSelectedRow(), 29);
+  duitest::Click(f.hwnd, in.x, in.y);
+
+  const std::vector<GridFixture::Record> expected = {
+      {"gridiconclick", GVN_ICONCLICK, 3, 1},
+      {"gridiconclick", GVN_ICONCLICK, 0, 4},
+      {"gridhovertextclick", GVN_HOVERTEXTCLICK, 5, 2},
+      {"gridspecialclick", GVN_SPECIALCLICK, 29, 0},
+  };
+  EXPECT_EQ(f.records, expected);
+  EXPECT_EQ(f.wparams.back(), 1526);
+
+  // A skin change drops the pictures so they are asked for again.
+  const int before = icons.asks;
+  f.grid->ScrollToline(1);
+  f.grid->SetBmpArray();
+  f.Repaint();
+  EXPECT_GT(icons.asks, before);
+}
+
+TEST(GridTest, HeaderDragMovesColumnsWithinTheAllowedRange) {
+  GridFixture f(20);
+  f.grid->SetSwapColumnByUser(true);
+  f.grid->SetColumnCantMoveCount(1);
+  f.grid->SetColumnWidth(1, 50);
+  f.grid->SetSortColumn(1);
+  f.Repaint();
+  auto drag = [&](int from, int to) {
+    const POINT a = f.Mid(0, from), b = f.Mid(0, to);
+    duitest::MouseDown(f.hwnd, a.x, a.y);
+    duitest::MouseMove(f.hwnd, a.x + (b.x > a.x ? 10 : -10), a.y);
+    duitest::MouseUp(f.hwnd, b.x, b.y);
+  };
+  drag(1, 3);  // the narrow column and its sort mark travel
+  EXPECT_EQ(f.grid->GetColumnWidth(3), 50);
+  EXPECT_EQ(f.grid->GetColumnWidth(1), kColW);
+  EXPECT_EQ(f.grid->GetSortColumn(), 3);
+  drag(3, 0);  // column 0 stays: it lands at 1
+  EXPECT_EQ(f.grid->GetColumnWidth(1), 50);
+  drag(0, 2);  // the fixed-in-place column does not move
+  EXPECT_EQ(f.grid->GetColumnWidth(1), 50);
+  f.grid->SetSwapColumnByUser(false);
+  drag(1, 4);
+  EXPECT_EQ(f.grid->GetColumnWidth(1), 50);
+  ASSERT_EQ(f.raw.size(), 2u);
+  EXPECT_EQ(f.records[0].type, "gridheaderSort");
+  EXPECT_EQ((std::pair{f.raw[0].col, f.raw[0].toCol}), (std::pair{1, 3}));
+  EXPECT_EQ((std::pair{f.raw[1].col, f.raw[1].toCol}), (std::pair{3, 1}));
+  EXPECT_TRUE(f.sorts.empty());  // drags are not sort clicks
+}
+
+TEST(GridTest, SelectionFollowsItsRowKeyAcrossCountChanges) {
+  GridFixture f(11);
+  static std::vector<int> ids;
+  ids.clear();
+  for (int i = 0; i < 10; ++i) ids.push_back(100 + i);
+  f.grid->SetRowKeyCallbackFunc(
+      [](int row, CDuiString* key, LPARAM) {
+        if (row < 1 || row > int(ids.size())) return false;
+        key->Format(L"%d", ids[size_t(row - 1)]);
+        return true;
+      },
+      0);
+  f.grid->SetSelectedRow(5);  // id 104
+  ids.insert(ids.begin(), {1, 2, 3});
+  f.grid->SetRowCount(int(ids.size()) + 1);
+  EXPECT_EQ(f.grid->GetSelectedRow(), 8);
+  // A sort that reorders the rows keeps the same id selected.
+  f.grid->SetSortCallbackFunc(
+      [](LPARAM) {
+        std::reverse(ids.begin(), ids.end());
+        return true;
+      },
+      0);
+  f.grid->SortItems(1, TRUE);
+  EXPECT_EQ(f.grid->GetSelectedRow(), int(ids.size()) - 8 + 1);
+  // The row gone: no selection.
+  ids.erase(std::find(ids.begin(), ids.end(), 104));
+  f.grid->SetRowCount(int(ids.size()) + 1);
+  EXPECT_EQ(f.grid->GetSelectedRow(), -1);
+  // Without keys a count change clears the selection.
+  f.grid->SetRowKeyCallbackFunc(nullptr, 0);
+  f.grid->SetSelectedRow(2);
+  f.grid->SetRowCount(5);
+  EXPECT_EQ(f.grid->GetSelectedRow(), -1);
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 // callback, a drag on a header border resizes the column.
 // Points and cell rectangles of the public operations are in the grid's own
 // coordinates (0,0 = the grid's top-left corner), as a child window's would be.
+// Beyond the cells: cell icons ("gridiconclick"), full texts of cut cells of
+// chosen columns shown on hover ("gridhovertextclick"), a special button row
+// at the end ("gridspecialclick"), and header drag to reorder columns.
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dui/UIContainer.h"
@@ -66,6 +72,13 @@ struct tagDGV_DISPINFO {
   HFONT font = nullptr;            // null: the grid's cell font
   CDuiString text;
   LPARAM lParam = 0;
+  // A picture in the cell (kit image string: a name or "file='..' source='..'");
+  // a press on it gives "gridiconclick" instead of a row click.
+  CDuiString image;
+  int imageLeft = -1;   // x from the cell's left; -1: right after the text
+  int imageWidth = 0;   // 0: the picture's own size
+  int imageHeight = 0;
+  int tipIconWidth = 0; // header cells: width of the hover-tip icon at the right end
 };
 using DGV_DISPINFO = tagDGV_DISPINFO;
 
@@ -75,15 +88,43 @@ struct DGridNotify {
   int code = 0;
   int row = -1;
   int col = -1;
+  int toCol = -1;  // header drag: where the column went
+  int value = 0;   // key code, icon kind, drop row or sort direction, by code
+};
+
+// What the grid keeps of a header cell after painting it (state bits,
+// format, text and the hover-tip icon width of its display record).
+class DTGridCellBase {
+ public:
+  UINT GetState() const { return m_nState; }
+  void SetState(UINT state) { m_nState = state; }
+  UINT GetFormat() const { return m_nFormat; }
+  CDuiString GetText() const { return m_sText; }
+  int GetTipIconWidth() const { return m_nTipIconWidth; }
+
+ private:
+  friend class DGridCtrl;
+  UINT m_nState = 0;
+  UINT m_nFormat = 0;
+  CDuiString m_sText;
+  int m_nTipIconWidth = 0;
 };
 
 // Codes of the grid's notifications and parent messages.
 constexpr int GVN_CLICK = -2;
-constexpr int GVN_DBLCLK = -3;
 constexpr int GVN_RCLICK = -5;
 constexpr int GVN_ICONCLICK = 1136;
 constexpr int GVN_HOVERTEXTCLICK = 1142;
 constexpr int GVN_COLSIZECHANGE = 1150;
+constexpr int GVN_HEADERSWAP = 1151;
+constexpr int GVN_HEADERSORT = 1152;
+constexpr int GVN_SYSKEYDOWN = 1153;
+constexpr int GVN_USERMSG = 1154;
+constexpr int GVN_DRAG = 1155;
+constexpr int GVN_DRAGDISABLE = 1156;
+constexpr int GVN_ADDCHOICE = 1157;
+constexpr int GVN_SPECIALCLICK = 1526;
+constexpr int GVN_DBLCLK = 1528;
 
 #define DUI_MSGTYPE_GRIDITEMCLICK L"griditemclick"
 #define DUI_MSGTYPE_GRIDITEMRCLICK L"griditemrclick"
@@ -91,9 +132,19 @@ constexpr int GVN_COLSIZECHANGE = 1150;
 #define DUI_MSGTYPE_GRIDICONCLICK L"gridiconclick"
 #define DUI_MSGTYPE_GRIDHOVERTEXTCLICK L"gridhovertextclick"
 #define DUI_MSGTYPE_GRIDCOLSIZECHANGE L"gridcolsizechange"
+#define DUI_MSGTYPE_GRIDSPECIALCLICK L"gridspecialclick"
+#define DUI_MSGTYPE_GRIDHEADERSORT L"gridheaderSort"
+#define DUI_MSGTYPE_GRIDHEADEREXCHANGE L"gridheaderexchange"
+#define DUI_MSGTYPE_GRIDITEMSYSTEMKEYDOWN L"griditemsystemkeydown"
+#define DUI_MSGTYPE_GRIDITEMUSERMSG L"griditemusermsg"
+#define DUI_MSGTYPE_GRIDDRAG L"drag"
+#define DUI_MSGTYPE_GRIDDRAGDISABLE L"dragdisable"
 
 using GRIDCALLBACK = BOOL (*)(tagDGV_DISPINFO* info, LPARAM param);
 using GRIDSORTCALLBACK = bool (*)(LPARAM param);
+// The key of a data row (false when the row has none); lets the selection
+// follow its row when the rows change.
+using GRIDROWKEYCALLBACK = bool (*)(int row, CDuiString* key, LPARAM param);
 
 class DGridCtrl : public CContainerUI, public IMessageFilterUI {
  public:
@@ -117,6 +168,7 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   int GetGridLines() const { return m_nGridLines; }
   void SetCallbackFunc(GRIDCALLBACK fn, LPARAM param);
   void SetSortCallbackFunc(GRIDSORTCALLBACK fn, LPARAM param);
+  void SetRowKeyCallbackFunc(GRIDROWKEYCALLBACK fn, LPARAM param);
 
   // Rows and columns
   BOOL SetRowCount(int rows);
@@ -145,7 +197,7 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   int GetRelativeSortColumn() const;
   void SetSortAscending(BOOL ascending);
   BOOL GetSortAscending() const { return m_bAscending; }
-  BOOL SortItems(int col, BOOL ascending);
+  virtual BOOL SortItems(int col, BOOL ascending);
 
   // Selection
   int GetSelectedRow() const { return m_nSelectedRow; }
@@ -154,6 +206,32 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   void SetFocusCell(int row, int col);
   int GetHoverRow() const { return m_nHoverRow; }
 
+  // Header cells (rows below the fixed row count), as last painted; null otherwise.
+  DTGridCellBase* GetCell(int row, int col);
+  // Data cells of these columns show their whole text over the cell while
+  // hovered when it is cut; their header cells carry GVIS_HOVERTEXT.
+  void SetColumnNeedShowHoverText(const std::vector<int>& cols);
+  bool IsColumnNeedShowHoverText(int col) const;
+  // Header drag: off by default; the first `count` columns never move.
+  void SetSwapColumnByUser(bool on) { m_bSwapByUser = on; }
+  bool GetSwapColumnByUser() const { return m_bSwapByUser; }
+  void SetColumnCantMoveCount(int count) { m_nCantMoveCount = std::max(0, count); }
+  int GetColumnCantMoveCount() const { return m_nCantMoveCount; }
+  // Moves a column (its width and sort mark) from one index to another.
+  virtual BOOL MoveColumn(int from, int to);
+
+  // Special button row: with model 1 the last row is a text button, drawn
+  // in a box `width` wide whose right edge is padding.right inside the grid
+  // and whose top is padding.top below the row's top.
+  void SetSpecialBtnModel(int model);
+  int GetSpecialBtnModel() const { return m_nSpecialModel; }
+  void SetSpecialBtnText(const CDuiString& text, const DWORD& format);
+  CDuiString GetSpecialBtnText() const { return m_sSpecialText; }
+  void SetSpecialBtnPadding(const RECT& padding, const int& width);
+  void SetSpecialBtnTextColor(const DWORD& normal, const DWORD& hover, const DWORD& pressed);
+  void SetSpecialBtnFont(CFont* font);
+  virtual bool IsSpecialRow(int row) const;
+  RECT GetSpecialBtnRect() const { return m_rcSpecialBtn; }
   // Scrolling and geometry
   void ResetScrollBars();
   int GetVirtualHeight() const;
@@ -190,6 +268,10 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   // Notifies the grid's page: `code` picks the notification name; the
   // record (code, row, column) rides in lParam.
   virtual void SendMessageToParent(int row, int col, int code);
+  // The same with the header-drag target and the code's value.
+  void SendGridNotify(int code, int row, int col, int toCol, int value = 0);
+  // The notification name of a code.
+  virtual LPCTSTR NotifyName(int code) const;
 
   LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
@@ -199,7 +281,9 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   void SetFixedBkColor(COLORREF color);
   COLORREF GetFixedBkColor() const { return m_crFixedBk; }
   void SetTextColor(COLORREF color) { m_crText = color; Invalidate(); }
-  void SetBmpArray();  // reloads the skin pictures (none yet); repaints
+  // Drops the pictures the grid has drawn from the image cache, so the next
+  // paint resolves them under the current skin; repaints.
+  void SetBmpArray();
   void SetCellFont(CFont* font);
   void SetSortArrowFont(CFont* font);
 
@@ -218,12 +302,33 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   COLORREF m_crSelLineBk2 = RGB(204, 228, 247);
   COLORREF m_crSortArrow = RGB(80, 80, 80);
   COLORREF m_crHoverLineBk = RGB(235, 243, 251);
+  COLORREF m_crHeaderText = RGB(60, 60, 60);
+  COLORREF m_crInsertLine = RGB(30, 120, 220);   // where a dragged column would go
+  COLORREF m_crHoverTextBk = RGB(255, 255, 225);
+  COLORREF m_crHoverTextBorder = RGB(120, 120, 120);
 
  protected:
   // Fills the record of one cell through the callback or the stored texts;
   // false when nothing is to be drawn.
   virtual bool GetCellDispInfo(int row, int col, tagDGV_DISPINFO* info);
   virtual void DrawCell(HDC hDC, const RECT& rc, tagDGV_DISPINFO& info);
+  // Paints one cell at `abs` (window coordinates); the header borders and
+  // grid lines too.
+  virtual void PaintCell(HDC hDC, int row, int col, const RECT& abs);
+  virtual void PaintSpecialRow(HDC hDC, int row, const RECT& rowAbs);
+  // Overlays drawn after the cells: the hover text, the drag insertion line.
+  virtual void PaintOverlays(HDC hDC);
+  HFONT CellFont(HFONT font) const;
+  // Width of `text` in the font selected into hDC (`font`), remembered per
+  // grid: repaints of the same values measure nothing.
+  int TextWidth(HDC hDC, HFONT font, const CDuiString& text);
+  // The format without its ellipsis flags when the text fits `width`, so
+  // drawing need not measure it again.
+  UINT FitFormat(HDC hDC, HFONT font, const CDuiString& text, UINT format, int width);
+  void NoteImage(const CDuiString& image);
+  int DropColumnAt(POINT point);
+  void RememberSelectionKey();
+  void RestoreSelectionByKey();
   void DrawSortArrow(HDC hDC, const RECT& rc);
   // The column whose right border is within a few pixels of x in the header, else -1.
   int ColumnBorderAt(POINT point) const;
@@ -269,6 +374,46 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   COLORREF m_crText = RGB(0, 0, 0);
   HFONT m_hCellFont = nullptr;
   HFONT m_hArrowFont = nullptr;
+
+  GRIDROWKEYCALLBACK m_pfnRowKey = nullptr;
+  LPARAM m_lRowKeyParam = 0;
+  CDuiString m_sSelectedKey;  // key of the selected row; empty: none
+
+  std::vector<DTGridCellBase> m_headerCells;  // per fixed row x column
+  std::vector<int> m_hoverTextCols;
+  struct CellArea {
+    int row, col;
+    RECT rc;  // grid coordinates
+  };
+  std::vector<CellArea> m_iconAreas;  // pictures drawn by the last paint
+  struct CutText {
+    int row, col, width;
+    RECT rc;
+    CDuiString text;
+    HFONT font;
+  };
+  std::vector<CutText> m_cutTexts;  // cut texts of hover-text columns, last paint
+  DCellID m_hoverTextCell;          // the cut cell whose text shows now
+  RECT m_rcHoverText{};             // grid coordinates of the shown hover text
+  std::vector<CDuiString> m_usedImages;
+  std::map<HFONT, std::unordered_map<std::wstring, int>> m_textWidths;
+  size_t m_nTextWidthCount = 0;
+
+  bool m_bSwapByUser = false;
+  int m_nCantMoveCount = 0;
+  bool m_bColDragging = false;
+  int m_nDragTarget = -1;
+  POINT m_ptPress{};
+
+  int m_nSpecialModel = 0;
+  CDuiString m_sSpecialText;
+  DWORD m_dwSpecialFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  RECT m_rcSpecialPadding{};
+  int m_nSpecialWidth = 0;
+  COLORREF m_crSpecialText[3] = {RGB(40, 100, 200), RGB(20, 80, 220), RGB(10, 50, 160)};
+  HFONT m_hSpecialFont = nullptr;
+  RECT m_rcSpecialBtn{};  // grid coordinates, last paint; empty when not drawn
+  UINT m_nSpecialState = 0;  // 0x01 hover, 0x10 pressed
 };
 
 }  // namespace DuiLib

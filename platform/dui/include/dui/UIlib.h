@@ -21,3 +21,4 @@
 #include "dui/WinImplBase.h"
 #include "dui/DGridCtrl.h"
 #include "dui/DListEx.h"
+#include "dui/DGridList.h"
