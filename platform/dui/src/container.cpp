@@ -376,14 +376,23 @@ void CContainerUI::LineDown() {
   p.cy += LineStep(this, m_pManager);
   SetScrollPos(p);
 }
+int CContainerUI::ViewExtent(bool horizontal) const {
+  // The items' view: less the insets and the bar that runs across this axis.
+  int extent = horizontal ? GetWidth() - m_rcInset.left - m_rcInset.right
+                          : GetHeight() - m_rcInset.top - m_rcInset.bottom;
+  if (CScrollBarUI* across = horizontal ? m_pVerticalScrollBar : m_pHorizontalScrollBar; across && across->IsVisible())
+    extent -= horizontal ? across->GetFixedWidth() : across->GetFixedHeight();
+  return std::max(extent, 1);
+}
+
 void CContainerUI::PageUp() {
   SIZE p = GetScrollPos();
-  p.cy -= std::max<int>(GetHeight() - m_rcInset.top - m_rcInset.bottom, 1);
+  p.cy -= ViewExtent(false);
   SetScrollPos(p);
 }
 void CContainerUI::PageDown() {
   SIZE p = GetScrollPos();
-  p.cy += std::max<int>(GetHeight() - m_rcInset.top - m_rcInset.bottom, 1);
+  p.cy += ViewExtent(false);
   SetScrollPos(p);
 }
 void CContainerUI::HomeUp() {
@@ -408,12 +417,12 @@ void CContainerUI::LineRight() {
 }
 void CContainerUI::PageLeft() {
   SIZE p = GetScrollPos();
-  p.cx -= std::max<int>(GetWidth() - m_rcInset.left - m_rcInset.right, 1);
+  p.cx -= ViewExtent(true);
   SetScrollPos(p);
 }
 void CContainerUI::PageRight() {
   SIZE p = GetScrollPos();
-  p.cx += std::max<int>(GetWidth() - m_rcInset.left - m_rcInset.right, 1);
+  p.cx += ViewExtent(true);
   SetScrollPos(p);
 }
 void CContainerUI::HomeLeft() {
