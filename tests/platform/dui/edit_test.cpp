@@ -199,6 +199,7 @@ struct RecordingWnd : CEditCtrlWnd {
     return CEditCtrlWnd::HandleMessage(msg, wParam, lParam);
   }
   int ScrollX() const { return m_nScrollX; }
+  std::string Preedit() const { return duitest::Utf8(m_sPreedit); }
 };
 struct RecordingEdit : CEditCtrlUI {
   std::vector<UINT> seen;
@@ -239,6 +240,63 @@ TEST(Edit, InputMethodCommitArrivesAsCompositionThenCharacters) {
   QApplication::sendEvent(pf::ui::WidgetOf(h), &commit);
   duitest::Pump();
   EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_CHAR, WM_CHAR}));
+  DestroyWindow(h);
+}
+
+// The text under composition reaches the edit from the platform and is drawn at the caret; the commit
+// ends it without a second start, and a dropped composition leaves the text as it was.
+TEST(Edit, InputMethodPreeditIsShownAtTheCaretUntilCommitted) {
+  TestWindow w(R"(<Window size="200,40"><VerticalLayout bkcolor="#FFFFFFFF">
+      <MyEdit name="ime" height="24"/></VerticalLayout></Window>)");
+  RecordingEdit* edit = nullptr;
+  w.create = [&](LPCTSTR cls) -> CControlUI* { return std::wstring(cls) == L"MyEdit" ? edit = new RecordingEdit : nullptr; };
+  HWND h = w.Open(0, 0);
+  ASSERT_TRUE(h && edit);
+  HWND child = FocusEdit(h, edit);
+  ASSERT_TRUE(child);
+  Type(child, L"ab");
+  PostKey(child, VK_LEFT);  // the caret between a and b
+  UpdateWindow(child);
+  // Ink right of "ab": where the preedit goes.
+  auto inkRightOfText = [&] {
+    duitest::Picture picture(child);
+    const COLORREF blank = picture.At(150, 12);
+    int ink = 0;
+    for (int x = 24; x < 48; ++x)
+      for (int y = 2; y < 22; ++y) ink += picture.At(x, y) != blank;
+    return ink;
+  };
+  EXPECT_EQ(inkRightOfText(), 0);
+  edit->seen.clear();
+  auto preedit = [&](const QString& text) {
+    QInputMethodEvent e(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
+    QApplication::sendEvent(pf::ui::WidgetOf(h), &e);
+    duitest::Pump();
+    UpdateWindow(child);
+  };
+  preedit(QStringLiteral("zhong"));
+  preedit(QStringLiteral("zhongwen"));
+  EXPECT_EQ(edit->last->Preedit(), "zhongwen");
+  EXPECT_EQ(duitest::Utf8(edit->GetText()), "ab");  // not text until committed
+  EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_COMPOSITION}));
+  // Drawn at the caret: the text now reaches further right.
+  EXPECT_GT(inkRightOfText(), 20);
+  duitest::SaveScreen(child, "dui_edit_preedit");
+  edit->seen.clear();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("中文"));
+  QApplication::sendEvent(pf::ui::WidgetOf(h), &commit);
+  duitest::Pump();
+  EXPECT_EQ(duitest::Utf8(edit->GetText()), "a中文b");
+  EXPECT_EQ(edit->last->Preedit(), "");
+  EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION, WM_CHAR, WM_CHAR}));
+  // Dropped: one composition message without text, then the end.
+  preedit(QStringLiteral("x"));
+  edit->seen.clear();
+  preedit(QString());
+  EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
+  EXPECT_EQ(edit->last->Preedit(), "");
+  EXPECT_EQ(duitest::Utf8(edit->GetText()), "a中文b");
   DestroyWindow(h);
 }
 
