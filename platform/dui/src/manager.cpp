@@ -43,6 +43,8 @@ struct Statics {
   // key: ImageKey; null: known to be missing. The bitmaps stay
   // for the process (the drawing layer owns their handles).
   std::map<std::wstring, std::unique_ptr<TImageInfo>> images;
+  // Every manager alive, for the pre-translate walk over a message's windows.
+  std::vector<CPaintManagerUI*> managers;
 };
 Statics& S() {
   static Statics s;
@@ -286,11 +288,13 @@ LPCTSTR TooltipClass() {
 
 CPaintManagerUI::CPaintManagerUI() : d(std::make_unique<Impl>()) {
   d->self = this;
+  S().managers.push_back(this);
   d->defaultFont.info.sFontName = L"Microsoft YaHei";
   d->defaultFont.baseSize = 12;
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
+  std::erase(S().managers, this);
   *d->alive = false;
   RemoveAllTimers();
   if (d->tooltip && IsWindow(d->tooltip)) DestroyWindow(d->tooltip);
@@ -382,7 +386,21 @@ void CPaintManagerUI::MessageLoop() {
     }
   }
 }
-bool CPaintManagerUI::TranslateMessage(const MSG*) { return false; }
+bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
+  if (!msg || !msg->hwnd) return false;
+  // From the message's window out through its parents: each window's manager sees the message before
+  // it is dispatched (keys reach a dialog's pre-filters before its focused child editor).
+  for (HWND h = msg->hwnd; h && ::IsWindow(h);
+       h = (::GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr) {
+    for (CPaintManagerUI* pm : std::vector<CPaintManagerUI*>(S().managers)) {
+      if (std::find(S().managers.begin(), S().managers.end(), pm) == S().managers.end()) continue;
+      if (pm->GetPaintWindow() != h) continue;
+      LRESULT res = 0;
+      if (pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res)) return true;
+    }
+  }
+  return false;
+}
 
 void CPaintManagerUI::SetDPIScale(int percent) {
   if (percent <= 0 || percent == d->dpi) return;

@@ -344,6 +344,45 @@ TEST(Edit, ReturnArrowsWheelAndEscapeReachTheWindow) {
   DestroyWindow(h);
 }
 
+// In the kit's modal loop a key for the focused editor passes the dialog's pre-filters first: a key the
+// dialog takes never reaches the editor, one it leaves does.
+TEST(Edit, ModalLoopOffersKeysToTheDialogBeforeTheFocusedEditor) {
+  TestWindow w(kTwoEdits);
+  std::vector<WPARAM> defaults;
+  bool takeReturn = true;
+  w.onKey = [&](WPARAM k) -> LRESULT {
+    defaults.push_back(k);
+    if (k == VK_ESCAPE) w.Close(5);
+    return k == VK_ESCAPE || (k == VK_RETURN && takeReturn);
+  };
+  HWND h = w.Open(0, 0);
+  ASSERT_TRUE(h);
+  HWND child = FocusEdit(h, Edit(w, L"e1"));
+  ASSERT_TRUE(child);
+  struct Filter : IMessageFilterUI {
+    std::vector<WPARAM> chars;
+    LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM, bool& handled) override {
+      if (msg == WM_CHAR && wParam == L'#') {
+        chars.push_back(wParam);
+        handled = true;
+      }
+      return 0;
+    }
+  } filter;
+  w.Pm().AddPreMessageFilter(&filter);
+  w.notes.clear();
+  PostMessage(child, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(child, WM_CHAR, L'#', 1);
+  PostMessage(child, WM_CHAR, L'k', 1);
+  PostMessage(child, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_EQ(w.ShowModal(), 5u);
+  EXPECT_EQ(defaults, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}));  // each once, before the editor
+  EXPECT_EQ(Only(w.notes, {"return"}), std::vector<std::string>{});
+  EXPECT_EQ(filter.chars, std::vector<WPARAM>{L'#'});
+  EXPECT_EQ(duitest::Utf8(Edit(w, L"e1")->GetText()), "k");
+  w.Pm().RemovePreMessageFilter(&filter);
+}
+
 TEST(Edit, PasteIsCutAtTheMaximumAndReadOnlyOnlyCopies) {
   TestWindow w(kTwoEdits);
   HWND h = w.Open(0, 0);
