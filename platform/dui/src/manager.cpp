@@ -975,6 +975,11 @@ void CPaintManagerUI::SetHSL(bool use, short hue, short saturation, short lightn
   Invalidate();
 }
 bool CPaintManagerUI::IsUseHSL() const { return d->useHsl; }
+void CPaintManagerUI::GetHSL(short* hue, short* saturation, short* lightness) const {
+  if (hue) *hue = d->hue;
+  if (saturation) *saturation = d->sat;
+  if (lightness) *lightness = d->light;
+}
 
 bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res) {
   for (IMessageFilterUI* f : std::vector<IMessageFilterUI*>(d->preFilters)) {

@@ -167,6 +167,35 @@ TEST_F(PaintTest, RecolouringAppliesTheSkinsOverlays) {
   DestroyWindow(h);
 }
 
+// The window's hue/saturation/lightness shift reaches the colours its controls paint.
+TEST_F(PaintTest, HslShiftAppliesToPaintedColours) {
+  const struct {
+    DWORD in;
+    short h, s, l;
+    DWORD out;
+  } cases[] = {
+      {0x80FF0000, 180, 100, 100, 0x80FF0000},  // no shift; alpha always kept
+      {0xFFFF0000, 300, 100, 100, 0xFF00FF00},  // red turned by 120 degrees
+      {0xFFFF0000, 60, 100, 100, 0xFF0000FF},
+      {0xFFFF0000, 180, 0, 100, 0xFF808080},    // no saturation: grey of the same lightness
+      {0xFFFF0000, 180, 100, 50, 0xFF800000},   // half the lightness
+      {0xFF808080, 240, 100, 100, 0xFF808080},  // grey has no hue to turn
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CRenderEngine::AdjustColor(c.in, c.h, c.s, c.l), c.out) << std::hex << c.in << " " << std::dec << c.h;
+  duitest::TestWindow w(R"(<Window size="60,40"><VerticalLayout name="root" bkcolor="#FFFF0000"/></Window>)");
+  HWND h = w.Open(60, 40);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(duitest::Pixel(h, 30, 20), RGB(255, 0, 0));
+  w.Pm().SetHSL(true, 300, 100, 100);
+  w.Pm().UpdateNow();
+  EXPECT_EQ(duitest::Pixel(h, 30, 20), RGB(0, 255, 0));
+  w.Pm().SetHSL(false, 300, 100, 100);
+  w.Pm().UpdateNow();
+  EXPECT_EQ(duitest::Pixel(h, 30, 20), RGB(255, 0, 0));
+  DestroyWindow(h);
+}
+
 TEST_F(PaintTest, ResolverNamesDpiImagesAndGreyMode) {
   // Palette keys reach the resolver first; a key it does not know falls back to a file.
   std::vector<std::wstring> asked;
