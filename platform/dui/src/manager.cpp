@@ -10,6 +10,7 @@
 #include "dui/UIRender.h"
 #include "internal.h"
 #include "ui/cursor.h"
+#include "ui/layered.h"
 #include "win/clock.h"
 #include "win/input.h"
 #include "win/paint.h"
@@ -101,6 +102,7 @@ struct CPaintManagerUI::Impl {
   bool firstLayout = true;
   bool showUpdateRect = false;
   BYTE opacity = 255;
+  bool opacityShown = false;  // the constant alpha reached the shown window
   bool layered = false;
   bool eventClickAlways = false;
   int dpi = 100;
@@ -227,6 +229,42 @@ struct CPaintManagerUI::Impl {
     root->SetPos(client, true);
   }
 
+  void PaintLayered() {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!mem || !bmp) {
+      if (bmp) DeleteObject(bmp);
+      if (mem) DeleteDC(mem);
+      return;
+    }
+    HGDIOBJ old = SelectObject(mem, bmp);
+    paintDC = mem;
+    root->DoPaint(mem, client);
+    for (CControlUI* c : std::vector<CControlUI*>(postPaint)) c->DoPostPaint(mem, client);
+    paintDC = nullptr;
+    const LONG ex = GetWindowLong(hwnd, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) SetWindowLong(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    POINT src{0, 0};
+    SIZE size{w, h};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, mem, &src, 0, &blend, ULW_ALPHA);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  }
+
   void CollectAll(CControlUI* c, std::vector<CControlUI*>& out) {
     c->FindControl(
         [](CControlUI* x, LPVOID data) -> CControlUI* {
@@ -348,9 +386,26 @@ void CPaintManagerUI::SetMaxInfo(int cx, int cy) { d->maxInfo = SIZE{cx, cy}; }
 bool CPaintManagerUI::IsShowUpdateRect() const { return d->showUpdateRect; }
 void CPaintManagerUI::SetShowUpdateRect(bool show) { d->showUpdateRect = show; }
 BYTE CPaintManagerUI::GetOpacity() const { return d->opacity; }
-void CPaintManagerUI::SetOpacity(BYTE opacity) { d->opacity = opacity; }
+namespace {
+void MakeLayered(HWND hwnd) {
+  const LONG ex = ::GetWindowLong(hwnd, GWL_EXSTYLE);
+  if (!(ex & WS_EX_LAYERED)) ::SetWindowLong(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+}
+}  // namespace
+void CPaintManagerUI::SetOpacity(BYTE opacity) {
+  d->opacity = opacity;
+  d->opacityShown = false;
+  // A per-pixel window takes the opacity with its picture; a plain one as the window's constant alpha.
+  if (!d->hwnd || !::IsWindow(d->hwnd) || d->layered) return Invalidate();
+  MakeLayered(d->hwnd);
+  ::SetLayeredWindowAttributes(d->hwnd, 0, opacity, LWA_ALPHA);
+}
 bool CPaintManagerUI::IsLayered() const { return d->layered; }
-void CPaintManagerUI::SetLayered(bool layered) { d->layered = layered; }
+void CPaintManagerUI::SetLayered(bool layered) {
+  d->layered = layered;
+  if (layered && d->hwnd && ::IsWindow(d->hwnd)) MakeLayered(d->hwnd);
+  Invalidate();
+}
 
 HINSTANCE CPaintManagerUI::GetInstance() { return S().instance; }
 CDuiString CPaintManagerUI::GetInstancePath() {
@@ -1055,8 +1110,21 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
           if (dd->layoutNeeded) dd->Layout();
         }
       }
+      if (!dd->layered && dd->opacity != 255 && !dd->opacityShown) {
+        // The window system takes the constant alpha only once the window is shown.
+        dd->opacityShown = true;
+        MakeLayered(dd->hwnd);
+        ::SetLayeredWindowAttributes(dd->hwnd, 0, dd->opacity, LWA_ALPHA);
+      }
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(dd->hwnd, &ps);
+      if (dd->layered && dd->root) {
+        // Per-pixel alpha: the whole picture into a transparent 32-bit bitmap that becomes the window's.
+        EndPaint(dd->hwnd, &ps);
+        dd->PaintLayered();
+        res = 0;
+        return true;
+      }
       dd->paintDC = dc;
       if (dd->root) {
         dd->root->DoPaint(dc, ps.rcPaint);
