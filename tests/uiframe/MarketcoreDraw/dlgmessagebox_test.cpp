@@ -11,6 +11,7 @@
 #include "Marketcore/DlgMessageBox.h"
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/SkinnedMfcDialogs.h"
+#include "Marketcore/dict/DictHooks.h"
 #include "ui/qt_seam.h"
 #include "win/input.h"
 #include "win/message.h"
@@ -105,6 +106,7 @@ TEST_F(DlgMessageBoxTest, ButtonSetsAndStylesFollowTypeCaptionsAndClient) {
     EXPECT_EQ(box.Style(), s.expected) << s.client << "/" << s.style;
   }
   SetClientType(0);
+  EXPECT_TRUE(GetDictHooks().messageBox);  // the dictionary's damaged-file message is this box
   dpi_->m_nScaleMode = 2;
   dpi_->m_nScalePercent = 150;
   CDlgMessageBox scaled;

@@ -9,6 +9,7 @@
 #include "Marketcore/SkinDrawing.h"
 #include "Marketcore/ModalBracket.h"
 #include "Marketcore/TradeLog.h"
+#include "Marketcore/dict/DictHooks.h"
 #include "Palette.h"
 #include "SysDPI.h"
 #include "ui/cursor.h"
@@ -483,3 +484,14 @@ int DlgMessageBox(HWND owner, CString text, CString caption, UINT type, int styl
   if (box.GetSafeHwnd()) box.DestroyWindow();
   return result;
 }
+
+namespace {
+// The code dictionary's damaged-file message, owned by the application's main window.
+const bool g_dictBox = [] {
+  if (!GetDictHooks().messageBox)
+    GetDictHooks().messageBox = [](const std::wstring& text, const std::wstring& caption) {
+      DlgMessageBox(CWnd::SafeHwnd(AfxGetMainWnd()), text.c_str(), caption.c_str(), 0, 0, L"", 70, false);
+    };
+  return true;
+}();
+}  // namespace
