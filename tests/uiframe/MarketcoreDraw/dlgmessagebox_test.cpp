@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QString>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "DrawFixture.h"
@@ -12,6 +16,7 @@
 #include "Marketcore/GlobalConfig.h"
 #include "Marketcore/SkinnedMfcDialogs.h"
 #include "Marketcore/dict/DictHooks.h"
+#include "dui/UIlib.h"
 #include "ui/qt_seam.h"
 #include "win/input.h"
 #include "win/message.h"
@@ -55,6 +60,34 @@ int RunBox(CDlgMessageBox& box, std::function<void(CDlgMessageBox&)> act) {
   g_box = nullptr;
   return result;
 }
+
+// Runs `act` once the window `hwnd()` gives is visible, inside the modal run `run`.
+std::function<void()> g_windowAct;
+std::function<HWND()> g_window;
+int g_windowTicks = 0;
+void WindowTick(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND h = g_window ? g_window() : nullptr;
+  if (!h || !::IsWindowVisible(h)) return;
+  if (g_windowAct) {
+    auto act = std::move(g_windowAct);
+    g_windowAct = nullptr;
+    act();
+  } else if (++g_windowTicks > 3000) {
+    PostMessage(h, WM_CLOSE, 99, 0);
+  }
+}
+int RunOn(std::function<HWND()> window, std::function<void()> act, const std::function<int()>& run) {
+  g_window = std::move(window);
+  g_windowAct = std::move(act);
+  g_windowTicks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, WindowTick);
+  const int result = run();
+  KillTimer(nullptr, timer);
+  g_window = nullptr;
+  return result;
+}
+
+std::string duitest_Utf8(const DuiLib::CDuiString& s) { return QString::fromStdWString(s.GetString()).toStdString(); }
 
 POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -235,6 +268,80 @@ TEST_F(DlgMessageBoxTest, PaintsTheSkinAndTheStyle) {
     });
   }
   SetClientType(0);
+}
+
+// The file dialog on a scratch folder: opens folders, takes a file by click, asks before saving over one,
+// and answers Cancel with IDCANCEL.
+TEST_F(DlgMessageBoxTest, FileDialogChoosesAPathInsideTheBracket) {
+  ColorConfig::GetInstance();
+  CGlobalEnv::SetProgramFolder(std::filesystem::path(VZ_SOURCE_DIR).wstring().c_str());
+  const std::filesystem::path root = std::filesystem::current_path() / "files";
+  std::filesystem::create_directories(root / "sub");
+  for (const char* f : {"a.csv", "b.txt", "sub/c.csv"}) std::ofstream(root / f) << "x";
+  auto control = [](CTVXFileDialog& d, const wchar_t* name) {
+    return d.PaintManager() ? d.PaintManager()->FindControl(name) : nullptr;
+  };
+  auto entries = [&](CTVXFileDialog& d) {
+    std::vector<std::string> out;
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(control(d, L"file_dialog_list"));
+    for (int i = 0; list && i < list->GetCount(); ++i) out.push_back(duitest_Utf8(list->GetItemAt(i)->GetText()));
+    return out;
+  };
+  auto click = [&](CTVXFileDialog& d, DuiLib::CControlUI* c) {
+    ASSERT_NE(c, nullptr);
+    d.PaintManager()->SendNotify(c, DUI_MSGTYPE_CLICK);
+  };
+  std::wstring start = (root / "Table.csv").wstring();
+  std::replace(start.begin(), start.end(), L'/', L'\\');  // callers join with backslashes
+
+  // Save: starts in the folder with the proposed name, csv files only.
+  CTVXFileDialog save(FALSE, L"csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"文件 (*.csv)|*.csv||");
+  save.m_ofn.lpstrInitialDir = start.c_str();
+  std::vector<std::string> shown;
+  std::string proposed;
+  int countInside = -1;
+  const int saved = RunOn([&] { return save.GetSafeHwnd(); }, [&] {
+    shown = entries(save);
+    proposed = duitest_Utf8(control(save, L"file_dialog_name")->GetText());
+    countInside = env_->m_nModalNoticeCount;
+    UpdateWindow(save.GetSafeHwnd());
+    SavePicture(save.GetSafeHwnd(), "tvxfiledialog");
+    click(save, control(save, L"file_dialog_ok"));
+  }, [&] { return int(save.DoModal()); });
+  EXPECT_EQ(saved, IDOK);
+  EXPECT_EQ(shown, (std::vector<std::string>{"[文件夹] sub", "a.csv"}));
+  EXPECT_EQ(proposed, "Table.csv");
+  EXPECT_EQ(countInside, 1);
+  EXPECT_EQ(std::filesystem::path(save.GetPathName().GetString()), root / "Table.csv");
+  EXPECT_EQ(save.GetFileExt(), CString(L"csv"));
+
+  // Open: a folder entry opens it, a file entry names the file.
+  CTVXFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"全部|*.*||");
+  const std::wstring rootText = root.wstring();
+  open.m_ofn.lpstrInitialDir = rootText.c_str();
+  std::vector<std::string> inSub;
+  const int opened = RunOn([&] { return open.GetSafeHwnd(); }, [&] {
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(control(open, L"file_dialog_list"));
+    click(open, list->GetItemAt(0));  // the folder
+    inSub = entries(open);
+    click(open, list->GetItemAt(0));  // c.csv
+    click(open, control(open, L"file_dialog_ok"));
+  }, [&] { return int(open.DoModal()); });
+  EXPECT_EQ(opened, IDOK);
+  EXPECT_EQ(inSub, std::vector<std::string>{"c.csv"});
+  EXPECT_EQ(std::filesystem::path(open.GetPathName().GetString()), root / "sub" / "c.csv");
+
+  // A name that is not there cannot be opened; Cancel then ends it.
+  CTVXFileDialog missing(TRUE);
+  missing.m_ofn.lpstrInitialDir = rootText.c_str();
+  const int cancelled = RunOn([&] { return missing.GetSafeHwnd(); }, [&] {
+    control(missing, L"file_dialog_name")->SetText(L"nothing.csv");
+    click(missing, control(missing, L"file_dialog_ok"));
+    click(missing, control(missing, L"file_dialog_cancel"));
+  }, [&] { return int(missing.DoModal()); });
+  EXPECT_EQ(cancelled, IDCANCEL);
+  EXPECT_EQ(missing.GetPathName(), CString(L""));
+  CGlobalEnv::SetProgramFolder(nullptr);
 }
 
 // The MFC dialog base runs its loop in the same bracket.

@@ -300,6 +300,10 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
          for (size_t i = 0; i < names.size(); ++i) rows[i + 2].first = names[i].c_str();
          return rows;
        }()},
+      {"TVXFileDialog.xml",
+       {{L"file_dialog_title", L"Label"}, {L"file_dialog_close", L"Button"}, {L"file_dialog_folder", L"Label"},
+        {L"file_dialog_up", L"Button"}, {L"file_dialog_list", L"VerticalLayout"}, {L"file_dialog_name", L"Edit"},
+        {L"file_dialog_filter", L"Label"}, {L"file_dialog_ok", L"Button"}, {L"file_dialog_cancel", L"Button"}}},
       {"DYesNoCancel.xml",
        {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
         {L"yes_no_close", L"Button"}}},
