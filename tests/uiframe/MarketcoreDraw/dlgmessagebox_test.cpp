@@ -65,9 +65,17 @@ int RunBox(CDlgMessageBox& box, std::function<void(CDlgMessageBox&)> act) {
 std::function<void()> g_windowAct;
 std::function<HWND()> g_window;
 int g_windowTicks = 0;
+// Runs once on the window that becomes active over the watched one (a question it asks).
+std::function<void(HWND)> g_overAct;
 void WindowTick(HWND, UINT, UINT_PTR, DWORD) {
   const HWND h = g_window ? g_window() : nullptr;
   if (!h || !::IsWindowVisible(h)) return;
+  if (const HWND over = ::GetActiveWindow(); g_overAct && over && over != h && ::IsWindowVisible(over)) {
+    auto act = std::move(g_overAct);
+    g_overAct = nullptr;
+    act(over);
+    return;
+  }
   if (g_windowAct) {
     auto act = std::move(g_windowAct);
     g_windowAct = nullptr;
@@ -330,6 +338,22 @@ TEST_F(DlgMessageBoxTest, FileDialogChoosesAPathInsideTheBracket) {
   EXPECT_EQ(opened, IDOK);
   EXPECT_EQ(inSub, std::vector<std::string>{"c.csv"});
   EXPECT_EQ(std::filesystem::path(open.GetPathName().GetString()), root / "sub" / "c.csv");
+
+  // Saving over a file asks first; the answer OK goes on.
+  CTVXFileDialog over(FALSE, L"csv", nullptr, OFN_OVERWRITEPROMPT, nullptr);
+  over.m_ofn.lpstrInitialDir = rootText.c_str();
+  bool asked = false;
+  const int replaced = RunOn([&] { return over.GetSafeHwnd(); }, [&] {
+    control(over, L"file_dialog_name")->SetText(L"b.txt");
+    g_overAct = [&](HWND box) {
+      asked = true;
+      PostMessage(box, WM_KEYDOWN, VK_RETURN, 1);
+    };
+    click(over, control(over, L"file_dialog_ok"));
+  }, [&] { return int(over.DoModal()); });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(replaced, IDOK);
+  EXPECT_EQ(std::filesystem::path(over.GetPathName().GetString()), root / "b.txt");
 
   // A name that is not there cannot be opened; Cancel then ends it.
   CTVXFileDialog missing(TRUE);
