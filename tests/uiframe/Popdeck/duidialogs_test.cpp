@@ -108,6 +108,18 @@ TEST_F(DuiDialogsTest, YesNoCancelReturnsTheButtonPressed) {
   }
 }
 
+// The library's shared operations on any of its windows: a control's text by name, and the message that
+// goes through the business-function registry (not built: refused, noted once).
+TEST_F(DuiDialogsTest, SharedOperationsReadControlsAndRefuseMessagesWithoutTheRegistry) {
+  auto* box = dynamic_cast<DuiDialogBase*>(factory_->GetModalDialog(33, nullptr, false));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(duitest::Utf8(box->GetControlText(L"yes_no_yes")), "是");
+  EXPECT_EQ(duitest::Utf8(box->GetControlText(L"no_such_control")), "");
+  EXPECT_FALSE(box->ShowMessage(L"交易密码修改成功"));
+  DestroyWindow(box->GetHWND());
+  duitest::Pump();
+}
+
 TEST_F(DuiDialogsTest, SkinChangeNoticeRecoloursTheOpenBox) {
   ColorConfig* colors = ColorConfig::GetInstance();
   ASSERT_EQ(colors->GetClientSkinColor(), CLIENT_SKIN_COLOR_BLACK);  // switching needs the skin services
