@@ -207,6 +207,14 @@ struct RecordingEdit : CEditCtrlUI {
   CEditCtrlWnd* CreateEditCtrlWnd() override { return last = new RecordingWnd(&seen); }
 };
 
+// Opens a window whose skin's "MyEdit" is a RecordingEdit, handed back through `edit`.
+HWND OpenRecording(TestWindow& w, RecordingEdit*& edit) {
+  w.create = [&edit](LPCTSTR cls) -> CControlUI* {
+    return std::wstring(cls) == L"MyEdit" ? edit = new RecordingEdit : nullptr;
+  };
+  return w.Open(0, 0);
+}
+
 TEST(Edit, InputMethodCommitArrivesAsCompositionThenCharacters) {
   TestWindow w(R"(<Window size="200,40"><VerticalLayout bkcolor="#FFFFFFFF">
       <MyEdit name="ime" height="24"/></VerticalLayout></Window>)");
@@ -249,8 +257,7 @@ TEST(Edit, InputMethodPreeditIsShownAtTheCaretUntilCommitted) {
   TestWindow w(R"(<Window size="200,40"><VerticalLayout bkcolor="#FFFFFFFF">
       <MyEdit name="ime" height="24"/></VerticalLayout></Window>)");
   RecordingEdit* edit = nullptr;
-  w.create = [&](LPCTSTR cls) -> CControlUI* { return std::wstring(cls) == L"MyEdit" ? edit = new RecordingEdit : nullptr; };
-  HWND h = w.Open(0, 0);
+  HWND h = OpenRecording(w, edit);
   ASSERT_TRUE(h && edit);
   HWND child = FocusEdit(h, edit);
   ASSERT_TRUE(child);
@@ -304,8 +311,7 @@ TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   TestWindow w(R"(<Window size="120,40"><VerticalLayout bkcolor="#FFFFFFFF">
       <MyEdit name="long" height="24"/></VerticalLayout></Window>)");
   RecordingEdit* edit = nullptr;
-  w.create = [&](LPCTSTR cls) -> CControlUI* { return std::wstring(cls) == L"MyEdit" ? edit = new RecordingEdit : nullptr; };
-  HWND h = w.Open(0, 0);
+  HWND h = OpenRecording(w, edit);
   ASSERT_TRUE(h && edit);
   HWND child = FocusEdit(h, edit);
   ASSERT_TRUE(child);
