@@ -63,6 +63,8 @@ CDuiString Normalise(const CDuiString& path) {
 // on the stack (a handler destroyed the window): detached from the dead
 // manager and freed once no kit message is running any more.
 int g_kitDepth = 0;
+// The message the kit's loop just offered to the pre-filters without anyone taking it.
+MSG g_preOffered{};
 std::vector<CControlUI*>& Graveyard() {
   static std::vector<CControlUI*> dead;
   return dead;
@@ -443,6 +445,7 @@ void CPaintManagerUI::MessageLoop() {
 }
 bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
   if (!msg || !msg->hwnd) return false;
+  g_preOffered = MSG{};
   // From the message's window out through its parents: each window's manager sees the message before
   // it is dispatched (keys reach a dialog's pre-filters before its focused child editor).
   for (HWND h = msg->hwnd; h && ::IsWindow(h);
@@ -454,6 +457,7 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
       if (pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res)) return true;
     }
   }
+  g_preOffered = *msg;  // on its way to the window's own handling, which must not offer it again
   return false;
 }
 
@@ -1071,9 +1075,14 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     res = 0;
     return true;
   }
-  // Filters see the message first (the window's own key handling is one).
+  // Filters see the message first (the window's own key handling is one). One that is also a pre-filter
+  // and was offered this very message by the loop a moment ago has had its say.
+  const bool preOffered = g_preOffered.hwnd == dd->hwnd && g_preOffered.message == msg &&
+                          g_preOffered.wParam == wParam && g_preOffered.lParam == lParam;
+  if (preOffered) g_preOffered = MSG{};
   for (IMessageFilterUI* f : std::vector<IMessageFilterUI*>(dd->filters)) {
     if (std::find(dd->filters.begin(), dd->filters.end(), f) == dd->filters.end()) continue;
+    if (preOffered && std::find(dd->preFilters.begin(), dd->preFilters.end(), f) != dd->preFilters.end()) continue;
     bool handled = false;
     const LRESULT r = f->MessageHandler(msg, wParam, lParam, handled);
     if (!*token) return true;
