@@ -1,6 +1,8 @@
-// The MFC dialog base whose modal loop runs inside the modal bracket (SkinnedDialogs.h), so the main frames
-// stay disabled and the environment counts the dialog while it is open. UI thread only.
+// The MFC dialog base and the file dialog whose modal loops run inside the modal bracket (ModalBracket.h),
+// so the main frames stay disabled and the environment counts the dialog while it is open. UI thread only.
 #pragma once
+
+#include <string>
 
 #include "BaseWindows.h"
 
@@ -17,9 +19,6 @@ class CTVXNewDialog : public CTVXDialog {
  protected:
   DECLARE_MESSAGE_MAP()
 };
-
-#include <memory>
-#include <string>
 
 #ifndef OFN_READONLY
 #define OFN_READONLY 0x00000001u
