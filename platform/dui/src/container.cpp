@@ -376,14 +376,23 @@ void CContainerUI::LineDown() {
   p.cy += LineStep(this, m_pManager);
   SetScrollPos(p);
 }
+int CContainerUI::ViewExtent(bool horizontal) const {
+  // The items' view: less the insets and the bar that runs across this axis.
+  int extent = horizontal ? GetWidth() - m_rcInset.left - m_rcInset.right
+                          : GetHeight() - m_rcInset.top - m_rcInset.bottom;
+  if (CScrollBarUI* across = horizontal ? m_pVerticalScrollBar : m_pHorizontalScrollBar; across && across->IsVisible())
+    extent -= horizontal ? across->GetFixedWidth() : across->GetFixedHeight();
+  return std::max(extent, 1);
+}
+
 void CContainerUI::PageUp() {
   SIZE p = GetScrollPos();
-  p.cy -= std::max<int>(GetHeight() - m_rcInset.top - m_rcInset.bottom, 1);
+  p.cy -= ViewExtent(false);
   SetScrollPos(p);
 }
 void CContainerUI::PageDown() {
   SIZE p = GetScrollPos();
-  p.cy += std::max<int>(GetHeight() - m_rcInset.top - m_rcInset.bottom, 1);
+  p.cy += ViewExtent(false);
   SetScrollPos(p);
 }
 void CContainerUI::HomeUp() {
@@ -408,12 +417,12 @@ void CContainerUI::LineRight() {
 }
 void CContainerUI::PageLeft() {
   SIZE p = GetScrollPos();
-  p.cx -= std::max<int>(GetWidth() - m_rcInset.left - m_rcInset.right, 1);
+  p.cx -= ViewExtent(true);
   SetScrollPos(p);
 }
 void CContainerUI::PageRight() {
   SIZE p = GetScrollPos();
-  p.cx += std::max<int>(GetWidth() - m_rcInset.left - m_rcInset.right, 1);
+  p.cx += ViewExtent(true);
   SetScrollPos(p);
 }
 void CContainerUI::HomeLeft() {
@@ -456,7 +465,15 @@ void CContainerUI::EnableScrollBar(bool enableVertical, bool enableHorizontal) {
 CScrollBarUI* CContainerUI::GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
 CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
 
+namespace {
+// A bar that appears or goes changes the room of the items: they are laid out once more (not again from
+// inside that container's own pass, so two sizes that each need the other's bar cannot loop).
+thread_local const CContainerUI* g_scrollRelayout = nullptr;
+}  // namespace
+
 void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
+  const bool hBefore = m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible();
+  const bool vBefore = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible();
   if (m_pHorizontalScrollBar) {
     const int width = rc.right - rc.left;
     if (cxRequired > width && !m_pHorizontalScrollBar->IsVisible()) {
@@ -486,6 +503,14 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
     }
     const int w = m_pVerticalScrollBar->GetFixedWidth();
     m_pVerticalScrollBar->SetPos(RECT{rc.right, rc.top, rc.right + w, rc.bottom}, false);
+  }
+  const bool hAfter = m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible();
+  const bool vAfter = m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible();
+  if ((hBefore != hAfter || vBefore != vAfter) && g_scrollRelayout != this) {
+    const CContainerUI* outer = g_scrollRelayout;
+    g_scrollRelayout = this;
+    SetPos(m_rcItem, false);
+    g_scrollRelayout = outer;
   }
 }
 

@@ -93,7 +93,12 @@ void CControlUI::SetHotBorderColor(DWORD color) {
   m_dwHotBorderColor = color;
   Invalidate();
 }
-DWORD CControlUI::GetAdjustColor(DWORD color) const { return color; }
+DWORD CControlUI::GetAdjustColor(DWORD color) const {
+  if (!m_pManager || !m_pManager->IsUseHSL()) return color;
+  short h = 180, sat = 100, l = 100;
+  m_pManager->GetHSL(&h, &sat, &l);
+  return CRenderEngine::AdjustColor(color, h, sat, l);
+}
 
 LPCTSTR CControlUI::GetBkImage() const { return m_sBkImage; }
 void CControlUI::SetBkImage(LPCTSTR image) {

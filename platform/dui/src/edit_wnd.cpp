@@ -462,10 +462,8 @@ LRESULT CEditCtrlWnd::OnKillFocus(UINT, WPARAM, LPARAM, bool& handled) {
 
 LRESULT CEditCtrlWnd::OnImeComposition(UINT, WPARAM, LPARAM lParam, bool& handled) {
   handled = false;  // the default turns the result into WM_CHAR
-  if (lParam & GCS_RESULTSTR) {
-    m_sPreedit.Empty();
-  } else if (lParam & GCS_COMPSTR) {
-    m_sPreedit.Empty();
+  m_sPreedit.Empty();  // a result, or a composition dropped (lParam 0), leaves none
+  if (!(lParam & GCS_RESULTSTR) && (lParam & GCS_COMPSTR)) {
     if (HIMC ctx = ImmGetContext(m_hWnd)) {
       const LONG bytes = ImmGetCompositionStringW(ctx, GCS_COMPSTR, nullptr, 0);
       if (bytes > 0) {

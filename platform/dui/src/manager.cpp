@@ -10,6 +10,7 @@
 #include "dui/UIRender.h"
 #include "internal.h"
 #include "ui/cursor.h"
+#include "ui/layered.h"
 #include "win/clock.h"
 #include "win/input.h"
 #include "win/paint.h"
@@ -43,6 +44,8 @@ struct Statics {
   // key: ImageKey; null: known to be missing. The bitmaps stay
   // for the process (the drawing layer owns their handles).
   std::map<std::wstring, std::unique_ptr<TImageInfo>> images;
+  // Every manager alive, for the pre-translate walk over a message's windows.
+  std::vector<CPaintManagerUI*> managers;
 };
 Statics& S() {
   static Statics s;
@@ -60,6 +63,8 @@ CDuiString Normalise(const CDuiString& path) {
 // on the stack (a handler destroyed the window): detached from the dead
 // manager and freed once no kit message is running any more.
 int g_kitDepth = 0;
+// The message the kit's loop just offered to the pre-filters without anyone taking it.
+MSG g_preOffered{};
 std::vector<CControlUI*>& Graveyard() {
   static std::vector<CControlUI*> dead;
   return dead;
@@ -99,6 +104,7 @@ struct CPaintManagerUI::Impl {
   bool firstLayout = true;
   bool showUpdateRect = false;
   BYTE opacity = 255;
+  bool opacityShown = false;  // the constant alpha reached the shown window
   bool layered = false;
   bool eventClickAlways = false;
   int dpi = 100;
@@ -225,6 +231,42 @@ struct CPaintManagerUI::Impl {
     root->SetPos(client, true);
   }
 
+  void PaintLayered() {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!mem || !bmp) {
+      if (bmp) DeleteObject(bmp);
+      if (mem) DeleteDC(mem);
+      return;
+    }
+    HGDIOBJ old = SelectObject(mem, bmp);
+    paintDC = mem;
+    root->DoPaint(mem, client);
+    for (CControlUI* c : std::vector<CControlUI*>(postPaint)) c->DoPostPaint(mem, client);
+    paintDC = nullptr;
+    const LONG ex = GetWindowLong(hwnd, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) SetWindowLong(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    POINT src{0, 0};
+    SIZE size{w, h};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, mem, &src, 0, &blend, ULW_ALPHA);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  }
+
   void CollectAll(CControlUI* c, std::vector<CControlUI*>& out) {
     c->FindControl(
         [](CControlUI* x, LPVOID data) -> CControlUI* {
@@ -286,11 +328,13 @@ LPCTSTR TooltipClass() {
 
 CPaintManagerUI::CPaintManagerUI() : d(std::make_unique<Impl>()) {
   d->self = this;
+  S().managers.push_back(this);
   d->defaultFont.info.sFontName = L"Microsoft YaHei";
   d->defaultFont.baseSize = 12;
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
+  std::erase(S().managers, this);
   *d->alive = false;
   RemoveAllTimers();
   if (d->tooltip && IsWindow(d->tooltip)) DestroyWindow(d->tooltip);
@@ -344,9 +388,26 @@ void CPaintManagerUI::SetMaxInfo(int cx, int cy) { d->maxInfo = SIZE{cx, cy}; }
 bool CPaintManagerUI::IsShowUpdateRect() const { return d->showUpdateRect; }
 void CPaintManagerUI::SetShowUpdateRect(bool show) { d->showUpdateRect = show; }
 BYTE CPaintManagerUI::GetOpacity() const { return d->opacity; }
-void CPaintManagerUI::SetOpacity(BYTE opacity) { d->opacity = opacity; }
+namespace {
+void MakeLayered(HWND hwnd) {
+  const LONG ex = ::GetWindowLong(hwnd, GWL_EXSTYLE);
+  if (!(ex & WS_EX_LAYERED)) ::SetWindowLong(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+}
+}  // namespace
+void CPaintManagerUI::SetOpacity(BYTE opacity) {
+  d->opacity = opacity;
+  d->opacityShown = false;
+  // A per-pixel window takes the opacity with its picture; a plain one as the window's constant alpha.
+  if (!d->hwnd || !::IsWindow(d->hwnd) || d->layered) return Invalidate();
+  MakeLayered(d->hwnd);
+  ::SetLayeredWindowAttributes(d->hwnd, 0, opacity, LWA_ALPHA);
+}
 bool CPaintManagerUI::IsLayered() const { return d->layered; }
-void CPaintManagerUI::SetLayered(bool layered) { d->layered = layered; }
+void CPaintManagerUI::SetLayered(bool layered) {
+  d->layered = layered;
+  if (layered && d->hwnd && ::IsWindow(d->hwnd)) MakeLayered(d->hwnd);
+  Invalidate();
+}
 
 HINSTANCE CPaintManagerUI::GetInstance() { return S().instance; }
 CDuiString CPaintManagerUI::GetInstancePath() {
@@ -382,7 +443,23 @@ void CPaintManagerUI::MessageLoop() {
     }
   }
 }
-bool CPaintManagerUI::TranslateMessage(const MSG*) { return false; }
+bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
+  if (!msg || !msg->hwnd) return false;
+  g_preOffered = MSG{};
+  // From the message's window out through its parents: each window's manager sees the message before
+  // it is dispatched (keys reach a dialog's pre-filters before its focused child editor).
+  for (HWND h = msg->hwnd; h && ::IsWindow(h);
+       h = (::GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr) {
+    for (CPaintManagerUI* pm : std::vector<CPaintManagerUI*>(S().managers)) {
+      if (std::find(S().managers.begin(), S().managers.end(), pm) == S().managers.end()) continue;
+      if (pm->GetPaintWindow() != h) continue;
+      LRESULT res = 0;
+      if (pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res)) return true;
+    }
+  }
+  g_preOffered = *msg;  // on its way to the window's own handling, which must not offer it again
+  return false;
+}
 
 void CPaintManagerUI::SetDPIScale(int percent) {
   if (percent <= 0 || percent == d->dpi) return;
@@ -957,6 +1034,11 @@ void CPaintManagerUI::SetHSL(bool use, short hue, short saturation, short lightn
   Invalidate();
 }
 bool CPaintManagerUI::IsUseHSL() const { return d->useHsl; }
+void CPaintManagerUI::GetHSL(short* hue, short* saturation, short* lightness) const {
+  if (hue) *hue = d->hue;
+  if (saturation) *saturation = d->sat;
+  if (lightness) *lightness = d->light;
+}
 
 bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res) {
   for (IMessageFilterUI* f : std::vector<IMessageFilterUI*>(d->preFilters)) {
@@ -993,9 +1075,14 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     res = 0;
     return true;
   }
-  // Filters see the message first (the window's own key handling is one).
+  // Filters see the message first (the window's own key handling is one). One that is also a pre-filter
+  // and was offered this very message by the loop a moment ago has had its say.
+  const bool preOffered = g_preOffered.hwnd == dd->hwnd && g_preOffered.message == msg &&
+                          g_preOffered.wParam == wParam && g_preOffered.lParam == lParam;
+  if (preOffered) g_preOffered = MSG{};
   for (IMessageFilterUI* f : std::vector<IMessageFilterUI*>(dd->filters)) {
     if (std::find(dd->filters.begin(), dd->filters.end(), f) == dd->filters.end()) continue;
+    if (preOffered && std::find(dd->preFilters.begin(), dd->preFilters.end(), f) != dd->preFilters.end()) continue;
     bool handled = false;
     const LRESULT r = f->MessageHandler(msg, wParam, lParam, handled);
     if (!*token) return true;
@@ -1032,8 +1119,21 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
           if (dd->layoutNeeded) dd->Layout();
         }
       }
+      if (!dd->layered && dd->opacity != 255 && !dd->opacityShown) {
+        // The window system takes the constant alpha only once the window is shown.
+        dd->opacityShown = true;
+        MakeLayered(dd->hwnd);
+        ::SetLayeredWindowAttributes(dd->hwnd, 0, dd->opacity, LWA_ALPHA);
+      }
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(dd->hwnd, &ps);
+      if (dd->layered && dd->root) {
+        // Per-pixel alpha: the whole picture into a transparent 32-bit bitmap that becomes the window's.
+        EndPaint(dd->hwnd, &ps);
+        dd->PaintLayered();
+        res = 0;
+        return true;
+      }
       dd->paintDC = dc;
       if (dd->root) {
         dd->root->DoPaint(dc, ps.rcPaint);

@@ -2,6 +2,7 @@
 #include "dui/UIRender.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -89,10 +90,30 @@ void CRenderClip::UseOldClipBegin(HDC hDC, CRenderClip& clip) { SelectClipRgn(hD
 void CRenderClip::UseOldClipEnd(HDC hDC, CRenderClip& clip) { SelectClipRgn(hDC, clip.hRgn); }
 
 DWORD CRenderEngine::AdjustColor(DWORD color, short h, short s, short l) {
+  // h: 0..360 with 180 leaving the hue; s and l: 0..200 percent with 100 leaving them.
   if (h == 180 && s == 100 && l == 100) return color;
-  // Lightness only: the kit's palettes never ask for hue shifts.
-  auto ch = [&](DWORD c) { return DWORD(std::clamp(int(c) * l / 100, 0, 255)); };
-  return (color & 0xFF000000u) | (ch((color >> 16) & 0xFF) << 16) | (ch((color >> 8) & 0xFF) << 8) | ch(color & 0xFF);
+  const double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0, b = (color & 0xFF) / 255.0;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  double hue = 0, sat = 0, light = (hi + lo) / 2;
+  if (hi > lo) {
+    const double d = hi - lo;
+    sat = light > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
+    hue = hi == r ? (g - b) / d + (g < b ? 6 : 0) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    hue *= 60;
+  }
+  hue = std::fmod(hue + (h - 180) + 360.0, 360.0);
+  sat = std::clamp(sat * s / 100.0, 0.0, 1.0);
+  light = std::clamp(light * l / 100.0, 0.0, 1.0);
+  auto channel = [&](double t) {
+    const double q = light < 0.5 ? light * (1 + sat) : light + sat - light * sat, p = 2 * light - q;
+    t = std::fmod(t + 360.0, 360.0);
+    if (t < 60) return p + (q - p) * t / 60;
+    if (t < 180) return q;
+    if (t < 240) return p + (q - p) * (240 - t) / 60;
+    return p;
+  };
+  auto byte = [](double v) { return DWORD(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return (color & 0xFF000000u) | (byte(channel(hue + 120)) << 16) | (byte(channel(hue)) << 8) | byte(channel(hue - 120));
 }
 
 void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {

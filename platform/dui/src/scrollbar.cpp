@@ -122,11 +122,6 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
     return;
   }
   if (!m_pOwner) return;
-  auto scrollBy = [&](int delta) {
-    SIZE p = m_pOwner->GetScrollPos();
-    (m_bHorizontal ? p.cx : p.cy) += delta;
-    m_pOwner->SetScrollPos(p);
-  };
   switch (event.Type) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK: {
@@ -144,9 +139,10 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
         m_ptLastMouse = pt;
         m_nLastScrollPos = m_nScrollPos;
       } else {
+        // A page is what the owner shows of its items: the owner knows its insets, bars and header.
         const bool before = m_bHorizontal ? pt.x < m_rcThumb.left : pt.y < m_rcThumb.top;
-        const int page = m_bHorizontal ? (m_pOwner->GetWidth()) : (m_pOwner->GetHeight());
-        scrollBy(before ? -page : page);
+        if (m_bHorizontal) before ? m_pOwner->PageLeft() : m_pOwner->PageRight();
+        else before ? m_pOwner->PageUp() : m_pOwner->PageDown();
       }
       Invalidate();
       return;

@@ -2,6 +2,7 @@
 #include "dui/UIWindow.h"
 
 #include "dui/UIControl.h"
+#include "dui/UIManager.h"
 #include "internal.h"
 #include "ui/screen.h"
 #include "win/modal.h"
@@ -96,7 +97,7 @@ UINT CWindowWnd::ShowModal() {
       owner, [self] { return !IsWindow(self); },
       [self, &result](MSG& msg) {
         if (msg.message == WM_CLOSE && msg.hwnd == self) result = UINT(msg.wParam);
-        return false;
+        return CPaintManagerUI::TranslateMessage(&msg);
       });
   return result;
 }

@@ -152,6 +152,9 @@ LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
   m_pm.Init(m_hWnd, GetManagerName());
+  // Return and Escape reach ResponseDefaultKeyEvent also from a focused child window (through the kit's
+  // loops), and from the window itself.
+  m_pm.AddPreMessageFilter(this);
   m_pm.AddMessageFilter(this);
   InitResource();
   CDialogBuilder builder;

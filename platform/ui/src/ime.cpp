@@ -2,6 +2,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QInputMethod>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -20,6 +21,13 @@ struct Context {
 std::unordered_map<HWND, Context> g_contexts;
 std::unordered_map<HWND, HIMC> g_detached;  // windows whose context was taken away: what they had
 std::wstring g_result;                       // while WM_IME_COMPOSITION is being handled
+// The text under composition per window, and its cursor; a window is in this map from the first
+// preedit until the composition ends (commit or an empty preedit).
+struct Composition {
+  std::wstring text;
+  int cursor = 0;
+};
+std::unordered_map<HWND, Composition> g_compositions;
 
 HIMC ContextOf(HWND h) { return reinterpret_cast<HIMC>(h); }
 HWND WindowOfContext(HIMC c) { return reinterpret_cast<HWND>(c); }
@@ -36,11 +44,32 @@ void CommitImeText(HWND target, const QString& text) {
   }
   const std::wstring before = std::move(g_result);
   g_result = text.toStdWString();
-  SendMessage(target, WM_IME_STARTCOMPOSITION, 0, 0);
+  // A composition already running was started by its preedit; its text ends with the commit.
+  const bool running = g_compositions.erase(target) != 0;
+  if (!running) SendMessage(target, WM_IME_STARTCOMPOSITION, 0, 0);
   SendMessage(target, WM_IME_COMPOSITION, g_result.empty() ? 0 : static_cast<WPARAM>(g_result.back()),
               GCS_RESULTSTR | GCS_RESULTREADSTR);
   SendMessage(target, WM_IME_ENDCOMPOSITION, 0, 0);
   g_result = before;
+}
+
+void UpdateImePreedit(HWND target, const QString& text, int cursor) {
+  if (!ImeEnabled(target)) return;
+  PumpPause pause;
+  const auto it = g_compositions.find(target);
+  if (text.isEmpty()) {
+    // The user cleared the composition without committing: the window hears it end.
+    if (it == g_compositions.end()) return;
+    g_compositions.erase(it);
+    SendMessage(target, WM_IME_COMPOSITION, 0, 0);
+    SendMessage(target, WM_IME_ENDCOMPOSITION, 0, 0);
+    return;
+  }
+  if (it == g_compositions.end()) SendMessage(target, WM_IME_STARTCOMPOSITION, 0, 0);
+  Composition& c = g_compositions[target];
+  c.text = text.toStdWString();
+  c.cursor = std::clamp(cursor, 0, int(c.text.size()));
+  SendMessage(target, WM_IME_COMPOSITION, static_cast<WPARAM>(c.text.back()), GCS_COMPSTR | GCS_CURSORPOS);
 }
 
 std::wstring CurrentImeResult() { return g_result; }
@@ -53,6 +82,7 @@ QRect ImeCursorRect(HWND hwnd) {
 }
 
 void DropIme() {
+  g_compositions.clear();
   g_contexts.clear();
   g_detached.clear();
   g_result.clear();
@@ -86,11 +116,21 @@ HIMC ImmAssociateContext(HWND hWnd, HIMC context) {
 LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD bytes) {
   if (!OnUiThread()) return IMM_ERROR_GENERAL;
   if (!context || !IsWindow(WindowOfContext(context))) return IMM_ERROR_GENERAL;
-  if (!(index & GCS_RESULTSTR) && !(index & GCS_RESULTREADSTR)) return 0;
-  const LONG size = static_cast<LONG>(g_result.size() * sizeof(wchar_t));
+  const auto comp = g_compositions.find(WindowOfContext(context));
+  if (index == GCS_CURSORPOS) return comp == g_compositions.end() ? 0 : comp->second.cursor;
+  const std::wstring* text = nullptr;
+  if (index & GCS_COMPSTR) {
+    if (comp == g_compositions.end()) return 0;
+    text = &comp->second.text;
+  } else if (index & (GCS_RESULTSTR | GCS_RESULTREADSTR)) {
+    text = &g_result;
+  } else {
+    return 0;
+  }
+  const LONG size = static_cast<LONG>(text->size() * sizeof(wchar_t));
   if (bytes == 0 || !buffer) return size;
   const DWORD n = std::min<DWORD>(bytes, static_cast<DWORD>(size)) / sizeof(wchar_t);
-  std::copy_n(g_result.data(), n, static_cast<wchar_t*>(buffer));
+  std::copy_n(text->data(), n, static_cast<wchar_t*>(buffer));
   return static_cast<LONG>(n * sizeof(wchar_t));
 }
 

@@ -184,11 +184,14 @@ void Surface::SyncGeometryFromSystem() {
 }
 
 void Surface::inputMethodEvent(QInputMethodEvent* e) {
-  if (!e->commitString().isEmpty()) {
-    HWND target = GetFocus();
-    if (!target) target = hwnd_;
-    CommitImeText(target, e->commitString());
-  }
+  HWND target = GetFocus();
+  if (!target) target = hwnd_;
+  // One event may end a composition and start the next: the commit first, then the new preedit.
+  if (!e->commitString().isEmpty()) CommitImeText(target, e->commitString());
+  int cursor = int(e->preeditString().size());
+  for (const QInputMethodEvent::Attribute& a : e->attributes())
+    if (a.type == QInputMethodEvent::Cursor) cursor = a.start;
+  if (IsWindow(target)) UpdateImePreedit(target, e->preeditString(), cursor);
   e->accept();
 }
 

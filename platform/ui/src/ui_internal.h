@@ -95,6 +95,8 @@ void DropCaret();
 
 // Input method (ime.cpp).
 void CommitImeText(HWND target, const QString& text);
+// The text under composition (empty: the composition was dropped), reported as GCS_COMPSTR.
+void UpdateImePreedit(HWND target, const QString& text, int cursor);
 QRect ImeCursorRect(HWND hwnd);
 bool ImeEnabled(HWND hwnd);
 std::wstring CurrentImeResult();

@@ -199,12 +199,21 @@ struct RecordingWnd : CEditCtrlWnd {
     return CEditCtrlWnd::HandleMessage(msg, wParam, lParam);
   }
   int ScrollX() const { return m_nScrollX; }
+  std::string Preedit() const { return duitest::Utf8(m_sPreedit); }
 };
 struct RecordingEdit : CEditCtrlUI {
   std::vector<UINT> seen;
   RecordingWnd* last = nullptr;
   CEditCtrlWnd* CreateEditCtrlWnd() override { return last = new RecordingWnd(&seen); }
 };
+
+// Opens a window whose skin's "MyEdit" is a RecordingEdit, handed back through `edit`.
+HWND OpenRecording(TestWindow& w, RecordingEdit*& edit) {
+  w.create = [&edit](LPCTSTR cls) -> CControlUI* {
+    return std::wstring(cls) == L"MyEdit" ? edit = new RecordingEdit : nullptr;
+  };
+  return w.Open(0, 0);
+}
 
 TEST(Edit, InputMethodCommitArrivesAsCompositionThenCharacters) {
   TestWindow w(R"(<Window size="200,40"><VerticalLayout bkcolor="#FFFFFFFF">
@@ -242,12 +251,67 @@ TEST(Edit, InputMethodCommitArrivesAsCompositionThenCharacters) {
   DestroyWindow(h);
 }
 
+// The text under composition reaches the edit from the platform and is drawn at the caret; the commit
+// ends it without a second start, and a dropped composition leaves the text as it was.
+TEST(Edit, InputMethodPreeditIsShownAtTheCaretUntilCommitted) {
+  TestWindow w(R"(<Window size="200,40"><VerticalLayout bkcolor="#FFFFFFFF">
+      <MyEdit name="ime" height="24"/></VerticalLayout></Window>)");
+  RecordingEdit* edit = nullptr;
+  HWND h = OpenRecording(w, edit);
+  ASSERT_TRUE(h && edit);
+  HWND child = FocusEdit(h, edit);
+  ASSERT_TRUE(child);
+  Type(child, L"ab");
+  PostKey(child, VK_LEFT);  // the caret between a and b
+  UpdateWindow(child);
+  // Ink right of "ab": where the preedit goes.
+  auto inkRightOfText = [&] {
+    duitest::Picture picture(child);
+    const COLORREF blank = picture.At(150, 12);
+    int ink = 0;
+    for (int x = 24; x < 48; ++x)
+      for (int y = 2; y < 22; ++y) ink += picture.At(x, y) != blank;
+    return ink;
+  };
+  EXPECT_EQ(inkRightOfText(), 0);
+  edit->seen.clear();
+  auto preedit = [&](const QString& text) {
+    QInputMethodEvent e(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
+    QApplication::sendEvent(pf::ui::WidgetOf(h), &e);
+    duitest::Pump();
+    UpdateWindow(child);
+  };
+  preedit(QStringLiteral("zhong"));
+  preedit(QStringLiteral("zhongwen"));
+  EXPECT_EQ(edit->last->Preedit(), "zhongwen");
+  EXPECT_EQ(duitest::Utf8(edit->GetText()), "ab");  // not text until committed
+  EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_COMPOSITION}));
+  // Drawn at the caret: the text now reaches further right.
+  EXPECT_GT(inkRightOfText(), 20);
+  duitest::SaveScreen(child, "dui_edit_preedit");
+  edit->seen.clear();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("中文"));
+  QApplication::sendEvent(pf::ui::WidgetOf(h), &commit);
+  duitest::Pump();
+  EXPECT_EQ(duitest::Utf8(edit->GetText()), "a中文b");
+  EXPECT_EQ(edit->last->Preedit(), "");
+  EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION, WM_CHAR, WM_CHAR}));
+  // Dropped: one composition message without text, then the end.
+  preedit(QStringLiteral("x"));
+  edit->seen.clear();
+  preedit(QString());
+  EXPECT_EQ(edit->seen, (std::vector<UINT>{WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
+  EXPECT_EQ(edit->last->Preedit(), "");
+  EXPECT_EQ(duitest::Utf8(edit->GetText()), "a中文b");
+  DestroyWindow(h);
+}
+
 TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   TestWindow w(R"(<Window size="120,40"><VerticalLayout bkcolor="#FFFFFFFF">
       <MyEdit name="long" height="24"/></VerticalLayout></Window>)");
   RecordingEdit* edit = nullptr;
-  w.create = [&](LPCTSTR cls) -> CControlUI* { return std::wstring(cls) == L"MyEdit" ? edit = new RecordingEdit : nullptr; };
-  HWND h = w.Open(0, 0);
+  HWND h = OpenRecording(w, edit);
   ASSERT_TRUE(h && edit);
   HWND child = FocusEdit(h, edit);
   ASSERT_TRUE(child);
@@ -284,6 +348,45 @@ TEST(Edit, ReturnArrowsWheelAndEscapeReachTheWindow) {
   PostKey(child, VK_ESCAPE);
   EXPECT_EQ(defaults, std::vector<WPARAM>{VK_ESCAPE});
   DestroyWindow(h);
+}
+
+// In the kit's modal loop a key for the focused editor passes the dialog's pre-filters first: a key the
+// dialog takes never reaches the editor, one it leaves does.
+TEST(Edit, ModalLoopOffersKeysToTheDialogBeforeTheFocusedEditor) {
+  TestWindow w(kTwoEdits);
+  std::vector<WPARAM> defaults;
+  bool takeReturn = true;
+  w.onKey = [&](WPARAM k) -> LRESULT {
+    defaults.push_back(k);
+    if (k == VK_ESCAPE) w.Close(5);
+    return k == VK_ESCAPE || (k == VK_RETURN && takeReturn);
+  };
+  HWND h = w.Open(0, 0);
+  ASSERT_TRUE(h);
+  HWND child = FocusEdit(h, Edit(w, L"e1"));
+  ASSERT_TRUE(child);
+  struct Filter : IMessageFilterUI {
+    std::vector<WPARAM> chars;
+    LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM, bool& handled) override {
+      if (msg == WM_CHAR && wParam == L'#') {
+        chars.push_back(wParam);
+        handled = true;
+      }
+      return 0;
+    }
+  } filter;
+  w.Pm().AddPreMessageFilter(&filter);
+  w.notes.clear();
+  PostMessage(child, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(child, WM_CHAR, L'#', 1);
+  PostMessage(child, WM_CHAR, L'k', 1);
+  PostMessage(child, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_EQ(w.ShowModal(), 5u);
+  EXPECT_EQ(defaults, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}));  // each once, before the editor
+  EXPECT_EQ(Only(w.notes, {"return"}), std::vector<std::string>{});
+  EXPECT_EQ(filter.chars, std::vector<WPARAM>{L'#'});
+  EXPECT_EQ(duitest::Utf8(Edit(w, L"e1")->GetText()), "k");
+  w.Pm().RemovePreMessageFilter(&filter);
 }
 
 TEST(Edit, PasteIsCutAtTheMaximumAndReadOnlyOnlyCopies) {

@@ -147,4 +147,36 @@ TEST(Layout, OverflowShowsTheScrollBarAndScrollingMovesChildren) {
   EXPECT_EQ(list->GetScrollPos().cy, 80);
 }
 
+// A bar that appears in the first layout pass takes its room at once, and a click on the rail pages by
+// what the view shows: less the insets and the bar across it.
+TEST(Layout, BarsTakeTheirRoomAtOnceAndTheRailPagesByTheView) {
+  auto b = Lay(LR"(<VerticalLayout name="list" vscrollbar="true" hscrollbar="true" inset="4,6,4,6">
+      <Control name="a" width="300" height="200"/><Control name="b" height="200"/></VerticalLayout>)",
+               100, 120);
+  auto* list = static_cast<CContainerUI*>(b->pm.FindControl(L"list"));
+  CScrollBarUI* v = list->GetVerticalScrollBar();
+  CScrollBarUI* h = list->GetHorizontalScrollBar();
+  ASSERT_TRUE(v->IsVisible() && h->IsVisible());
+  EXPECT_LE(v->GetPos().right, 100);
+  EXPECT_LE(h->GetPos().bottom, 120);
+  EXPECT_EQ(b->Pos(L"b").right, 100 - 4 - v->GetFixedWidth());
+  const int view = 120 - 6 - 6 - h->GetFixedHeight();
+  const struct {
+    bool below;
+    int expected;
+  } clicks[] = {{true, view}, {true, 2 * view}, {false, view}};
+  for (const auto& c : clicks) {
+    const RECT thumb = v->GetThumbRect();
+    TEventUI e;
+    e.Type = UIEVENT_BUTTONDOWN;
+    e.ptMouse = {(thumb.left + thumb.right) / 2, c.below ? thumb.bottom + 1 : thumb.top - 1};
+    v->DoEvent(e);
+    e.Type = UIEVENT_BUTTONUP;
+    v->DoEvent(e);
+    EXPECT_EQ(list->GetScrollPos().cy, std::min<int>(c.expected, list->GetScrollRange().cy));
+  }
+  list->PageRight();
+  EXPECT_EQ(list->GetScrollPos().cx, std::min<int>(100 - 4 - 4 - v->GetFixedWidth(), list->GetScrollRange().cx));
+}
+
 }  // namespace

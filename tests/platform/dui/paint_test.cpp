@@ -5,8 +5,13 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QWidget>
 
 #include "DuiTestApp.h"
+#include "ui/app.h"
+#include "ui/layered.h"
+#include "ui/qt_seam.h"
 
 using namespace DuiLib;
 
@@ -165,6 +170,62 @@ TEST_F(PaintTest, RecolouringAppliesTheSkinsOverlays) {
   ResLoadColor::SetControlColor(&w, 1);  // gray: nothing defined, nothing changes
   EXPECT_EQ(w.Find(L"own")->GetBkColor(), 0xFF0000FFu);
   DestroyWindow(h);
+}
+
+// The window's hue/saturation/lightness shift reaches the colours its controls paint.
+TEST_F(PaintTest, HslShiftAppliesToPaintedColours) {
+  const struct {
+    DWORD in;
+    short h, s, l;
+    DWORD out;
+  } cases[] = {
+      {0x80FF0000, 180, 100, 100, 0x80FF0000},  // no shift; alpha always kept
+      {0xFFFF0000, 300, 100, 100, 0xFF00FF00},  // red turned by 120 degrees
+      {0xFFFF0000, 60, 100, 100, 0xFF0000FF},
+      {0xFFFF0000, 180, 0, 100, 0xFF808080},    // no saturation: grey of the same lightness
+      {0xFFFF0000, 180, 100, 50, 0xFF800000},   // half the lightness
+      {0xFF808080, 240, 100, 100, 0xFF808080},  // grey has no hue to turn
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CRenderEngine::AdjustColor(c.in, c.h, c.s, c.l), c.out) << std::hex << c.in << " " << std::dec << c.h;
+  duitest::TestWindow w(R"(<Window size="60,40"><VerticalLayout name="root" bkcolor="#FFFF0000"/></Window>)");
+  HWND h = w.Open(60, 40);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(duitest::Pixel(h, 30, 20), RGB(255, 0, 0));
+  w.Pm().SetHSL(true, 300, 100, 100);
+  w.Pm().UpdateNow();
+  EXPECT_EQ(duitest::Pixel(h, 30, 20), RGB(0, 255, 0));
+  w.Pm().SetHSL(false, 300, 100, 100);
+  w.Pm().UpdateNow();
+  EXPECT_EQ(duitest::Pixel(h, 30, 20), RGB(255, 0, 0));
+  DestroyWindow(h);
+}
+
+// A layered skin paints with per-pixel alpha: what no control covers stays see-through; a plain skin
+// with an alpha takes it as the window's constant opacity.
+TEST_F(PaintTest, LayeredSkinsKeepTheirAlphaAndOpacity) {
+  duitest::TestWindow w(R"(<Window size="80,60" layered="true"><VerticalLayout>
+      <Control height="30" bkcolor="#FFFF0000"/><Control height="30"/></VerticalLayout></Window>)");
+  HWND h = w.Open(80, 60);
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(GetWindowLong(h, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_TRUE(pf::ui::WidgetOf(h)->testAttribute(Qt::WA_TranslucentBackground));
+  w.Pm().UpdateNow();
+  duitest::Pump();
+  ASSERT_NE(pf::ui::BackingImage(h), nullptr);
+  const QImage shown = pf::ui::BackingImage(h)->convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(qAlpha(shown.pixel(40, 10)), 255);
+  EXPECT_EQ(qRed(shown.pixel(40, 10)), 255);
+  EXPECT_EQ(qAlpha(shown.pixel(40, 45)), 0);  // nothing painted there
+  duitest::SaveScreen(h, "dui_layered");
+  DestroyWindow(h);
+
+  duitest::TestWindow faded(R"(<Window size="40,40" alpha="128"><VerticalLayout bkcolor="#FF00FF00"/></Window>)");
+  HWND hf = faded.Open(40, 40);
+  ASSERT_TRUE(hf);
+  EXPECT_TRUE(GetWindowLong(hf, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_NEAR(pf::ui::WidgetOf(hf)->windowOpacity() * 255, 128, 1);
+  DestroyWindow(hf);
 }
 
 TEST_F(PaintTest, ResolverNamesDpiImagesAndGreyMode) {

@@ -208,6 +208,24 @@ TEST(Window, ShowModalReturnsTheCloseCodeWithTheOwnerDisabledMeanwhile) {
   }
 }
 
+// A key the window leaves alone reaches its key handling once, though the loop offered it first.
+TEST(Window, ModalLoopOffersAWindowsOwnKeysOnce) {
+  TestWindow modal(kButtons);
+  HWND hm = modal.Create(nullptr, L"modal", WS_POPUP, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(hm);
+  std::vector<WPARAM> keys;
+  modal.onKey = [&](WPARAM key) -> LRESULT {
+    keys.push_back(key);
+    if (key == VK_ESCAPE) modal.Close(3);
+    return key == VK_ESCAPE;
+  };
+  PostMessage(hm, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(hm, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(hm, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_EQ(modal.ShowModal(), 3u);
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_RETURN, VK_RETURN, VK_ESCAPE}));
+}
+
 TEST(Window, ModalLoopEndsWhenTheOwnerGoes) {
   auto* owner = new TestWindow(kButtons);
   HWND ho = owner->Open(300, 100);

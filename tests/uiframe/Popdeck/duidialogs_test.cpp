@@ -5,16 +5,22 @@
 #include <filesystem>
 #include <map>
 
+#include "../../../uiframe/src/Popdeck/DMessageBox.h"
 #include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
 #include "DuiTestApp.h"
 #include "DialogFactory.h"
 #include "DuidlgFactory.h"
 #include "Marketcore/ColorConfig.h"
 #include "Marketcore/DuiDialogOps.h"
+#include "Marketcore/MessageBoxData.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/TextConv.h"
 #include "SysDPI.h"
 #include "TestEnvironment.h"
+#include "win/crt.h"
 #include "win/paint.h"
 #include "win/timer.h"
+#include "win/window.h"
 #include "win/windowpos.h"
 
 extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId);
@@ -102,6 +108,18 @@ TEST_F(DuiDialogsTest, YesNoCancelReturnsTheButtonPressed) {
   }
 }
 
+// The library's shared operations on any of its windows: a control's text by name, and the message that
+// goes through the business-function registry (not built: refused, noted once).
+TEST_F(DuiDialogsTest, SharedOperationsReadControlsAndRefuseMessagesWithoutTheRegistry) {
+  auto* box = dynamic_cast<DuiDialogBase*>(factory_->GetModalDialog(33, nullptr, false));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(duitest::Utf8(box->GetControlText(L"yes_no_yes")), "是");
+  EXPECT_EQ(duitest::Utf8(box->GetControlText(L"no_such_control")), "");
+  EXPECT_FALSE(box->ShowMessage(L"交易密码修改成功"));
+  DestroyWindow(box->GetHWND());
+  duitest::Pump();
+}
+
 TEST_F(DuiDialogsTest, SkinChangeNoticeRecoloursTheOpenBox) {
   ColorConfig* colors = ColorConfig::GetInstance();
   ASSERT_EQ(colors->GetClientSkinColor(), CLIENT_SKIN_COLOR_BLACK);  // switching needs the skin services
@@ -160,6 +178,118 @@ TEST_F(DuiDialogsTest, DpiServiceScalesTheWindowsAndTheThinScrollBar) {
   env->m_pSysDPI.Release();
 }
 
+// Receives the detail requests of the notices box.
+class Target : public CMessageTarget {
+ public:
+  Target() { handle = pf::CreateTargetWindow(this); }
+  ~Target() override { DestroyWindow(handle); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MESSAGE_BOX_DETAIL) details.push_back({int(wParam), int(lParam)});
+    return DefWindowProc(handle, message, wParam, lParam);
+  }
+  HWND handle = nullptr;
+  std::vector<std::pair<int, int>> details;
+};
+
+MessageBoxItem Notice(int id, int type, const wchar_t* text, int64_t startTime, bool link = true) {
+  MessageBoxItem item;
+  item.id = id;
+  item.type = type;
+  item.content = WideToGbk(text);
+  item.startTime = startTime;
+  item.endTime = 4813027047000LL;
+  if (link) item.link = "https://example.invalid/notice";
+  else item.linkText.clear();
+  return item;
+}
+
+TEST_F(DuiDialogsTest, MessageBoxListsTheNoticesOfTheContractAndAsksForDetails) {
+  QuoteCenter::GetInstance()->SetServerDataTime(20261218, 100000);
+  const MarketCode code(113, "rb2410");
+  MessageBoxData::ResetStore();
+  Target target;
+  ASSERT_EQ(reinterpret_cast<intptr_t>(target.handle), int32_t(reinterpret_cast<intptr_t>(target.handle)));
+  CWindowWnd* window = factory_->CreateModelessDialog(36, 0, false);
+  auto* box = dynamic_cast<DMessageBox*>(window);
+  ASSERT_NE(box, nullptr);
+  const HWND h = box->GetHWND();
+  ASSERT_TRUE(IsWindow(h));  // made with the object
+  EXPECT_EQ(GetWindowLong(h, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW), WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+  auto open = [&]() {
+    CComPtr<CPackager<tagMessageMenu>> param(new CPackager<tagMessageMenu>);
+    param->m_data = {int32_t(reinterpret_cast<intptr_t>(target.handle)), 200, 150, code};
+    EXPECT_TRUE(box->SetParam(param));
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    UpdateWindow(h);
+  };
+  auto size = [&] {
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    return std::make_pair(int(rc.right - rc.left), int(rc.bottom - rc.top));
+  };
+  auto visibleRows = [&] {
+    int n = 0;
+    for (int i = 0; i < DMessageBox::kRows; ++i)
+      if (box->GetPaintManager()->FindControl((L"message" + std::to_wstring(i)).c_str())->IsVisible()) ++n;
+    return n;
+  };
+  EXPECT_FALSE(box->SetParam(nullptr));
+
+  // No notices: every row hidden, a box two pixels high.
+  open();
+  EXPECT_EQ(visibleRows(), 0);
+  EXPECT_EQ(size(), std::make_pair(552, 2));
+  EXPECT_EQ(MessageBoxInterface::GetInstance()->GetMessageBoxContainerHwnd(), h);
+
+  // Ten notices (one of kind 0 without a stop time, left out): eight rows high, newest first, and the
+  // list scrolls.
+  std::vector<MessageBoxItem>& stored = MessageBoxData::GetInstance()->ReadMessageBoxData(code).items;
+  for (int i = 0; i < 10; ++i)
+    stored.push_back(Notice(100 + i, 3, (L"通知" + std::to_wstring(i)).c_str(), 1000 + i, i != 6));
+  stored.push_back(Notice(99, 0, L"停牌", 5000));
+  open();
+  EXPECT_EQ(box->Items().size(), 10u);
+  EXPECT_EQ(box->Items()[0].id, 109);
+  EXPECT_EQ(visibleRows(), 10);
+  EXPECT_EQ(size(), std::make_pair(552, 32 * 8 + 2));
+  auto* list = dynamic_cast<CContainerUI*>(box->GetPaintManager()->FindControl(L"message_box_list"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(list->GetScrollRange().cy, 0);
+  // The library's thin bar of the black skin inside the window, its thumb at the top.
+  ASSERT_NE(list->GetVerticalScrollBar(), nullptr);
+  EXPECT_EQ(list->GetVerticalScrollBar()->GetFixedWidth(), 12);
+  EXPECT_EQ(duitest::Pixel(h, 545, 20), RGB(0x2C, 0x31, 0x3A));
+  EXPECT_TRUE(box->GetPaintManager()->FindControl(L"hideArrow0")->IsVisible());
+  EXPECT_FALSE(box->GetPaintManager()->FindControl(L"hideArrow1")->IsVisible());
+  EXPECT_FALSE(box->GetPaintManager()->FindControl(L"detail3")->IsVisible());  // id 106 has no link
+  EXPECT_TRUE(box->GetPaintManager()->FindControl(L"detail2")->IsVisible());
+  duitest::SaveScreen(h, "popdeck_message_box");
+
+  // Detail of the fourth row: its id and kind to the target; an index past the list does nothing.
+  PostClick(box, L"detail2");
+  duitest::Pump();
+  ASSERT_EQ(target.details.size(), 1u);
+  EXPECT_EQ(target.details[0], std::make_pair(107, 3));
+  TNotifyUI beyond;
+  beyond.sType = DUI_MSGTYPE_CLICK;
+  CButtonUI fake;
+  fake.SetName(L"detail12");
+  beyond.pSender = &fake;
+  dynamic_cast<INotifyUI*>(box)->Notify(beyond);
+  duitest::Pump();
+  EXPECT_EQ(target.details.size(), 1u);
+
+  // The arrow hides the box; it stays alive and refills.
+  PostClick(box, L"hideArrow0");
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_TRUE(IsWindow(h));
+  DestroyWindow(h);
+  duitest::Pump();
+  MessageBoxData::ResetStore();
+  QuoteCenter::ReleaseInstance();
+}
+
 // What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
 // coming back null at run time.
 TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
@@ -167,6 +297,25 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
     const char* file;
     std::vector<std::pair<LPCTSTR, LPCTSTR>> controls;  // name, interface
   } manifest[] = {
+      {"DMessageBox.xml",
+       [] {
+         std::vector<std::pair<LPCTSTR, LPCTSTR>> rows{{L"message_box_list", L"VerticalLayout"},
+                                                       {L"textSize", L"Label"}};
+         static std::vector<std::wstring> names;
+         for (int i = 0; i < 16; ++i)
+           for (const auto& [stem, kind] : std::vector<std::pair<const wchar_t*, LPCTSTR>>{
+                    {L"message", L"HorizontalLayout"}, {L"hideArrow", L"Button"}, {L"icon", L"DMessageBoxIcon"},
+                    {L"edit", L"Label"}, {L"detail", L"Button"}}) {
+             names.push_back(stem + std::to_wstring(i));
+             rows.emplace_back(nullptr, kind);
+           }
+         for (size_t i = 0; i < names.size(); ++i) rows[i + 2].first = names[i].c_str();
+         return rows;
+       }()},
+      {"TVXFileDialog.xml",
+       {{L"file_dialog_title", L"Label"}, {L"file_dialog_close", L"Button"}, {L"file_dialog_folder", L"Label"},
+        {L"file_dialog_up", L"Button"}, {L"file_dialog_list", L"VerticalLayout"}, {L"file_dialog_name", L"Edit"},
+        {L"file_dialog_filter", L"Label"}, {L"file_dialog_ok", L"Button"}, {L"file_dialog_cancel", L"Button"}}},
       {"DYesNoCancel.xml",
        {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
         {L"yes_no_close", L"Button"}}},
@@ -182,7 +331,13 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
     CDialogBuilder builder;
     CPaintManagerUI pm;
     const std::wstring file = std::filesystem::path(skin.file).wstring();
-    CControlUI* root = builder.Create(file.c_str(), nullptr, nullptr, &pm);
+    // The windows' own control classes, as their CreateControl makes them.
+    struct Classes : IDialogBuilderCallback {
+      CControlUI* CreateControl(LPCTSTR name) override {
+        return _wcsicmp(name, L"DMessageBoxIcon") == 0 ? new DMessageBoxIcon : nullptr;
+      }
+    } classes;
+    CControlUI* root = builder.Create(file.c_str(), nullptr, &classes, &pm);
     ASSERT_NE(root, nullptr) << skin.file;
     for (const auto& e : builder.GetErrors()) ADD_FAILURE() << skin.file << ": " << duitest::Utf8(e);
     pm.AttachDialog(root);

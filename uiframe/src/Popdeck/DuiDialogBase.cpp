@@ -8,6 +8,7 @@
 #include "Marketcore/ColorConfig.h"
 #include "SysDPI.h"
 #include "DialogFactory.h"
+#include "MissingPiece.h"
 
 DuiLib::CDuiString DuiDialogBase::ResourceFolder() {
   std::wstring folder = CGlobalEnv::GetProgramFolder();
@@ -49,6 +50,24 @@ int DuiDialogBase::DpiScaleOfService() {
 }
 
 int DuiDialogBase::ClientSkin() { return ColorConfig::GetInstance()->GetClientSkinColor(); }
+
+bool DuiDialogBase::ShowMessage(const DuiLib::CDuiString& text) {
+  CComPtr<CPackager<CommonParam::CommonDialogBoxParam>> package(new CPackager<CommonParam::CommonDialogBoxParam>);
+  CommonParam::CommonDialogBoxParam& box = package->m_data;
+  box.hParent = GetHWND();
+  box.strContent = text.GetString();
+  box.strTitle = L"提示";
+  box.strBtnText = L"确定, 取消";
+  box.nBtnWidth = 70;
+  // The business functions are run by name through the trade cooperation's registry, which is not built.
+  NoteMissingPiece(L"Popdeck", L"business function \"MessageBox.Dialog\" (TradeCom::ExecuteFuncByNameAndParam)");
+  return false;
+}
+
+DuiLib::CDuiString DuiDialogBase::GetControlText(LPCTSTR name) {
+  DuiLib::CControlUI* control = m_pm.FindControl(name);
+  return control ? control->GetText() : DuiLib::CDuiString();
+}
 
 void DuiDialogBase::PreInitWindow() {
   if (const int percent = DpiScaleOfService()) m_pm.SetDPIScale(percent);

@@ -16,6 +16,13 @@ class DuiDialogBase : public DuiLib::WindowImplBase {
   // The client skin now (2 white, 3 black, otherwise gray).
   static int ClientSkin();
 
+  // The library's one way of telling the user something: a common message box owned by this window,
+  // posted through the business function "MessageBox.Dialog"; the caller neither waits nor learns the
+  // answer. False when the business-function registry is not there (noted once).
+  bool ShowMessage(const DuiLib::CDuiString& text);
+  // The text of the named control; empty when the skin has no such control.
+  DuiLib::CDuiString GetControlText(LPCTSTR name);
+
  protected:
   void PreInitWindow() override;
   void InitWindow() override;

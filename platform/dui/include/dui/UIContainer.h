@@ -80,6 +80,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual int GetScrollStepSize() const;
   virtual void LineUp();
   virtual void LineDown();
+  // A page is the view height (width) less insets and the crossing bar; a container with a header
+  // pages by what it shows below the header.
   virtual void PageUp();
   virtual void PageDown();
   virtual void HomeUp();
@@ -93,6 +95,7 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual void EnableScrollBar(bool enableVertical = true, bool enableHorizontal = false);
   virtual CScrollBarUI* GetVerticalScrollBar() const;
   virtual CScrollBarUI* GetHorizontalScrollBar() const;
+  int ViewExtent(bool horizontal) const;
 
  protected:
   // Places the float children (fixed xy and size inside the inset).

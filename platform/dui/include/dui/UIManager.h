@@ -258,6 +258,7 @@ class CPaintManagerUI {
   // Hue/saturation/lightness shift applied to colours (GetAdjustColor).
   void SetHSL(bool use, short hue, short saturation, short lightness);
   bool IsUseHSL() const;
+  void GetHSL(short* hue, short* saturation, short* lightness) const;
 
   struct Impl;
 

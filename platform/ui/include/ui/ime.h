@@ -2,6 +2,10 @@
 // WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION (GCS_RESULTSTR, read with
 // ImmGetCompositionStringW while it is handled), WM_IME_ENDCOMPOSITION, sent
 // in that order; DefWindowProc turns the result into WM_IME_CHAR and WM_CHAR.
+// The text under composition comes before that as WM_IME_COMPOSITION with
+// GCS_COMPSTR | GCS_CURSORPOS (after one WM_IME_STARTCOMPOSITION); a
+// composition dropped without commit ends with WM_IME_COMPOSITION lParam 0
+// and WM_IME_ENDCOMPOSITION.
 // The candidate window is placed at the composition window position set for
 // the window, else at the caret.
 #pragma once
@@ -48,8 +52,9 @@ HIMC ImmGetContext(HWND hWnd);
 BOOL ImmReleaseContext(HWND hWnd, HIMC context);
 // NULL switches the input method off for the window; returns the old context.
 HIMC ImmAssociateContext(HWND hWnd, HIMC context);
-// GCS_RESULTSTR: the committed text, in bytes of wchar_t (no terminator);
-// with bytes 0 only the size. The text under composition is not exposed.
+// GCS_RESULTSTR: the committed text, GCS_COMPSTR the text under composition,
+// in bytes of wchar_t (no terminator); with bytes 0 only the size.
+// GCS_CURSORPOS: the cursor within the composition, in characters.
 LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD bytes);
 // Client coordinates of the context's window.
 BOOL ImmSetCompositionWindow(HIMC context, COMPOSITIONFORM* form);

@@ -86,7 +86,12 @@ std::string Utf8(const DuiLib::CDuiString& s) { return QString::fromWCharArray(s
 
 TestWindow::TestWindow(std::string skinUtf8, int dpi)
     : m_skin(QString::fromStdString(skinUtf8).toStdWString().c_str()), m_dpi(dpi) {}
-TestWindow::~TestWindow() { *m_alive = false; }
+TestWindow::~TestWindow() {
+  // A test that ends without closing its window leaves none behind; the final message must not delete again.
+  deleteOnFinal = false;
+  if (::IsWindow(GetHWND())) ::DestroyWindow(GetHWND());
+  *m_alive = false;
+}
 
 HWND TestWindow::Open(int cx, int cy, HWND owner, int x, int y) {
   HWND h = Create(owner, L"test", WS_POPUP | WS_VISIBLE, 0, x, y, cx, cy);

@@ -7,10 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "Marketcore/ModalBracket.h"
 #include "dui/UIlib.h"
-
-// Runs `loop` inside the bracket and returns its result unchanged.
-UINT RunInModalBracket(const std::function<UINT()>& loop);
 
 class ImplWindowBase : public DuiLib::WindowImplBase {
  public:
