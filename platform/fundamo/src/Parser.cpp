@@ -355,9 +355,9 @@ int FindColour(const std::string& word) {
   return -2;
 }
 
+// Names a statement cannot take. Function names can (SAR:SAR(N,S,M)): calls still reach the function.
 bool IsReserved(const std::string& name) {
-  return FindData(name) >= 0 || FindFunction(name) || detail::FindBuiltIn(name) || FindDraw(name) ||
-         name == "AND" || name == "OR" || name == "NOT" || name == "VAR2STR" || name == "RGB";
+  return FindData(name) >= 0 || name == "AND" || name == "OR" || name == "NOT";
 }
 
 class Compiler {

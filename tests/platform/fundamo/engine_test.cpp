@@ -235,7 +235,6 @@ TEST(FundamoEngine, ErrorsGiveLineColumnAndText) {
       {"X: SQRT(C,2);", 1, 4, "函数SQRT的参数个数不对,应为1个"},
       {"X: WMA(C,C);", 1, 10, "函数WMA的第2个参数必须是常数"},
       {"X: SAR;", 1, 4, "函数缺少参数: SAR"},
-      {"ISLASTBAR: C;", 1, 1, "名字已被使用: ISLASTBAR"},
       {"X: " + std::string(500, '(') + "C" + std::string(500, ')') + ";", 1, 204, "表达式嵌套太深"},
       {"X: C" + [] { std::string s; for (int i = 0; i < 100000; ++i) s += "+C"; return s; }() + ";", 1, 2003,
        "表达式嵌套太深"},
