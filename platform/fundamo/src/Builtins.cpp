@@ -258,7 +258,15 @@ double Mean(const double* w, int len) {
   for (int j = 0; j < len; ++j) m += w[j];
   return m / len;
 }
+// A window of equal values has no spread at all: rounding noise of the mean must not become one
+// (CCI divides by AVEDEV and would swing between limits on a flat market).
+bool AllEqual(const double* w, int len) {
+  for (int j = 1; j < len; ++j)
+    if (w[j] != w[0]) return false;
+  return true;
+}
 double SumSq(const double* w, int len) {
+  if (AllEqual(w, len)) return 0;
   const double m = Mean(w, len);
   double ss = 0;
   for (int j = 0; j < len; ++j) ss += (w[j] - m) * (w[j] - m);
@@ -272,6 +280,7 @@ void KStdP(double* o, const KernelArgs& a) {
 void KDevSq(double* o, const KernelArgs& a) { Windowed(o, a, 1, SumSq); }
 void KAveDev(double* o, const KernelArgs& a) {
   Windowed(o, a, 1, [](const double* w, int n) {
+    if (AllEqual(w, n)) return 0.0;
     const double m = Mean(w, n);
     double s = 0;
     for (int j = 0; j < n; ++j) s += std::fabs(w[j] - m);

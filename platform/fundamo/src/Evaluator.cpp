@@ -132,6 +132,12 @@ void Std(double* out, const double* x, int n, int len) {
       continue;
     }
     const double* w = x + i - len + 1;
+    bool flat = true;  // equal values: exactly no spread, not the rounding noise of the mean
+    for (int j = 1; j < len && flat; ++j) flat = w[j] == w[0];
+    if (flat) {
+      out[i] = 0;
+      continue;
+    }
     double mean = 0;
     for (int j = 0; j < len; ++j) mean += w[j];
     mean /= len;
