@@ -106,7 +106,8 @@ struct Db {
 std::mutex g_mutex;
 std::string g_path;
 int g_version = 20;
-std::vector<FORMULA*> g_list;
+// The engine keeps its last list for the process: never destroyed, so its records stay reachable at exit.
+std::vector<FORMULA*>& g_list = *new std::vector<FORMULA*>();
 
 void SetErr(char* err, int len, const std::string& text) {
   if (!err || len <= 0) return;

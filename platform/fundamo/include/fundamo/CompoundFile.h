@@ -15,6 +15,7 @@ class CompoundFile {
   bool Load(const std::string& path, std::string& error);
   // Names of the root storage's streams (UTF-8).
   std::vector<std::string> StreamNames() const;
+  const std::vector<std::pair<std::string, std::string>>& Streams() const { return m_streams; }
   // The stream's bytes; false when there is none (names compare without regard to ASCII case).
   bool ReadStream(const std::string& name, std::string& out) const;
   // The stream's size plus one, 0 when missing (what the catalogue asks before reading).

@@ -11,8 +11,7 @@
 
 namespace fundamo {
 
-#pragma pack(push, 1)
-// In memory only: field order and text sizes as the library uses them; pointers are native.
+// In memory only: field order and text sizes as the library uses them; pointers and alignment are native.
 struct FORMULA {
   int32_t fid;
   int32_t type;  // 0 indicator, 1 screening condition, 2 trading system, 3 coloured K-line
@@ -33,6 +32,7 @@ struct FORMULA {
   void* entries;  // the library's entry map; never set by the engine
 };
 
+#pragma pack(push, 1)
 // One built-in function of the engine's table; the table ends with a record whose valid is 0.
 struct FUNCTION_INFO {
   char name[50];

@@ -25,9 +25,10 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-void SetHeap(char*& slot, const std::string& text) {
-  std::free(slot);
-  slot = fundamo::DupText(text.c_str());
+// The record is packed: its text fields are reached through the member, never bound to a reference.
+void SetHeap(FORMULA* f, char* FORMULA::*field, const std::string& text) {
+  std::free(f->*field);
+  f->*field = fundamo::DupText(text.c_str());
 }
 
 void SetFixed(char* field, size_t size, const std::string& text) {
@@ -76,52 +77,52 @@ void FormulaManager::InitExtraFormula() {
 
 void FormulaManager::FixUpDatabaseFormula(FORMULA* f) {
   const std::string name(f->name, strnlen(f->name, sizeof f->name));
-  auto replaceIn = [](char*& text, const char* from, const char* to) {
-    if (text) SetHeap(text, ReplaceAll(text, from, to));
+  auto replaceIn = [f](char* FORMULA::*field, const char* from, const char* to) {
+    if (f->*field) SetHeap(f, field, ReplaceAll(f->*field, from, to));
   };
   if (name == "VOL") {
-    SetHeap(f->src, Gbk(kVolSrc));
+    SetHeap(f, &FORMULA::src, Gbk(kVolSrc));
     SetParams(f, {Para("M1", 2, 500, 5), Para("M2", 2, 500, 10), Para("M3", 2, 500, 20)});
-    SetHeap(f->help, Gbk(kVolHelp));
+    SetHeap(f, &FORMULA::help, Gbk(kVolHelp));
   } else if (name == Gbk("持仓量")) {
     SetFixed(f->name, sizeof f->name, "MACCL");
     SetFixed(f->des, sizeof f->des, Gbk("平均持仓量"));
   } else if (name == "AMOUNT") {
     SetFixed(f->des, sizeof f->des, Gbk("成交额"));
-    SetHeap(f->help, Gbk(kAmountHelp));
+    SetHeap(f, &FORMULA::help, Gbk(kAmountHelp));
   } else if (name == "EXPMA") {
-    SetHeap(f->src, Gbk(kExpmaSrc));
+    SetHeap(f, &FORMULA::src, Gbk(kExpmaSrc));
     SetParams(f, {Para("M1", 2, 250, 5), Para("M2", 2, 250, 10), Para("M3", 2, 250, 20), Para("M4", 2, 250, 30),
                   Para("M5", 2, 250, 60), Para("M6", 2, 250, 120)});
   } else if (name == "SHO") {
-    replaceIn(f->src, "SHTMA", "MASHT");
+    replaceIn(&FORMULA::src, "SHTMA", "MASHT");
   } else if (name == "MTM") {
-    replaceIn(f->src, "MTMMA", "MAMTM");
-    replaceIn(f->help, "MTMMA", "MAMTM");
+    replaceIn(&FORMULA::src, "MTMMA", "MAMTM");
+    replaceIn(&FORMULA::help, "MTMMA", "MAMTM");
     SetYLines(f, {0});
   } else if (name == "BIAS_QL") {
-    replaceIn(f->src, "BIASMA", "MABIAS");
+    replaceIn(&FORMULA::src, "BIASMA", "MABIAS");
   } else if (name == "PSY") {
-    replaceIn(f->src, "PSYMA", "MAPSY");
+    replaceIn(&FORMULA::src, "PSYMA", "MAPSY");
     SetYLines(f, {20, 80, 50});
   } else if (name == "CSI") {
-    replaceIn(f->src, "csi1", "EMACSI");
+    replaceIn(&FORMULA::src, "csi1", "EMACSI");
   } else if (name == Gbk("DKX副图")) {
     SetFixed(f->name, sizeof f->name, Gbk("DKX[副]"));
     SetFixed(f->des, sizeof f->des, Gbk("多空线(副图)"));
-    SetHeap(f->help, Gbk(kDkxSubHelp));
+    SetHeap(f, &FORMULA::help, Gbk(kDkxSubHelp));
   } else if (name == Gbk("BOLL副图")) {
     SetFixed(f->name, sizeof f->name, Gbk("BOLL[副]"));
     SetFixed(f->des, sizeof f->des, Gbk("BOLL(副图)"));
   } else if (name == "BTX") {
     SetFixed(f->des, sizeof f->des, Gbk("宝塔线"));
   } else if (name == "PVI") {
-    SetHeap(f->src, Gbk(kPviSrc));
+    SetHeap(f, &FORMULA::src, Gbk(kPviSrc));
   } else if (name == "LON") {
-    SetHeap(f->src, Gbk(kLonSrc));
+    SetHeap(f, &FORMULA::src, Gbk(kLonSrc));
   } else if (name == "KD") {
     SetYLines(f, {20, 80, 50});
-    SetHeap(f->help, Gbk(kKdHelp));
+    SetHeap(f, &FORMULA::help, Gbk(kKdHelp));
   } else if (name == "KDJ" || name == "RSI") {
     SetYLines(f, {20, 80, 50});
   } else if (name == "DMI" || name == "WR") {

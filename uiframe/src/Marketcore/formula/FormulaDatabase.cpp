@@ -61,11 +61,10 @@ void StampLog(const char* step, const char* what) {
                   local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec, ms, step, what);
 }
 
-std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
-
-void SetHeap(char*& slot, const std::string& text) {
-  std::free(slot);
-  slot = fundamo::DupText(text.c_str());
+// The record is packed: its text fields are reached through the member, never bound to a reference.
+void SetHeap(FORMULA* f, char* FORMULA::*field, const std::string& text) {
+  std::free(f->*field);
+  f->*field = fundamo::DupText(text.c_str());
 }
 
 FORMULA_PARA Named(const char* name, double defvalue) {
@@ -210,7 +209,7 @@ bool FormulaManager::RunUpgradeStep(int from, intptr_t userDb) {
     case 0: {
       FORMULA* ma = GetFormulaFromDBWithOpenHandle("ma", 0, userDb, err);
       if (!ma) return false;
-      SetHeap(ma->src,
+      SetHeap(ma, &FORMULA::src,
               "MA1:ma(CLOSE, M1);\nMA2:ma(CLOSE, M2);\nMA3:ma(CLOSE, M3);\nMA4:ma(CLOSE, M4);\nMA5:ma(CLOSE, M5);\n"
               "MA6:ma(CLOSE, M6);\nMA7:ma(CLOSE, M7);\nMA8:ma(CLOSE, M8);\nMA9:ma(CLOSE, M9);\nMA10:ma(CLOSE,M10);\n");
       std::vector<FORMULA_PARA> old(ma->paraArray, ma->paraArray + std::max(0, static_cast<int>(ma->paracount)));
@@ -227,13 +226,13 @@ bool FormulaManager::RunUpgradeStep(int from, intptr_t userDb) {
       ma->paraArray = static_cast<FORMULA_PARA*>(std::malloc(sizeof(FORMULA_PARA) * 10));
       std::memcpy(ma->paraArray, params.data(), sizeof(FORMULA_PARA) * 10);
       ma->paracount = 10;
-      SetHeap(ma->paramtip, MaTip(10));
+      SetHeap(ma, &FORMULA::paramtip, MaTip(10));
       bool ok = SaveFormulaToDBWithOpenHandle(ma, err, userDb);
       DeleteFormulaRecord(ma);
       if (!ok) return false;
       FORMULA* ma1 = GetFormulaFromDBWithOpenHandle("ma1", 0, userDb, err);
       if (!ma1) return true;
-      SetHeap(ma1->paramtip, MaTip(1));
+      SetHeap(ma1, &FORMULA::paramtip, MaTip(1));
       if (ma1->paracount > 0 && ma1->paraArray) {
         ma1->paraArray[0].maxvalue = 999;
         ma1->paraArray[0].minvalue = 0;
@@ -245,7 +244,7 @@ bool FormulaManager::RunUpgradeStep(int from, intptr_t userDb) {
       for (int n = 2; n <= 7; ++n) {
         FORMULA* f = GetFormulaFromDBWithOpenHandle(("MA" + std::to_string(n)).c_str(), 0, userDb, err);
         if (!f) return true;
-        if (n == 7) SetHeap(f->paramtip, MaTip(7));
+        if (n == 7) SetHeap(f, &FORMULA::paramtip, MaTip(7));
         for (int i = 0; f->paraArray && i < f->paracount; ++i) {
           f->paraArray[i].maxvalue = 999;
           f->paraArray[i].minvalue = 0;
@@ -257,7 +256,7 @@ bool FormulaManager::RunUpgradeStep(int from, intptr_t userDb) {
       }
       FORMULA* cyf = GetFormulaFromDBWithOpenHandle("CYF", 0, userDb, err);
       if (!cyf) return true;
-      SetHeap(cyf->src, "CYF:100-100/(1+EXPMA(100*VOL/CAPITAL,N));");
+      SetHeap(cyf, &FORMULA::src, "CYF:100-100/(1+EXPMA(100*VOL/CAPITAL,N));");
       ok = SaveFormulaToDBWithOpenHandle(cyf, err, userDb);
       DeleteFormulaRecord(cyf);
       return ok && finish(1);

@@ -26,9 +26,10 @@ FormulaFolders g_folders;
 
 std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
 
-void SetText(char*& slot, const std::string& text) {
-  std::free(slot);
-  slot = fundamo::DupText(text.c_str());
+// The record is packed: its text fields are reached through the member, never bound to a reference.
+void SetText(FORMULA* f, char* FORMULA::*field, const std::string& text) {
+  std::free(f->*field);
+  f->*field = fundamo::DupText(text.c_str());
 }
 
 }  // namespace
@@ -104,12 +105,12 @@ void FormulaManager::FillFormula(FORMULA* f, const std::string& name, int type, 
   std::memset(f->des, 0, sizeof f->des);
   std::memcpy(f->des, des.data(), std::min(des.size(), sizeof f->des - 1));
   f->drawtype = drawtype;
-  SetText(f->src, src);
+  SetText(f, &FORMULA::src, src);
   f->ynum = static_cast<int32_t>(std::min<size_t>(yArray.size(), 14));
   for (int i = 0; i < f->ynum; ++i) f->yArray[i] = yArray[static_cast<size_t>(i)];
-  SetText(f->flag, flag);
-  SetText(f->paramtip, paramtip);
-  SetText(f->help, help);
+  SetText(f, &FORMULA::flag, flag);
+  SetText(f, &FORMULA::paramtip, paramtip);
+  SetText(f, &FORMULA::help, help);
   std::free(f->paraArray);
   f->paraArray = nullptr;
   f->paracount = 0;
@@ -372,7 +373,7 @@ void FormulaManager::SetFormulaFlag(FORMULA* f, char c, bool on) {
     if (flag.find(mark) == std::string::npos) return;
     for (size_t at; (at = flag.find(mark)) != std::string::npos;) flag.erase(at, mark.size());
   }
-  SetText(f->flag, flag);
+  SetText(f, &FORMULA::flag, flag);
 }
 
 bool FormulaManager::RevertDefaultFormulaList(CString& text) {
