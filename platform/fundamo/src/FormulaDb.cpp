@@ -104,6 +104,9 @@ struct Db {
 };
 
 std::mutex g_mutex;
+// The working database as opened by its caller: the formula list is read through it, so that it shows what an
+// open transaction has changed.
+intptr_t g_working = 0;
 std::string g_path;
 int g_version = 20;
 // The engine keeps its last list for the process: never destroyed, so its records stay reachable at exit.
@@ -420,7 +423,12 @@ void FORMULA_Uninit() {
 void FORMULA_SetVersion(int version) { g_version = version; }
 int FORMULA_GetVersion() { return g_version; }
 
-intptr_t FORMULA_DB_OpenDatabase(char* err) { return Open(FORMULA_GetDatabasePath(), err, 1024); }
+intptr_t FORMULA_DB_OpenDatabase(char* err) {
+  const intptr_t h = Open(FORMULA_GetDatabasePath(), err, 1024);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (h && !g_working) g_working = h;
+  return h;
+}
 
 intptr_t FORMULA_DB_OpenDatabaseByFullpath(char* err, const char* path) {
   if (!path) {
@@ -432,6 +440,10 @@ intptr_t FORMULA_DB_OpenDatabaseByFullpath(char* err, const char* path) {
 
 void FORMULA_DB_CloseDatabase(intptr_t h) {
   if (!h) return;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_working == h) g_working = 0;
+  }
   Db* db = reinterpret_cast<Db*>(h);
   sqlite3_close(db->db);
   delete db;
@@ -532,13 +544,16 @@ void* FORMULA_DB_GetFormulaList(char* err, int errLen) {
   std::lock_guard<std::mutex> lock(g_mutex);
   ClearList();
   if (g_path.empty()) g_path = DefaultPath();
-  const intptr_t h = Open(g_path, err, errLen);
+  const intptr_t h = g_working ? g_working : Open(g_path, err, errLen);
   if (!h) return nullptr;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(Handle(h), (std::string(kSelect) + " ORDER BY fid").c_str(), -1, &st, nullptr);
   while (sqlite3_step(st) == SQLITE_ROW) g_list.push_back(ReadRow(Handle(h), st));
   sqlite3_finalize(st);
-  FORMULA_DB_CloseDatabase(h);
+  if (h != g_working) {
+    sqlite3_close(Handle(h));
+    delete reinterpret_cast<Db*>(h);
+  }
   return &g_list;
 }
 
