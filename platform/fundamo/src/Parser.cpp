@@ -30,7 +30,8 @@ struct ParseFailure {
 std::string T(const char* utf8) { return detail::ToCp936(utf8); }
 
 struct Statement {
-  std::string name;  // empty for a bare expression
+  std::string name;  // empty for a bare expression; upper-cased
+  std::string written;  // the name as written, which outputs keep
   bool output = true;
   int line = 0, column = 0;
   std::unique_ptr<Node> expr;
@@ -125,6 +126,7 @@ class Parser {
     s.line = Peek().line;
     s.column = Peek().column;
     if (Peek().kind == Tok::Ident && (IsPunct(":", 1) || IsPunct(":=", 1))) {
+      s.written = Peek().raw;
       s.name = Next().text;
       s.output = Next().text == ":";
     }
@@ -372,11 +374,11 @@ class Compiler {
       if (!s.name.empty()) {
         // Intermediate names may be given a new value (TN:=IF(TN>0,...)); outputs are unique.
         for (const auto& o : m_p.outs)
-          if (s.output && o.name == s.name) Fail(s.line, s.column, T("重复定义: ") + s.name);
+          if (s.output && detail::UpperName(o.name) == s.name) Fail(s.line, s.column, T("重复定义: ") + s.name);
         if (FindConst(s.name) >= 0 || IsReserved(s.name)) Fail(s.line, s.column, T("名字已被使用: ") + s.name);
       }
       detail::OutDef out;
-      out.name = s.name;
+      out.name = s.written;
       out.lineType = s.lineType;
       out.color = s.color;
       out.width = s.width;
@@ -554,7 +556,8 @@ class Compiler {
     auto program = SubFormula(n);
     int index = -1;
     for (size_t i = 0; i < program->outs.size(); ++i)
-      if (program->outs[i].name == n->member && program->outs[i].drawKind < 0) index = static_cast<int>(i);
+      if (detail::UpperName(program->outs[i].name) == n->member && program->outs[i].drawKind < 0)
+        index = static_cast<int>(i);
     if (index < 0) Fail(n, T("公式") + n->name + T("没有输出: ") + n->member);
     detail::Op op;
     op.code = Code::SubFormula;
