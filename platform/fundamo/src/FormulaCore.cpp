@@ -12,7 +12,7 @@
 
 namespace fundamo {
 
-ENGINE_DATETIME DateTimeOfBarDate(int32_t value) {
+ENGINE_DATETIME DateTimeOfBarDate(uint32_t value) {
   int64_t date = value, time = 0;
   if (value > 100000000) {
     date = value / 10000 + 20000000;
@@ -56,9 +56,10 @@ void ToColumns(const ENGINE_BAR* bars, int count, KLineColumns& out) {
     out.high.push_back(b.high);
     out.low.push_back(b.low);
     out.close.push_back(b.close);
-    out.amount.push_back(b.amount);
-    out.vol.push_back(b.volume);
-    out.openinterest.push_back(b.extra);
+    const double amount = b.amount, volume = b.volume, extra = b.extra;  // packed: copied before push_back
+    out.amount.push_back(amount);
+    out.vol.push_back(volume);
+    out.openinterest.push_back(extra);
   }
 }
 

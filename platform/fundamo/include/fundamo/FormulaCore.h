@@ -54,8 +54,9 @@ using FormulaDataCallback = void* (*)(int kind, unsigned long period, unsigned c
                                       int, int, int, int* result, int, void* context);
 using FormulaReleaseCallback = void (*)(void* data, int kind);
 
-// Bar date as the charts keep it (yyyymmdd, or yyMMddHHmm for intraday bars) to the engine's date-time.
-ENGINE_DATETIME DateTimeOfBarDate(int32_t value);
+// Bar date as the charts keep it (yyyymmdd, or yyMMddHHmm for intraday bars, which needs all 32 bits unsigned)
+// to the engine's date-time.
+ENGINE_DATETIME DateTimeOfBarDate(uint32_t value);
 
 }  // namespace fundamo
 

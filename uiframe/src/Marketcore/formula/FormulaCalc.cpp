@@ -52,7 +52,7 @@ bool IsIndexInstrument(unsigned char market, const char* code) {
 
 fundamo::ENGINE_BAR ToEngineBar(const tagQuoteKLine& k, double extra, bool star, bool index) {
   fundamo::ENGINE_BAR b{};
-  b.time = fundamo::DateTimeOfBarDate(k.date);
+  b.time = fundamo::DateTimeOfBarDate(static_cast<uint32_t>(k.date));
   b.open = k.open;
   b.high = k.high;
   b.close = k.close;
@@ -198,8 +198,8 @@ std::vector<FORMULA_OUTPUT_EX*>* FormulaManager::Calculate(unsigned long period,
   }
   int argument = extraArg;
   const intptr_t h = FORMULA_CORE_Create_Use_KLine_Data_Formula(
-      DataCallback, ReleaseCallback, ".\\", tradeDate, period, market, code, fundamo::DateTimeOfBarDate(bars[0].date),
-      fundamo::DateTimeOfBarDate(bars[count - 1].date), records.data(), count, formula, &argument);
+      DataCallback, ReleaseCallback, ".\\", tradeDate, period, market, code, fundamo::DateTimeOfBarDate(static_cast<uint32_t>(bars[0].date)),
+      fundamo::DateTimeOfBarDate(static_cast<uint32_t>(bars[count - 1].date)), records.data(), count, formula, &argument);
   std::vector<FORMULA_OUTPUT_EX*>* list = nullptr;
   if (h) {
     int outputInfo = 0;
