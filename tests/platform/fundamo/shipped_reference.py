@@ -242,6 +242,33 @@ def main():
     dkx = dkx / 210
     for f in ("DKX", "DKX副图"):
         s[f + ".DKX"], s[f + ".MADKX"] = dkx, ma(dkx, 10)
+    mid = total(div(v * (2 * c - h - l), h + l), 0)
+    cho = ma(mid, 10) - ma(mid, 20)
+    s["CHO.CHO"], s["CHO.MACHO"] = cho, ma(cho, 6)
+    th, tl = np.maximum(h, lc), np.minimum(l, lc)
+    acc = [div(total(c - tl, n), total(th - tl, n)) for n in (7, 14, 28)]
+    uos = (acc[0] * 14 * 28 + acc[1] * 7 * 28 + acc[2] * 7 * 14) * 100 / (7 * 14 + 7 * 28 + 14 * 28)
+    s["UOS.UOS"], s["UOS.MAUOS"] = uos, ema(uos, 6)
+    ro = ref(o, 1)
+    dtm = iff(cmp(o <= ro), 0, np.maximum(h - o, o - ro))
+    dbm = iff(cmp(o >= ro), 0, np.maximum(o - l, o - ro))
+    stm, sbm = total(dtm, 23), total(dbm, 23)
+    adtm = iff(cmp(stm > sbm), div(stm - sbm, stm), iff(cmp(stm == sbm), 0, div(stm - sbm, sbm)))
+    s["ADTM.ADTM"], s["ADTM.MAADTM"] = adtm, ma(adtm, 8)
+    vpt = total(div(v * (c - lc), lc), 0)
+    s["VPT.VPT"], s["VPT.MAVPT"] = vpt, ma(vpt, 6)
+    volume = div(ma(v, 14), v)
+    emid = div(100 * (h + l - ref(h + l, 1)), h + l)
+    emv = ma(div(emid * volume * (h - l), ma(h - l, 14)), 14)
+    s["EMV.EMV"], s["EMV.MAEMV"] = emv, ma(emv, 9)
+    sht = ma(div(c - llv(l, 9), hhv(h, 9) - llv(l, 9)) * 100, 3)
+    s["SHO.SHT"], s["SHO.SHTMA"] = sht, ma(sht, 6)
+    csi = div(ma(tr, 14), c) * 100
+    s["CSI.CSI"], s["CSI.csi1"] = csi, ema(csi, 9)
+    vid = div(total(v, 2), (hhv(h, 2) - llv(l, 2)) * 100)
+    along = total((c - lc) * vid, 0)
+    lon = sma(along, 10, 1) - sma(along, 20, 1)
+    s["LON.LON"], s["LON.LONMA"], s["LON.LONT"] = lon, ma(lon, 10), lon
     for name, values in s.items():
         print(name, " ".join("nan" if np.isnan(x) else repr(float(x)) for x in values))
 
