@@ -2,6 +2,7 @@
 // minimum lengths, the same-period test and the source scans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FormulaTree.h"
@@ -119,6 +120,43 @@ TEST(FormulaCalc, MinimumLengthsAndSourceScans) {
   EXPECT_EQ(t.day, 5);
   EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second, 103000);
   EXPECT_EQ(fundamo::DateTimeOfBarDate(20230105).hour, 0);
+}
+
+TEST(FormulaCalc, DataCallbackKinds) {
+  int result = -1;
+  EXPECT_EQ(FormulaCalcDataCallback(4, 9, 0, "X", 0, 0, 0, 0, &result, 0, nullptr), nullptr);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(FormulaCalcDataCallback(3, 9, 0, "X", 0, 0, 0, 0, &result, 0, nullptr), nullptr);
+  EXPECT_EQ(result, 0);
+  // An instrument without bars or snapshot: no bars; a quote record of zeros; its instrument record.
+  result = -1;
+  EXPECT_EQ(FormulaCalcDataCallback(1, 9, 0, "NOSUCH", 0, 0, 0, 0, &result, 0, nullptr), nullptr);
+  EXPECT_EQ(result, 0);
+  auto* quote = static_cast<uint8_t*>(FormulaCalcDataCallback(8, 9, 0, "NOSUCH", 0, 0, 0, 0, &result, 0, nullptr));
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(result, 1);
+  // Zeros but for the trade direction, 'S' when the last price (0) is not above the best bid (0).
+  EXPECT_EQ(std::count(quote, quote + 1195, 0) + std::count(quote + 1196, quote + 1460, 0), 1459);
+  EXPECT_TRUE(quote[1195] == 0 || quote[1195] == 'S');
+  FormulaCalcReleaseCallback(quote, 8);
+  result = -1;
+  auto* instrument =
+      static_cast<uint8_t*>(FormulaCalcDataCallback(64, 9, 7, "NOSUCH", 0, 0, 0, 0, &result, 0, nullptr));
+  ASSERT_NE(instrument, nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(instrument + 11), "NOSUCH");
+  EXPECT_EQ(instrument[203], 7);
+  FormulaCalcReleaseCallback(instrument, 64);
+  fundamo::ENGINE_CONTEXT context{};
+  context.first = fundamo::DateTimeOfBarDate(20240101);
+  context.second = fundamo::DateTimeOfBarDate(20240106);
+  context.period = 10;
+  EXPECT_EQ(FormulaCalcDataCallback(1 << 21, 10, 0, "X", 0, 0, 0, 0, &result, 0, &context), nullptr);
+  EXPECT_EQ(result, 1);
+  context.second = fundamo::DateTimeOfBarDate(20240107);
+  FormulaCalcDataCallback(1 << 21, 10, 0, "X", 0, 0, 0, 0, &result, 0, &context);
+  EXPECT_EQ(result, 0);
+  FormulaCalcReleaseCallback(nullptr, 8);
 }
 
 TEST(FormulaCalc, SamePeriodTest) {

@@ -11,6 +11,7 @@
 #include "Marketcore/MarketRecordRules.h"
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteCenter.h"
+#include "Marketcore/QuoteRecords.h"
 #include "Marketcore/TextConv.h"
 
 namespace {
@@ -93,8 +94,60 @@ int WeekEnd(int date) {
   return y * 10000 + m * 100 + d;
 }
 
-void* DataCallback(int kind, unsigned long period, unsigned char market, const char* code, int, int, int, int,
-                   int* result, int, void* context) {
+template <typename T>
+void Put(uint8_t* record, size_t at, T value) {
+  std::memcpy(record + at, &value, sizeof value);
+}
+
+// The quote snapshot as the engine's 1460-byte record; zeros without a snapshot.
+uint8_t* EngineQuoteRecord(const StockInfo& stock) {
+  auto* r = new uint8_t[1460]();
+  const StockSnapshot* s = stock.snapshot.get();
+  if (!s) return r;
+  for (int i = 0; i < 5; ++i) {
+    Put(r, 234 + static_cast<size_t>(i) * 8, static_cast<float>(s->bidPrice[i]));
+    Put(r, 238 + static_cast<size_t>(i) * 8, static_cast<int32_t>(s->bidVolume[i]));
+    Put(r, 274 + static_cast<size_t>(i) * 8, static_cast<float>(s->askPrice[i]));
+    Put(r, 278 + static_cast<size_t>(i) * 8, static_cast<int32_t>(s->askVolume[i]));
+    Put(r, 1220 + static_cast<size_t>(i) * 8, s->bidPrice[i]);
+    Put(r, 1300 + static_cast<size_t>(i) * 4, static_cast<int32_t>(s->bidVolume[i]));
+    Put(r, 1340 + static_cast<size_t>(i) * 8, s->askPrice[i]);
+    Put(r, 1420 + static_cast<size_t>(i) * 4, static_cast<int32_t>(s->askVolume[i]));
+  }
+  const float last = static_cast<float>(s->last);
+  Put(r, 1139, static_cast<float>(s->open));
+  Put(r, 1143, static_cast<float>(s->high));
+  Put(r, 1147, last);
+  Put(r, 1151, static_cast<float>(s->low));
+  Put(r, 1155, s->amount);
+  Put(r, 1163, static_cast<double>(s->volume));
+  Put(r, 1171, last);
+  Put(r, 1175, static_cast<float>(s->currentVolume));
+  Put(r, 1179, static_cast<double>(s->innerVolume));
+  Put(r, 1187, static_cast<double>(s->outerVolume));
+  const char direction = last <= static_cast<float>(s->bidPrice[0])   ? 'S'
+                         : last >= static_cast<float>(s->askPrice[0]) ? 'B'
+                                                                      : 'O';
+  r[1195] = static_cast<uint8_t>(direction);
+  Put(r, 1212, s->volumeRatio);
+  return r;
+}
+
+uint8_t* InstrumentRecord(const StockInfo& stock) {
+  auto* r = new uint8_t[207]();
+  r[0] = static_cast<uint8_t>(stock.variety & 0xFF);
+  r[1] = 0;  // the watch-list mark belongs to the watch lists, which the quote record does not carry
+  r[2] = static_cast<uint8_t>(stock.subType & 0xFF);
+  std::snprintf(reinterpret_cast<char*>(r + 11), 64, "%s", stock.code);
+  std::snprintf(reinterpret_cast<char*>(r + 75), 128, "%s", stock.name);
+  Put(r, 203, static_cast<int32_t>(stock.market));
+  return r;
+}
+
+}  // namespace
+
+void* FormulaCalcDataCallback(int kind, unsigned long period, unsigned char market, const char* code, int, int, int,
+                              int, int* result, int, void* context) {
   if (result) *result = 0;
   const MarketCode mc(market, code ? code : "");
   switch (kind) {
@@ -138,17 +191,27 @@ void* DataCallback(int kind, unsigned long period, unsigned char market, const c
                                              market, mc.code);
       return nullptr;
     }
+    case 8:
+    case 64: {
+      const StockInfo* stock = QuoteCenter::GetInstance()->GetStock(mc);
+      if (!stock) return nullptr;
+      if (kind == 8) {
+        if (result) *result = 1;
+        return EngineQuoteRecord(*stock);
+      }
+      return InstrumentRecord(*stock);
+    }
     default:
-      // Quote snapshot (8) and instrument (64) records need the quote centre's snapshot fields.
       return nullptr;
   }
 }
 
-void ReleaseCallback(void* data, int kind) {
-  if (data && kind == fundamo::kRequestBars) delete[] static_cast<fundamo::ENGINE_BAR*>(data);
+void FormulaCalcReleaseCallback(void* data, int kind) {
+  if (!data) return;
+  if (kind == fundamo::kRequestBars) delete[] static_cast<fundamo::ENGINE_BAR*>(data);
+  if (kind == 8 || kind == 64) delete[] static_cast<uint8_t*>(data);
 }
 
-}  // namespace
 
 namespace formula_detail {
 void InitCalcLock() {
@@ -198,7 +261,7 @@ std::vector<FORMULA_OUTPUT_EX*>* FormulaManager::Calculate(unsigned long period,
   }
   int argument = extraArg;
   const intptr_t h = FORMULA_CORE_Create_Use_KLine_Data_Formula(
-      DataCallback, ReleaseCallback, ".\\", tradeDate, period, market, code, fundamo::DateTimeOfBarDate(static_cast<uint32_t>(bars[0].date)),
+      FormulaCalcDataCallback, FormulaCalcReleaseCallback, ".\\", tradeDate, period, market, code, fundamo::DateTimeOfBarDate(static_cast<uint32_t>(bars[0].date)),
       fundamo::DateTimeOfBarDate(static_cast<uint32_t>(bars[count - 1].date)), records.data(), count, formula, &argument);
   std::vector<FORMULA_OUTPUT_EX*>* list = nullptr;
   if (h) {

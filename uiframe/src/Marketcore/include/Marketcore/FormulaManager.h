@@ -75,6 +75,12 @@ using SubType2Formulas = std::map<int, Name2Formula>;
 void ReleaseFormulaCalcData(std::vector<FORMULA_OUTPUT_EX*>* list);
 std::shared_ptr<std::vector<FORMULA_OUTPUT_EX*>> MakeFormulaOutputPtr(std::vector<FORMULA_OUTPUT_EX*>* list);
 
+// The callbacks each calculation gives the engine: data it asks for while computing (kinds 1 bars, 4, 8 quote
+// record, 16 trade date, 32 time of day, 64 instrument, 2^21 same period) and their release.
+void* FormulaCalcDataCallback(int kind, unsigned long period, unsigned char market, const char* code, int, int, int,
+                              int, int* result, int, void* context);
+void FormulaCalcReleaseCallback(void* data, int kind);
+
 // The formula-record deleter: texts, parameters, the entry map, then the record.
 void DeleteFormulaRecord(FORMULA* f);
 
