@@ -269,6 +269,19 @@ def main():
     along = total((c - lc) * vid, 0)
     lon = sma(along, 10, 1) - sma(along, 20, 1)
     s["LON.LON"], s["LON.LONMA"], s["LON.LONT"] = lon, ma(lon, 10), lon
+    # The formulas the library makes in code (their parameters at the defaults).
+    n = 5
+    mtr5 = total(np.maximum(np.maximum(h - l, np.abs(h - lc)), np.abs(lc - l)), n)
+    dmp5 = total(iff(cmp((hd > 0) & (hd > ld)), hd, 0), n)
+    dmm5 = total(iff(cmp((ld > 0) & (ld > hd)), ld, 0), n)
+    s["DDGZ.主力资金"] = ema(div(dmp5 * 100, mtr5) - div(dmm5 * 100, mtr5), n)
+    sobv = total(iff(cmp(c == lc), 0, iff(cmp(c > lc), v, -v)), 0)
+    s["SDGZ.散户资金"] = -0.00006 * ema(ema(sobv - ma(sobv, n), n), n)
+    trend = ema(ema(c, 8), 62)
+    s["多空趋势[主].趋势线"], s["多空趋势[副].趋势线"] = trend, trend
+    for k, m in enumerate((5, 10, 20, 30, 60, 120), 1):
+        s["EXPMA[副].EXP%d" % k] = ema(c, m)
+    s["QXC.平均期现差"], s["QXC.期现差"], s["QXC[分时].期现差"] = ma(c, 5), c, c
     for name, values in s.items():
         print(name, " ".join("nan" if np.isnan(x) else repr(float(x)) for x in values))
 
