@@ -269,7 +269,12 @@ def main():
     along = total((c - lc) * vid, 0)
     lon = sma(along, 10, 1) - sma(along, 20, 1)
     s["LON.LON"], s["LON.LONMA"], s["LON.LONT"] = lon, ma(lon, 10), lon
-    # The formulas the library makes in code (their parameters at the defaults).
+    # The formulas the library makes in code (their parameters at the defaults), with "builtins" as the
+    # second argument instead of the database's.
+    if len(sys.argv) > 2 and sys.argv[2] == "builtins":
+        s = {}
+    else:
+        s, kept = {}, s
     n = 5
     mtr5 = total(np.maximum(np.maximum(h - l, np.abs(h - lc)), np.abs(lc - l)), n)
     dmp5 = total(iff(cmp((hd > 0) & (hd > ld)), hd, 0), n)
@@ -282,6 +287,8 @@ def main():
     for k, m in enumerate((5, 10, 20, 30, 60, 120), 1):
         s["EXPMA[副].EXP%d" % k] = ema(c, m)
     s["QXC.平均期现差"], s["QXC.期现差"], s["QXC[分时].期现差"] = ma(c, 5), c, c
+    if not (len(sys.argv) > 2 and sys.argv[2] == "builtins"):
+        s = kept
     for name, values in s.items():
         print(name, " ".join("nan" if np.isnan(x) else repr(float(x)) for x in values))
 

@@ -28,7 +28,8 @@ std::map<std::string, std::vector<double>> Reference(const fundamo::KLineColumns
         << '\n';
   }
   std::map<std::string, std::vector<double>> out;
-  FILE* pipe = popen((std::string(FUNDAMO_PYTHON) + " " + FUNDAMO_SHIPPED_SCRIPT + " " + path.string()).c_str(), "r");
+  FILE* pipe = popen((std::string(FUNDAMO_PYTHON) + " " + FUNDAMO_SHIPPED_SCRIPT + " " + path.string() + " builtins").c_str(),
+                     "r");
   if (!pipe) return out;
   std::string text;
   char buffer[65536];
