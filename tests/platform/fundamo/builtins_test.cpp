@@ -12,6 +12,8 @@
 
 using fundamo::FormulaOutput;
 using fundamo::kEmptyValue;
+using fundamo_test::ExpectColumn;
+using fundamo_test::Fixture;
 using fundamo_test::Gbk;
 using fundamo_test::Param;
 
@@ -19,33 +21,12 @@ namespace {
 
 constexpr double E = kEmptyValue;
 
-fundamo::KLineColumns Fixture() {
-  fundamo::KLineColumns b;
-  b.close = {10, 11, 12, 11, 13, 14, 13, 15};
-  b.high = {11, 12, 13, 12, 14, 15, 14, 16};
-  b.low = {9, 10, 11, 10, 12, 13, 12, 14};
-  b.open = {10, 10, 11, 12, 11, 13, 14, 13};
-  b.vol = {100, 200, 0, 300, 100, 200, 100, 400};
-  return b;
-}
-
 std::vector<FormulaOutput> RunText(const std::string& text, const fundamo::KLineColumns& bars,
                                fundamo::FormulaSource* source = nullptr) {
   GSHELPER::CGSHelper helper;
   fundamo::ErrorInfo error;
   EXPECT_TRUE(fundamo::CompileFormula(text, {}, helper, &error, source)) << text << ": " << error.message;
   return helper.Calc(bars);
-}
-
-void ExpectColumn(const std::vector<double>& want, const std::vector<double>& got, const std::string& what) {
-  ASSERT_EQ(want.size(), got.size()) << what;
-  for (size_t i = 0; i < want.size(); ++i) {
-    if (want[i] == E) {
-      EXPECT_EQ(got[i], E) << what << " bar " << i;
-    } else {
-      EXPECT_NEAR(got[i], want[i], 1e-12) << what << " bar " << i;
-    }
-  }
 }
 
 TEST(FundamoBuiltIns, FunctionsGiveTheirColumns) {

@@ -9,7 +9,12 @@ empty bar; a zero denominator gives no value; a condition is true when its magni
 """
 import sys
 
+import os
+
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from indicators_reference import ema, ma, sma, std  # noqa: E402
 
 NAN = np.nan
 
@@ -30,23 +35,8 @@ def ref(x, n):
     return out
 
 
-def ma(x, n):
-    n = int(n)
-    out = np.full(len(x), NAN)
-    for i in range(n - 1, len(x)):
-        w = x[i - n + 1:i + 1]
-        if not np.isnan(w).any():
-            out[i] = w.sum() / n
-    return out
 
 
-def std(x, n):
-    out = np.full(len(x), NAN)
-    for i in range(n - 1, len(x)):
-        w = x[i - n + 1:i + 1]
-        if not np.isnan(w).any():
-            out[i] = np.std(w, ddof=1)
-    return out
 
 
 def avedev(x, n):
@@ -58,23 +48,10 @@ def avedev(x, n):
     return out
 
 
-def smooth(x, w):
-    out = np.full(len(x), NAN)
-    y = NAN
-    for i, v in enumerate(x):
-        if np.isnan(v):
-            continue
-        y = v if np.isnan(y) else w * v + (1 - w) * y
-        out[i] = y
-    return out
 
 
-def ema(x, n):
-    return smooth(x, 2.0 / (n + 1))
 
 
-def sma(x, n, m):
-    return smooth(x, m / n)
 
 
 def window(x, n, f):

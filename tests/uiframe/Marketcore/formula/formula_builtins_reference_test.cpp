@@ -17,36 +17,6 @@ using formulatest::Gbk;
 
 namespace {
 
-std::map<std::string, std::vector<double>> Reference(const fundamo::KLineColumns& bars) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("formula_builtins_" + std::to_string(reinterpret_cast<uintptr_t>(&bars)) + ".txt");
-  {
-    std::ofstream f(path);
-    f.precision(17);
-    for (size_t i = 0; i < bars.size(); ++i)
-      f << bars.open[i] << ' ' << bars.high[i] << ' ' << bars.low[i] << ' ' << bars.close[i] << ' ' << bars.vol[i]
-        << '\n';
-  }
-  std::map<std::string, std::vector<double>> out;
-  FILE* pipe = popen((std::string(FUNDAMO_PYTHON) + " " + FUNDAMO_SHIPPED_SCRIPT + " " + path.string() + " builtins").c_str(),
-                     "r");
-  if (!pipe) return out;
-  std::string text;
-  char buffer[65536];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  std::filesystem::remove(path);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string name, word;
-    words >> name;
-    auto& values = out[Gbk(name)];
-    while (words >> word) values.push_back(std::strtod(word.c_str(), nullptr));
-  }
-  return out;
-}
-
 TEST(FormulaBuiltIns, MatchAnIndependentComputation) {
   FormulaTree tree(false);
   FormulaManager* fm = tree.Start();
@@ -65,7 +35,7 @@ TEST(FormulaBuiltIns, MatchAnIndependentComputation) {
     bars.close.push_back(close);
     bars.vol.push_back(std::round(r * 3000) + 1);
   }
-  const auto reference = Reference(bars);
+  const auto reference = fundamo_test::RunReferenceScript(FUNDAMO_PYTHON, FUNDAMO_SHIPPED_SCRIPT, bars, "builtins");
   ASSERT_FALSE(reference.empty()) << "the reference script gave nothing (python3 with numpy needed)";
   std::set<std::string> checked;
   int compared = 0;
