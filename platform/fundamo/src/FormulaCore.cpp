@@ -12,26 +12,7 @@
 
 namespace fundamo {
 
-ENGINE_DATETIME DateTimeOfBarDate(uint32_t value) {
-  int64_t date = value, time = 0;
-  if (value > 100000000) {
-    date = value / 10000 + 20000000;
-    time = static_cast<int64_t>(value % 10000) * 100;
-  }
-  ENGINE_DATETIME t{};
-  t.year = static_cast<uint16_t>(date / 10000);
-  t.month = static_cast<uint8_t>(date / 100 % 100);
-  t.day = static_cast<uint8_t>(date % 100);
-  t.hour = static_cast<uint8_t>(time / 10000);
-  t.minute = static_cast<uint8_t>(time / 100 % 100);
-  t.second = static_cast<uint8_t>(time % 100);
-  return t;
-}
-
 namespace {
-
-double DateOf(const ENGINE_DATETIME& t) { return t.year * 10000.0 + t.month * 100 + t.day; }
-double TimeOf(const ENGINE_DATETIME& t) { return t.hour * 10000.0 + t.minute * 100 + t.second; }
 
 ENGINE_DATETIME FromColumns(double date, double time) {
   ENGINE_DATETIME t{};
@@ -44,6 +25,18 @@ ENGINE_DATETIME FromColumns(double date, double time) {
   t.second = static_cast<uint8_t>(s % 100);
   return t;
 }
+
+}  // namespace
+
+ENGINE_DATETIME DateTimeOfBarDate(uint32_t value) {
+  if (value > 100000000) return FromColumns(value / 10000 + 20000000.0, (value % 10000) * 100.0);
+  return FromColumns(value, 0);
+}
+
+namespace {
+
+double DateOf(const ENGINE_DATETIME& t) { return t.year * 10000.0 + t.month * 100 + t.day; }
+double TimeOf(const ENGINE_DATETIME& t) { return t.hour * 10000.0 + t.minute * 100 + t.second; }
 
 void ToColumns(const ENGINE_BAR* bars, int count, KLineColumns& out) {
   out = KLineColumns{};

@@ -39,6 +39,16 @@ inline fundamo::FORMULA_PARA Param(const char* name, double value, double minval
   return p;
 }
 
+// Compiles (expecting success) and runs a formula over the bars.
+inline std::vector<fundamo::FormulaOutput> RunFormula(const std::string& text, const fundamo::KLineColumns& bars,
+                                                      const std::vector<fundamo::FORMULA_PARA>& params = {},
+                                                      fundamo::FormulaSource* source = nullptr) {
+  GSHELPER::CGSHelper helper;
+  fundamo::ErrorInfo error;
+  EXPECT_TRUE(fundamo::CompileFormula(text, params, helper, &error, source)) << text << ": " << error.message;
+  return helper.Calc(bars);
+}
+
 // Eight bars with a dip, for values worked out by hand.
 inline fundamo::KLineColumns Fixture() {
   fundamo::KLineColumns b;

@@ -16,18 +16,11 @@ using fundamo_test::ExpectColumn;
 using fundamo_test::Fixture;
 using fundamo_test::Gbk;
 using fundamo_test::Param;
+using fundamo_test::RunFormula;
 
 namespace {
 
 constexpr double E = kEmptyValue;
-
-std::vector<FormulaOutput> RunText(const std::string& text, const fundamo::KLineColumns& bars,
-                               fundamo::FormulaSource* source = nullptr) {
-  GSHELPER::CGSHelper helper;
-  fundamo::ErrorInfo error;
-  EXPECT_TRUE(fundamo::CompileFormula(text, {}, helper, &error, source)) << text << ": " << error.message;
-  return helper.Calc(bars);
-}
 
 TEST(FundamoBuiltIns, FunctionsGiveTheirColumns) {
   const double t = 1.0 / 3;
@@ -91,7 +84,7 @@ TEST(FundamoBuiltIns, FunctionsGiveTheirColumns) {
   };
   const auto bars = Fixture();
   for (const auto& c : cases) {
-    const auto out = RunText(c.text, bars);
+    const auto out = RunFormula(c.text, bars);
     ASSERT_EQ(out.size(), 1u) << c.text;
     ExpectColumn(c.want, out[0].data, c.text);
   }
@@ -132,7 +125,7 @@ TEST(FundamoBuiltIns, DrawingOutputsCarryKindSeriesAndArguments) {
       "POLYLINE(C>=13,C);"
       "DRAWHLINE(O);"
       "DRAWTEXTABS(10,20,'abs');";
-  const auto out = RunText(text, Fixture());
+  const auto out = RunFormula(text, Fixture());
   ASSERT_EQ(out.size(), 14u);
   for (const auto& o : out) EXPECT_EQ(o.name, "");
 
@@ -214,7 +207,7 @@ TEST(FundamoBuiltIns, NineTurnCountsAndMarksItsBars) {
     b.low.push_back(99 + i);
     b.open.push_back(100 + i);
   }
-  const auto out = RunText(text, b);
+  const auto out = RunFormula(text, b);
   ASSERT_EQ(out.size(), 4u);
   for (int k = 0; k < 2; ++k)
     for (double v : out[static_cast<size_t>(k)].data) EXPECT_EQ(v, E) << "no falling structure";
@@ -227,7 +220,7 @@ TEST(FundamoBuiltIns, NineTurnCountsAndMarksItsBars) {
   ExpectColumn(nine, out[3].data, "the nine");
   // Still forming on the last bar: counts of 5 and more show.
   b.close.resize(11), b.high.resize(11), b.low.resize(11), b.open.resize(11);
-  const auto forming = RunText(text, b);
+  const auto forming = RunFormula(text, b);
   std::vector<std::string> partial(11);
   for (int i = 4; i <= 10; ++i) partial[static_cast<size_t>(i)] = std::to_string(i - 3);
   EXPECT_EQ(forming[2].texts, partial);
@@ -256,7 +249,7 @@ TEST(FundamoReferences, OtherFormulasRunWithTheirDefaultsAndCyclesAreRefused) {
   source.formulas["BAD"] = {"Z: C +;", {}};
   source.formulas["SELF"] = {"Z: SELF.Z;", {}};
 
-  const auto out = RunText("X: MAC.A + mac.b; Y: REF(MAC.A,1);", Fixture(), &source);
+  const auto out = RunFormula("X: MAC.A + mac.b; Y: REF(MAC.A,1);", Fixture(), {}, &source);
   ASSERT_EQ(out.size(), 2u);
   ExpectColumn({E, 32.5, 35.5, 33.5, 38, 41.5, 39.5, 44}, out[0].data, "MA(C,2)+C*2");
   ExpectColumn({E, E, 10.5, 11.5, 11.5, 12, 13.5, 13.5}, out[1].data, "shifted");

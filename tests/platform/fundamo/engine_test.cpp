@@ -14,18 +14,11 @@ using fundamo_test::ExpectColumn;
 using fundamo_test::Fixture;
 using fundamo_test::Gbk;
 using fundamo_test::Param;
+using fundamo_test::RunFormula;
 
 namespace {
 
 constexpr double E = kEmptyValue;
-
-std::vector<FormulaOutput> RunFormula(const std::string& text, const fundamo::KLineColumns& bars,
-                               const std::vector<fundamo::FORMULA_PARA>& params = {}) {
-  GSHELPER::CGSHelper helper;
-  fundamo::ErrorInfo error;
-  EXPECT_TRUE(fundamo::CompileFormula(text, params, helper, &error)) << text << ": " << error.message;
-  return helper.Calc(bars);
-}
 
 TEST(FundamoEngine, FormulasGiveTheirColumns) {
   const double third = 1.0 / 3;
