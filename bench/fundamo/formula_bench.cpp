@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fundamo/FormulaCore.h"
 #include "fundamo/FormulaDb.h"
 #include "fundamo/Fundamo.h"
 
@@ -189,6 +190,41 @@ void BM_CompileFormulas(benchmark::State& state) {
   state.SetLabel("compile the four formulas");
 }
 BENCHMARK(BM_CompileFormulas)->Unit(benchmark::kMicrosecond);
+
+// The path the charts take: each recalculation creates a calculation over packed bar records, runs it, reads
+// its outputs and destroys it (the formula compiled anew each time).
+void BM_FormulaCoreCalculations(benchmark::State& state) {
+  const auto bars = Bars();
+  std::vector<fundamo::ENGINE_BAR> records(bars.size());
+  for (size_t i = 0; i < bars.size(); ++i) {
+    fundamo::ENGINE_BAR r{};
+    r.time = fundamo::DateTimeOfBarDate(20200101);
+    r.open = static_cast<float>(bars.open[i]);
+    r.high = static_cast<float>(bars.high[i]);
+    r.low = static_cast<float>(bars.low[i]);
+    r.close = static_cast<float>(bars.close[i]);
+    r.volume = bars.vol[i];
+    records[i] = r;
+  }
+  const char* texts[] = {kMa, kVol, kMacd, kUser};
+  fundamo::FORMULA formulas[4] = {};
+  for (int i = 0; i < 4; ++i) formulas[i].src = const_cast<char*>(texts[i]);
+  for (auto _ : state) {
+    for (auto& f : formulas) {
+      const intptr_t h = FORMULA_CORE_Create_Use_KLine_Data_Formula(
+          nullptr, nullptr, ".", 0, 9, 0, "X", records[0].time, records.back().time, records.data(),
+          static_cast<int>(records.size()), &f, nullptr);
+      int info = 0;
+      char err[1024] = {};
+      const int run = FORMULA_CORE_Exec_Formula(h, &info, err, &f);
+      fundamo::ENGINE_OUTPUT out{};
+      while (FORMULA_CORE_GetNextOutput(h, run, &out)) benchmark::DoNotOptimize(out.output);
+      FORMULA_CORE_Destroy(h);
+    }
+  }
+  state.SetLabel("the same through create, run, outputs, destroy");
+}
+BENCHMARK(BM_FormulaCoreCalculations)->Unit(benchmark::kMicrosecond);
 
 // Every formula of the shipped database with its parameters, read once.
 struct Shipped {

@@ -339,11 +339,11 @@ using fundamo::detail::Code;
 CGSHelper::CGSHelper() = default;
 CGSHelper::~CGSHelper() = default;
 
+// The work columns stay: the next program reuses their buffers (a fresh allocation each time would page-fault).
 void CGSHelper::Clear() {
   m_subs.clear();
   m_subOuts.clear();
   m_program.reset();
-  m_arena.clear();
 }
 
 void CGSHelper::SetProgram(std::shared_ptr<fundamo::detail::Program> program) {
@@ -414,7 +414,8 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
   }
   const int n = static_cast<int>(bars.size());
   const auto& consts = m_program->consts;
-  m_arena.resize(static_cast<size_t>(m_program->columns));
+  // Columns and output lists never shrink here: a smaller formula after a larger one keeps the buffers.
+  if (m_arena.size() < static_cast<size_t>(m_program->columns)) m_arena.resize(static_cast<size_t>(m_program->columns));
   for (auto& column : m_arena) column.resize(static_cast<size_t>(n));
   std::vector<int>& scratch = m_scratch;
   auto reg = [&](int r) { return m_arena[static_cast<size_t>(m_program->slot[static_cast<size_t>(r)])].data(); };
@@ -517,7 +518,19 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
   auto finish = [](std::vector<double>& column) {
     for (double& v : column) v = std::isfinite(v) ? v : fundamo::kEmptyValue;
   };
-  result.resize(m_program->outs.size());
+  const size_t wanted = m_program->outs.size();
+  while (result.size() > wanted) {
+    m_spare.push_back(std::move(result.back()));
+    result.pop_back();
+  }
+  while (result.size() < wanted) {
+    if (m_spare.empty()) {
+      result.emplace_back();
+    } else {
+      result.push_back(std::move(m_spare.back()));
+      m_spare.pop_back();
+    }
+  }
   for (size_t k = 0; k < m_program->outs.size(); ++k) {
     const auto& def = m_program->outs[k];
     fundamo::FormulaOutput& out = result[k];

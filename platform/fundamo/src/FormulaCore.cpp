@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace fundamo {
@@ -38,8 +39,11 @@ namespace {
 double DateOf(const ENGINE_DATETIME& t) { return t.year * 10000.0 + t.month * 100 + t.day; }
 double TimeOf(const ENGINE_DATETIME& t) { return t.hour * 10000.0 + t.minute * 100 + t.second; }
 
+// Into the columns' existing buffers.
 void ToColumns(const ENGINE_BAR* bars, int count, KLineColumns& out) {
-  out = KLineColumns{};
+  for (auto* column : {&out.date, &out.time, &out.open, &out.high, &out.low, &out.close, &out.amount, &out.vol,
+                       &out.openinterest})
+    column->clear();
   for (int i = 0; i < count; ++i) {
     ENGINE_BAR b;
     std::memcpy(&b, &bars[i], sizeof b);
@@ -95,6 +99,39 @@ struct Calculation {
   std::vector<FormulaOutput> outputs;
   size_t next = 0;
 };
+
+// Finished calculations keep their buffers for the next one: charts recalculate on every tick, and fresh
+// buffers of a few hundred kilobytes each time cost more in page faults than the calculation itself.
+std::mutex g_poolLock;
+std::vector<Calculation*>& Pool() {
+  static auto* pool = new std::vector<Calculation*>();  // never destroyed: destroys may come late
+  return *pool;
+}
+constexpr size_t kPoolMost = 16;
+
+Calculation* TakeCalculation() {
+  {
+    std::lock_guard<std::mutex> lock(g_poolLock);
+    if (!Pool().empty()) {
+      Calculation* c = Pool().back();
+      Pool().pop_back();
+      return c;
+    }
+  }
+  return new Calculation();
+}
+
+void GiveBack(Calculation* c) {
+  c->helper.Clear();
+  c->helper.SetBarSource(nullptr);
+  c->next = 0;
+  std::lock_guard<std::mutex> lock(g_poolLock);
+  if (Pool().size() < kPoolMost) {
+    Pool().push_back(c);
+    return;
+  }
+  delete c;
+}
 
 std::vector<FORMULA_PARA> ParamsOf(const FORMULA* f) {
   std::vector<FORMULA_PARA> params;
@@ -158,14 +195,14 @@ intptr_t FORMULA_CORE_Create_Use_KLine_Data_Formula(FormulaDataCallback data, Fo
                                                     const char* code, ENGINE_DATETIME, ENGINE_DATETIME,
                                                     const ENGINE_BAR* bars, int count, FORMULA* formula, int*) {
   if (!bars || count <= 0 || !formula) return 0;
-  auto calc = std::make_unique<Calculation>();
+  Calculation* calc = TakeCalculation();
   calc->source.data = data;
   calc->source.release = release;
   calc->source.market = market;
   calc->source.code = code ? code : "";
   calc->period = period;
   ToColumns(bars, count, calc->bars);
-  return reinterpret_cast<intptr_t>(calc.release());
+  return reinterpret_cast<intptr_t>(calc);
 }
 
 int FORMULA_CORE_Exec_Formula(intptr_t h, int* outputInfo, char* err, FORMULA* formula) {
@@ -192,7 +229,9 @@ bool FORMULA_CORE_GetNextOutput(intptr_t h, int, ENGINE_OUTPUT* record) {
   return true;
 }
 
-void FORMULA_CORE_Destroy(intptr_t h) { delete reinterpret_cast<Calculation*>(h); }
+void FORMULA_CORE_Destroy(intptr_t h) {
+  if (h) GiveBack(reinterpret_cast<Calculation*>(h));
+}
 
 int FORMULA_CORE_GetCalcMinLen(FORMULA* formula, unsigned long) {
   if (!formula || !formula->src) return 0;

@@ -160,6 +160,14 @@ TEST(FundamoEngine, RecalculatingIntoAKeptListReplacesEverything) {
   EXPECT_EQ(kept[0].width, 1);
   EXPECT_EQ(kept[0].lineType, fundamo::kLinePolyline);
   ExpectColumn({E, 10, 11}, kept[0].data, "shorter bars");
+  // The wide formula again after the narrow one: outputs given back are reused with every field refilled.
+  wide.Calc(Fixture(), kept);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].name, "A");
+  EXPECT_EQ(kept[0].width, 2);
+  EXPECT_EQ(kept[2].name, "D");
+  ExpectColumn(Fixture().high, kept[2].data, "D after reuse");
+  narrow.Calc(shorter, kept);
   narrow.Clear();
   narrow.Calc(shorter, kept);
   EXPECT_TRUE(kept.empty());

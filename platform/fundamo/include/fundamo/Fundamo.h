@@ -178,6 +178,7 @@ class CGSHelper {
   std::map<const fundamo::detail::Program*, std::vector<fundamo::FormulaOutput>> m_subOuts;
   fundamo::KLineColumns m_periodBars;
   std::vector<std::vector<double>> m_arena;  // reused between calculations
+  std::vector<fundamo::FormulaOutput> m_spare;  // outputs a shorter list gave back, with their buffers
   std::vector<int> m_scratch;
   std::vector<double> m_totals;
 };
