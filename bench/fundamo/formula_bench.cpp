@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fundamo/FormulaCore.h"
+#include "fundamo/FormulaDb.h"
 #include "fundamo/Fundamo.h"
 
 namespace {
@@ -188,5 +190,92 @@ void BM_CompileFormulas(benchmark::State& state) {
   state.SetLabel("compile the four formulas");
 }
 BENCHMARK(BM_CompileFormulas)->Unit(benchmark::kMicrosecond);
+
+// The path the charts take: each recalculation creates a calculation over packed bar records, runs it, reads
+// its outputs and destroys it (the formula compiled anew each time).
+void BM_FormulaCoreCalculations(benchmark::State& state) {
+  const auto bars = Bars();
+  std::vector<fundamo::ENGINE_BAR> records(bars.size());
+  for (size_t i = 0; i < bars.size(); ++i) {
+    fundamo::ENGINE_BAR r{};
+    r.time = fundamo::DateTimeOfBarDate(20200101);
+    r.open = static_cast<float>(bars.open[i]);
+    r.high = static_cast<float>(bars.high[i]);
+    r.low = static_cast<float>(bars.low[i]);
+    r.close = static_cast<float>(bars.close[i]);
+    r.volume = bars.vol[i];
+    records[i] = r;
+  }
+  const char* texts[] = {kMa, kVol, kMacd, kUser};
+  fundamo::FORMULA formulas[4] = {};
+  for (int i = 0; i < 4; ++i) formulas[i].src = const_cast<char*>(texts[i]);
+  for (auto _ : state) {
+    for (auto& f : formulas) {
+      const intptr_t h = FORMULA_CORE_Create_Use_KLine_Data_Formula(
+          nullptr, nullptr, ".", 0, 9, 0, "X", records[0].time, records.back().time, records.data(),
+          static_cast<int>(records.size()), &f, nullptr);
+      int info = 0;
+      char err[1024] = {};
+      const int run = FORMULA_CORE_Exec_Formula(h, &info, err, &f);
+      fundamo::ENGINE_OUTPUT out{};
+      while (FORMULA_CORE_GetNextOutput(h, run, &out)) benchmark::DoNotOptimize(out.output);
+      FORMULA_CORE_Destroy(h);
+    }
+  }
+  state.SetLabel("the same through create, run, outputs, destroy");
+}
+BENCHMARK(BM_FormulaCoreCalculations)->Unit(benchmark::kMicrosecond);
+
+// Every formula of the shipped database with its parameters, read once.
+struct Shipped {
+  std::string src;
+  std::vector<fundamo::FORMULA_PARA> params;
+};
+std::vector<Shipped> ShippedFormulas() {
+  std::vector<Shipped> out;
+  FORMULA_SetDatabasePath((std::string(VZ_BIN_DIR) + "/config/fcrpure.dat").c_str());
+  char err[1024] = {};
+  void* list = FORMULA_DB_GetFormulaList(err, sizeof err);
+  for (int i = 0; list && i < FORMULA_DB_GetCount(list); ++i) {
+    fundamo::FORMULA* f = FORMULA_DB_GetFormula(list, i);
+    Shipped s;
+    s.src = f->src ? f->src : "";
+    for (int k = 0; k < f->paracount; ++k) s.params.push_back(f->paraArray[k]);
+    out.push_back(std::move(s));
+    fundamo::FreeFormulaRecord(f);
+  }
+  FORMULA_Uninit();
+  return out;
+}
+
+void BM_CompileShippedFormulas(benchmark::State& state) {
+  const auto shipped = ShippedFormulas();
+  if (shipped.size() < 100) state.SkipWithError("the shipped formula database is missing");
+  for (auto _ : state) {
+    for (const auto& s : shipped) {
+      GSHELPER::CGSHelper h;
+      if (!fundamo::CompileFormula(s.src, s.params, h)) state.SkipWithError("a shipped formula does not compile");
+      benchmark::DoNotOptimize(h.HasProgram());
+    }
+  }
+  state.SetLabel(std::to_string(shipped.size()) + " shipped formulas compiled");
+}
+BENCHMARK(BM_CompileShippedFormulas)->Unit(benchmark::kMillisecond);
+
+// Baseline: one pass over the same sources that upper-cases every byte into a scratch text, the least any
+// compiler must do with them.
+void BM_ScanShippedSources(benchmark::State& state) {
+  const auto shipped = ShippedFormulas();
+  std::string scratch;
+  for (auto _ : state) {
+    for (const auto& s : shipped) {
+      scratch.assign(s.src);
+      for (char& c : scratch) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      benchmark::DoNotOptimize(scratch.data());
+    }
+  }
+  state.SetLabel("baseline: one pass over the shipped sources");
+}
+BENCHMARK(BM_ScanShippedSources)->Unit(benchmark::kMillisecond);
 
 }  // namespace

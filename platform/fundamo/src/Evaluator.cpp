@@ -2,6 +2,7 @@
 // quiet NaN so that arithmetic needs no branches; outputs turn it (and infinities) into kEmptyValue.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Lexer.h"
@@ -131,6 +132,12 @@ void Std(double* out, const double* x, int n, int len) {
       continue;
     }
     const double* w = x + i - len + 1;
+    bool flat = true;  // equal values: exactly no spread, not the rounding noise of the mean
+    for (int j = 1; j < len && flat; ++j) flat = w[j] == w[0];
+    if (flat) {
+      out[i] = 0;
+      continue;
+    }
     double mean = 0;
     for (int j = 0; j < len; ++j) mean += w[j];
     mean /= len;
@@ -228,9 +235,28 @@ int OwnLookback(const Op& op, const std::vector<ConstValue>& consts) {
       return len(op.n1);
     case Code::Cross:
       return 1;
+    case Code::Func:
+      if (op.fn->lookback == 1) return std::max(0, len(op.n1) - 1);
+      if (op.fn->lookback == 2) return len(op.n1);
+      return 0;
     default:
       return 0;
   }
+}
+
+// Engine periods from the shortest to the longest, for the period two bars are compared in.
+int PeriodRank(int period) {
+  static const int kOrder[] = {16, 1, 2, 8, 3, 4, 5, 6, 7, 9, 15, 10, 11, 12, 13, 14};
+  for (int i = 0; i < 16; ++i)
+    if (kOrder[i] == period) return i;
+  return -1;
+}
+
+std::string FormatNumber(double v, int digits) {
+  if (std::isnan(v)) return std::string();
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(digits, 0, 10), v);
+  return buffer;
 }
 
 }  // namespace
@@ -261,15 +287,21 @@ void AssignColumns(Program& program) {
   std::vector<size_t> lastUse(static_cast<size_t>(program.registers), 0);
   std::vector<bool> used(static_cast<size_t>(program.registers), false);
   for (size_t i = 0; i < ops; ++i) {
-    for (int r : {program.ops[i].a, program.ops[i].b, program.ops[i].c}) {
+    for (int r : {program.ops[i].a, program.ops[i].b, program.ops[i].c, program.ops[i].d}) {
       if (r < 0) continue;
       lastUse[static_cast<size_t>(r)] = i;
       used[static_cast<size_t>(r)] = true;
     }
   }
   for (const auto& out : program.outs) {
-    lastUse[static_cast<size_t>(out.reg)] = ops;  // read after the last operation
-    used[static_cast<size_t>(out.reg)] = true;
+    std::vector<int> read = out.regs;
+    read.push_back(out.reg);
+    read.push_back(out.textReg);
+    for (int r : read) {
+      if (r < 0) continue;
+      lastUse[static_cast<size_t>(r)] = ops;  // read after the last operation
+      used[static_cast<size_t>(r)] = true;
+    }
   }
   program.slot.assign(static_cast<size_t>(program.registers), -1);
   program.columns = 0;
@@ -285,12 +317,12 @@ void AssignColumns(Program& program) {
       free.pop_back();
     }
     program.slot[static_cast<size_t>(op.dst)] = column;
-    int released[3] = {-1, -1, -1};
+    int released[4] = {-1, -1, -1, -1};
     int k = 0;
-    for (int r : {op.a, op.b, op.c}) {
+    for (int r : {op.a, op.b, op.c, op.d}) {
       if (r < 0 || lastUse[static_cast<size_t>(r)] != i) continue;
       const int c = program.slot[static_cast<size_t>(r)];
-      if (c == released[0] || c == released[1]) continue;
+      if (c == released[0] || c == released[1] || c == released[2]) continue;
       released[k++] = c;
       free.push_back(c);
     }
@@ -307,22 +339,35 @@ using fundamo::detail::Code;
 CGSHelper::CGSHelper() = default;
 CGSHelper::~CGSHelper() = default;
 
+// The work columns stay: the next program reuses their buffers (a fresh allocation each time would page-fault).
 void CGSHelper::Clear() {
+  m_subs.clear();
+  m_subOuts.clear();
   m_program.reset();
-  m_arena.clear();
 }
 
-void CGSHelper::SetProgram(std::shared_ptr<fundamo::detail::Program> program) { m_program = std::move(program); }
+void CGSHelper::SetProgram(std::shared_ptr<fundamo::detail::Program> program) {
+  m_subs.clear();
+  m_subOuts.clear();
+  m_program = std::move(program);
+}
 
 bool CGSHelper::SetConst(const std::string& name, double value) {
   if (!m_program) return false;
   const std::string key = fundamo::detail::UpperName(name);
+  bool found = false;
   for (auto& c : m_program->consts) {
     if (c.name != key) continue;
     c.value = c.ranged ? std::clamp(value, c.minvalue, c.maxvalue) : value;
-    return true;
+    found = true;
   }
-  return false;
+  // Other-period parts read the parameters of this formula.
+  for (const auto& op : m_program->ops) {
+    if (op.code != Code::Period || !op.sub->inheritsConsts) continue;
+    for (auto& c : op.sub->consts)
+      if (c.name == key) c.value = c.ranged ? std::clamp(value, c.minvalue, c.maxvalue) : value;
+  }
+  return found;
 }
 
 bool CGSHelper::IsNullValue(double v) { return !(v < fundamo::kEmptyValue && v > -fundamo::kEmptyValue); }
@@ -336,12 +381,22 @@ int CGSHelper::GetCalcMinLen() const {
   std::vector<int> lookback(static_cast<size_t>(m_program->registers), 0);
   for (const auto& op : m_program->ops) {
     int in = 0;
-    for (int r : {op.a, op.b, op.c})
+    for (int r : {op.a, op.b, op.c, op.d})
       if (r >= 0) in = std::max(in, lookback[static_cast<size_t>(r)]);
-    lookback[static_cast<size_t>(op.dst)] = in + fundamo::detail::OwnLookback(op, m_program->consts);
+    int own = fundamo::detail::OwnLookback(op, m_program->consts);
+    if (op.code == Code::SubFormula) {
+      CGSHelper inner;
+      inner.SetProgram(op.sub);
+      own = inner.GetCalcMinLen() - 1;
+    }
+    lookback[static_cast<size_t>(op.dst)] = in + own;
   }
   int most = 0;
-  for (const auto& out : m_program->outs) most = std::max(most, lookback[static_cast<size_t>(out.reg)]);
+  for (const auto& out : m_program->outs) {
+    for (int r : out.regs) most = std::max(most, lookback[static_cast<size_t>(r)]);
+    if (out.reg >= 0) most = std::max(most, lookback[static_cast<size_t>(out.reg)]);
+    if (out.textReg >= 0) most = std::max(most, lookback[static_cast<size_t>(out.textReg)]);
+  }
   return most + 1;
 }
 
@@ -359,12 +414,14 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
   }
   const int n = static_cast<int>(bars.size());
   const auto& consts = m_program->consts;
-  m_arena.resize(static_cast<size_t>(m_program->columns));
+  // Columns and output lists never shrink here: a smaller formula after a larger one keeps the buffers.
+  if (m_arena.size() < static_cast<size_t>(m_program->columns)) m_arena.resize(static_cast<size_t>(m_program->columns));
   for (auto& column : m_arena) column.resize(static_cast<size_t>(n));
   std::vector<int>& scratch = m_scratch;
   auto reg = [&](int r) { return m_arena[static_cast<size_t>(m_program->slot[static_cast<size_t>(r)])].data(); };
   auto scalar = [&](const Node* node) { return EvalScalar(node, consts); };
 
+  m_subOuts.clear();
   for (const Op& op : m_program->ops) {
     double* out = reg(op.dst);
     const double* a = op.a >= 0 ? reg(op.a) : nullptr;
@@ -438,10 +495,42 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
       case Code::LlvN: ExtremePerBar<false>(out, a, b, n); break;
       case Code::SumN: SumPerBar(out, a, b, n, false, m_totals, m_scratch); break;
       case Code::CountN: SumPerBar(out, a, b, n, true, m_totals, m_scratch); break;
+      case Code::Func: {
+        KernelArgs args;
+        args.n = n;
+        args.in[0] = a, args.in[1] = b, args.in[2] = c, args.in[3] = op.d >= 0 ? reg(op.d) : nullptr;
+        const Node* scalars[] = {op.n1, op.n2, op.n3, op.n4};
+        for (int k = 0; k < 4; ++k) args.s[k] = scalars[k] ? scalar(scalars[k]) : kNan;
+        args.bars = &bars;
+        args.period = m_period;
+        args.tmp = &m_totals;
+        args.itmp = &m_scratch;
+        op.fn->kernel(out, args);
+        break;
+      }
+      case Code::SubFormula:
+      case Code::Period:
+        RunSub(op, bars, out);
+        break;
     }
   }
 
-  result.resize(m_program->outs.size());
+  auto finish = [](std::vector<double>& column) {
+    for (double& v : column) v = std::isfinite(v) ? v : fundamo::kEmptyValue;
+  };
+  const size_t wanted = m_program->outs.size();
+  while (result.size() > wanted) {
+    m_spare.push_back(std::move(result.back()));
+    result.pop_back();
+  }
+  while (result.size() < wanted) {
+    if (m_spare.empty()) {
+      result.emplace_back();
+    } else {
+      result.push_back(std::move(m_spare.back()));
+      m_spare.pop_back();
+    }
+  }
   for (size_t k = 0; k < m_program->outs.size(); ++k) {
     const auto& def = m_program->outs[k];
     fundamo::FormulaOutput& out = result[k];
@@ -449,9 +538,118 @@ void CGSHelper::Calc(const fundamo::KLineColumns& bars, std::vector<fundamo::For
     out.lineType = def.lineType;
     out.color = def.color;
     out.width = def.width;
-    const double* x = reg(def.reg);
-    out.data.assign(x, x + n);
-    for (double& v : out.data) v = std::isfinite(v) ? v : fundamo::kEmptyValue;
+    out.drawKind = def.drawKind;
+    out.extra.clear();
+    out.params.clear();
+    out.colors.clear();
+    out.texts.clear();
+    if (def.drawKind < 0) {
+      const double* x = reg(def.reg);
+      out.data.assign(x, x + n);
+      finish(out.data);
+      continue;
+    }
+    // Drawing: every series after a condition is empty where that condition is false.
+    const double* mask = nullptr;
+    std::vector<std::vector<double>> series;
+    for (size_t r = 0; r < def.regs.size(); ++r) {
+      const double* x = reg(def.regs[r]);
+      if (def.roles[r] == 'c') {
+        mask = x;
+        if (def.drawKind == fundamo::kDrawPartLine) {
+          std::vector<double> flags(static_cast<size_t>(n));
+          for (int i = 0; i < n; ++i) flags[static_cast<size_t>(i)] = Truth(x[i]);
+          series.push_back(std::move(flags));
+        }
+        continue;
+      }
+      std::vector<double> column(x, x + n);
+      if (mask)
+        for (int i = 0; i < n; ++i)
+          if (!Truth(mask[i])) column[static_cast<size_t>(i)] = kNan;
+      series.push_back(std::move(column));
+    }
+    if (series.empty() && mask) {  // conditioned kinds without a value: 1 where the condition holds
+      std::vector<double> flags(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) flags[static_cast<size_t>(i)] = Truth(mask[i]) ? 1.0 : kNan;
+      series.push_back(std::move(flags));
+    }
+    if (series.empty()) series.emplace_back();
+    out.data = std::move(series[0]);
+    finish(out.data);
+    for (size_t s = 1; s < series.size(); ++s) {
+      finish(series[s]);
+      out.extra.push_back(std::move(series[s]));
+    }
+    for (const Node* p : def.scalars) out.params.push_back(scalar(p));
+    for (const Node* p : def.colorArgs) {
+      const double v = scalar(p);
+      out.colors.push_back(std::isnan(v) ? -1 : static_cast<int>(v));
+    }
+    if (def.textReg >= 0) {
+      const double* x = reg(def.textReg);
+      const int digits = Window(scalar(def.textDigits));
+      out.texts.resize(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i)
+        out.texts[static_cast<size_t>(i)] =
+            out.data[static_cast<size_t>(i)] == fundamo::kEmptyValue ? std::string() : FormatNumber(x[i], digits);
+    } else if (!def.text.empty() || def.drawKind == fundamo::kDrawText || def.drawKind == fundamo::kDrawTextAbs ||
+               def.drawKind == fundamo::kDrawTextRel || def.drawKind == fundamo::kDrawTextFix) {
+      out.texts.push_back(def.text);
+    }
+  }
+}
+
+// Another formula's output over the same bars (run once per calculation), or an expression over the bars of
+// another period, each of these bars taking the value of the other bar of its period.
+void CGSHelper::RunSub(const fundamo::detail::Op& op, const fundamo::KLineColumns& bars, double* out) {
+  using namespace fundamo::detail;
+  const int n = static_cast<int>(bars.size());
+  std::fill(out, out + n, kNan);
+  auto& helper = m_subs[op.sub.get()];
+  if (!helper) {
+    helper = std::make_unique<CGSHelper>();
+    helper->SetProgram(op.sub);
+    helper->SetBarSource(m_barSource);
+  }
+  helper->SetPeriod(op.code == Code::Period ? op.period : m_period);
+  if (op.code == Code::SubFormula) {
+    auto known = m_subOuts.find(op.sub.get());
+    if (known == m_subOuts.end()) {
+      known = m_subOuts.emplace(op.sub.get(), std::vector<fundamo::FormulaOutput>()).first;
+      helper->Calc(bars, known->second);
+    }
+    const auto& column = known->second[static_cast<size_t>(op.subOut)].data;
+    for (int i = 0; i < n && i < static_cast<int>(column.size()); ++i) {
+      const double v = column[static_cast<size_t>(i)];
+      out[i] = v == fundamo::kEmptyValue ? kNan : v;
+    }
+    return;
+  }
+  if (!m_barSource || !m_barSource->GetPeriodBars(op.period, m_periodBars) || m_periodBars.size() == 0) return;
+  const fundamo::KLineColumns other = std::move(m_periodBars);
+  std::vector<fundamo::FormulaOutput> values;
+  helper->Calc(other, values);
+  if (values.empty()) return;
+  const auto& v = values[0].data;
+  const int m = static_cast<int>(other.size());
+  if (static_cast<int>(bars.date.size()) != n || static_cast<int>(other.date.size()) != m) return;
+  auto timeOf = [](const fundamo::KLineColumns& b, int i) {
+    return static_cast<int>(b.time.size()) > i ? b.time[static_cast<size_t>(i)] : 0.0;
+  };
+  auto key = [&](const fundamo::KLineColumns& b, int i) { return b.date[static_cast<size_t>(i)] * 1e6 + timeOf(b, i); };
+  const int comparePeriod = PeriodRank(op.period) >= PeriodRank(m_period) ? op.period : m_period;
+  auto same = [&](int i, int j) {
+    return m_barSource->SamePeriod(bars.date[static_cast<size_t>(i)], timeOf(bars, i), other.date[static_cast<size_t>(j)],
+                                   timeOf(other, j), comparePeriod);
+  };
+  int j = 0;
+  for (int i = 0; i < n; ++i) {
+    while (j + 1 < m && (key(other, j + 1) <= key(bars, i) || same(i, j + 1))) ++j;
+    if (same(i, j) || key(other, j) <= key(bars, i)) {
+      const double x = v[static_cast<size_t>(j)];
+      out[i] = x == fundamo::kEmptyValue ? kNan : x;
+    }
   }
 }
 

@@ -88,10 +88,12 @@ bool Tokenize(const std::string& text, std::vector<Token>& out, LexError& error)
       while (i < n) {
         const unsigned char d = static_cast<unsigned char>(text[i]);
         if (std::isalnum(d) || d == '_') {
+          t.raw += static_cast<char>(d);
           t.text += static_cast<char>(std::toupper(d));
           advance();
         } else if (IsNameLeadByte(d) && i + 1 < n && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
           t.text.append(text, i, 2);
+          t.raw.append(text, i, 2);
           advance();
         } else {
           break;

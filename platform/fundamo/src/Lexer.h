@@ -12,6 +12,7 @@ enum class Tok { End, Number, Ident, String, Punct };
 struct Token {
   Tok kind = Tok::End;
   std::string text;  // identifiers upper-cased (ASCII letters only), punctuation as written
+  std::string raw;   // identifiers as written
   double number = 0;
   int line = 1;
   int column = 1;

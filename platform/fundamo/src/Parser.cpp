@@ -1,5 +1,7 @@
 // Parsing and compiling: a Pratt parser over the tokens, then a resolver that binds names and emits one
 // column operation per node, merging equal subexpressions.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -28,7 +30,8 @@ struct ParseFailure {
 std::string T(const char* utf8) { return detail::ToCp936(utf8); }
 
 struct Statement {
-  std::string name;  // empty for a bare expression
+  std::string name;  // empty for a bare expression; upper-cased
+  std::string written;  // the name as written, which outputs keep
   bool output = true;
   int line = 0, column = 0;
   std::unique_ptr<Node> expr;
@@ -123,6 +126,7 @@ class Parser {
     s.line = Peek().line;
     s.column = Peek().column;
     if (Peek().kind == Tok::Ident && (IsPunct(":", 1) || IsPunct(":=", 1))) {
+      s.written = Peek().raw;
       s.name = Next().text;
       s.output = Next().text == ":";
     }
@@ -271,8 +275,27 @@ class Parser {
           if (node->depth > kMaxDepth) Fail(t, T("表达式嵌套太深"));
         } else {
           node->kind = Node::Name;
+          if (IsPunct(".")) {
+            Next();
+            const Token& member = Next();
+            if (member.kind != Tok::Ident) Fail(member, T("点号后应为公式的输出名"));
+            node->kind = Node::FormulaRef;
+            node->member = member.text;
+          }
         }
-        if (IsPunct(".") || IsPunct("#")) Fail(Peek(), T("暂不支持引用其他公式或其他周期"));
+        if (IsPunct("#")) {
+          const Token& hash = Next();
+          const Token& word = Next();
+          if (word.kind != Tok::Ident) Fail(word, T("井号后应为周期"));
+          auto period = std::make_unique<Node>();
+          period->kind = Node::PeriodRef;
+          period->name = word.text;
+          period->line = hash.line;
+          period->column = hash.column;
+          period->depth = node->depth + 1;
+          period->args.push_back(std::move(node));
+          return period;
+        }
         return node;
       case Tok::Punct:
         if (t.text == "(") {
@@ -295,34 +318,85 @@ class Parser {
   static constexpr int kMaxDepth = 1000;
 };
 
+struct DrawDef {
+  const char* name;
+  int kind;
+  // Arguments: c condition, s series, k constant, C colour constant, t text ('text' or VAR2STR(x,digits)),
+  // + any number of further (condition, colour) pairs.
+  const char* args;
+};
+
+const DrawDef kDraws[] = {
+    {"POLYLINE", kDrawPolyline, "cs"},        {"DRAWLINE", kDrawLine, "cscsk"},
+    {"DRAWKLINE", kDrawKLine, "ssss"},        {"DRAWOHLC", kDrawOhlc, "ssss"},
+    {"STICKLINE", kDrawStickLine, "csskk"},   {"DRAWICON", kDrawIcon, "csk"},
+    {"DRAWTEXT", kDrawText, "cst"},           {"DRAWNUMBER", kDrawNumber, "css"},
+    {"DRAWBAND", kDrawBand, "sCsC"},          {"DRAWHLINE", kDrawHLine, "s"},
+    {"DRAWTEXTABS", kDrawTextAbs, "kkt"},     {"DRAWTEXTREL", kDrawTextRel, "kkt"},
+    {"PARTLINE", kDrawPartLine, "scC+"},      {"FILLRECTABS", kDrawFillRectAbs, "kkkkC"},
+    {"FILLRECTREL", kDrawFillRectRel, "kkkkC"}, {"DRAWTEXTFIX", kDrawTextFix, "ckkkt"},
+    {"DRAWNUMBERFIX", kDrawNumberFix, "ckkks"},
+};
+
+const DrawDef* FindDraw(const std::string& name) {
+  for (const auto& d : kDraws)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+int FindColour(const std::string& word) {
+  if (word.compare(0, 5, "COLOR") != 0) return -2;
+  const std::string rest = word.substr(5);
+  for (const auto& c : kColours)
+    if (rest == c.first) return c.second;
+  // COLORRRGGBB: written red first, kept as 0x00BBGGRR.
+  if (rest.size() == 6 && rest.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
+    const int rgb = static_cast<int>(std::strtol(rest.c_str(), nullptr, 16));
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  }
+  return -2;
+}
+
+// Names a statement cannot take. Function names can (SAR:SAR(N,S,M)): calls still reach the function.
+bool IsReserved(const std::string& name) {
+  return FindData(name) >= 0 || name == "AND" || name == "OR" || name == "NOT";
+}
+
 class Compiler {
  public:
-  Compiler(detail::Program& program, const std::string& formulaName) : m_p(program), m_formulaName(formulaName) {}
+  // chain: the formulas being compiled, outermost first; a reference to one of them is refused.
+  Compiler(detail::Program& program, const std::string& formulaName, FormulaSource* source,
+           std::vector<std::string>& chain)
+      : m_p(program), m_formulaName(formulaName), m_source(source), m_chain(chain) {}
 
   void Compile(std::vector<Statement>& statements) {
     for (auto& s : statements) {
       if (!s.name.empty()) {
-        if (m_vars.count(s.name)) Fail(s.line, s.column, T("重复定义: ") + s.name);
-        if (FindConst(s.name) >= 0 || FindData(s.name) >= 0 || FindFunction(s.name) ||
-            s.name == "AND" || s.name == "OR" || s.name == "NOT")
-          Fail(s.line, s.column, T("名字已被使用: ") + s.name);
+        // Intermediate names may be given a new value (TN:=IF(TN>0,...)); outputs are unique.
+        for (const auto& o : m_p.outs)
+          if (s.output && detail::UpperName(o.name) == s.name) Fail(s.line, s.column, T("重复定义: ") + s.name);
+        if (FindConst(s.name) >= 0 || IsReserved(s.name)) Fail(s.line, s.column, T("名字已被使用: ") + s.name);
       }
-      m_defining = s.name;
-      const int reg = Emit(s.expr.get());
+      detail::OutDef out;
+      out.name = s.written;
+      out.lineType = s.lineType;
+      out.color = s.color;
+      out.width = s.width;
+      const DrawDef* draw = s.expr->kind == Node::Call ? FindDraw(s.expr->name) : nullptr;
+      m_defining = m_vars.count(s.name) ? std::string() : s.name;
+      if (draw) {
+        CompileDraw(s.expr.get(), *draw, out);
+      } else {
+        out.reg = Emit(s.expr.get());
+        if (!s.name.empty()) m_vars[s.name] = out.reg;
+      }
       m_defining.clear();
-      if (!s.name.empty()) m_vars[s.name] = reg;
-      if (s.output) {
-        detail::OutDef out;
-        out.name = s.name;
-        out.reg = reg;
-        out.lineType = s.lineType;
-        out.color = s.color;
-        out.width = s.width;
-        m_p.outs.push_back(out);
-      }
+      if (s.output || draw) m_p.outs.push_back(std::move(out));
       m_p.trees.push_back(std::move(s.expr));
     }
   }
+
+  int EmitTop(Node* n) { return Emit(n); }
 
  private:
   [[noreturn]] static void Fail(int line, int column, const std::string& message) {
@@ -343,20 +417,39 @@ class Compiler {
     Fail(n, (n->kind == Node::Call ? T("未知的函数: ") : T("未知的名字: ")) + n->name);
   }
 
-  // A constant expression: numbers, constants and parameters, arithmetic of them.
+  // A constant expression: numbers, constants, parameters, colours, arithmetic of them.
   bool BindConstant(Node* n) {
     switch (n->kind) {
       case Node::Num:
         return true;
-      case Node::Name:
+      case Node::Name: {
         if (m_vars.count(n->name)) return false;
         n->constSlot = FindConst(n->name);
-        return n->constSlot >= 0;
+        if (n->constSlot >= 0) return true;
+        const int colour = FindColour(n->name);
+        if (colour < -1) return false;
+        n->kind = Node::Num;
+        n->number = colour;
+        return true;
+      }
       case Node::Unary:
         return n->name == "-" && BindConstant(n->args[0].get());
       case Node::Binary:
         if (n->name != "+" && n->name != "-" && n->name != "*" && n->name != "/") return false;
         return BindConstant(n->args[0].get()) && BindConstant(n->args[1].get());
+      case Node::Call: {
+        if (n->name != "RGB" || n->args.size() != 3) return false;
+        for (auto& a : n->args)
+          if (!BindConstant(a.get())) return false;
+        auto part = [&](int i) {
+          const double v = detail::EvalScalar(n->args[static_cast<size_t>(i)].get(), m_p.consts);
+          return std::isnan(v) ? 0 : std::clamp(static_cast<int>(v), 0, 255);
+        };
+        n->number = part(0) | (part(1) << 8) | (part(2) << 16);
+        n->kind = Node::Num;
+        n->args.clear();
+        return true;
+      }
       default:
         return false;
     }
@@ -371,6 +464,12 @@ class Compiler {
     return op.dst;
   }
 
+  int Fresh(detail::Op op) {
+    op.dst = m_p.registers++;
+    m_p.ops.push_back(std::move(op));
+    return m_p.ops.back().dst;
+  }
+
   static std::string Key(const char* tag, std::initializer_list<long long> parts) {
     std::string k = tag;
     for (long long p : parts) {
@@ -380,6 +479,159 @@ class Compiler {
     return k;
   }
 
+  // Scalar arguments: constant expressions; merged only when all are plain numbers.
+  void BindScalars(Node* call, size_t first, size_t count, const Node** slots, std::string& key, bool& literal) {
+    for (size_t i = 0; i < count; ++i) {
+      Node* arg = call->args[first + i].get();
+      if (!BindConstant(arg))
+        Fail(arg, T("函数") + call->name + T("的第") + std::to_string(first + i + 1) + T("个参数必须是常数"));
+      slots[i] = arg;
+      literal = literal && arg->kind == Node::Num;
+      key += ':';
+      key += std::to_string(arg->number);
+    }
+  }
+
+  int EmitBuiltIn(Node* n, const detail::BuiltIn* b) {
+    detail::Op op;
+    op.code = Code::Func;
+    op.fn = b;
+    if (b->series < 0) {  // outside data: arguments accepted and not used
+      for (auto& a : n->args)
+        if (a->kind != Node::Str) Emit(a.get());
+      return Intern(Key(b->name, {}), op);
+    }
+    const size_t want = static_cast<size_t>(b->series + b->scalars);
+    if (n->kind == Node::Name && want > 0) Fail(n, T("函数缺少参数: ") + n->name);
+    if (n->kind == Node::Call && n->args.size() != want)
+      Fail(n, T("函数") + n->name + T("的参数个数不对,应为") + std::to_string(want) + T("个"));
+    int* regs[] = {&op.a, &op.b, &op.c, &op.d};
+    std::string key = b->name;
+    for (int i = 0; i < b->series; ++i) {
+      *regs[i] = Emit(n->args[static_cast<size_t>(i)].get());
+      key += ':' + std::to_string(*regs[i]);
+    }
+    const Node* slots[4] = {};
+    bool literal = true;
+    BindScalars(n, static_cast<size_t>(b->series), static_cast<size_t>(b->scalars), slots, key, literal);
+    op.n1 = slots[0], op.n2 = slots[1], op.n3 = slots[2], op.n4 = slots[3];
+    return literal ? Intern(key, op) : Fresh(op);
+  }
+
+  std::shared_ptr<detail::Program> SubFormula(const Node* at) {
+    auto known = m_subs.find(at->name);
+    if (known != m_subs.end()) return known->second;
+    for (const auto& c : m_chain)
+      if (c == at->name) Fail(at, T("公式不能引用自身: ") + at->name);
+    std::string src;
+    std::vector<FORMULA_PARA> params;
+    if (!m_source || !m_source->GetFormula(at->name, src, params)) Fail(at, T("未知的公式: ") + at->name);
+    auto program = std::make_shared<detail::Program>();
+    for (const auto& p : params) {
+      const std::string name = detail::UpperName(std::string(p.name, strnlen(p.name, sizeof p.name)));
+      program->consts.push_back(detail::ConstValue{name, p.defvalue, p.minvalue, p.maxvalue, p.minvalue <= p.maxvalue});
+    }
+    m_chain.push_back(at->name);
+    try {
+      std::vector<Token> tokens;
+      detail::LexError lexError;
+      if (!detail::Tokenize(src, tokens, lexError))
+        throw ParseFailure{lexError.line, lexError.column, detail::ToCp936(lexError.message)};
+      Parser parser(std::move(tokens));
+      std::vector<Statement> statements = parser.Statements();
+      Compiler inner(*program, at->name, m_source, m_chain);
+      inner.Compile(statements);
+    } catch (const ParseFailure& f) {
+      m_chain.pop_back();
+      if (f.message.compare(0, T("公式不能引用自身").size(), T("公式不能引用自身")) == 0) Fail(at, f.message);
+      Fail(at, T("引用的公式") + at->name + T("有错误: ") + f.message);
+    }
+    m_chain.pop_back();
+    detail::AssignColumns(*program);
+    m_subs[at->name] = program;
+    return program;
+  }
+
+  int EmitFormulaRef(Node* n) {
+    auto program = SubFormula(n);
+    int index = -1;
+    for (size_t i = 0; i < program->outs.size(); ++i)
+      if (detail::UpperName(program->outs[i].name) == n->member && program->outs[i].drawKind < 0)
+        index = static_cast<int>(i);
+    if (index < 0) Fail(n, T("公式") + n->name + T("没有输出: ") + n->member);
+    detail::Op op;
+    op.code = Code::SubFormula;
+    op.sub = program;
+    op.subOut = index;
+    return Intern(Key(("ref:" + n->name + "." + n->member).c_str(), {}), op);
+  }
+
+  int EmitPeriod(Node* n) {
+    const int period = PeriodOfWord(n->name);
+    if (period == 0) Fail(n, T("未知的周期: ") + n->name);
+    auto program = std::make_shared<detail::Program>();
+    program->consts = m_p.consts;
+    program->inheritsConsts = true;
+    Compiler inner(*program, m_formulaName, m_source, m_chain);
+    inner.m_subs = m_subs;
+    detail::OutDef out;
+    out.reg = inner.EmitTop(n->args[0].get());
+    program->outs.push_back(out);
+    detail::AssignColumns(*program);
+    detail::Op op;
+    op.code = Code::Period;
+    op.sub = program;
+    op.period = period;
+    return Fresh(op);
+  }
+
+  void CompileDraw(Node* n, const DrawDef& d, detail::OutDef& out) {
+    out.drawKind = d.kind;
+    std::string pattern = d.args;
+    const bool repeat = !pattern.empty() && pattern.back() == '+';
+    if (repeat) pattern.pop_back();
+    size_t fixed = pattern.size();
+    const size_t given = n->args.size();
+    bool countOk = given == fixed;
+    if (repeat) {
+      // The last two letters repeat: at least one pair, at most 20.
+      countOk = given >= fixed && (given - fixed) % 2 == 0 && given <= fixed + 38;
+      while (pattern.size() < given) pattern += pattern.substr(fixed - 2, 2);
+    }
+    if (!countOk)
+      Fail(n, T("函数") + n->name + T("的参数个数不对,应为") + std::to_string(fixed) + T("个"));
+    out.conditioned = pattern[0] == 'c';
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      Node* arg = n->args[i].get();
+      switch (pattern[i]) {
+        case 'c':
+        case 's':
+          out.regs.push_back(Emit(arg));
+          out.roles.push_back(pattern[i]);
+          break;
+        case 'k':
+        case 'C':
+          if (!BindConstant(arg))
+            Fail(arg, T("函数") + n->name + T("的第") + std::to_string(i + 1) + T("个参数必须是常数"));
+          (pattern[i] == 'k' ? out.scalars : out.colorArgs).push_back(arg);
+          break;
+        case 't':
+          if (arg->kind == Node::Str) {
+            out.text = arg->name;
+          } else if (arg->kind == Node::Call && arg->name == "VAR2STR" && arg->args.size() == 2) {
+            out.textReg = Emit(arg->args[0].get());
+            if (!BindConstant(arg->args[1].get()))
+              Fail(arg->args[1].get(), T("函数VAR2STR的第2个参数必须是常数"));
+            out.textDigits = arg->args[1].get();
+            if (d.kind == kDrawText) out.drawKind = kDrawTextSeries;
+          } else {
+            Fail(arg, T("函数") + n->name + T("的第") + std::to_string(i + 1) + T("个参数应为文字"));
+          }
+          break;
+      }
+    }
+  }
+
   int Emit(Node* n) {
     if (n->kind == Node::Str) Fail(n, T("此处不能用字符串"));
     if (BindConstant(n)) {
@@ -387,9 +639,7 @@ class Compiler {
       op.code = Code::Const;
       op.n1 = n;
       // Constants are not merged: their nodes differ and they cost one fill each.
-      op.dst = m_p.registers++;
-      m_p.ops.push_back(op);
-      return op.dst;
+      return Fresh(op);
     }
     switch (n->kind) {
       case Node::Name: {
@@ -402,9 +652,14 @@ class Compiler {
           op.column = column;
           return Intern(Key("data", {column}), op);
         }
-        if (FindFunction(n->name)) Fail(n, T("函数缺少参数: ") + n->name);
+        if (const detail::BuiltIn* b = detail::FindBuiltIn(n->name)) return EmitBuiltIn(n, b);
+        if (FindFunction(n->name) || FindDraw(n->name)) Fail(n, T("函数缺少参数: ") + n->name);
         Unknown(n);
       }
+      case Node::FormulaRef:
+        return EmitFormulaRef(n);
+      case Node::PeriodRef:
+        return EmitPeriod(n);
       case Node::Unary: {
         detail::Op op;
         op.code = n->name == "-" ? Code::Neg : Code::Not;
@@ -424,8 +679,13 @@ class Compiler {
         return Intern(Key(n->name.c_str(), {op.a, op.b}), op);
       }
       case Node::Call: {
+        if (FindDraw(n->name)) Fail(n, T("绘图函数只能单独成句: ") + n->name);
+        if (n->name == "VAR2STR") Fail(n, T("VAR2STR只能用作绘图函数的文字"));
         const FunctionDef* f = FindFunction(n->name);
-        if (!f) Unknown(n);
+        if (!f) {
+          if (const detail::BuiltIn* b = detail::FindBuiltIn(n->name)) return EmitBuiltIn(n, b);
+          Unknown(n);
+        }
         const int want = f->series + f->scalars;
         if (static_cast<int>(n->args.size()) != want)
           Fail(n, T("函数") + n->name + T("的参数个数不对,应为") + std::to_string(want) + T("个"));
@@ -445,30 +705,13 @@ class Compiler {
             return Intern(Key((n->name + "#").c_str(), {op.a, op.b}), op);
           }
         }
-        const Node** scalars[] = {&op.n1, &op.n2};
-        for (int i = 0; i < f->scalars; ++i) {
-          Node* arg = n->args[f->series + i].get();
-          if (!BindConstant(arg))
-            Fail(arg, T("函数") + n->name + T("的第") + std::to_string(f->series + i + 1) + T("个参数必须是常数"));
-          *scalars[i] = arg;
-        }
-        if (f->scalars > 0) {
-          // Calls with scalar arguments are merged only when those are plain numbers.
-          bool literal = true;
-          for (int i = 0; i < f->scalars; ++i) literal = literal && n->args[f->series + i]->kind == Node::Num;
-          if (!literal) {
-            op.dst = m_p.registers++;
-            m_p.ops.push_back(op);
-            return op.dst;
-          }
-          std::string key = Key(n->name.c_str(), {op.a, op.b, op.c});
-          for (int i = 0; i < f->scalars; ++i) {
-            key += ':';
-            key += std::to_string(n->args[f->series + i]->number);
-          }
-          return Intern(key, op);
-        }
-        return Intern(Key(n->name.c_str(), {op.a, op.b, op.c}), op);
+        const Node* slots[4] = {};
+        std::string key = Key(n->name.c_str(), {op.a, op.b, op.c});
+        bool literal = true;
+        BindScalars(n, static_cast<size_t>(f->series), static_cast<size_t>(f->scalars), slots, key, literal);
+        op.n1 = slots[0];
+        op.n2 = slots[1];
+        return literal ? Intern(key, op) : Fresh(op);
       }
       default:
         Fail(n, T("缺少表达式"));
@@ -478,11 +721,25 @@ class Compiler {
   detail::Program& m_p;
   std::string m_formulaName;
   std::string m_defining;
+  FormulaSource* m_source;
+  std::vector<std::string>& m_chain;
   std::map<std::string, int> m_vars;
   std::map<std::string, int> m_memo;
+  std::map<std::string, std::shared_ptr<detail::Program>> m_subs;  // referenced formulas by name
 };
 
 }  // namespace
+
+int PeriodOfWord(const std::string& word) {
+  static const std::pair<const char*, int> kWords[] = {
+      {"MIN1", 1},  {"MIN5", 3},  {"MIN15", 4}, {"MIN30", 5},  {"MIN60", 6},  {"MIN120", 7},
+      {"DAY", 9},   {"WEEK", 10}, {"MONTH", 11}, {"SEASON", 12}, {"YEAR", 14},
+  };
+  const std::string upper = detail::UpperName(word);
+  for (const auto& w : kWords)
+    if (upper == w.first) return w.second;
+  return 0;
+}
 
 CMyLexer::CMyLexer() = default;
 CMyLexer::~CMyLexer() = default;
@@ -541,7 +798,9 @@ bool CMyParser::Parse() {
     for (const auto& c : m_consts)
       program->consts.push_back(
           detail::ConstValue{c.first, c.second.value, c.second.minvalue, c.second.maxvalue, c.second.ranged});
-    Compiler compiler(*program, detail::UpperName(m_formulaName));
+    std::vector<std::string> chain;
+    if (!m_formulaName.empty()) chain.push_back(detail::UpperName(m_formulaName));
+    Compiler compiler(*program, detail::UpperName(m_formulaName), m_source, chain);
     compiler.Compile(statements);
     detail::AssignColumns(*program);
     for (const auto& o : program->outs) m_outputNames.push_back(o.name);
@@ -555,10 +814,12 @@ bool CMyParser::Parse() {
 }
 
 bool CompileFormula(const std::string& text, const std::vector<FORMULA_PARA>& params, GSHELPER::CGSHelper& helper,
-                    ErrorInfo* error) {
+                    ErrorInfo* error, FormulaSource* source, const std::string& formulaName) {
   CMyLexer lexer;
   lexer.SetInputString(text.c_str());
   CMyParser parser(&lexer, &helper);
+  parser.SetFormulaSource(source);
+  parser.SetFormulaName(formulaName.c_str());
   for (const auto& p : params) parser.AddParam(p);
   const bool ok = parser.Parse();
   if (!ok && error) *error = parser.GetError();

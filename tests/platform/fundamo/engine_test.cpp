@@ -10,41 +10,15 @@
 
 using fundamo::FormulaOutput;
 using fundamo::kEmptyValue;
+using fundamo_test::ExpectColumn;
+using fundamo_test::Fixture;
 using fundamo_test::Gbk;
 using fundamo_test::Param;
+using fundamo_test::RunFormula;
 
 namespace {
 
 constexpr double E = kEmptyValue;
-
-fundamo::KLineColumns Fixture() {
-  fundamo::KLineColumns b;
-  b.close = {10, 11, 12, 11, 13, 14, 13, 15};
-  b.high = {11, 12, 13, 12, 14, 15, 14, 16};
-  b.low = {9, 10, 11, 10, 12, 13, 12, 14};
-  b.open = {10, 10, 11, 12, 11, 13, 14, 13};
-  b.vol = {100, 200, 0, 300, 100, 200, 100, 400};
-  return b;
-}
-
-std::vector<FormulaOutput> RunFormula(const std::string& text, const fundamo::KLineColumns& bars,
-                               const std::vector<fundamo::FORMULA_PARA>& params = {}) {
-  GSHELPER::CGSHelper helper;
-  fundamo::ErrorInfo error;
-  EXPECT_TRUE(fundamo::CompileFormula(text, params, helper, &error)) << text << ": " << error.message;
-  return helper.Calc(bars);
-}
-
-void ExpectColumn(const std::vector<double>& want, const std::vector<double>& got, const std::string& what) {
-  ASSERT_EQ(want.size(), got.size()) << what;
-  for (size_t i = 0; i < want.size(); ++i) {
-    if (want[i] == E) {
-      EXPECT_EQ(got[i], E) << what << " bar " << i;
-    } else {
-      EXPECT_NEAR(got[i], want[i], 1e-12) << what << " bar " << i;
-    }
-  }
-}
 
 TEST(FundamoEngine, FormulasGiveTheirColumns) {
   const double third = 1.0 / 3;
@@ -186,6 +160,14 @@ TEST(FundamoEngine, RecalculatingIntoAKeptListReplacesEverything) {
   EXPECT_EQ(kept[0].width, 1);
   EXPECT_EQ(kept[0].lineType, fundamo::kLinePolyline);
   ExpectColumn({E, 10, 11}, kept[0].data, "shorter bars");
+  // The wide formula again after the narrow one: outputs given back are reused with every field refilled.
+  wide.Calc(Fixture(), kept);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].name, "A");
+  EXPECT_EQ(kept[0].width, 2);
+  EXPECT_EQ(kept[2].name, "D");
+  ExpectColumn(Fixture().high, kept[2].data, "D after reuse");
+  narrow.Calc(shorter, kept);
   narrow.Clear();
   narrow.Calc(shorter, kept);
   EXPECT_TRUE(kept.empty());
@@ -224,8 +206,17 @@ TEST(FundamoEngine, ErrorsGiveLineColumnAndText) {
       {"X: C, 3;", 1, 7, "逗号后应为线型或颜色"},
       {"X: C" + Gbk("；"), 1, 5, "非法字符"},
       {Gbk("趋势:") + "C @ 1;", 1, 6, "非法字符"},
-      {"X: OTHER.Y;", 1, 9, "暂不支持引用其他公式或其他周期"},
-      {"X: C#WEEK;", 1, 5, "暂不支持引用其他公式或其他周期"},
+      {"X: OTHER.Y;", 1, 4, "未知的公式: OTHER"},
+      {"X: C#FORTNIGHT;", 1, 5, "未知的周期: FORTNIGHT"},
+      {"X: C.;", 1, 6, "点号后应为公式的输出名"},
+      {"X: STICKLINE(C>O,C,O,1,0)+1;", 1, 4, "绘图函数只能单独成句: STICKLINE"},
+      {"X: VAR2STR(C,1);", 1, 4, "VAR2STR只能用作绘图函数的文字"},
+      {"DRAWTEXT(C>O,C,C);", 1, 16, "函数DRAWTEXT的第3个参数应为文字"},
+      {"STICKLINE(C>O,C,O,C,0);", 1, 19, "函数STICKLINE的第4个参数必须是常数"},
+      {"PARTLINE(C,C>O);", 1, 1, "函数PARTLINE的参数个数不对,应为3个"},
+      {"X: SQRT(C,2);", 1, 4, "函数SQRT的参数个数不对,应为1个"},
+      {"X: WMA(C,C);", 1, 10, "函数WMA的第2个参数必须是常数"},
+      {"X: SAR;", 1, 4, "函数缺少参数: SAR"},
       {"X: " + std::string(500, '(') + "C" + std::string(500, ')') + ";", 1, 204, "表达式嵌套太深"},
       {"X: C" + [] { std::string s; for (int i = 0; i < 100000; ++i) s += "+C"; return s; }() + ";", 1, 2003,
        "表达式嵌套太深"},

@@ -44,36 +44,7 @@ fundamo::KLineColumns Bars(int count) {
 }
 
 std::map<std::string, std::vector<double>> Reference(const fundamo::KLineColumns& bars) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("fundamo_bars_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                     std::to_string(reinterpret_cast<uintptr_t>(&bars)) + ".txt");
-  {
-    std::ofstream f(path);
-    f.precision(17);
-    for (size_t i = 0; i < bars.size(); ++i)
-      f << bars.open[i] << ' ' << bars.high[i] << ' ' << bars.low[i] << ' ' << bars.close[i] << ' ' << bars.vol[i]
-        << '\n';
-  }
-  std::map<std::string, std::vector<double>> out;
-  const std::string command = std::string(FUNDAMO_PYTHON) + " " + FUNDAMO_REFERENCE_SCRIPT + " " + path.string();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::string text;
-  char buffer[65536];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  std::filesystem::remove(path);
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string name, word;
-    words >> name;
-    auto& values = out[name];
-    while (words >> word) values.push_back(std::strtod(word.c_str(), nullptr));
-  }
-  return out;
+  return fundamo_test::RunReferenceScript(FUNDAMO_PYTHON, FUNDAMO_REFERENCE_SCRIPT, bars);
 }
 
 TEST(FundamoIndicators, MatchAnIndependentComputation) {

@@ -47,7 +47,31 @@ enum LineType : int {
   kLineNoDraw = 100,
 };
 
-// The bars, one column per field, all of one length.
+// Drawing kinds of outputs made by drawing functions; plain lines have kDrawNone. Series are one value per bar,
+// kEmptyValue where the condition is false or a value missing.
+enum DrawKind : int {
+  kDrawNone = -1,
+  kDrawPolyline = 0,     // POLYLINE(cond,price): data
+  kDrawLine = 1,         // DRAWLINE(c1,p1,c2,p2,mode): data = p1 where c1, extra[0] = p2 where c2; params {mode}
+  kDrawKLine = 2,        // DRAWKLINE(H,O,L,C): data = H, extra = {O, L, C}
+  kDrawStickLine = 3,    // STICKLINE(cond,p1,p2,width,empty): data = p1, extra[0] = p2; params {width, empty}
+  kDrawIcon = 4,         // DRAWICON(cond,price,icon): data; params {icon}
+  kDrawText = 5,         // DRAWTEXT(cond,price,'text'): data; texts {text}
+  kDrawNumber = 6,       // DRAWNUMBER(cond,price,number): data, extra[0] = number
+  kDrawBand = 7,         // DRAWBAND(v1,colour1,v2,colour2): data = v1, extra[0] = v2; colors {1, 2}
+  kDrawOhlc = 8,         // DRAWOHLC(H,O,L,C): as kDrawKLine
+  kDrawHLine = 13,       // DRAWHLINE(value): data
+  kDrawTextSeries = 14,  // DRAWTEXT(cond,price,VAR2STR(x,digits)): data; texts one per bar ("" where none)
+  kDrawTextAbs = 16,     // DRAWTEXTABS(x,y,'text'): params {x, y} in pixels; texts {text}
+  kDrawTextRel = 17,     // DRAWTEXTREL(x,y,'text'): params {x, y} in thousandths; texts {text}
+  kDrawPartLine = 18,    // PARTLINE(price,cond1,colour1,...): data; extra = one 1/0 column per condition; colors
+  kDrawFillRectAbs = 22, // FILLRECTABS(x1,y1,x2,y2,colour): params {x1, y1, x2, y2} pixels; colors {colour}
+  kDrawFillRectRel = 23, // FILLRECTREL: the same in thousandths
+  kDrawTextFix = 25,     // DRAWTEXTFIX(cond,x,y,align,'text'): data = 1 where cond; params {x, y, align}; texts
+  kDrawNumberFix = 28,   // DRAWNUMBERFIX(cond,x,y,align,number): data = number where cond; params {x, y, align}
+};
+
+// The bars, one column per field, all of one length. Dates yyyymmdd, times hhmmss.
 struct KLineColumns {
   std::vector<double> date, time, open, high, low, close, vol, amount, openinterest;
   size_t size() const { return close.size(); }
@@ -59,8 +83,33 @@ struct FormulaOutput {
   int lineType = kLinePolyline;
   int color = -1;  // COLORREF 0x00BBGGRR, -1 none
   int width = 1;
+  int drawKind = kDrawNone;
   std::vector<double> data;  // one value per bar, kEmptyValue where none
+  std::vector<std::vector<double>> extra;  // further series of a drawing kind
+  std::vector<double> params;              // scalar arguments of a drawing kind
+  std::vector<int> colors;                 // COLORREF arguments of a drawing kind
+  std::vector<std::string> texts;          // one text, or one per bar
 };
+
+// Supplies the formulas that a formula references as NAME.OUTPUT; run with their default parameters.
+class FormulaSource {
+ public:
+  virtual ~FormulaSource() = default;
+  virtual bool GetFormula(const std::string& name, std::string& src, std::vector<FORMULA_PARA>& params) = 0;
+};
+
+// Supplies the bars of other periods for EXPR#PERIOD, and tells which bars fall into one period.
+class BarSource {
+ public:
+  virtual ~BarSource() = default;
+  // Bars of an engine period, oldest first; false when there are none.
+  virtual bool GetPeriodBars(int period, KLineColumns& bars) = 0;
+  // Whether two bars (date yyyymmdd, time hhmmss) fall into one bar of the engine period.
+  virtual bool SamePeriod(double date1, double time1, double date2, double time2, int period) = 0;
+};
+
+// Engine period of a period word (MIN1, MIN5, MIN15, MIN30, MIN60, MIN120, DAY, WEEK, MONTH, SEASON, YEAR); 0 when unknown.
+int PeriodOfWord(const std::string& word);
 
 struct ErrorInfo {
   int line = 0;
@@ -70,6 +119,7 @@ struct ErrorInfo {
 
 namespace detail {
 struct Program;
+struct Op;
 struct Token;
 }  // namespace detail
 
@@ -108,12 +158,27 @@ class CGSHelper {
   static bool IsNullValue(double v);
   static bool IsZero(double v);
 
+  // The engine period of the bars given to Calc (PERIOD, other-period references); 0 unknown.
+  void SetPeriod(int period) { m_period = period; }
+  int GetPeriod() const { return m_period; }
+  // Bars of other periods; without one, other-period references give empty values.
+  void SetBarSource(fundamo::BarSource* source) { m_barSource = source; }
+
   // Set by the parser.
   void SetProgram(std::shared_ptr<fundamo::detail::Program> program);
 
  private:
+  void RunSub(const fundamo::detail::Op& op, const fundamo::KLineColumns& bars, double* out);
+
   std::shared_ptr<fundamo::detail::Program> m_program;
+  int m_period = 0;
+  fundamo::BarSource* m_barSource = nullptr;
+  // Helpers of referenced formulas and other periods, by program, with their last outputs.
+  std::map<const fundamo::detail::Program*, std::unique_ptr<CGSHelper>> m_subs;
+  std::map<const fundamo::detail::Program*, std::vector<fundamo::FormulaOutput>> m_subOuts;
+  fundamo::KLineColumns m_periodBars;
   std::vector<std::vector<double>> m_arena;  // reused between calculations
+  std::vector<fundamo::FormulaOutput> m_spare;  // outputs a shorter list gave back, with their buffers
   std::vector<int> m_scratch;
   std::vector<double> m_totals;
 };
@@ -153,8 +218,11 @@ class CMyParser : public CMyParserBase {
   bool Parse();
   // The outputs in order, each starting with its name (empty for unnamed ones).
   const std::vector<std::string>& GetOutputNames() const { return m_outputNames; }
+  // Where NAME.OUTPUT references find their formulas; without one they are refused.
+  void SetFormulaSource(FormulaSource* source) { m_source = source; }
 
  private:
+  FormulaSource* m_source = nullptr;
   CMyLexer* m_lexer;
   GSHELPER::CGSHelper* m_helper;
   std::vector<std::string> m_outputNames;
@@ -162,6 +230,6 @@ class CMyParser : public CMyParserBase {
 
 // Compiles text with the given parameters into helper; the error on failure.
 bool CompileFormula(const std::string& text, const std::vector<FORMULA_PARA>& params, GSHELPER::CGSHelper& helper,
-                    ErrorInfo* error = nullptr);
+                    ErrorInfo* error = nullptr, FormulaSource* source = nullptr, const std::string& formulaName = {});
 
 }  // namespace fundamo
