@@ -1,0 +1,161 @@
+#include "WatchListFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "win/path.h"
+
+namespace DERURIR {
+
+namespace {
+
+bool ReadAll(const std::string& native, std::string& bytes) {
+  std::ifstream in(native, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  bytes = out.str();
+  return true;
+}
+
+// Writes `bytes` to a temporary file beside `native`, flushes it to disk and renames it over `native`.
+bool WriteReplacing(const std::string& native, const std::string& bytes) {
+  const std::string temp = native + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced || ::rename(temp.c_str(), native.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::u16string ToUtf16(const std::wstring& text) {
+  std::u16string out;
+  for (wchar_t c : text) {
+    const auto cp = static_cast<uint32_t>(c);
+    if (cp > 0xFFFF) {
+      const uint32_t v = cp - 0x10000;
+      out += static_cast<char16_t>(0xD800 + (v >> 10));
+      out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+std::u16string Utf16Of(const std::string& bytes) {
+  std::u16string text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+  return text;
+}
+
+}  // namespace
+
+void WatchListIni::Add(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+  for (auto& [name, keys] : m_sections) {
+    if (name == section) {
+      keys.emplace_back(key, value);
+      return;
+    }
+  }
+  m_sections.push_back({section, {{key, value}}});
+}
+
+std::string WatchListIni::Bytes() const {
+  std::wstring text;
+  for (const auto& [name, keys] : m_sections) {
+    text += L"[" + name + L"]\r\n";
+    for (const auto& [key, value] : keys) text += key + L"=" + value + L"\r\n";
+  }
+  const std::u16string units = ToUtf16(text);
+  std::string bytes = "\xFF\xFE";
+  for (char16_t u : units) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  return bytes;
+}
+
+std::wstring GoodCopyPath(const std::wstring& path) { return path + L".good"; }
+
+std::wstring DamagedPath(const std::wstring& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  wchar_t stamp[32];
+  std::swprintf(stamp, 32, L".damaged-%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::wstring base = path + stamp;
+  std::wstring candidate = base;
+  for (int i = 1; ::access(win::ToNativePath(candidate).c_str(), F_OK) == 0; ++i)
+    candidate = base + L"-" + std::to_wstring(i);
+  return candidate;
+}
+
+bool IsCompleteUserFile(const std::string& bytes) {
+  if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE)
+    return false;
+  if (bytes.size() % 2 != 0) return false;
+  const std::u16string text = Utf16Of(bytes);
+  for (char16_t u : text)
+    if (u == 0) return false;
+  // The writer puts the group list first and the "Uploaded" section last: a cut file lacks the latter.
+  return text.find(u"[SelfSelect]") != std::u16string::npos && text.find(u"GroupList=") != std::u16string::npos &&
+         text.find(u"[Uploaded]\r\nUploaded=") != std::u16string::npos;
+}
+
+WatchListFileCheck PrepareUserFile(const std::wstring& path, std::wstring& usable) {
+  usable.clear();
+  const std::string native = win::ToNativePath(path);
+  const std::string goodNative = win::ToNativePath(GoodCopyPath(path));
+  std::string bytes;
+  std::string good;
+  const bool haveGood = ReadAll(goodNative, good) && IsCompleteUserFile(good);
+  if (!ReadAll(native, bytes)) {
+    if (!haveGood) return WatchListFileCheck::kMissing;
+    if (!WriteReplacing(native, good)) return WatchListFileCheck::kMissing;
+    usable = path;
+    return WatchListFileCheck::kRestored;
+  }
+  if (IsCompleteUserFile(bytes)) {
+    usable = path;
+    return WatchListFileCheck::kGood;
+  }
+  // Kept aside for the user or support to look at; the rename never overwrites an earlier one.
+  ::rename(native.c_str(), win::ToNativePath(DamagedPath(path)).c_str());
+  if (haveGood && WriteReplacing(native, good)) {
+    usable = path;
+    return WatchListFileCheck::kCorruptRestored;
+  }
+  return WatchListFileCheck::kCorruptEmpty;
+}
+
+bool WriteUserFileAtomically(const std::wstring& path, const WatchListIni& ini) {
+  const std::string bytes = ini.Bytes();
+  if (!WriteReplacing(win::ToNativePath(path), bytes)) return false;
+  // The good copy follows only a complete write of the file itself.
+  WriteReplacing(win::ToNativePath(GoodCopyPath(path)), bytes);
+  return true;
+}
+
+}  // namespace DERURIR
