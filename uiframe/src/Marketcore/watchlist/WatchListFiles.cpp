@@ -120,8 +120,10 @@ bool IsCompleteUserFile(const std::string& bytes) {
   for (char16_t u : text)
     if (u == 0) return false;
   // The writer puts the group list first and the "Uploaded" section last: a cut file lacks the latter.
+  const size_t uploaded = text.find(u"[Uploaded]\r\nUploaded=");
   return text.find(u"[SelfSelect]") != std::u16string::npos && text.find(u"GroupList=") != std::u16string::npos &&
-         text.find(u"[Uploaded]\r\nUploaded=") != std::u16string::npos;
+         uploaded != std::u16string::npos && text.find(u"\r\n", uploaded + 12) != std::u16string::npos &&
+         text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0;
 }
 
 WatchListFileCheck PrepareUserFile(const std::wstring& path, std::wstring& usable) {
