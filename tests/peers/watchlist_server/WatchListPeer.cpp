@@ -49,6 +49,18 @@ bool Has(const std::vector<std::string>& list, const std::string& code) {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
+void Bump(WatchGroup& g) {
+  ++g.ver;
+  g.history[g.ver] = g.codes;
+}
+
+// The version to answer after the client's own change: the new one, unless another device changed the
+// group since the client last heard of it.
+int Answered(WatchGroup& g, bool wasCurrent) {
+  if (wasCurrent) g.delivered = g.ver;
+  return g.delivered;
+}
+
 void Put(Writer& w, const char* key, const std::string& value) {
   w.Key(key);
   w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
@@ -68,6 +80,7 @@ void WatchListPeer::AddUser(const std::string& ut, const std::string& uid) {
   WatchGroup def;
   def.gid = "1";
   def.name = DefaultGroupUtf8();
+  def.history[1] = {};
   m_groups[ut] = {def};
 }
 
@@ -89,7 +102,7 @@ void WatchListPeer::EditElsewhere(const std::string& ut, const std::string& grou
     if (g.name != groupName) continue;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
       if (!Has(g.codes, *it)) g.codes.insert(g.codes.begin() + static_cast<long>(g.tops.size()), *it);
-    ++g.ver;
+    Bump(g);
   }
 }
 
@@ -168,6 +181,12 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
     auto it = req.FindMember(name);
     return it != req.MemberEnd() && it->value.IsArray() ? &it->value : nullptr;
   };
+  if (path == "ckgn") {
+    const std::string name = Member(req, "gn");
+    if (name.empty() || name.find(' ') != std::string::npos || name.find(',') != std::string::npos)
+      return refuse(1, "\xe5\x88\x86\xe7\xbb\x84\xe5\x90\x8d\xe4\xb8\x8d\xe5\x90\x88\xe6\xb3\x95");
+    if (byName(name) != nullptr) return refuse(1, "\xe5\x88\x86\xe7\xbb\x84\xe5\x90\x8d\xe5\xb7\xb2\xe5\xad\x98\xe5\x9c\xa8");
+  }
   w.StartObject();
   w.Key("state");
   w.Int(0);
@@ -176,7 +195,8 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
   if (path == "ggandstkhdfallpt") {
     w.Key("grpstkInfos");
     w.StartArray();
-    for (const WatchGroup& g : groups) {
+    for (WatchGroup& g : groups) {
+      g.delivered = g.ver;
       w.StartObject();
       Put(w, "gid", g.gid);
       Put(w, "name", g.name);
@@ -200,13 +220,22 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
           next.back().name = name;
           Put(w, "ret", "0");
         } else {
-          WatchGroup g = known != nullptr ? *known : WatchGroup{std::to_string(m_nextGid++), name, 0, {}, {}};
+          WatchGroup g = known != nullptr ? *known : WatchGroup{std::to_string(m_nextGid++), name, 0, {}, {}, 0, {}};
+          const std::vector<std::string> client = reversed(SplitCodes(Member(item, "scs")));
+          std::vector<std::string> merged = client;
+          const int base = std::atoi(Member(item, "ver").c_str());
+          auto baseCodes = g.history.find(base);
+          if (known != nullptr && base != g.ver && baseCodes != g.history.end()) {
+            for (const std::string& code : g.codes)
+              if (!Has(baseCodes->second, code) && !Has(merged, code)) merged.push_back(code);
+          }
           g.name = name;
-          g.codes = reversed(SplitCodes(Member(item, "scs")));
+          g.codes = merged;
           g.tops = reversed(SplitCodes(Member(item, "tpscs")));
-          ++g.ver;
+          Bump(g);
+          g.delivered = g.ver;
           next.push_back(g);
-          Put(w, "ret", "1");
+          Put(w, "ret", merged == client ? "1" : "2");
         }
         Put(w, "gid", next.back().gid);
         Put(w, "name", name);
@@ -227,6 +256,7 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
         const std::vector<std::string> tops = reversed(SplitCodes(Member(item, "tpscs")));
         WatchGroup* g = byGid(Member(item, "gid"));
         if (g == nullptr) g = byName(name);
+        const bool wasCurrent = g == nullptr || g->delivered == g->ver;
         std::string ret = "1";
         std::vector<std::string> added;
         if (add) {
@@ -234,7 +264,7 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
             if (groups.size() >= 150) {
               ret = "-2";
             } else {
-              groups.push_back({std::to_string(m_nextGid++), name, 0, {}, {}});
+              groups.push_back({std::to_string(m_nextGid++), name, 0, {}, {}, 0, {}});
               g = &groups.back();
             }
           }
@@ -247,7 +277,7 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
               g->codes.insert(g->codes.begin(), added.begin(), added.end());
               for (const std::string& t : tops)
                 if (!Has(g->tops, t)) g->tops.insert(g->tops.begin(), t);
-              ++g->ver;
+              Bump(*g);
             }
           }
         } else if (g == nullptr) {
@@ -264,7 +294,7 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
             auto t = std::find(g->tops.begin(), g->tops.end(), code);
             if (t != g->tops.end()) g->tops.erase(t);
           }
-          ++g->ver;
+          Bump(*g);
           if (missing) ret = "-13";
           // A removed group arrives whole: the service drops it once it is empty (never the default group).
           if (g->codes.empty() && g->name != DefaultGroupUtf8()) {
@@ -276,7 +306,7 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
         Put(w, "ret", ret);
         Put(w, "gid", g != nullptr ? g->gid : Member(item, "gid"));
         Put(w, "name", name);
-        Put(w, "ver", g != nullptr ? std::to_string(g->ver) : std::string());
+        Put(w, "ver", g != nullptr ? std::to_string(Answered(*g, wasCurrent)) : std::string());
         if (add) Put(w, "scs", ret == "1" ? Join(added) : std::string());
         w.EndObject();
       }
@@ -294,20 +324,16 @@ std::string WatchListPeer::Handle(const std::string& path, const std::string& ut
           Put(w, "ret", "-6");
         } else {
           g->codes = reversed(SplitCodes(Member(item, "scs")));
+          const bool wasCurrent = g->delivered == g->ver;
           g->tops = SplitCodes(Member(item, "tpscs"));
-          ++g->ver;
+          Bump(*g);
           Put(w, "ret", "1");
-          Put(w, "ver", std::to_string(g->ver));
+          Put(w, "ver", std::to_string(Answered(*g, wasCurrent)));
         }
         w.EndObject();
       }
     }
     w.EndArray();
-  } else if (path == "ckgn") {
-    const std::string name = Member(req, "gn");
-    if (name.empty() || name.find(' ') != std::string::npos || name.find(',') != std::string::npos)
-      return refuse(1, "\xe5\x88\x86\xe7\xbb\x84\xe5\x90\x8d\xe4\xb8\x8d\xe5\x90\x88\xe6\xb3\x95");
-    if (byName(name) != nullptr) return refuse(1, "\xe5\x88\x86\xe7\xbb\x84\xe5\x90\x8d\xe5\xb7\xb2\xe5\xad\x98\xe5\x9c\xa8");
   }
   w.EndObject();
   w.EndObject();
@@ -357,6 +383,8 @@ void WatchListPeer::Install(httplib::Server& server) {
 
 bool WatchListPeer::Start(bool withTls, int port) {
   m_server = std::make_unique<httplib::Server>();
+  // One request per connection: a stop never waits out an idle keep-alive.
+  m_server->set_keep_alive_max_count(1);
   Install(*m_server);
   m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1") : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
   if (m_port <= 0) return false;
@@ -366,6 +394,7 @@ bool WatchListPeer::Start(bool withTls, int port) {
     m_ca = std::make_unique<TestCa>();
     if (!m_ca->ok()) return false;
     m_tlsServer = std::make_unique<httplib::SSLServer>(m_ca->ServerCert(), m_ca->ServerKey());
+    m_tlsServer->set_keep_alive_max_count(1);
     Install(*m_tlsServer);
     m_tlsPort = m_tlsServer->bind_to_any_port("127.0.0.1");
     if (m_tlsPort <= 0) return false;

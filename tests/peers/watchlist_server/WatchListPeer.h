@@ -3,6 +3,11 @@
 // the application key the peer was given. Answers follow the service's JSON forms; the peer's own rules
 // (group ids, versions, where added codes go) are its choice.
 //
+// Versions: every change raises a group's version and keeps the codes of that version. A full update
+// based on an older version is merged three ways (the client's removals go, additions on either side
+// stay); when the merge kept codes the client lacks, the answer asks it to query again (ret "2"). An upload
+// to a group edited elsewhere answers the version the client knew, so its next query fetches the rest.
+//
 // Faults: the next answers of a path can be lost (the peer applies the request and then drops the
 // connection, as a link that fails after the service acted), refused before acting (HTTP 500), or stalled
 // until the peer stops.
@@ -29,6 +34,9 @@ struct WatchGroup {
   int ver = 1;
   std::vector<std::string> codes;  // "market$code", display order
   std::vector<std::string> tops;
+  // The version the client was last told; behind `ver` after an edit on another device.
+  int delivered = 1;
+  std::map<int, std::vector<std::string>> history;  // codes per version, the base of a full update's merge
 };
 
 enum class WatchFault { kNone, kLoseAnswer, kRefuse, kStall };
