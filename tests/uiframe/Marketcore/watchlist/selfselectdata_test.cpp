@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Marketcore/watchlist/SelfSelectData.h"
+#include "Marketcore/QuoteRecords.h"
 #include "WatchFixture.h"
 
 namespace {
@@ -192,6 +193,42 @@ TEST_F(GroupStoreTest, OnlyTheUsersOwnListIsSavedWithTheUnconfirmedMark) {
   GetPrivateProfileStringW(L"GroupStock", GbkToWString(DERURIR::DefaultGroupName().c_str()).c_str(), L"", value, 32,
                            UserFile("u100").wstring().c_str());
   EXPECT_STREQ(value, L"113.L1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WatchListFilter, CategoriesAdmitTheirInstruments) {
+  using DERURIR::SelfSelectData;
+  StockInfo thirdBoard;
+  thirdBoard.kind = 81;
+  thirdBoard.subType = 49;
+  StockInfo ordinary;
+  ordinary.kind = 81;
+  ordinary.subType = 48;
+  struct Row {
+    std::vector<int> flags;
+    MarketCode code;
+    const StockInfo* entry;
+    bool shown;
+  };
+  const Row rows[] = {
+      {{1, 0, 0, 0, 0}, MarketCode(113, "rb2601"), nullptr, true},
+      {{1, 0, 0, 0, 0}, MarketCode(157, "x"), nullptr, true},
+      {{0, 0, 0, 0, 0}, MarketCode(158, "x"), nullptr, true},
+      {{1, 0, 0, 0, 0}, MarketCode(1, "000001"), nullptr, false},
+      {{0, 1, 0, 0, 0}, MarketCode(1, "000001"), nullptr, true},
+      {{0, 1, 0, 0, 0}, MarketCode(0, "830001"), &thirdBoard, false},
+      {{0, 0, 1, 0, 0}, MarketCode(0, "830001"), &thirdBoard, true},
+      {{0, 1, 0, 0, 0}, MarketCode(0, "830001"), &ordinary, true},
+      {{0, 0, 0, 0, 1}, MarketCode(113, "rb2601"), nullptr, false},
+      {{0, 0, 0, 0, 1}, MarketCode(106, "x"), nullptr, false},
+      {{}, MarketCode(113, "rb2601"), nullptr, false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(SelfSelectData::IsShowMarketCode(row.flags, row.code, row.entry), row.shown)
+        << row.code.market << " " << row.code.code << " flags " << row.flags.size();
 }
 
 }  // namespace

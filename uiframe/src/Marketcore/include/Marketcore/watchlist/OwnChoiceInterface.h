@@ -70,6 +70,10 @@ struct WatchListHooks {
   std::function<std::wstring()> installId;
   // QuoteCenter::RequestOwnChoiceQuote(key, codes, true).
   std::function<void(int key, const std::vector<MarketCode>& codes)> requestQuote;
+  // The dictionary status of an instrument (1 live); empty: every entry the quote center holds is live.
+  std::function<int(const MarketCode& code, const StockInfo& entry)> instrumentStatus;
+  // DERURIR::QuoteVarietyData::IsMarketCodeNeed2Hide.
+  std::function<bool(const MarketCode& code)> needToHide;
   // The draw of the service domain (0-99); empty: the C random generator.
   std::function<int()> randomPercent;
 };

@@ -10,6 +10,8 @@
 #include "mfc/cstring.h"
 #include "win/types.h"
 
+struct StockInfo;
+
 #define MARKETCORE_WATCH_API __attribute__((visibility("default")))
 
 namespace DERURIR {
@@ -98,6 +100,18 @@ class MARKETCORE_WATCH_API SelfSelectData {
   bool IsExistGroupName(const std::string& name) const;
   bool IsInGroup(int index, const MarketCode& code) const;
   bool IsInTopList(const MarketCode& code) const;
+
+  // Views: the instruments the dictionary knows as live and market data does not hide; the category
+  // filter applies to the default group only.
+  void GetSelectStockList(std::vector<MarketCode>& out, const std::string& name, bool futuresOnly) const;
+  int GetSelectStockCount(const std::string& name, bool futuresOnly) const;
+  void GetOwnSelectStockList(std::vector<MarketCode>& out, const std::string& name, bool futuresOnly) const;
+  void GetTopStockList(std::vector<MarketCode>& out, const std::string& name, bool futuresOnly) const;
+  int GetTopStockCount(bool futuresOnly) const;
+  static bool IsShowMarketCode(const std::vector<int>& flags, const MarketCode& code, const StockInfo* entry);
+  static bool IsThirdBoard(const MarketCode& code, const StockInfo* entry);
+  static bool isSHOrSZStock(const MarketCode& code) { return code.market == 0 || code.market == 1; }
+  void MarkSelfSelect(bool mark) const;
 
  private:
   int FindFirst(const std::string& name) const;
