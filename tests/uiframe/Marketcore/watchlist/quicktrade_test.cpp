@@ -89,7 +89,9 @@ TEST_F(QuickTradeTest, PagesRestoreTheLastLayout) {
   state_.popStyle = true;
   EXPECT_EQ(M().ShowQuickTradeByLastStatus(L"firm", L""), 1);
   state_.popStyle = false;
-  EXPECT_EQ(M().ShowQuickTradeByLastStatus(L"firm", L""), 1);
+  _ELEMENT_EVENT_INFO entering;
+  entering.m_strTargetStyle = L"firm";
+  EXPECT_EQ(M().ShowQuickTradeByLastStatus(entering), 1);
   state_.lastLayout = 2;
   state_.restore = true;
   EXPECT_EQ(M().ShowQuickTradeByLastStatus(L"", L"sim"), 1);

@@ -109,6 +109,10 @@ void QuickTradeDlgManager::SwitchQuickTradeDlg() {
   }
 }
 
+int QuickTradeDlgManager::ShowQuickTradeByLastStatus(const _ELEMENT_EVENT_INFO& event) {
+  return ShowQuickTradeByLastStatus(event.m_strTargetStyle.GetString(), event.m_strSourceStyle.GetString());
+}
+
 int QuickTradeDlgManager::ShowQuickTradeByLastStatus(const std::wstring& firmStyle, const std::wstring& simStyle) {
   auto& hooks = GetQuickTradeHooks();
   auto allowed = [&](QuickTradeState& state) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ElementEvents.h"
 #include "Marketcore/MarketCode.h"
 #include "win/types.h"
 
@@ -60,6 +61,7 @@ class MARKETCORE_QUICKTRADE_API QuickTradeDlgManager {
   void ShowQuickDlg(bool showOnly, const bool& keepLogonPage, HWND owner);
   void ShowQuickTradeDlg();
   void ShowQuickTradeDlg(const MarketCode& code, HWND window);
+  int ShowQuickTradeByLastStatus(const _ELEMENT_EVENT_INFO& event);
   // `firmStyle` and `simStyle`: the sixth and fifth texts of the page's event record.
   int ShowQuickTradeByLastStatus(const std::wstring& firmStyle, const std::wstring& simStyle);
   void HideTradeDlgByUserOffline();
