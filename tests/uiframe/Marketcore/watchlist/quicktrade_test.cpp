@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ElementEvents.h"
 #include "Marketcore/watchlist/QuickTradeDlgManager.h"
 
 namespace {

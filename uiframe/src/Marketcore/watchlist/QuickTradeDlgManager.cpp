@@ -1,5 +1,6 @@
 #include "Marketcore/watchlist/QuickTradeDlgManager.h"
 
+#include "ElementEvents.h"
 #include "MissingPiece.h"
 
 QuickTradeHooks& GetQuickTradeHooks() {

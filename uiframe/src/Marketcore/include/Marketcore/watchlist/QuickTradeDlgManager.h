@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "ElementEvents.h"
 #include "Marketcore/MarketCode.h"
 #include "win/types.h"
+
+struct _ELEMENT_EVENT_INFO;
 
 #define MARKETCORE_QUICKTRADE_API __attribute__((visibility("default")))
 
