@@ -520,18 +520,6 @@ int OwnChoiceInterface::RequestUploadAll(const std::vector<GroupItem>& items, bo
 
 namespace {
 
-// Logs the handler's lines; false when the answer is refused.
-bool Accepted(const rapidjson::Document& doc, const std::function<void(const std::wstring&)>& log, const wchar_t* ok,
-              const wchar_t* error) {
-  if (State(doc) != 0) {
-    const std::string message = Text(doc, "message");
-    if (!message.empty()) log(error + W(message));
-    return false;
-  }
-  log(ok);
-  return true;
-}
-
 GroupItem GroupFromAnswer(const rapidjson::Value& element, const OwnChoiceInterface& manager) {
   GroupItem group;
   group.gid = Text(element, "gid");
@@ -547,10 +535,27 @@ GroupItem GroupFromAnswer(const rapidjson::Value& element, const OwnChoiceInterf
 
 }  // namespace
 
+const rapidjson::Value* OwnChoiceInterface::TakenAnswers(const rapidjson::Document& doc, const wchar_t* what,
+                                                         const char* array) const {
+  const std::wstring head = std::wstring(L"[self select] req ") + what;
+  if (State(doc) != 0) {
+    const std::string message = Text(doc, "message");
+    if (!message.empty()) TradeLog(head + L" error : " + W(message));
+    return nullptr;
+  }
+  TradeLog(head + L" success");
+  return DataArray(doc, array);
+}
+
+void OwnChoiceInterface::LogAnswerCode(const wchar_t* what, const std::string& ret,
+                                       const std::map<std::string, std::wstring>& reasons) const {
+  auto it = reasons.find(ret);
+  if (it != reasons.end())
+    TradeLog(std::wstring(L"[self select] req ") + what + L" error " + W(ret) + L": " + it->second);
+}
+
 int OwnChoiceInterface::ParseGroupInfo_PC(const rapidjson::Document& doc, const ReqInfo&) {
-  auto log = [this](const std::wstring& line) { TradeLog(line); };
-  if (!Accepted(doc, log, L"[self select] req query success", L"[self select] req query error : ")) return 0;
-  const rapidjson::Value* infos = DataArray(doc, "grpstkInfos");
+  const rapidjson::Value* infos = TakenAnswers(doc, L"query", "grpstkInfos");
   if (infos == nullptr) return 0;
   SelfSelectData* local = GetLocal();
   SelfSelectData* server = GetRemote();
@@ -599,9 +604,7 @@ int OwnChoiceInterface::ParseGroupInfo_PC(const rapidjson::Document& doc, const 
 }
 
 int OwnChoiceInterface::ParseUpdateAll_PC(const rapidjson::Document& doc, const ReqInfo&) {
-  auto log = [this](const std::wstring& line) { TradeLog(line); };
-  if (!Accepted(doc, log, L"[self select] req update success", L"[self select] req update error : ")) return 0;
-  const rapidjson::Value* answers = DataArray(doc, "allresp");
+  const rapidjson::Value* answers = TakenAnswers(doc, L"update", "allresp");
   if (answers == nullptr) return 0;
   SelfSelectData* local = GetLocal();
   SelfSelectData* server = GetRemote();
@@ -636,27 +639,24 @@ int OwnChoiceInterface::ParseUpdateAll_PC(const rapidjson::Document& doc, const 
 }
 
 int OwnChoiceInterface::ParseSortGroup(const rapidjson::Document& doc, const ReqInfo&) {
-  auto log = [this](const std::wstring& line) { TradeLog(line); };
-  if (!Accepted(doc, log, L"[self select] req upload sort success", L"[self select] req upload sort error : "))
-    return 0;
-  const rapidjson::Value* answers = DataArray(doc, "allresp");
+  const rapidjson::Value* answers = TakenAnswers(doc, L"upload sort", "allresp");
   if (answers == nullptr) return 0;
   SelfSelectData* local = GetLocal();
   SelfSelectData* server = GetRemote();
   std::vector<GroupItem> copy = server->GetData();
   std::set<std::string> again;
-  static const std::map<std::string, const wchar_t*> kLines{
-      {"0", L"[self select] req upload sort error 0: \u672a\u64cd\u4f5c"},
-      {"-9", L"[self select] req upload sort error -9: sorting now"},
-      {"-5", L"[self select] req upload sort error -5: \u5ba2\u6237\u7aef\u7248\u672c\u4e0d\u76f8\u7b26\uff0c\u672a\u64cd\u4f5c"},
-      {"-6", L"[self select] req upload sort error -6: \u670d\u52a1\u7aef\u4e0d\u5b58\u5728\u8be5gid"},
-      {"-20", L"[self select] req upload sort error -20: gid\u4e3a\u7a7a"},
-      {"-21", L"[self select] req upload sort error -21: \u80a1\u7968\u53c2\u6570\u4e0d\u5408\u6cd5"},
-      {"-1", L"[self select] req upload sort error -1: failure"}};
+  static const std::map<std::string, std::wstring> kReasons{
+      {"0", L"\u672a\u64cd\u4f5c"},
+      {"-9", L"sorting now"},
+      {"-5", L"\u5ba2\u6237\u7aef\u7248\u672c\u4e0d\u76f8\u7b26\uff0c\u672a\u64cd\u4f5c"},
+      {"-6", L"\u670d\u52a1\u7aef\u4e0d\u5b58\u5728\u8be5gid"},
+      {"-20", L"gid\u4e3a\u7a7a"},
+      {"-21", L"\u80a1\u7968\u53c2\u6570\u4e0d\u5408\u6cd5"},
+      {"-1", L"failure"}};
   for (const auto& element : answers->GetArray()) {
     const std::string ret = Text(element, "ret");
     const std::string gid = Text(element, "gid");
-    if (auto line = kLines.find(ret); line != kLines.end()) TradeLog(line->second);
+    LogAnswerCode(L"upload sort", ret, kReasons);
     if (ret == "1") {
       const GroupItem* l = FindByGid(local->GetData(), gid);
       GroupItem* c = FindByGid(copy, gid);
@@ -682,27 +682,19 @@ int OwnChoiceInterface::ParseSortGroup(const rapidjson::Document& doc, const Req
 }
 
 int OwnChoiceInterface::ParseUploadAll_Add(const rapidjson::Document& doc, const ReqInfo& info) {
-  auto log = [this](const std::wstring& line) { TradeLog(line); };
-  if (!Accepted(doc, log, L"[self select] req upload add success", L"[self select] req upload add error : "))
-    return 0;
-  const rapidjson::Value* answers = DataArray(doc, "allresp");
+  const rapidjson::Value* answers = TakenAnswers(doc, L"upload add", "allresp");
   if (answers == nullptr) return 0;
   auto& local = GetLocal()->GetAllData();
   auto& server = GetRemote()->GetAllData();
-  static const std::map<std::string, const wchar_t*> kLines{
-      {"-9", L"[self select] req upload add error -9: adding now"},
-      {"-1", L"[self select] req upload add error -1: failure"},
-      {"-2", L"[self select] req upload add error -2: groups extend"},
-      {"-3", L"[self select] req upload add error -3: invalid name"},
-      {"-4", L"[self select] req upload add error -4: name exsits"},
-      {"-10", L"[self select] req upload add error -10: out of time"},
-      {"-11", L"[self select] req upload add error -11: invalid stock code"},
-      {"-12", L"[self select] req upload add error -12: stock code exists"}};
+  static const std::map<std::string, std::wstring> kReasons{
+      {"-9", L"adding now"},          {"-1", L"failure"},      {"-2", L"groups extend"},
+      {"-3", L"invalid name"},        {"-4", L"name exsits"},  {"-10", L"out of time"},
+      {"-11", L"invalid stock code"}, {"-12", L"stock code exists"}};
   bool repeat = false;
   for (const auto& element : answers->GetArray()) {
     const std::string ret = Text(element, "ret");
     const std::string name = Text(element, "name");
-    if (auto line = kLines.find(ret); line != kLines.end()) TradeLog(line->second);
+    LogAnswerCode(L"upload add", ret, kReasons);
     GroupItem* l = FindByName(local, name);
     if (ret == "1") {
       const std::vector<MarketCode> codes = CodesFromWire(Text(element, "scs"));
@@ -749,27 +741,24 @@ int OwnChoiceInterface::ParseUploadAll_Add(const rapidjson::Document& doc, const
 }
 
 int OwnChoiceInterface::ParseUploadAll_Delete(const rapidjson::Document& doc, const ReqInfo&) {
-  auto log = [this](const std::wstring& line) { TradeLog(line); };
-  if (!Accepted(doc, log, L"[self select] req upload delete success", L"[self select] req upload delete error : "))
-    return 0;
-  const rapidjson::Value* answers = DataArray(doc, "allresp");
+  const rapidjson::Value* answers = TakenAnswers(doc, L"upload delete", "allresp");
   if (answers == nullptr) return 0;
   auto& local = GetLocal()->GetAllData();
   auto& server = GetRemote()->GetAllData();
-  static const std::map<std::string, const wchar_t*> kLines{
-      {"-9", L"[self select] req upload delete error -9: deleting now"},
-      {"-1", L"[self select] req upload delete error -1: failure"},
-      {"-10", L"[self select] req upload delete error -10: out of time"},
-      {"-11", L"[self select] req upload delete error -11: invalid stock code"},
-      {"-13", L"[self select] req upload delete error -13: stock code not exist"},
-      {"-14", L"[self select] req upload delete error -14: system group cannot delete"},
-      {"-15", L"[self select] req upload delete error -15: group not exist"},
-      {"-16", L"[self select] req upload delete error -16: top code not exist"}};
+  static const std::map<std::string, std::wstring> kReasons{
+      {"-9", L"deleting now"},
+      {"-1", L"failure"},
+      {"-10", L"out of time"},
+      {"-11", L"invalid stock code"},
+      {"-13", L"stock code not exist"},
+      {"-14", L"system group cannot delete"},
+      {"-15", L"group not exist"},
+      {"-16", L"top code not exist"}};
   bool repeat = false;
   for (const auto& element : answers->GetArray()) {
     const std::string ret = Text(element, "ret");
     const std::string name = Text(element, "name");
-    if (auto line = kLines.find(ret); line != kLines.end()) TradeLog(line->second);
+    LogAnswerCode(L"upload delete", ret, kReasons);
     GroupItem* l = FindByName(local, name);
     GroupItem* r = FindByName(server, name);
     if (ret == "1") {

@@ -219,6 +219,9 @@ class MARKETCORE_WATCH_API OwnChoiceInterface {
   bool RefreshAndIsGuest();
   int Send(int reqType, Parser parser, ReqInfo info, const std::string& body, bool wantHeaders);
   void TradeLog(const std::wstring& text) const;
+  // The answer's array, after the handler's success line; null (with the error line) when refused.
+  const rapidjson::Value* TakenAnswers(const rapidjson::Document& doc, const wchar_t* what, const char* array) const;
+  void LogAnswerCode(const wchar_t* what, const std::string& ret, const std::map<std::string, std::wstring>& reasons) const;
   void NotifyListsChanged(bool toAbnormalWindow);
   void SaveRecentlyView() const;
   void NotifyRecently(int command, LPARAM lParam);
