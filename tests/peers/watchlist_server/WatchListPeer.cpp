@@ -382,6 +382,10 @@ void WatchListPeer::Install(httplib::Server& server) {
 }
 
 bool WatchListPeer::Start(bool withTls, int port) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;
+  }
   m_server = std::make_unique<httplib::Server>();
   // One request per connection: a stop never waits out an idle keep-alive.
   m_server->set_keep_alive_max_count(1);

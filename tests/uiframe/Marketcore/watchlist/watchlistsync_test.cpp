@@ -2,6 +2,7 @@
 
 #include "HttpFixture.h"
 #include "WatchFixture.h"
+#include "TestCa.h"
 #include "WatchListPeer.h"
 
 namespace {
@@ -206,6 +207,33 @@ TEST_F(WatchSyncTest, TheFrequencyConfigurationSetsTheIntervals) {
   mctest::PumpUntil([&] { return manager->GetTimerQuery() == 60000; });
   EXPECT_EQ(manager->GetTimerUpdate(), 480000);
   EXPECT_EQ(changed, (std::vector<WPARAM>{66}));
+}
+
+// The same service behind TLS, its certificate signed by a CA the test trusts.
+class WatchSyncTlsTest : public WatchSyncTest {
+ protected:
+  WatchSyncTlsTest() {
+    peer_.Stop();
+    EXPECT_TRUE(peer_.Start(true));
+    caFile_ = (tree_.root() / "ca.pem").string();
+    EXPECT_TRUE(peer_.Ca()->WriteCaPem(caFile_));
+    netfetch::Settings settings = netfetch::GetSettings();
+    settings.caFile = caFile_;
+    netfetch::SetSettings(settings);
+    const std::wstring root = L"https://127.0.0.1:" + std::to_wstring(peer_.TlsPort());
+    GetWatchListHooks().serviceRoot = [root] { return root; };
+  }
+  ~WatchSyncTlsTest() override { netfetch::SetSettings(netfetch::Settings{}); }
+  std::string caFile_;
+};
+
+TEST_F(WatchSyncTlsTest, TheListSyncsOverTls) {
+  OwnChoiceInterface* manager = LogInAndLoad();
+  ASSERT_EQ(manager->GetLocal()->GetSelectGroupCount(), 2);
+  EXPECT_TRUE(manager->GetLocal()->AddStock_PC(0, C("t1"), nullptr));
+  Settle(manager);
+  const auto codes = PeerCodes(0);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "113$t1"), codes.end());
 }
 
 // Answers fed straight to the merge, one row per rule.
