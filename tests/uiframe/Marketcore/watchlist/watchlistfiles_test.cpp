@@ -44,6 +44,22 @@ TEST_F(WatchFilesTest, AUsersListComesBackAfterARestart) {
   EXPECT_EQ(rec_.broadcasts.back(), BC_WATCHLIST_GROUPS_LOADED);
 }
 
+TEST_F(WatchFilesTest, GroupsWhoseNamesDifferByCaseKeepTheirOwnCodes) {
+  LogIn(L"alice", L"u7");
+  OwnChoiceInterface* manager = OwnChoiceInterface::GetInstance();
+  const std::vector<GroupItem> groups{GroupItem{"1", DERURIR::DefaultGroupName(), "1", {}, {}},
+                                      GroupItem{"", "Metal", "", Codes({"cu"}), {}},
+                                      GroupItem{"", "metal", "", Codes({"al"}), {}}};
+  manager->GetLocal()->SetData(groups);
+  ASSERT_TRUE(manager->DoSaveGroupInfo(false));
+  manager = Restart();
+  EXPECT_EQ(manager->GetLocal()->GetData(), groups);
+  CString text;
+  EXPECT_FALSE(manager->GetLocal()->AddGroup_PC("a,b", text, nullptr));
+  EXPECT_FALSE(manager->GetLocal()->AddGroup_PC("a=b", text, nullptr));
+  EXPECT_EQ(rec_.notices.size(), 2u);
+}
+
 TEST_F(WatchFilesTest, AUserWithoutAFolderStartsEmptyAndAsksTheService) {
   LogIn(L"bob", L"u8");
   OwnChoiceInterface* manager = Restart();

@@ -387,6 +387,8 @@ bool OwnChoiceInterface::LoadUserFile(const std::wstring& path, std::vector<Grou
     TradeLog(L"[self select] load group info : damaged file kept aside, no good copy, list empty");
   }
   if (usable.empty()) return false;
+  WatchListIniReader ini;
+  if (!ini.Load(usable)) return false;
   auto readCodes = [&](const std::wstring& value) {
     std::vector<MarketCode> codes;
     std::vector<std::wstring> items;
@@ -402,14 +404,14 @@ bool OwnChoiceInterface::LoadUserFile(const std::wstring& path, std::vector<Grou
     return codes;
   };
   std::vector<std::wstring> names;
-  SplitWString(names, ReadIni(usable, L"SelfSelect", L"GroupList", 20000).c_str(), L",");
+  SplitWString(names, ini.Value(L"SelfSelect", L"GroupList", 20000).c_str(), L",");
   int defaultIndex = -1;
   for (const std::wstring& name : names) {
     GroupItem group;
     group.name = G(name);
-    group.stockList = readCodes(ReadIni(usable, L"GroupStock", name.c_str(), 20000));
+    group.stockList = readCodes(ini.Value(L"GroupStock", name, 20000));
     std::vector<std::wstring> version;
-    SplitWString(version, ReadIni(usable, L"GroupVersion", name.c_str(), 20000).c_str(), L",");
+    SplitWString(version, ini.Value(L"GroupVersion", name, 20000).c_str(), L",");
     if (version.size() == 2) {
       group.gid = G(version[0]);
       group.ver = G(version[1]);
@@ -418,8 +420,8 @@ bool OwnChoiceInterface::LoadUserFile(const std::wstring& path, std::vector<Grou
     groups.push_back(std::move(group));
   }
   if (defaultIndex >= 0)
-    groups[static_cast<size_t>(defaultIndex)].topList = readCodes(ReadIni(usable, L"SelfSelect", L"TopStock", 20000));
-  uploaded = ReadIni(usable, L"Uploaded", L"Uploaded", 200);
+    groups[static_cast<size_t>(defaultIndex)].topList = readCodes(ini.Value(L"SelfSelect", L"TopStock", 20000));
+  uploaded = ini.Value(L"Uploaded", L"Uploaded", 200);
   return true;
 }
 

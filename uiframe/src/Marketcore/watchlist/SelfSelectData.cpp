@@ -102,7 +102,8 @@ bool SelfSelectData::AddGroup_PC(const std::string& name, CString& text, HWND ow
     Notice(owner, kSameName);
     return false;
   }
-  if (name.find(' ') != std::string::npos) {
+  // Beyond blanks: "," separates the names in the user file and "=" ends a key there.
+  if (name.find_first_of(" ,=") != std::string::npos) {
     Notice(owner, kIllegalName);
     return false;
   }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Marketcore/TextConv.h"
 #include "win/path.h"
 
 namespace DERURIR {
@@ -158,6 +159,58 @@ bool WriteUserFileAtomically(const std::wstring& path, const WatchListIni& ini) 
   // The good copy follows only a complete write of the file itself.
   WriteReplacing(win::ToNativePath(GoodCopyPath(path)), bytes);
   return true;
+}
+
+bool WatchListIniReader::Load(const std::wstring& path) {
+  m_sections.clear();
+  std::string bytes;
+  if (!ReadAll(win::ToNativePath(path), bytes)) return false;
+  std::wstring text;
+  if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
+    const std::u16string units = Utf16Of(bytes);
+    for (size_t i = 0; i < units.size(); ++i) {
+      const char16_t u = units[i];
+      if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size()) {
+        text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+        ++i;
+      } else {
+        text += static_cast<wchar_t>(u);
+      }
+    }
+  } else {
+    text = GbkToWString(bytes.c_str());
+  }
+  auto trim = [](std::wstring v) {
+    const size_t a = v.find_first_not_of(L" \t\r");
+    const size_t b = v.find_last_not_of(L" \t\r");
+    return a == std::wstring::npos ? std::wstring() : v.substr(a, b - a + 1);
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    const std::wstring line = trim(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == L';') continue;
+    if (line[0] == L'[') {
+      const size_t close = line.find(L']');
+      m_sections.push_back({trim(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1)), {}});
+      continue;
+    }
+    const size_t eq = line.find(L'=');
+    if (eq == std::wstring::npos || m_sections.empty()) continue;
+    m_sections.back().second.emplace_back(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+  }
+  return true;
+}
+
+std::wstring WatchListIniReader::Value(const std::wstring& section, const std::wstring& key, size_t limit) const {
+  for (const auto& [name, keys] : m_sections) {
+    if (name != section) continue;
+    for (const auto& [k, v] : keys)
+      if (k == key) return v.substr(0, limit - 1);
+  }
+  return {};
 }
 
 }  // namespace DERURIR

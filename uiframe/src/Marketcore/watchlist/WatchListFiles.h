@@ -37,4 +37,16 @@ WatchListFileCheck PrepareUserFile(const std::wstring& path, std::wstring& usabl
 bool IsCompleteUserFile(const std::string& bytes);
 bool WriteUserFileAtomically(const std::wstring& path, const WatchListIni& ini);
 
+// The user file read back with keys matched exactly: group names differ by case ("A" and "a" are two
+// groups), which the profile functions would fold together. UTF-16LE with its mark, else code page 936.
+class WatchListIniReader {
+ public:
+  bool Load(const std::wstring& path);
+  // The first value of the key, cut to `limit` - 1 characters; empty when missing.
+  std::wstring Value(const std::wstring& section, const std::wstring& key, size_t limit) const;
+
+ private:
+  std::vector<std::pair<std::wstring, std::vector<std::pair<std::wstring, std::wstring>>>> m_sections;
+};
+
 }  // namespace DERURIR
