@@ -216,6 +216,36 @@ TEST_F(WatchFilesTest, FiltersPerUserWithTheirTip) {
   EXPECT_EQ(manager->GetFilterTip(), CString(L"\u5df2\u7b5b\u9009\uff1a"));
 }
 
+TEST_F(WatchFilesTest, TabsNavigationAndPositions) {
+  LogIn(L"alice", L"u7");
+  OwnChoiceInterface* manager = OwnChoiceInterface::GetInstance();
+  manager->GetLocal()->SetData({GroupItem{"1", DERURIR::DefaultGroupName(), "1", {}, {}},
+                                GroupItem{"", "A", "", {}, {}}, GroupItem{"", "B", "", {}, {}}});
+  EXPECT_EQ(manager->GetChoiceTabCount(), 6);
+  CString text;
+  bool system = false;
+  ASSERT_TRUE(manager->GetChoiceNameGroup(5, text, system));
+  EXPECT_EQ(text, CString(L"\u6700\u8fd1\u6d4f\u89c8"));
+  EXPECT_TRUE(system);
+  EXPECT_FALSE(manager->GetChoiceNameGroup(6, text, system));
+  EXPECT_EQ(manager->GetChoiceTabIndex(L"B", false), 4);
+  EXPECT_EQ(manager->GetChoiceTabIndex(L"\u6700\u8fd1\u6d4f\u89c8", false), -1);
+  EXPECT_EQ(manager->GetChoiceTabIndex(L"\u6700\u8fd1\u6d4f\u89c8", true), 5);
+
+  std::vector<MarketCode> nav = Codes({"n1", "n2", "n3"});
+  manager->SaveTempCodelist(nav);
+  EXPECT_EQ(manager->GetAdjacentTempCode(C("n1"), -1), C("n3"));
+  EXPECT_EQ(manager->GetAdjacentTempCode(C("n1"), 4), C("n2"));
+  EXPECT_EQ(manager->GetAdjacentTempCode(C("zz"), 1), C("zz"));
+  EXPECT_EQ(manager->GetTimerQuery(), 600000);
+  EXPECT_EQ(manager->GetTimerUpdate(), 480000);
+
+  EXPECT_EQ(manager->GetPositionCount(), 0);
+  GetWatchListHooks().positionInstruments = [] { return std::vector<std::string>{"rb2601", "cu2601", "rb2601"}; };
+  GetWatchListHooks().codeOfInstrument = [](const std::string& id) { return MarketCode(113, id); };
+  EXPECT_EQ(manager->GetPositionCount(), 2);
+}
+
 TEST(WatchListFileCheck, OnlyCompleteFilesPass) {
   DERURIR::WatchListIni ini;
   ini.Add(L"SelfSelect", L"GroupList", L"a");

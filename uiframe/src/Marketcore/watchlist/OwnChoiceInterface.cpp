@@ -283,6 +283,20 @@ void OwnChoiceInterface::ClearMarkChoice() {
     for (const MarketCode& code : group.stockList) MarkChoice(code, false);
 }
 
+int OwnChoiceInterface::GetPositionCount() const {
+  auto& hooks = GetWatchListHooks();
+  if (!hooks.positionInstruments || !hooks.codeOfInstrument) {
+    NoteMissingPiece(kLog, L"position records of the futures trading protocol");
+    return 0;
+  }
+  std::vector<MarketCode> distinct;
+  for (const std::string& id : hooks.positionInstruments()) {
+    const MarketCode code = hooks.codeOfInstrument(id);
+    if (!Has(distinct, code)) distinct.push_back(code);
+  }
+  return static_cast<int>(distinct.size());
+}
+
 void OwnChoiceInterface::RequestOwnChoiceQuote(int index) {
   SelfSelectData* local = GetLocal();
   if (index < 0 || index >= local->GetSelectGroupCount()) return;

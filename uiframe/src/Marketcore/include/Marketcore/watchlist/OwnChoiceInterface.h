@@ -74,6 +74,10 @@ struct WatchListHooks {
   std::function<int(const MarketCode& code, const StockInfo& entry)> instrumentStatus;
   // DERURIR::QuoteVarietyData::IsMarketCodeNeed2Hide.
   std::function<bool(const MarketCode& code)> needToHide;
+  // The instrument ids of the futures protocol's position records (FT30014), and the code of an id
+  // (DERURIR::GetMarketCodeFromInstrumentID).
+  std::function<std::vector<std::string>()> positionInstruments;
+  std::function<MarketCode(const std::string& instrumentId)> codeOfInstrument;
   // The draw of the service domain (0-99); empty: the C random generator.
   std::function<int()> randomPercent;
 };
@@ -144,6 +148,7 @@ class MARKETCORE_WATCH_API OwnChoiceInterface {
   bool CheckInOwnList(const MarketCode& code);
   void MarkChoice(const MarketCode& code, bool mark);
   void ClearMarkChoice();
+  int GetPositionCount() const;
   void RequestOwnChoiceQuote(int index);
   void RequestRecentlyQuote();
   static bool IsChinaDerurirMarket(int market);
