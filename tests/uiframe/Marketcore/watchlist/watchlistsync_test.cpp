@@ -327,6 +327,50 @@ TEST_F(MergeRulesTest, UploadsWorkedOutFromTheLists) {
   EXPECT_EQ(adds.size(), 1u);
 }
 
+TEST_F(MergeRulesTest, FrequencyConfigurationRules) {
+  std::vector<WPARAM> changed;
+  GetWatchListHooks().postIntervalChanged = [&](WPARAM which) { changed.push_back(which); };
+  struct Row {
+    const char* text;
+    int query;
+    std::vector<WPARAM> posted;
+  };
+  const Row rows[] = {{R"({"QInterval":"59"})", 600, {}},
+                      {R"({"QInterval":"900"})", 600, {}},
+                      {R"({"QInterval":"60"})", 60, {66}},
+                      {R"({"QInterval":"600"})", 600, {}},
+                      {R"({"QInterval":300})", 600, {}}};
+  for (const Row& row : rows) {
+    changed.clear();
+    EXPECT_EQ(manager_->ParseFreqencyConfig_PC(row.text), 1) << row.text;
+    EXPECT_EQ(manager_->GetTimerQuery(), row.query * 1000) << row.text;
+    EXPECT_EQ(changed, row.posted) << row.text;
+  }
+  EXPECT_EQ(manager_->ParseFreqencyConfig_PC("  \r\n"), 0);
+  EXPECT_EQ(manager_->ParseFreqencyConfig_PC("not json"), 0);
+
+  GetWatchListHooks().serviceRoot = [] { return std::wstring(L"https://table"); };
+  GetWatchListHooks().serviceLocate = [] { return std::wstring(L"/own/"); };
+  const char kTwo[] = R"({"Domains":[{"Priority":"0.3","Myfavor":{"Domain":"https://a"}},)"
+                      R"({"Priority":"1.0","Myfavor":{"Domain":"https://b"}},{"Priority":"x"}]})";
+  struct Draw {
+    const char* text;
+    int draw;
+    const wchar_t* address;
+  };
+  const Draw draws[] = {{kTwo, 10, L"https://a/own/"},
+                        {kTwo, 45, L"https://b/own/"},
+                        {R"({"Domains":[{"Priority":"0.2","Myfavor":{"Domain":"https://c"}}]})", 50, L"https://c/own/"}};
+  for (const Draw& d : draws) {
+    OwnChoiceInterface::ResetServiceDomain();
+    GetWatchListHooks().randomPercent = [&] { return d.draw; };
+    manager_->ParseFreqencyConfig_PC(d.text);
+    EXPECT_EQ(manager_->GetOwnChoiceServerAddr(), d.address) << d.draw;
+  }
+  OwnChoiceInterface::ResetServiceDomain();
+  EXPECT_EQ(manager_->GetOwnChoiceServerAddr(), L"https://table/own/");
+}
+
 TEST(WatchWireCodes, ListsSplitAsTheServiceWritesThem) {
   EXPECT_EQ(OwnChoiceInterface::CodesFromWire("113$a,,114$b,nodollar,1$$c$d"),
             (std::vector<MarketCode>{C("a"), C("b", 114)}));
