@@ -5,7 +5,8 @@
 # Qt's offscreen platform and prints where it saved a picture of the main window.
 # Before the host, the demo quote server starts on 127.0.0.1:17400 (the port the shipped server lists
 # name), so the terminal shows a live demo market with no network, and the demo trade server on
-# 127.0.0.1:17500 (the shipped trade server list); both stop when the host ends.
+# 127.0.0.1:17500 (the shipped trade server list) and the demo watch-list service on 127.0.0.1:17600 (its
+# demo passport users in config/trade/DemoWatchListService.ini); all stop when the host ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,10 +48,13 @@ DEMO_OUT=$(mktemp)
 DEMO_PID=$!
 "$BUILD/bin/trade_server_demo" --port 17500 --accounts config/trade/DemoTradeAccounts.ini &
 TRADE_PID=$!
+"$BUILD/bin/watchlist_server_demo" --port 17600 --users config/trade/DemoWatchListService.ini >/dev/null &
+WATCH_PID=$!
 stop_demo() {
-  kill "$DEMO_PID" "$TRADE_PID" 2>/dev/null || true
+  kill "$DEMO_PID" "$TRADE_PID" "$WATCH_PID" 2>/dev/null || true
   wait "$DEMO_PID" 2>/dev/null || true
   wait "$TRADE_PID" 2>/dev/null || true
+  wait "$WATCH_PID" 2>/dev/null || true
   rm -f "$DEMO_OUT"
 }
 trap stop_demo EXIT
