@@ -6,6 +6,8 @@
 #include "MessagePump.h"
 #include "TradeFixture.h"
 
+#include <algorithm>
+
 #include "Marketcore/DlgCtpRequest.h"
 #include "win/codepage.h"
 
@@ -70,7 +72,7 @@ class CtpSessionTest : public tradetest::TradeServerTest {
   }
   // The login is sent once the trader front is connected.
   bool LogIn(const char* user, const char* password) {
-    return PumpUntil([&] { return D().ReqUserLogin(user, password) == 0; }, 60000);
+    return PollUntil([&] { return D().ReqUserLogin(user, password) == 0; }, 60000);
   }
 
   std::unique_ptr<ctpfront::CtpFront> front_;
@@ -81,13 +83,13 @@ TEST_F(CtpSessionTest, LoginRunsTheSettlementConfirmationAndTheWholeLoginSequenc
   EXPECT_EQ(D().TradeFrontAddress(), "tcp://127.0.0.1:" + std::to_string(front_->Ports()[0]));
   ASSERT_TRUE(LogIn("100001", "demo100001"));
   // Not yet confirmed today: the statement is loaded and waits for the user.
-  ASSERT_TRUE(PumpUntil([] { return S()->IsQrySettlementConfirmed() && S()->IsSettlementContent(); }));
+  ASSERT_TRUE(PollUntil([] { return S()->IsQrySettlementConfirmed() && S()->IsSettlementContent(); }));
   EXPECT_FALSE(S()->IsSettlementConfirmed());
   EXPECT_NE(win::MultiByteToWide(S()->GetSettlementContent(), 936).find(L"演示结算单"), std::wstring::npos);
   EXPECT_EQ(S()->GetSettlementContent("20261218"), S()->GetSettlementContent());
   EXPECT_FALSE(S()->IsLogon());
   D().ReqSettlementInfoConfirm();
-  ASSERT_TRUE(PumpUntil([] { return S()->IsLogon(); }, 120000));
+  ASSERT_TRUE(PollUntil([] { return S()->IsLogon(); }, 120000));
   EXPECT_EQ(std::wstring(S()->GetInvestorName().GetString()), L"演示投资者甲");
   // Progress of the login sequence, one notice per finished query while not logged on.
   EXPECT_EQ(Posted(logon_, WM_CTP_LOGON_STATUS), (std::vector<LPARAM>{6, 3, 4, 1, 15, 16, 2, 5, 8}));
@@ -118,7 +120,7 @@ TEST_F(CtpSessionTest, AWrongPasswordReachesTheLoginDialog) {
 
 TEST_F(CtpSessionTest, AFrontDropEmptiesTheQueueAndTellsTheQuoteContainer) {
   ASSERT_TRUE(LogIn("100001", "demo100001"));
-  ASSERT_TRUE(PumpUntil([] { return S()->IsQrySettlementConfirmed(); }));
+  ASSERT_TRUE(PollUntil([] { return S()->IsQrySettlementConfirmed(); }));
   S()->PushQryReqStruct(QRY_TRANSFER_BANK, "", 0);
   front_->DropConnections();
   ASSERT_TRUE(PumpUntil([&] { return !Posted(quote_, WM_CTP_FRONT_DISCONNECTED).empty(); }));
@@ -128,21 +130,30 @@ TEST_F(CtpSessionTest, AFrontDropEmptiesTheQueueAndTellsTheQuoteContainer) {
 
 TEST_F(CtpSessionTest, SubscriptionsAreKeptPerContainerAndComeBackAfterAReconnection) {
   ASSERT_TRUE(LogIn("100001", "demo100001"));
-  ASSERT_TRUE(PumpUntil([] { return S()->IsMdFrontConnected(); }));
+  ASSERT_TRUE(PollUntil([] { return S()->IsMdFrontConnected(); }));
   const auto& all = front_->Market().Instruments();
   const std::string a = all[0].code, b = all[1].code;
   D().SubscribeMarketData(7, {a, b, a});
   D().SubscribeMarketData(9, {b});
   EXPECT_EQ(D().SubscriptionsForTest()[7], (std::vector<std::string>{std::min(a, b), std::max(a, b)}));
-  ASSERT_TRUE(PumpUntil([&] { return front_->Subscribers(a) == 1 && front_->Subscribers(b) == 1; }));
+  ASSERT_TRUE(PollUntil([&] { return front_->Subscribers(a) == 1 && front_->Subscribers(b) == 1; }));
   // Dropping one container keeps the code the other one shares.
   D().UnSubscribeMarketData(7);
-  ASSERT_TRUE(PumpUntil([&] { return front_->Subscribers(a) == 0; }));
-  EXPECT_EQ(front_->Subscribers(b), 1u);
+  // (The front takes the unsubscription of both codes first, then the other container's list again.)
+  ASSERT_TRUE(PollUntil([&] {
+    const std::vector<std::string> seen = front_->Seen();
+    return front_->Subscribers(a) == 0 && front_->Subscribers(b) == 1 &&
+           std::count(seen.begin(), seen.end(), "MdUnSubscribe") == 2 &&
+           std::count(seen.begin(), seen.end(), "MdSubscribe") >= 4;
+  }));
   // After a drop the market-data session logs in again and the subscriptions go out again.
+  const auto logins = [&] {
+    const std::vector<std::string> seen = front_->Seen();
+    return std::count(seen.begin(), seen.end(), "MdReqUserLogin");
+  };
+  const auto before = logins();
   front_->DropConnections();
-  ASSERT_TRUE(PumpUntil([] { return !S()->IsMdFrontConnected(); }));
-  ASSERT_TRUE(PumpUntil([&] { return S()->IsMdFrontConnected() && front_->Subscribers(b) == 1; }));
+  ASSERT_TRUE(PollUntil([&] { return logins() > before && S()->IsMdFrontConnected() && front_->Subscribers(b) == 1; }));
   EXPECT_EQ(front_->Subscribers(a), 0u);
 }
 
