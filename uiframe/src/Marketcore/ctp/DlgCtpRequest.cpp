@@ -113,9 +113,8 @@ std::string CDlgCtpRequest::FrontAddress(int kind) {
   std::vector<SERVER_HOST_INFO> list;
   CTradeServerManager::GetInstance()->GetTcpServerList(kind, list);
   if (list.empty()) return {};
-  // The selected front of the front list is not kept yet: the first front serves.
-  NoteMissing("selected CTP front (GetSelctNetIndex)");
-  const SERVER_HOST_INFO& s = list.front();
+  const int selected = CtpTradeInterface::GetInstance()->GetSelctNetIndex();
+  const SERVER_HOST_INFO& s = static_cast<unsigned>(selected) < list.size() ? list[static_cast<size_t>(selected)] : list.front();
   char text[300];
   std::snprintf(text, sizeof text, "tcp://%s:%d", Narrow(s.ip).c_str(), s.port);
   return text;

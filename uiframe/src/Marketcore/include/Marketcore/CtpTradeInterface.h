@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Marketcore/Delegate.h"
+#include "Marketcore/MarketCode.h"
 #include "Marketcore/RspInfo.h"
 #include "ctpapi/CtpRecords.h"
 #include "win/window.h"
@@ -149,6 +150,23 @@ class CtpTradeInterface {
   int GetVersionAccount() const { return accountVersion_; }
   bool HaveFetchAllFundAndPositionData() const { return fundsFetched_ && positionsFetched_; }
 
+  // ---- front selection (the front list of the request window, kept in CtpServerSelect.ini) ----
+  int GetSelctNetIndex();
+  CString GetSelectNetName();
+  int RandomNetIndex();
+  bool ChangeFrontAddr(int index);
+  void SetNetSpeed(int index, double latency);
+  double GetNetSpeed(int index);
+  void ClearNetSpeed();
+  std::string TradeFrontAddr();
+  std::string MdFrontAddr();
+
+  // ---- recently viewed contracts, newest first (RecentlyCtp.ini) ----
+  std::vector<MarketCode> m_vecRecentlyView;  // UI thread only
+  void AddRecentlyView(MarketCode code);
+  void ReadRecentlyView();
+  void ClearRecentlyView();
+
   // ---- records the handlers of the other record kinds are not built for yet ----
   // The records of the last completed answer of a query type, and the returns, as they came.
   size_t RecordBytesForTest(QryType type);
@@ -163,7 +181,7 @@ class CtpTradeInterface {
   }
 
  private:
-  CtpTradeInterface() = default;
+  CtpTradeInterface();
   void Post(HWND window, UINT message, WPARAM w, LPARAM l);
   void PostToRequester(unsigned long requester, UINT message, WPARAM w, LPARAM l);
   void HandleAnswer(QryType type, const uint8_t* payload, size_t length);
@@ -212,6 +230,11 @@ class CtpTradeInterface {
   std::string passwordText_;
   std::mutex investorMutex_;
   CThostFtdcInvestorField investor_{};
+  std::mutex selectionMutex_;
+  int selectedFront_ = -1;
+  std::string tradeFrontAddr_, mdFrontAddr_;
+  std::mutex speedMutex_;
+  std::map<int, double> netSpeed_;
   std::mutex tokenMutex_;
   CThostFtdcCFMMCTradingAccountTokenField token_{};
 
