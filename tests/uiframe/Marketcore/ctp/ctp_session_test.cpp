@@ -133,18 +133,35 @@ TEST_F(CtpSessionTest, SubscriptionsAreKeptPerContainerAndComeBackAfterAReconnec
   ASSERT_TRUE(PollUntil([] { return S()->IsMdFrontConnected(); }));
   const auto& all = front_->Market().Instruments();
   const std::string a = all[0].code, b = all[1].code;
+  // A window container is told when quotes changed (the refresh timer), and the store keeps the records.
+  const unsigned long window = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(quote_));
+  D().SubscribeMarketData(window, {a});
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& [h, m, w, l] : Received())
+      if (h == quote_ && m == 1341 && w == 8110) return true;
+    return false;
+  }));
+  CThostFtdcDepthMarketDataField depth;
+  ASSERT_TRUE(S()->GetQuoteData(a, depth));
+  EXPECT_EQ(CtpFieldText(depth.InstrumentID), a);
+  EXPECT_GT(depth.UpperLimitPrice, depth.LowerLimitPrice);
+  EXPECT_GT(S()->GetQuoteVersion(), 0);
+  D().UnSubscribeMarketData(window);
   D().SubscribeMarketData(7, {a, b, a});
   D().SubscribeMarketData(9, {b});
   EXPECT_EQ(D().SubscriptionsForTest()[7], (std::vector<std::string>{std::min(a, b), std::max(a, b)}));
   ASSERT_TRUE(PollUntil([&] { return front_->Subscribers(a) == 1 && front_->Subscribers(b) == 1; }));
   // Dropping one container keeps the code the other one shares.
+  const auto count = [&](const char* kind) {
+    const std::vector<std::string> seen = front_->Seen();
+    return std::count(seen.begin(), seen.end(), kind);
+  };
+  const auto unsubscribed = count("MdUnSubscribe"), subscribed = count("MdSubscribe");
   D().UnSubscribeMarketData(7);
   // (The front takes the unsubscription of both codes first, then the other container's list again.)
   ASSERT_TRUE(PollUntil([&] {
-    const std::vector<std::string> seen = front_->Seen();
-    return front_->Subscribers(a) == 0 && front_->Subscribers(b) == 1 &&
-           std::count(seen.begin(), seen.end(), "MdUnSubscribe") == 2 &&
-           std::count(seen.begin(), seen.end(), "MdSubscribe") >= 4;
+    return front_->Subscribers(a) == 0 && front_->Subscribers(b) == 1 && count("MdUnSubscribe") == unsubscribed + 2 &&
+           count("MdSubscribe") >= subscribed + 1;
   }));
   // After a drop the market-data session logs in again and the subscriptions go out again.
   const auto logins = [&] {

@@ -650,5 +650,5 @@ void CMdSpi::OnRspUserLogin(CThostFtdcRspUserLoginField* login, CThostFtdcRspInf
   if (login) Store()->SetMdFrontConnected(true);
 }
 void CMdSpi::OnRtnDepthMarketData(CThostFtdcDepthMarketDataField* d) {
-  if (d) NoteMissingNeighbourOnce(L"CMdSpi", "quote store of the CTP session (SetQuoteData)");
+  if (d) Store()->SetQuoteData(*d);
 }

@@ -409,7 +409,24 @@ void CDlgCtpRequest::OnTimer(UINT_PTR id) {
 }
 
 void CDlgCtpRequest::DoQuoteInfoRefresh() {
-  // Quote-driven figures need the quote store and the position and account figures, not built yet.
+  CtpTradeInterface* s = CtpTradeInterface::GetInstance();
+  const int version = s->GetQuoteVersion();
+  if (version == lastQuoteVersion_) return;
+  lastQuoteVersion_ = version;
+  NoteMissing("combination, position and account figures (UpdateDirtyCombCode, UpdatePositionData, UpdateAccountData)");
+  std::vector<unsigned long> containers;
+  {
+    std::lock_guard g(subscriptionMutex_);
+    for (const auto& [id, list] : subscriptions_) containers.push_back(id);
+  }
+  for (unsigned long id : containers) {
+    const HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+    if (IsWindow(h)) PostMessage(h, 1341, 8110, 0);
+    else if (QuoteCenter::IsInstanced())
+      QuoteCenter::GetInstance()->PostMsgToWndOrContainer(static_cast<long>(id), 1341, 8110, 0);
+  }
+  if (const unsigned long asset = s->GetAccountAssetContainer(); asset && QuoteCenter::IsInstanced())
+    QuoteCenter::GetInstance()->PostMsgToWndOrContainer(static_cast<long>(asset), WM_CTP_QUERY_FINISHED, 0, 0);
 }
 
 void CDlgCtpRequest::DoTradeInfoRefresh() {

@@ -150,6 +150,13 @@ class CtpTradeInterface {
   int GetVersionAccount() const { return accountVersion_; }
   bool HaveFetchAllFundAndPositionData() const { return fundsFetched_ && positionsFetched_; }
 
+  // ---- quote store (market-data thread writes, UI thread reads) ----
+  void SetQuoteData(const CThostFtdcDepthMarketDataField& record);
+  int GetQuoteVersion() const { return quoteVersion_; }
+  void AddQuoteVersion() { ++quoteVersion_; }
+  double GetLastPrice(std::string instrumentId);
+  bool GetQuoteData(std::string instrumentId, CThostFtdcDepthMarketDataField& out);
+
   // ---- front selection (the front list of the request window, kept in CtpServerSelect.ini) ----
   int GetSelctNetIndex();
   CString GetSelectNetName();
@@ -230,6 +237,9 @@ class CtpTradeInterface {
   std::string passwordText_;
   std::mutex investorMutex_;
   CThostFtdcInvestorField investor_{};
+  std::atomic<int> quoteVersion_{0};
+  std::mutex quoteMutex_;
+  std::map<std::string, CThostFtdcDepthMarketDataField> quotes_;  // the last record of each instrument
   std::mutex selectionMutex_;
   int selectedFront_ = -1;
   std::string tradeFrontAddr_, mdFrontAddr_;
