@@ -6,7 +6,9 @@
 # Before the host, the demo quote server starts on 127.0.0.1:17400 (the port the shipped server lists
 # name), so the terminal shows a live demo market with no network, and the demo trade server on
 # 127.0.0.1:17500 (the shipped trade server list) and the demo watch-list service on 127.0.0.1:17600 (its
-# demo passport users in config/trade/DemoWatchListService.ini); all stop when the host ends.
+# demo passport users in config/trade/DemoWatchListService.ini); all stop when the host ends. With --ctp
+# the simulated CTP front also starts on the CTP fronts of that list (127.0.0.1:17510-17513), with the
+# demo investors of config/trade/DemoCtpInvestors.ini.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,11 +52,21 @@ DEMO_PID=$!
 TRADE_PID=$!
 "$BUILD/bin/watchlist_server_demo" --port 17600 --users config/trade/DemoWatchListService.ini >/dev/null &
 WATCH_PID=$!
+CTP_PID=
+case " $* " in
+  *" --ctp "*)
+    "$BUILD/bin/ctp_front_demo" --fronts config/trade/config/skeleton.xml \
+      --investors config/trade/DemoCtpInvestors.ini --varieties config/Data/Dict/varieties.csv &
+    CTP_PID=$!
+    echo "run: simulated CTP front on the CTP fronts of config/trade/config/skeleton.xml"
+    ;;
+esac
 stop_demo() {
-  kill "$DEMO_PID" "$TRADE_PID" "$WATCH_PID" 2>/dev/null || true
+  kill "$DEMO_PID" "$TRADE_PID" "$WATCH_PID" $CTP_PID 2>/dev/null || true
   wait "$DEMO_PID" 2>/dev/null || true
   wait "$TRADE_PID" 2>/dev/null || true
   wait "$WATCH_PID" 2>/dev/null || true
+  [ -z "$CTP_PID" ] || wait "$CTP_PID" 2>/dev/null || true
   rm -f "$DEMO_OUT"
 }
 trap stop_demo EXIT

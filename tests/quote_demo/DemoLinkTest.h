@@ -13,10 +13,11 @@ namespace qtest {
 
 class DemoLinkTest : public QuoteLinkTest {
  protected:
-  void StartDemo(uint64_t seed, int32_t tradeDate) {
+  void StartDemo(uint64_t seed, int32_t tradeDate, const std::string& varietiesPath = {}) {
     qpeer::DemoOptions options;
     options.seed = seed;
     options.tradeDate = tradeDate;
+    options.varietiesPath = varietiesPath;
     options.pushMs = 100;
     demo = std::make_unique<qpeer::DemoServer>(options);
     std::vector<qpeer::SkeletonServer> servers;

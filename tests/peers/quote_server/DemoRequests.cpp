@@ -227,6 +227,30 @@ std::optional<TodayBarsRequest> ParseTodayBarsRequest(const std::string& body) {
   return r;
 }
 
+std::optional<OverseasTodayRequest> ParseOverseasTodayRequest(const std::string& body) {
+  Reader rd{body};
+  OverseasTodayRequest r;
+  r.flag = rd.U8();
+  rd.U32();
+  rd.U32();
+  r.subscriber = rd.U32();
+  const uint32_t named = rd.U32();
+  if (!rd.ok) return std::nullopt;
+  const size_t fit = (body.size() - rd.at) / 27;
+  const uint32_t n = static_cast<uint32_t>(std::min<size_t>({named, fit, kDemoMaxCodes}));
+  for (uint32_t k = 0; k < n; ++k) {
+    OverseasTodayKey key;
+    key.market = rd.U8();
+    key.code = rd.Code16();
+    key.series = static_cast<int32_t>(rd.U32());
+    key.period = rd.U16();
+    key.index = static_cast<int32_t>(rd.U32());
+    r.keys.push_back(std::move(key));
+  }
+  if (!rd.ok) return std::nullopt;
+  return r;
+}
+
 std::optional<MinuteLineRequest> ParseMinuteLineRequest(const std::string& body) {
   Reader rd{body};
   MinuteLineRequest r;

@@ -1,5 +1,5 @@
 // Readers of the requests the demo server serves (8110, 8111, 8544, 720/724/793, the K-line requests 1065,
-// 1072, 8542, 8103 and 1061), as pure functions over
+// 1072, 8542, 8104, 8103 and 1061), as pure functions over
 // the request body: every read is bounded, a body cut short gives nothing, code fields without a zero are
 // cut at 16 bytes, and counts are capped.
 #pragma once
@@ -89,6 +89,22 @@ struct TodayBarsRequest {
   std::vector<TodayBarsKey> keys;
 };
 std::optional<TodayBarsRequest> ParseTodayBarsRequest(const std::string& body);
+
+// 8104 (overseas link): flag, 1, 1, subscriber, count, 27-byte keys {market, code, series, 16-bit today
+// period type, index of the newest bar held}. Like 8103, the count may name more keys than follow.
+struct OverseasTodayKey {
+  uint8_t market = 0;
+  std::string code;
+  int32_t series = 0;
+  uint16_t period = 0;
+  int32_t index = 0;
+};
+struct OverseasTodayRequest {
+  uint8_t flag = 0;
+  uint32_t subscriber = 0;
+  std::vector<OverseasTodayKey> keys;
+};
+std::optional<OverseasTodayRequest> ParseOverseasTodayRequest(const std::string& body);
 
 // 8103: flag, 1, 1, subscriber, count, 25-byte codes {market, code, series, index of the newest bar held}.
 // The count may name more codes than follow (the terminal leaves out codes too long for the field): the

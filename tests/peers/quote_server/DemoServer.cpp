@@ -132,6 +132,9 @@ void DemoServer::Handle(Session& s, const Request& r) {
       case 8103:
         Request8103(c, r, out);
         break;
+      case 8104:
+        Request8104(c, r, out);
+        break;
       default:
         break;
     }
@@ -147,6 +150,7 @@ void DemoServer::Handle(Session& s, const Request& r) {
     case 1065:
     case 1072:
     case 8103:
+    case 8104:
     case 8542:
       for (auto& [session, bytes] : out) session->Send(bytes);
       return;
@@ -319,7 +323,7 @@ void DemoServer::Request8542(Client& c, const Request& r, Outgoing& out) {
   for (const TodayBarsKey& k : req->keys) {
     const int at = market_->Find(k.market, k.code);
     if (at < 0) continue;
-    std::erase_if(c.today, [&](const TodayStream& t) { return t.index == at && t.period == k.period; });
+    std::erase_if(c.today, [&](const TodayStream& t) { return !t.overseas && t.index == at && t.period == k.period; });
     if (!req->flag) continue;
     const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
     std::vector<DemoBar> bars = DemoTodayBars(*market_, at, k.period);
@@ -347,7 +351,9 @@ void DemoServer::Request8103(Client& c, const Request& r, Outgoing& out) {
   for (const MinuteLineCode& k : req->codes) {
     const int at = market_->Find(k.market, k.code);
     if (at < 0) continue;
-    std::erase_if(c.minuteLines, [&](const MinuteStream& m) { return m.index == at; });
+    // Mode 5 asks for the line once and leaves any subscription of the code as it is.
+    const bool once = req->flag == 5;
+    if (!once) std::erase_if(c.minuteLines, [&](const MinuteStream& m) { return m.index == at; });
     if (!req->flag) continue;
     const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
     // A client that holds this day's line gets it from its newest bar on.
@@ -358,9 +364,38 @@ void DemoServer::Request8103(Client& c, const Request& r, Outgoing& out) {
     BarsItem item{k.market, k.code, market_->TradeDate(), 0, 0, static_cast<int32_t>(from), PackBars(bars, in.quote.preClose)};
     if (item.packed.empty()) continue;
     items.push_back(std::move(item));
-    c.minuteLines.push_back({at, r.wordB, r.wordA, in.minutes.size()});
+    if (!once) c.minuteLines.push_back({at, r.wordB, r.wordA, in.minutes.size()});
   }
   if (!items.empty()) out.push_back({c.session, Answer(8103, Body8103(items), r.wordA, r.wordB)});
+}
+
+void DemoServer::Request8104(Client& c, const Request& r, Outgoing& out) {
+  const auto req = ParseOverseasTodayRequest(r.body);
+  if (!req) return;
+  std::vector<BarsItem> items;
+  for (const OverseasTodayKey& k : req->keys) {
+    const int at = market_->Find(k.market, k.code);
+    if (at < 0 || k.period > 255) continue;
+    const uint8_t period = static_cast<uint8_t>(k.period);
+    std::erase_if(c.today, [&](const TodayStream& t) { return t.overseas && t.index == at && t.period == period; });
+    if (!req->flag) continue;
+    const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(at)];
+    const std::vector<DemoBar> all = DemoTodayBars(*market_, at, period);
+    // A client that holds this day's bars gets them from its newest one on.
+    const bool resume = k.series == market_->TradeDate() && k.index > 0 && static_cast<size_t>(k.index) < all.size();
+    const size_t from = resume ? static_cast<size_t>(k.index) : 0;
+    const std::vector<DemoBar> bars(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    // 8104 answers share the 8542 item layout; the replace byte is not read.
+    BarsItem item{k.market, k.code, market_->TradeDate(), period, 0, static_cast<int32_t>(from),
+                  PackBars(bars, in.quote.preClose)};
+    if (item.packed.empty()) continue;
+    items.push_back(std::move(item));
+    TodayStream t{at, period, r.wordB, r.wordA, all.empty() ? 0u : all.back().time};
+    t.overseas = true;
+    t.sent = all.size();
+    c.today.push_back(t);
+  }
+  if (!items.empty()) out.push_back({c.session, Answer(8104, Body8542(items), r.wordA, r.wordB)});
 }
 
 void DemoServer::PushBars(Client& c, const std::vector<bool>& moved, Outgoing& out) {
@@ -368,6 +403,19 @@ void DemoServer::PushBars(Client& c, const std::vector<bool>& moved, Outgoing& o
     if (!moved[static_cast<size_t>(t.index)]) continue;
     const DemoInstrument& in = market_->Instruments()[static_cast<size_t>(t.index)];
     std::vector<DemoBar> bars = DemoTodayBars(*market_, t.index, t.period);
+    if (t.overseas) {
+      // From the newest bar the client holds (it may have changed) on.
+      const size_t from = t.sent > 0 ? t.sent - 1 : 0;
+      if (from >= bars.size()) continue;
+      BarsItem item{static_cast<uint8_t>(in.market), in.code, market_->TradeDate(), t.period, 0,
+                    static_cast<int32_t>(from),
+                    PackBars(std::vector<DemoBar>(bars.begin() + static_cast<std::ptrdiff_t>(from), bars.end()),
+                             in.quote.preClose)};
+      if (item.packed.empty()) continue;
+      t.sent = bars.size();
+      out.push_back({c.session, Answer(8104, Body8542({item}), t.window, t.answerId)});
+      continue;
+    }
     // The newest bar sent (it may have changed) and every bar after it.
     std::erase_if(bars, [&](const DemoBar& b) { return b.time < t.newest; });
     if (bars.empty()) continue;

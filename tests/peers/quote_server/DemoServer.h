@@ -2,7 +2,8 @@
 // plus a live futures market. Lists (8110), code sets and snapshots (8111), ticks (8544) and stock-style
 // code sets (720, 724, 793) are answered whole at once and then pushed as changes at a steady rate while
 // the client keeps them. History K-lines (1065, 1072) and trend lines (1061) are answered once; today's
-// bars (8542) and minute lines (8103) are answered and then their newest bars pushed; a logon (8001) on a connection drops what that connection had asked for, as the
+// bars (8542, and 8104 on the overseas link) and minute lines (8103) are answered and then their newest bars
+// pushed (a minute line asked with push mode 5 is answered once); a logon (8001) on a connection drops what that connection had asked for, as the
 // terminal starts its decoders afresh and asks again.
 //
 // Threads: requests arrive on each connection's reader thread, pushes leave from one push thread; `m_`
@@ -80,6 +81,8 @@ class DemoServer {
     int32_t answerId = 0;
     int32_t window = 0;
     uint32_t newest = 0;  // time of the newest bar sent
+    bool overseas = false;  // 8104: merged by index, so pushes start at the newest bar the client holds
+    size_t sent = 0;        // bars the client holds (8104)
   };
   struct MinuteStream {
     int index = 0;
@@ -109,6 +112,7 @@ class DemoServer {
   void RequestTrend(Client& c, const Request& r, Outgoing& out);
   void Request8542(Client& c, const Request& r, Outgoing& out);
   void Request8103(Client& c, const Request& r, Outgoing& out);
+  void Request8104(Client& c, const Request& r, Outgoing& out);
   void PushBars(Client& c, const std::vector<bool>& moved, Outgoing& out);
   void PushLoop();
   void PushRound(Outgoing& out);

@@ -20,7 +20,7 @@ const qpeer::DemoMarket& Market() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 8) {
+  switch (data[0] % 9) {
     case 0:
       if (const auto r = qpeer::ParseListRequest(body)) qpeer::ContractsOfList(Market(), r->kind, r->payload);
       break;
@@ -44,6 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 6:
       qpeer::ParseMinuteLineRequest(body);
+      break;
+    case 8:
+      if (const auto r = qpeer::ParseOverseasTodayRequest(body)) {
+        for (const auto& k : r->keys) {
+          const int at = Market().Find(k.market, k.code);
+          if (at >= 0 && k.period <= 255) qpeer::DemoTodayBars(Market(), at, k.period);
+        }
+      }
       break;
     default:
       if (const auto r = qpeer::ParseTrendRequest(body)) {

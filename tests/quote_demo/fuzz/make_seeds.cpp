@@ -114,5 +114,15 @@ int main(int argc, char** argv) {
   Put16(trend, 6);
   trend += "au2505";
   put(7, trend);
+  std::string overseas(1, '\1');
+  Put32(overseas, 1);
+  Put32(overseas, 1);
+  Put32(overseas, 3003);
+  Put32(overseas, 2);
+  overseas += std::string(1, static_cast<char>(115)) + Code16("SR505");
+  Put32(overseas, 20261217);
+  Put16(overseas, 2);
+  Put32(overseas, 3);
+  put(8, overseas);
   return 0;
 }

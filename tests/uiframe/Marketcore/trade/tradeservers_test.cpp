@@ -144,6 +144,15 @@ TEST_F(TradeServerTest, ShippedSkeletonNamesTheDemoTradeServer) {
   ASSERT_EQ(M()->GetDerurirServer("", 0, ip, port), 1);
   EXPECT_EQ(ip, L"127.0.0.1");
   EXPECT_EQ(port, 17500);
+  // The simulated CTP fronts: trade and market-data fronts in the same order, whole-network first.
+  std::vector<SERVER_HOST_INFO> trade, md;
+  M()->GetTcpServerList(CTradeServerManager::CTP_TRADE_HOST, trade);
+  M()->GetTcpServerList(CTradeServerManager::CTP_QUOTE_HOST, md);
+  ASSERT_EQ(trade.size(), 2u);
+  ASSERT_EQ(md.size(), 2u);
+  EXPECT_EQ(trade[0].name, L"NorwindCTP-全网");
+  EXPECT_EQ(trade[0].port, 17510);
+  EXPECT_EQ(md[0].port, 17511);
 }
 
 TEST_F(TradeServerTest, CandidateChecksReportTheFirstFault) {

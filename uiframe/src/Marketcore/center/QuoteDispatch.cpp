@@ -261,6 +261,7 @@ long QuoteCenter::Dispatch(const QuoteRecvPacket& p) {
     case 1072: CRequestKLineData::GetInstance()->ResolvePacket1072(&p); break;
     case 8542: CRequestKLineData::GetInstance()->ResolvePacket8542(&p); break;
     case 8103: CRequestKLineData::GetInstance()->ResolvePacket8103(&p); break;
+    case 8104: CRequestKLineData::GetInstance()->ResolvePacket8104(&p); break;
     case 1061: CRequestKLineData::GetInstance()->ResolvePacket1061(&p); break;
     case 1046: CRequestKLineData::GetInstance()->ResolvePacket1046(&p); break;
     case 1070: CRequestKLineData::GetInstance()->ResolvePacket1070(&p); break;

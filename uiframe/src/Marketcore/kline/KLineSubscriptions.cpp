@@ -1,15 +1,18 @@
-// Today's bars (8542) and minute lines (8103) of the futures link by subscription: the subscribe packets,
-// the pushes decoded by the multi-field decoder, and the merges that detect a push that does not fit.
+// Today's bars (8542, 8104) and minute lines (8103) by subscription on the futures and overseas links: the
+// subscribe packets, the pushes decoded by the multi-field decoders, and the merges that detect a push that
+// does not fit.
 #include <cstring>
 
 #include "Marketcore/KLineRecordConversions.h"
 #include "Marketcore/MarketRules.h"
+#include "Marketcore/OlderMultiDecoder.h"
 #include "Marketcore/QuoteSubscriptionNeighbours.h"
 #include "Marketcore/RequestKLineData.h"
 #include "Marketcore/TradeLog.h"
 #include "MultiCompressIf.h"
 #include "dict/LittleEndian.h"
 #include "quote/SubscriptionSend.h"
+#include "win/codepage.h"
 
 using domestic_derurir::CMultiCompressIf;
 using domestic_derurir::SRawMultiRtMin;
@@ -77,7 +80,50 @@ bool DecodeBars(CMultiCompressIf* d, const Item& item, std::vector<tagQuoteKLine
   return true;
 }
 
+void* OlderDecoder(std::unique_ptr<void, CRequestKLineData::OlderDecoderFree>& slot) {
+  if (!slot) {
+    const uint16_t version =
+        QuoteCenter::IsInstanced() ? QuoteCenter::GetInstance()->GetZdxVersion(QUOTE_SERVER_MDS) : 0;
+    slot.reset(zdx_older::createInterfaceWithVersion(version));
+  }
+  return slot.get();
+}
+
+bool DecodeOlderBars(void* d, const Item& item, std::vector<tagQuoteKLine>& bars) {
+  bars.clear();
+  if (item.length < 1) return true;
+  zdx_older::SRawMultiRtMin* records = nullptr;
+  int count = 0;
+  if (!d || !zdx_older::uncompressSRawMultiRtMinArray(d, item.data, item.length, &records, &count) || count < 0 ||
+      (count > 0 && !records))
+    return false;
+  bars.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) bars.push_back(BarFromMultiRecA(reinterpret_cast<const uint8_t*>(&records[i])));
+  return true;
+}
+
+// The overseas link's market of a code the terminal subscribed under another number.
+MarketCode OverseasSubscribed(const MarketCode& c) {
+  if (IsUseTOCOMMarketRealTimeQuote() && IsTOCOMMarket(c.market)) return ConvertTOCOMMarket2RealTimeMarket(c);
+  if (IsUseHkMarketDelayQuote()) return ConvertHkMarket2DelayMarket(c);
+  return c;
+}
+
+// The first and newest bars of an overseas item, when the debug log is open.
+void DebugBarLines(const wchar_t* tag, const Item& item, const std::vector<tagQuoteKLine>& bars) {
+  if (bars.empty() || !DebugLogOpen()) return;
+  const std::wstring code = win::MultiByteToWide(item.code, 936);
+  if (bars.size() >= 2)
+    TradeLogF((std::wstring(L"[") + tag + L" first k]%s: indexID:%d, time:%u, price:%f").c_str(), code.c_str(),
+              item.index, static_cast<unsigned>(bars.front().date), static_cast<double>(bars.front().close));
+  TradeLogF((std::wstring(L"[") + tag + L"]%s: indexID:%d, size:%d, time:%u, price:%f").c_str(), code.c_str(),
+            item.index, static_cast<int>(bars.size()), static_cast<unsigned>(bars.back().date),
+            static_cast<double>(bars.back().close));
+}
+
 }  // namespace
+
+void CRequestKLineData::OlderDecoderFree::operator()(void* d) const { zdx_older::freeInterface(d); }
 
 void CRequestKLineData::ResubscribeAfterMisfit(int serverType) {
   const auto& again = GetRequestKLineNeighbours().cancelAndReRequest;
@@ -149,9 +195,7 @@ uint16_t CRequestKLineData::SendRequest8103(long subscriber, const std::vector<M
     if (IsDeruriRerverVariety(c.market)) {
       futures.push_back(c);
     } else if (IsHaveCMEMarketRight(static_cast<uint8_t>(c.market))) {
-      if (IsUseTOCOMMarketRealTimeQuote() && IsTOCOMMarket(c.market)) others.push_back(ConvertTOCOMMarket2RealTimeMarket(c));
-      else if (IsUseHkMarketDelayQuote()) others.push_back(ConvertHkMarket2DelayMarket(c));
-      else others.push_back(c);
+      others.push_back(OverseasSubscribed(c));
     }
   }
   const auto send = [&](const std::vector<MarketCode>& list, int server) {
@@ -265,10 +309,8 @@ bool CRequestKLineData::MergeTodayByFullTime(const CodePeriod& key, bool replace
 
 bool CRequestKLineData::ResolvePacket8542(const QuoteRecvPacket* p) {
   if (!p || !p->body || p->bodyLength < 4) return false;
-  if (p->serverType != QUOTE_SERVER_DERURIR) {
-    NoteMissingNeighbourOnce(L"RequestKLineData", "today's bars of the overseas link (8104 records)");
-    return false;
-  }
+  if (p->serverType == QUOTE_SERVER_MDS) return ResolveTodayOverseas(p, m_pDecoderOld8542);
+  if (p->serverType != QUOTE_SERVER_DERURIR) return false;
   const auto* body = reinterpret_cast<const unsigned char*>(p->body);
   const size_t size = static_cast<size_t>(p->bodyLength);
   const int32_t count = I32(body);
@@ -295,22 +337,22 @@ bool CRequestKLineData::ResolvePacket8542(const QuoteRecvPacket* p) {
 
 bool CRequestKLineData::ResolvePacket8103(const QuoteRecvPacket* p) {
   if (!p || !p->body || p->bodyLength < 4) return false;
-  if (p->serverType != QUOTE_SERVER_DERURIR) {
-    NoteMissingNeighbourOnce(L"RequestKLineData", "minute lines of the overseas link (older multi-field decoder)");
-    return false;
-  }
+  const bool overseas = p->serverType == QUOTE_SERVER_MDS;
+  if (!overseas && p->serverType != QUOTE_SERVER_DERURIR) return false;
   const auto* body = reinterpret_cast<const unsigned char*>(p->body);
   const size_t size = static_cast<size_t>(p->bodyLength);
   const int32_t count = I32(body);
   if (count <= 0) return false;
-  CMultiCompressIf* d = Decoder(m_pDecoder8103);
+  CMultiCompressIf* d = overseas ? nullptr : Decoder(m_pDecoder8103);
+  void* older = overseas ? OlderDecoder(m_pDecoderOld8103) : nullptr;
   size_t at = 4;
   bool broken = false;
   std::vector<tagQuoteKLine> bars;
   for (int32_t i = 0; i < count; ++i) {
     Item item;
-    if (!ReadItem(body, size, at, false, item) || !DecodeBars(d, item, bars)) return false;
-    const MarketCode code(item.market, item.code);
+    if (!ReadItem(body, size, at, false, item)) return false;
+    if (!(overseas ? DecodeOlderBars(older, item, bars) : DecodeBars(d, item, bars))) return false;
+    const MarketCode code(overseas ? ConvertTOCOMRealTimeMarket2DelayMarket(item.market) : item.market, item.code);
     bool matching = true;
     if (!bars.empty()) {
       const auto req = m_map8103ReqID.find(code);
@@ -319,12 +361,117 @@ bool CRequestKLineData::ResolvePacket8103(const QuoteRecvPacket* p) {
         matching = false;
       }
     }
+    if (overseas) DebugBarLines(L"8103", item, bars);
     if (!MergeMLineByIndex(code, item.series, item.index, std::move(bars)) && matching) broken = true;
     NotifyKLineQuote(CodePeriod(code.market, 0, code.code), 8103, 0);
   }
   if (broken) {
-    TradeLogF(L"[vecTrend m] data error ");
+    if (!overseas) TradeLogF(L"[vecTrend m] data error ");
     ResubscribeAfterMisfit(p->serverType);
   }
   return true;
+}
+
+uint16_t CRequestKLineData::SendRequest8104(long subscriber, const std::vector<CodePeriod>& keys, uint8_t flag) {
+  std::vector<CodePeriod> list;
+  for (const CodePeriod& k : keys) {
+    // Futures server varieties take their today's bars from 8542.
+    if (IsNeipanVariety(k.market) || IsDeruriRerverVariety(k.market)) continue;
+    if (!IsHaveCMEMarketRight(static_cast<uint8_t>(k.market))) continue;
+    const MarketCode c = OverseasSubscribed(MarketCode(k.market, k.code));
+    list.emplace_back(c.market, GetTodayKLinePeriodType(k.period), c.code);
+  }
+  if (list.empty()) return 0;
+  const uint16_t id = NextRequestId();
+  QuotePacketWriter w;
+  w.U8(flag);
+  w.U32(1);
+  w.U32(1);
+  w.U32(static_cast<uint32_t>(subscriber));
+  w.U32(static_cast<uint32_t>(list.size()));
+  for (const CodePeriod& k : list) {
+    if (k.code.size() > 16) continue;
+    int32_t series = 0, index = 0;
+    {
+      std::lock_guard<std::mutex> g(m_mtxTodayKLine);
+      const auto it = m_mapTodayKLine.find(k);
+      if (it != m_mapTodayKLine.end() && !it->second.bars.empty()) {
+        series = it->second.series;
+        index = static_cast<int32_t>(it->second.bars.size()) - 1;
+      }
+    }
+    w.U8(static_cast<uint8_t>(k.market));
+    w.FixedText(k.code, 16, 16);
+    w.I32(series);
+    w.U16(static_cast<uint16_t>(k.period));
+    w.I32(index);
+  }
+  subscription::Send(w.Finish(8104, subscription::CenterWindow(), id), 8104, flag ? id : 0, QUOTE_SERVER_MDS);
+  return id;
+}
+
+bool CRequestKLineData::MergeTodayByIndex(const CodePeriod& key, int32_t series, int32_t requestId, int32_t index,
+                                          std::vector<tagQuoteKLine> bars) {
+  bool ok = true;
+  std::lock_guard<std::mutex> g(m_mtxTodayKLine);
+  auto [it, added] = m_mapTodayKLine.try_emplace(key);
+  Entry& e = it->second;
+  e.version = NextVersion();
+  if (added) {
+    e.market = key.market;
+    e.code = key.code;
+    e.series = series;
+    e.reqId = requestId;
+  }
+  const size_t held = e.bars.size();
+  if (e.series != series) {
+    e.series = series;
+    e.bars = std::move(bars);
+  } else if (held == 0) {
+    e.bars = std::move(bars);
+  } else if (index >= 0 && static_cast<size_t>(index) <= held) {
+    e.bars.resize(static_cast<size_t>(index));
+    e.bars.insert(e.bars.end(), bars.begin(), bars.end());
+  } else {
+    ok = false;
+  }
+  if (DebugLogOpen()) {
+    const std::wstring code = win::MultiByteToWide(key.code, 936);
+    if (e.bars.empty())
+      TradeLogF(L"[vecTrend k]%s: count:0 ", code.c_str());
+    else
+      TradeLogF(L"[vecTrend k]%s: count:%d, time:%u, price:%f", code.c_str(), static_cast<int>(e.bars.size()),
+                static_cast<unsigned>(e.bars.back().date), static_cast<double>(e.bars.back().close));
+  }
+  return ok;
+}
+
+bool CRequestKLineData::ResolveTodayOverseas(const QuoteRecvPacket* p,
+                                             std::unique_ptr<void, OlderDecoderFree>& slot) {
+  const auto* body = reinterpret_cast<const unsigned char*>(p->body);
+  const size_t size = static_cast<size_t>(p->bodyLength);
+  const int32_t count = I32(body);
+  if (count <= 0) return false;
+  if (p->requestId != 0) {
+    std::lock_guard<std::mutex> g(m_mtxTodayKLine);
+    for (auto& [key, e] : m_mapTodayKLine)
+      if (e.reqId == p->requestId) e.state = 1;
+  }
+  void* d = OlderDecoder(slot);
+  size_t at = 4;
+  std::vector<tagQuoteKLine> bars;
+  for (int32_t i = 0; i < count; ++i) {
+    Item item;
+    if (!ReadItem(body, size, at, true, item) || !DecodeOlderBars(d, item, bars)) return false;
+    const CodePeriod key(ConvertTOCOMRealTimeMarket2DelayMarket(item.market), item.period, item.code);
+    DebugBarLines(L"8104", item, bars);
+    MergeTodayByIndex(key, item.series, p->requestId, item.index, std::move(bars));
+    NotifyKLineQuote(key, 8104, 0);
+  }
+  return true;
+}
+
+bool CRequestKLineData::ResolvePacket8104(const QuoteRecvPacket* p) {
+  if (!p || !p->body || p->bodyLength < 4 || p->serverType != QUOTE_SERVER_MDS) return false;
+  return ResolveTodayOverseas(p, m_pDecoderOld8104);
 }

@@ -137,10 +137,6 @@ void QuoteCenterKline::RequestQuoteMt(int32_t id, const CodePeriod& cp, int mode
     k->SendRequest3020(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
     return;
   }
-  if (mode == 5) {
-    NoteMissing("one-time minute lines without push");
-    return;
-  }
   k->SendRequest8103(id, {MarketCode(cp.market, cp.code)}, static_cast<uint8_t>(mode));
 }
 
@@ -175,7 +171,7 @@ void QuoteCenterKline::RequestQuoteKLine(int32_t id, const std::vector<CodePerio
   if ((intraday || (first.period >= 1000 && first.period <= 5000)) && futures)
     k->SendRequest8542(id, first, 1, static_cast<int>(count));
   else if (intraday)
-    NoteMissing("today's bars of other markets (8104)");
+    k->SendRequest8104(id, others, 1);
   for (const CodePeriod& cp : others) {
     const MarketCode code(cp.market, cp.code);
     if (k->Need1070Info(code) && k->IsHisKLineSeparate(cp)) k->SendRequest1070(id, cp);
@@ -232,7 +228,7 @@ void QuoteCenterKline::UnRegisterRequest(const CodePeriod& cp) {
   } else if (c == 1) {
     CRequestKLineData::GetInstance()->SendRequest8542(id, cp, 0, 0);
   } else if (c == 2) {
-    NoteMissing("today's bars of other markets (8104)");
+    CRequestKLineData::GetInstance()->SendRequest8104(id, {cp}, 0);
   } else if (cp.period >= 1 && cp.period <= 6) {
     CRequestKLineData::GetInstance()->SendRequest784(
         id, {CodePeriod(cp.market, GetTodayKLinePeriodType(cp.period), cp.code)}, 0);

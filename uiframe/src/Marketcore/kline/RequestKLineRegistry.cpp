@@ -280,4 +280,9 @@ void CRequestKLineData::ResetKLineData(int serverType) {
     m_pDecoder8103.reset();
     m_pDecoder8542.reset();
   }
+  if (t == QUOTE_SERVER_MDS) {
+    m_pDecoderOld8103.reset();
+    m_pDecoderOld8104.reset();
+    m_pDecoderOld8542.reset();
+  }
 }

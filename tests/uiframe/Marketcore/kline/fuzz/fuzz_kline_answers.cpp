@@ -1,6 +1,7 @@
 // Any bytes as a K-line answer: the first byte picks the packet, the rest is the body. History answers
 // carry a foreign request id, so they are parsed and converted in full but nothing is written to disk;
-// the pushes decode through the futures link's multi-field decoder and merge into the caches; the
+// the pushes decode through the futures link's multi-field decoder, or the overseas link's older one, and
+// merge into the caches; the
 // domestic, continued-history and assist answers go through their bounded readers into the caches.
 #include <cstdint>
 #include <cstring>
@@ -14,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> body(data + 1, data + size);
   QuoteRecvPacket p{};
   static const uint16_t kTypes[] = {1065, 1072, 8103, 8542, 1061, 1046, 1027, 1115, 1015, 1170, 1071, 1070,
-                                    1081, 5312, 5315, 8537, 784, 3020};
+                                    1081, 5312, 5315, 8537, 784, 3020, 8104};
   constexpr size_t kKinds = sizeof kTypes / sizeof kTypes[0];
   p.packetType = kTypes[data[0] % kKinds];
   p.serverType = p.packetType == 784 || p.packetType == 3020 ? 4 : p.packetType == 8537 ? 6 : p.packetType > 8000 ? 8 : 6;
+  // The next bit sends the bar pushes down the overseas link (8104 only comes that way).
+  if (p.packetType == 8104 || ((p.packetType == 8103 || p.packetType == 8542) && (data[0] / kKinds / 2) % 2))
+    p.serverType = 5;
   // The upper bits of the first byte choose between a chart's id and a day-slot id (id * 256 + day).
   p.requestId = (data[0] / kKinds) % 2 ? 900 * 256 + 2 : 900;
   p.count = 1;
@@ -49,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 8537: k->ResolvePacket8537(&p); break;
     case 784: k->ResolvePacket784(&p); break;
     case 3020: k->ResolvePacket3020(&p); break;
+    case 8104: k->ResolvePacket8104(&p); break;
     default: k->ResolvePacket8542(&p); break;
   }
   // Keep memory bounded across runs.

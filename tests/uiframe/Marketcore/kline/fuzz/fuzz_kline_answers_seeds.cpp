@@ -1,7 +1,8 @@
 // Writes history K-line answers made by the test encoders into the corpus folder given as the only
 // argument, and pushes 8103/8542 packed by the multi-field codec: a leading byte (0: 1065, 1: 1072, 2: 8103,
 // 3: 8542, 4: 1061, 5: 1046, 6: 1027, 7: 1115, 8: 1015, 9: 1170, 10: 1071, 11: 1070, 12: 1081, 13: 5312,
-// 14: 5315, 15: 8537, 16: 784, 17: 3020; plus 18 for the day-slot form of the request id), then the body.
+// 14: 5315, 15: 8537, 16: 784, 17: 3020, 18: 8104; plus 19 for the day-slot form of the request id, plus 38
+// for the overseas link), then the body.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
   const klinetest::Bytes bars = klinetest::Pack({2412160901, 2412160902, 2412160903});
   write(2, klinetest::Body(false, {{"rb2405", 3, 0, bars}, {"hc2405", 1, 2, bars}}));
   write(3, klinetest::Body(true, {{"rb2405", 1, 0, bars, 1, true}}));
+  write(18, klinetest::Body(true, {{"CLF7", 3, 0, bars, 1, false}, {"CLF7", 3, 2, bars, 1, false}}, 108));
+  write(2 + 38, klinetest::Body(false, {{"CLF7", 3, 0, bars}}, 108));
+  write(3 + 38, klinetest::Body(true, {{"CLF7", 3, 1, bars, 1, false}}, 108));
   write(4, klinetest::Body1061(20241216, 113, "rb2405", {{2412160901, 100, 110, 90, 105, 3}, {2412160902, 105, 120, 100, 110, 0}}));
   const klinetest::StockBar stock{20240102, 10, 11, 12, 9, 300, 4567.8};
   write(5, klinetest::Body1046(7, 1, 1, "600000", {stock, stock}));
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
   const std::vector<klinetest::Minute> minutes = {{2401050930, 1000, 1010, 990, 1005, 1000},
                                                   {2401050931, 1005, 1010, 990, 1000, 0}};
   write(7, klinetest::Body1115(20240105, 1, "600000", minutes));
-  write(7 + 18, klinetest::Body1115(20240105, 1, "600000", minutes));
+  write(7 + 19, klinetest::Body1115(20240105, 1, "600000", minutes));
   const int32_t key = CCovertMarket::ConvertMarketToInt("600000", static_cast<char>(1));
   vrq_enc::MinuteGroup g{key, false, false, false, {}};
   for (uint32_t i = 0; i < 3; ++i) {

@@ -202,6 +202,10 @@ class CRequestKLineData {
   struct DecoderFree {
     void operator()(void* decoder) const;
   };
+  // The overseas link's decode-only decoders (80-byte bars).
+  struct OlderDecoderFree {
+    void operator()(void* decoder) const;
+  };
 
   // ---- today's bars and minute lines by subscription (futures link) ----
   struct Req8542 {
@@ -214,6 +218,9 @@ class CRequestKLineData {
   uint16_t SendRequest8103(long subscriber, const std::vector<MarketCode>& codes, uint8_t flag);
   bool ResolvePacket8542(const QuoteRecvPacket* packet);
   bool ResolvePacket8103(const QuoteRecvPacket* packet);
+  // Today's bars of other markets (overseas link); keys get their today period type.
+  uint16_t SendRequest8104(long subscriber, const std::vector<CodePeriod>& keys, uint8_t flag);
+  bool ResolvePacket8104(const QuoteRecvPacket* packet);
   // ---- trend lines and history minute lines ----
   uint16_t SendRequest1061(long requester, const MarketCode& code, uint32_t date, int32_t day);
   uint16_t RequestQuoteMt_H(long requester, const MarketCode& code, uint32_t tradeDate, int32_t day);
@@ -289,6 +296,8 @@ class CRequestKLineData {
   // The merges of the pushes; false when the push does not fit what is held.
   bool MergeMLineByIndex(const MarketCode& code, int32_t series, int32_t index, std::vector<tagQuoteKLine> bars);
   bool MergeTodayByFullTime(const CodePeriod& key, bool replace, std::vector<tagQuoteKLine> bars);
+  bool MergeTodayByIndex(const CodePeriod& key, int32_t series, int32_t requestId, int32_t index,
+                         std::vector<tagQuoteKLine> bars);
 
  private:
   CRequestKLineData();
@@ -358,6 +367,9 @@ class CRequestKLineData {
   std::map<CodePeriod, Req8542> m_map8542Req;
   // The futures link's multi-field decoders of 8103 and 8542, made on first use.
   std::unique_ptr<void, DecoderFree> m_pDecoder8103, m_pDecoder8542;
+  // The overseas link's older decoders of 8103, 8104 and 8542, made on first use.
+  std::unique_ptr<void, OlderDecoderFree> m_pDecoderOld8103, m_pDecoderOld8104, m_pDecoderOld8542;
+  bool ResolveTodayOverseas(const QuoteRecvPacket* packet, std::unique_ptr<void, OlderDecoderFree>& decoder);
 
   uint32_t m_nReqCounter = 1024;
   std::atomic<uint64_t> m_nVersion{0};

@@ -1,0 +1,262 @@
+// The process-wide store of one CTP broker session. The API threads hand it raw records (answers are
+// collected per request id and queued returns are kept as bytes) and post the request dialog; the UI
+// thread then parses them. CTP queries wait in a queue here and go out one at a time (the dialog's pacing
+// timer). Every guarded group has its own plain mutex; the answer path nests the data mutex, then the
+// record locks, then the queue mutex.
+//
+// Thread affinity: see each group; window messages are posted, never sent.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Marketcore/Delegate.h"
+#include "Marketcore/MarketCode.h"
+#include "Marketcore/RspInfo.h"
+#include "ctpapi/CtpRecords.h"
+#include "win/window.h"
+
+// Window messages of the CTP session.
+inline constexpr UINT WM_CTP_DATA_RECV = 3244;
+inline constexpr UINT WM_CTP_LOGON_STATUS = 1620;
+inline constexpr UINT WM_LOGON_PASSWORD_ERROR = 1619;
+inline constexpr UINT WM_CTP_FIRST_LOGON_PASSWORD = 1725;
+inline constexpr UINT WM_CTP_RSP_ERROR = 1724;
+inline constexpr UINT WM_CTP_PUSH_RSP = 2234;
+inline constexpr UINT WM_CTP_ORDER_RETURN = 2224;
+inline constexpr UINT WM_CTP_OPTION_ORDER_RETURN = 2244;
+inline constexpr UINT WM_CTP_QUERY_FINISHED = 1401;
+inline constexpr UINT WM_CTP_FRONT_DISCONNECTED = 1404;
+
+enum QryType {
+  QRY_NONE = 0,
+  QRY_POSITION = 1,
+  QRY_ORDER = 2,
+  QRY_INSTRUMENT = 3,
+  QRY_ACCOUNT = 4,
+  QRY_TRADE = 5,
+  QRY_SETTLEMENT_CONFIRM = 6,
+  QRY_SETTLEMENT = 7,
+  QRY_INVESTOR = 8,
+  QRY_TRANSFER_BANK = 9,
+  QRY_TRANSFER_SERIAL = 10,
+  QRY_BANK_BALANCE = 11,
+  QRY_ACCOUNT_REGISTER = 12,
+  QRY_MARGIN_RATE = 13,
+  QRY_OPTION_TRADE_COST = 14,
+  QRY_POSITION_DETAIL = 15,
+  QRY_COMBINE_DETAIL = 16,
+  QRY_CFMMC_TOKEN = 17,
+  QRY_OPTION_SELF_CLOSE = 18,
+  QRY_UNUSED = 19,
+  QRY_EXEC_ORDER = 20,
+};
+
+struct QryStruct {
+  QryType type = QRY_NONE;
+  int state = -2;  // -2 waiting, 1 sent, 0 done
+  std::string argument;
+  unsigned long requester = 0;
+  int notice = 0;
+  int requestId = 0;
+};
+
+enum CtpRtnType { CTP_RTN_ORDER = 1, CTP_RTN_TRADE = 2, CTP_RTN_SELF_CLOSE = 3, CTP_RTN_EXEC_ORDER = 4 };
+
+class CtpTradeInterface {
+ public:
+  static CtpTradeInterface* GetInstance();
+  static void ReleaseInstance();
+
+  // ---- data paths ----
+  // API thread: appends to the request's answer buffer; the last record posts the request dialog.
+  void StoreRecvRspData(int requestId, std::vector<uint8_t> bytes, bool last);
+  void StoreRecvRtnData(CtpRtnType type, std::vector<uint8_t> bytes);
+  // UI thread.
+  void OnRecvRspData(int requestId);
+  void OnRecvRtnData();
+  void DealRecvRspData(const std::vector<uint8_t>& buffer);
+  void PushRspMsg(int functionNumber, int errorCode, const std::string& text);
+  void GetRspMsg(std::vector<RspInfo>& out);
+  void DealWithResponse();
+  void RegistDataReceiveCallback(int functionNumber, const vex::delegate<void(const RspInfo&)>& callback, bool);
+  void UnRegistDataReceiveCallback(int functionNumber, const vex::delegate<void(const RspInfo&)>& callback);
+
+  // ---- query queue ----
+  void PushQryReqStruct(QryType type, const std::string& argument, unsigned long requester);
+  void PushQryReqStruct(QryStruct entry);
+  bool GetQueryReqDirty(QryStruct& out);
+  void SetQueryReqStart(QryType type);
+  void SetQueryReqFinish(QryType type);
+  void CleanQryReqStruct();
+  void ClearQryReqStruct();
+  int GenerateReqID();
+  std::vector<QryStruct> QueueForTest();
+
+  // ---- session state ----
+  void OnLogIn();
+  void OnLogOut();
+  void OnFrontDisconnected();
+  void OnLogPasswordError();
+  void OnRspError(int code, const std::string& text);
+  void OnRspLogonError(int code, const std::string& text);
+  void NotifyLogonStatus2UI(QryType);
+  void SetLogon(bool logon);
+  bool IsLogon();
+  void SetMdFrontConnected(bool connected);
+  bool IsMdFrontConnected();
+  void SetInvestor(const CThostFtdcInvestorField& investor);
+  CString GetInvestorName();
+  void SetCFMMCTradingAccountToken(const CThostFtdcCFMMCTradingAccountTokenField& token);
+  void SetErrorMsg(int code, const std::string& text);
+  void GetErrorMsg(int& code, std::string& text);
+  void PushLogMsg(const std::string& line);
+  std::string GetLogMsg();
+  void SetModifyPasswordSuccess(int code, const std::string& text);
+  int GetModifyPasswordSuccess(std::string& text);
+
+  // ---- settlement ----
+  void SetSettlementContent(const std::string& tradingDay, const std::string& chunk, bool last);
+  std::string GetSettlementContent();
+  std::string GetSettlementContent(const std::string& tradingDay);
+  void ClearSettlementContent();
+  bool IsSettlementContent();
+  void SetSettlementConfirmed(bool confirmed);
+  bool IsSettlementConfirmed();
+  void SetQrySettlementConfirmed(bool queried);
+  bool IsQrySettlementConfirmed();
+  void ShowSettlementConfirmDlg();
+  void OnSettleConfirmed();
+
+  // ---- windows, containers and counters ----
+  void SetLogonDialogHwnd(HWND h) { logonDialog_ = h; }
+  void SetTradeDialogHwnd(HWND h) { tradeDialog_ = h; }
+  void SetTradeSettlementDialogHwnd(HWND h) { settlementDialog_ = h; }
+  // The request dialog's window, which gets the data notices (set when its window is made).
+  void SetRequestDialogHwnd(HWND h) { requestDialog_.store(h); }
+  void SetQuoteContainer(unsigned long id) { quoteContainer_ = id; }
+  unsigned long GetQuoteContainerID() const { return quoteContainer_; }
+  void SetAccountAssetContainer(unsigned long id) { accountAssetContainer_ = id; }
+  unsigned long GetAccountAssetContainer() const { return accountAssetContainer_; }
+  void SetCurrentShowList(int list) { shownList_ = list; }
+  void AddTradeInfoVersion() { ++tradeInfoVersion_; }
+  int GetTradeInfoVersion() const { return tradeInfoVersion_; }
+  int GetVersionAccount() const { return accountVersion_; }
+  bool HaveFetchAllFundAndPositionData() const { return fundsFetched_ && positionsFetched_; }
+
+  // ---- quote store (market-data thread writes, UI thread reads) ----
+  void SetQuoteData(const CThostFtdcDepthMarketDataField& record);
+  int GetQuoteVersion() const { return quoteVersion_; }
+  void AddQuoteVersion() { ++quoteVersion_; }
+  double GetLastPrice(std::string instrumentId);
+  bool GetQuoteData(std::string instrumentId, CThostFtdcDepthMarketDataField& out);
+
+  // ---- front selection (the front list of the request window, kept in CtpServerSelect.ini) ----
+  int GetSelctNetIndex();
+  CString GetSelectNetName();
+  int RandomNetIndex();
+  bool ChangeFrontAddr(int index);
+  void SetNetSpeed(int index, double latency);
+  double GetNetSpeed(int index);
+  void ClearNetSpeed();
+  std::string TradeFrontAddr();
+  std::string MdFrontAddr();
+
+  // ---- recently viewed contracts, newest first (RecentlyCtp.ini) ----
+  std::vector<MarketCode> m_vecRecentlyView;  // UI thread only
+  void AddRecentlyView(MarketCode code);
+  void ReadRecentlyView();
+  void ClearRecentlyView();
+
+  // ---- records the handlers of the other record kinds are not built for yet ----
+  // The records of the last completed answer of a query type, and the returns, as they came.
+  size_t RecordBytesForTest(QryType type);
+  size_t ReturnsForTest(CtpRtnType type);
+
+  // The customer-service telephone number that ends three error texts (a setting).
+  static std::string& ServicePhone();
+  // The request dialog's market-data steps, run by SetMdFrontConnected under the market-data mutex.
+  void SetMdFrontHook(std::function<void(bool connected)> hook) {
+    std::lock_guard g(mdMutex_);
+    mdHook_ = std::move(hook);
+  }
+
+ private:
+  CtpTradeInterface();
+  void Post(HWND window, UINT message, WPARAM w, LPARAM l);
+  void PostToRequester(unsigned long requester, UINT message, WPARAM w, LPARAM l);
+  void HandleAnswer(QryType type, const uint8_t* payload, size_t length);
+  void HandleReturn(CtpRtnType type, const std::vector<uint8_t>& bytes);
+
+  // UI thread only.
+  std::map<int, std::vector<vex::delegate<void(const RspInfo&)>>> callbacks_;  // newest first
+  std::vector<QryType> loginSequence_;
+  size_t loginPosition_ = 0;
+
+  std::mutex answerMutex_;
+  std::vector<RspInfo> pendingAnswers_;
+
+  std::mutex dataMutex_;
+  std::map<int, std::vector<uint8_t>> answerBuffers_;
+  std::vector<std::pair<CtpRtnType, std::vector<uint8_t>>> returns_;
+  std::map<int, size_t> recordBytes_;   // by query type, for the missing handlers
+  std::map<int, size_t> returnCounts_;  // by return type
+
+  std::mutex queueMutex_;
+  std::vector<QryStruct> queue_;
+
+  std::atomic<bool> combination_{false};
+  std::mutex logonMutex_;
+  bool logon_ = false;
+  std::mutex mdMutex_;
+  bool mdConnected_ = false;
+  std::function<void(bool)> mdHook_;
+  std::mutex errorMutex_;
+  int errorCode_ = 0;
+  std::string errorText_;
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
+  std::mutex confirmMutex_;
+  bool confirmed_ = false;
+  std::mutex confirmQueryMutex_;
+  bool confirmQueried_ = false;
+  std::mutex statementMutex_;
+  std::string accumulator_;
+  std::string statement_;
+  bool statementArrived_ = false;
+  std::map<std::string, std::string> dayParts_;
+  std::map<std::string, std::string> dayStatements_;
+  std::mutex passwordMutex_;
+  int passwordCode_ = -1;
+  std::string passwordText_;
+  std::mutex investorMutex_;
+  CThostFtdcInvestorField investor_{};
+  std::atomic<int> quoteVersion_{0};
+  std::mutex quoteMutex_;
+  std::map<std::string, CThostFtdcDepthMarketDataField> quotes_;  // the last record of each instrument
+  std::mutex selectionMutex_;
+  int selectedFront_ = -1;
+  std::string tradeFrontAddr_, mdFrontAddr_;
+  std::mutex speedMutex_;
+  std::map<int, double> netSpeed_;
+  std::mutex tokenMutex_;
+  CThostFtdcCFMMCTradingAccountTokenField token_{};
+
+  HWND logonDialog_ = nullptr;
+  HWND tradeDialog_ = nullptr;
+  HWND settlementDialog_ = nullptr;
+  std::atomic<HWND> requestDialog_{nullptr};
+  unsigned long quoteContainer_ = 0;
+  unsigned long accountAssetContainer_ = 0;
+  int shownList_ = 1;
+  std::atomic<int> tradeInfoVersion_{0};
+  int accountVersion_ = 0;
+  bool fundsFetched_ = false;
+  bool positionsFetched_ = false;
+};
