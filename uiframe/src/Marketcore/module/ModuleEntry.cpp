@@ -8,6 +8,7 @@
 #include "Marketcore/QuoteOperGetter.h"
 #include "Marketcore/TradeCoperation.h"
 #include "Marketcore/dict/DictHooks.h"
+#include "dealwire/StkTransOper.h"
 #include "Marketcore/dict/DictLink.h"
 #include "Marketcore/refdata/OptionDataFuture.h"
 #include "Marketcore/refdata/OverseasConfig.h"
@@ -53,13 +54,14 @@ void InstallStartupServices() {
 }
 }  // namespace
 
-CTransOperGetterImpl::CTransOperGetterImpl() {
-  NoteMissingNeighbour("trade transport (Dealwire CreateStkTransOper)");
+CTransOperGetterImpl::CTransOperGetterImpl() : trans_(CreateStkTransOper()) {}
+
+CTransOperGetterImpl::~CTransOperGetterImpl() { Release(); }
+
+void CTransOperGetterImpl::Release() {
+  delete trans_;
+  trans_ = nullptr;
 }
-
-CTransOperGetterImpl::~CTransOperGetterImpl() = default;
-
-void CTransOperGetterImpl::Release() { trans_ = nullptr; }
 
 CTransOperGetterImpl* CTransOperGetterImpl::GetInstance() {
   if (!g_transGetter) g_transGetter = new (std::nothrow) CTransOperGetterImpl();

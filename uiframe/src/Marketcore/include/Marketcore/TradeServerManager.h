@@ -142,6 +142,14 @@ class MARKETCORE_API CTradeServerManager {
   int GetSelectServerIndex() const { return selectIndex_; }
   void SetSelectServerIndex(int index) { selectIndex_ = index; }
 
+  // ---- server configuration ----
+  const std::string& GetBrokerID() const { return brokerId_; }
+  void SetBrokerID(const std::string& id) { brokerId_ = id; }
+  int GetReloginStockTableInvalidTime() const { return reloginStockTableInvalidTime_; }
+  void SetReloginStockTableInvalidTime(int seconds) { reloginStockTableInvalidTime_ = seconds; }
+  bool IsTradeProbeOpen() const { return tradeProbeOpen_ != 0; }
+  void SetTradeProbeOpen(int on) { tradeProbeOpen_ = on; }
+
   static std::wstring LoginInfoPath();
   static std::wstring HqLoginInfoPath();
 
@@ -163,6 +171,9 @@ class MARKETCORE_API CTradeServerManager {
   int userProxy_ = 0;
   int systemProxy_ = 0;
   int loadedSystemProxy_ = 0;
+  std::string brokerId_;
+  int reloginStockTableInvalidTime_ = 3600;
+  int tradeProbeOpen_ = 0;
 };
 
 // The web services' base addresses: the first entry of a server type's list ("" when it has none).
