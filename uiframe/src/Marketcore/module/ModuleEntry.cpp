@@ -6,7 +6,9 @@
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteOperGetter.h"
+#include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/TradeNoticeData.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "dealwire/StkTransOper.h"
 #include "Marketcore/dict/DictLink.h"
@@ -44,6 +46,12 @@ void InstallStartupServices() {
       out = trade->FindStockByCodeAndMarket(code, static_cast<unsigned short>(market));
       return out.code[0] != 0;
     };
+  // The trade notices' list travels with the common configuration's requests.
+  MarketcoreHooks& services = GetMarketcoreHooks();
+  if (!services.tradeNoticeMd5)
+    services.tradeNoticeMd5 = [] { return TradeNoticeDataMgr::GetInstance()->GetTradeNoticeMd5(); };
+  if (!services.parseTradeNotice)
+    services.parseTradeNotice = [](const rapidjson::Value& v) { TradeNoticeDataMgr::GetInstance()->ParseData(v); };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();
   InstallRefDataConfigHooks();
