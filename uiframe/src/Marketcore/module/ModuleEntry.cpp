@@ -8,7 +8,10 @@
 #include "Marketcore/QuoteOperGetter.h"
 #include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/TradeModule.h"
 #include "Marketcore/TradeNoticeData.h"
+#include "Marketcore/TradeServerManager.h"
+#include "Marketcore/TradeSideHooks.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "dealwire/StkTransOper.h"
 #include "Marketcore/dict/DictLink.h"
@@ -52,6 +55,27 @@ void InstallStartupServices() {
     services.tradeNoticeMd5 = [] { return TradeNoticeDataMgr::GetInstance()->GetTradeNoticeMd5(); };
   if (!services.parseTradeNotice)
     services.parseTradeNotice = [](const rapidjson::Value& v) { TradeNoticeDataMgr::GetInstance()->ParseData(v); };
+  // The current trading account, for the web services.
+  if (!services.getTradeAccount)
+    services.getTradeAccount = [] {
+      TradeModule* module = TradeModule::Existing();
+      TradeUserInfo* u = module ? module->User(nullptr) : nullptr;
+      return u ? std::wstring(u->accountId) : std::wstring();
+    };
+  if (!services.getTradeServerAddr)
+    services.getTradeServerAddr = [](int type) { return std::wstring(GetTradeServerAddr(type).GetString()); };
+  TradeSideHooks& side = GetTradeSideHooks();
+  if (!side.currentTradeLogin)
+    side.currentTradeLogin = [](TradeLoginInfo& out) {
+      TradeModule* module = TradeModule::Existing();
+      TradeUserInfo* u = module ? module->User(nullptr) : nullptr;
+      if (!u || u->logonState != kTradeUserOnLine) return false;
+      out.account = u->accountId;
+      out.brokerId = u->brokerId;
+      out.serverAddress = u->serverHost;
+      out.serverPort = u->serverPort;
+      return true;
+    };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();
   InstallRefDataConfigHooks();

@@ -8,6 +8,7 @@
 #include "Marketcore/CommonConfigInterface.h"
 #include "Marketcore/FileHelpers.h"
 #include "Marketcore/IndexComponentData.h"
+#include "Marketcore/InvestorTradeRight.h"
 #include "Marketcore/MarketInfoV2.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteCenterKline.h"
@@ -46,6 +47,15 @@ HWND FrameWindow() {
 
 void PostTo(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   if (w && IsWindow(w)) PostMessage(w, message, wParam, lParam);
+}
+
+void RequestRights(TradeUserInfo* u) {
+  const TradeFrameHooks& h = GetTradeFrameHooks();
+  const std::string account = WideToGbk(u->accountId);
+  if (h.requestTradeRight)
+    h.requestTradeRight(account);
+  else
+    InvestorTradeRight::GetInstance()->RequestTradeRight(account);
 }
 
 }  // namespace
@@ -188,10 +198,7 @@ LRESULT TradeRecDataWindow::OnShellNotice(int command, LPARAM value) {
       TradeModule* module = TradeModule::Existing();
       TradeUserInfo* u = module ? module->User(nullptr) : nullptr;
       if (u) {
-        if (h.requestTradeRight)
-          h.requestTradeRight(WideToGbk(u->accountId));
-        else
-          NoteMissingNeighbour("investor trading rights (InvestorTradeRight::RequestTradeRight)");
+        RequestRights(u);
       }
       return 0;
     }
@@ -228,12 +235,7 @@ void TradeRecDataWindow::OnAccountLogon(TradeUserInfo* u, bool changed) {
     return;
   }
   if (!h.onLogonUser) NoteMissingNeighbour("session services (CTradeCoperation::OnLogonUser)");
-  if (u) {
-    if (h.requestTradeRight)
-      h.requestTradeRight(WideToGbk(u->accountId));
-    else
-      NoteMissingNeighbour("investor trading rights (InvestorTradeRight::RequestTradeRight)");
-  }
+  if (u) RequestRights(u);
 }
 
 void TradeRecDataWindow::OnAccountLogoff(TradeUserInfo* u) {

@@ -27,7 +27,8 @@ struct TradeFrameHooks {
   std::function<void(const tagTradeMsgPushInfo&)> updateCloudOrderList;  // kind 12
   std::function<void(TradeUserInfo*)> onLogonUser;                  // session services
   std::function<void(TradeUserInfo*)> logoffUser;                   // the frame's reaction to code 12
-  std::function<void(const std::string& account)> requestTradeRight;  // investor trading rights
+  // Replaces the investor trading rights' request (InvestorTradeRight::RequestTradeRight) when set.
+  std::function<void(const std::string& account)> requestTradeRight;
   std::function<void(int code)> passwordDialog;                     // dialog 115 (codes 20 and 22)
   // Free bytes for the user on the current directory's drive; false when they cannot be read.
   std::function<bool(uint64_t&)> freeDiskBytes;
