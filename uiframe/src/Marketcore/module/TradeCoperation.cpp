@@ -16,6 +16,8 @@
 #include "Marketcore/QuoteCenterKline.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeLog.h"
+#include "Marketcore/InvestorTradeRight.h"
+#include "Marketcore/TradeHistoryInfo.h"
 #include "Marketcore/TradeModule.h"
 #include "Marketcore/TradeRecData.h"
 #include "Marketcore/CommonConfigInterface.h"
@@ -162,6 +164,8 @@ void CTradeCoperationImpl::ReleaseInstance() {
   if (!g_instance) return;
   CTradeCoperationImpl* self = g_instance;
   TradeModule::ReleaseInstance();
+  DERURIR::TradeHistoryInfoInterface::ReleaseInstance();
+  InvestorTradeRight::ReleaseInstance();
   self->quickDlg_ = nullptr;
   self->recData_.reset();
   if (HqModule::IsInstanced()) HqModule::ReleaseInstance();

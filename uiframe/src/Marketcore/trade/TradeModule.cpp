@@ -8,6 +8,7 @@
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeAnswers.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/TradeHistoryInfo.h"
 #include "Marketcore/TradeLog.h"
 #include "Marketcore/TradeRecData.h"
 #include "Marketcore/TradeServerManager.h"
@@ -395,7 +396,7 @@ void TradeModule::Logoff(const wchar_t* account) {
     p.resetData();
   else
     NoteMissingNeighbour("futures trading protocol (DerurirInterface::ResetData)");
-  if (p.resetHistoryData) p.resetHistoryData();
+  DERURIR::TradeHistoryInfoInterface::GetInstance()->ResetData();
   u->autoRelogon = false;
   u->relogonCount = 0;
   InternalLogoff(u);

@@ -103,7 +103,6 @@ struct TradeProtocolHooks {
   std::function<bool(const std::wstring& account, std::string& date, std::string& time)> settlementConfirm;
   std::function<void()> resetData;
   std::function<void()> resetMarginRatio;
-  std::function<void()> resetHistoryData;  // TradeHistoryInfoInterface::ResetData
 };
 MARKETCORE_API TradeProtocolHooks& GetTradeProtocolHooks();
 
