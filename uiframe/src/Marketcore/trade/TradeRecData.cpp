@@ -382,7 +382,12 @@ void TradeRecDataWindow::OnTimer(UINT_PTR id) {
         NoteMissingNeighbour("conditional orders (ConditionInterface::RequestUserInfo)");
       break;
     case 104: {
-      NoteMissingNeighbour("skeleton digest check and notice dialogs (CheckSkeletonMD5UpdateInfo)");
+      if (CTradeServerManager::IsInstanced()) {
+        CTradeServerManager* servers = CTradeServerManager::GetInstance();
+        servers->ResetSkeletonMD5ServerAddrParam();
+        servers->CheckSkeletonMD5UpdateInfo();
+      }
+      NoteMissingNeighbour("configuration checks and notice dialogs (QuoteVarietyManager, NaviBarInterface)");
       const DWORD now = GetTickCount();
       if (now - lastTenMinuteCheck_ > 600000) lastTenMinuteCheck_ = now;
       break;
