@@ -55,6 +55,10 @@ void InstallStartupServices() {
     services.tradeNoticeMd5 = [] { return TradeNoticeDataMgr::GetInstance()->GetTradeNoticeMd5(); };
   if (!services.parseTradeNotice)
     services.parseTradeNotice = [](const rapidjson::Value& v) { TradeNoticeDataMgr::GetInstance()->ParseData(v); };
+  if (!services.switchToDict)
+    services.switchToDict = [](bool useNew) {
+      if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) trade->SwitchToDict(useNew);
+    };
   // The current trading account, for the web services.
   if (!services.getTradeAccount)
     services.getTradeAccount = [] {
