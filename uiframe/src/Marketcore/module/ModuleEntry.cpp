@@ -42,6 +42,11 @@ void InstallStartupServices() {
       if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) trade->UpdateStockDict(list);
     };
   QuoteCenterNeighbours& center = GetQuoteCenterNeighbours();
+  if (!center.pricePercentMode)
+    center.pricePercentMode = [] {
+      CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing();
+      return trade ? trade->GetPricePercentMode() : 0;
+    };
   if (!center.findStockByCodeAndMarket)
     center.findStockByCodeAndMarket = [](const std::string& code, int market, tagTradeStockName& out) {
       CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing();

@@ -26,6 +26,7 @@
 #include "win/types.h"
 
 class TradeRecDataWindow;
+struct StockInfo;
 
 // The start-up and release steps owned by later subsystems.
 struct TradeStartupHooks {
@@ -83,6 +84,22 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   bool LightingStyle() const { return lightingStyle_; }
 
   std::mutex& TradeCodeMutex() { return tradeCodeMutex_; }
+
+  // The change columns' base price: 0 previous settlement, 1 previous close, 2 today's open.
+  int GetPricePercentMode();
+  void SavePricePercentMode(int mode);
+  double GetPercentBasePrice(const StockInfo* info);
+  CString GetPriceChangeTitle(bool plain) const;
+  CString GetPricePercentTitle(bool plain) const;
+  CString GetPricePercentModelTitle(bool plain) const;
+  static CString GetVersion();
+  static CString GetInnerVersion();
+  static void GetTradeVersion(CString& out, bool shortForm);
+  static void GetVerion(int& major, int& minor, int& patch, int& build);
+  static CString GetDeviceID();
+  static CString GetCurrWorkingDir();
+  // The first-run guidance mark: false the first time (and then sets it).
+  static bool IsSkinGuidancedShowed();
 
   // Gateway answers and the callbacks per function number (UI thread).
   void RegistDataReceiveCallback(int funcNo, TradeAnswerDelegate callback, bool unregister) {
