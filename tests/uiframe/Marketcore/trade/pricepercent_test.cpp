@@ -77,6 +77,30 @@ TEST_F(PricePercentTest, TheBasePriceFallsBackWhenAPriceIsMissing) {
   }
 }
 
+TEST_F(PricePercentTest, PopUpSizesAreLoadedAndChangedOnesWrittenAtFullScale) {
+  Write(CTradeCoperationImpl::GetConfigPath(), "[WndSize]\r\nDlgTradeLog=900\r\nDlgPriceRemind=800,500\r\n");
+  CTradeCoperationImpl* t = CTradeCoperationImpl::GetInstance();
+  int w = -1, h = -1;
+  ASSERT_TRUE(t->GetPopWndSize(L"DlgTradeLog", w, h));
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(875, 600)) << "one number leaves the default";
+  t->GetPopWndSize(L"DlgPriceRemind", w, h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(800, 500));
+  t->GetPopWndSize(L"DlgClient", w, h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(0, 0));
+
+  const std::string before = Read(CTradeCoperationImpl::GetConfigPath());
+  t->UpdatePopWndSize(L"DlgPriceRemind", 800, 500);
+  t->UpdateToFile();
+  EXPECT_EQ(Read(CTradeCoperationImpl::GetConfigPath()), before) << "an unchanged size is not written";
+
+  t->SetDpiScale(1.5f);
+  t->UpdatePopWndSize(L"DlgContractQuery", 1350, 900);
+  t->UpdateToFile();
+  EXPECT_NE(Read(CTradeCoperationImpl::GetConfigPath()).find("DlgContractQuery=900,600"), std::string::npos);
+  t->GetPopWndSize(L"DlgContractQuery", w, h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(1350, 900)) << "the reported size becomes current";
+}
+
 TEST(TradeVersion, TheClientVersionSplitsIntoItsParts) {
   int a = -1, b = -1, c = -1, d = -1;
   CTradeCoperationImpl::GetVerion(a, b, c, d);

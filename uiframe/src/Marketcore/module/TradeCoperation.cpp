@@ -87,7 +87,7 @@ CTradeCoperationImpl::CTradeCoperationImpl() {
         dpiScale_ = static_cast<float>(dpi->m_nScalePercent) / 100.0f;
     }
   }
-  NoteMissingNeighbour("pop-up window sizes (InitPopWndSize)");
+  InitPopWndSize();
 }
 
 CTradeCoperationImpl::~CTradeCoperationImpl() = default;

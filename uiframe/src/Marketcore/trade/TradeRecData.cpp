@@ -393,7 +393,11 @@ void TradeRecDataWindow::OnTimer(UINT_PTR id) {
       break;
     }
     case 105:
-      NoteMissingNeighbour("news statistics and pop-up sizes (SendNewsArticleStat, UpdateToFile)");
+      NoteMissingNeighbour("news statistics (PCInfoStat::SendNewsArticleStat)");
+      if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) {
+        trade->InitPopWndSize();
+        trade->UpdateToFile();
+      }
       break;
     case 106: {
       QuoteCenter* center = QuoteCenter::GetInstance();

@@ -98,6 +98,14 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   static void GetVerion(int& major, int& minor, int& patch, int& build);
   static CString GetDeviceID();
   static CString GetCurrWorkingDir();
+  // Pop-up window sizes by dialog name (stored at 100 % scale in the common configuration file).
+  void InitPopWndSize();
+  void UpdatePopWndSize(const CString& name, int width, int height);
+  void UpdateToFile();
+  void SavePopWndSize(const CString& name, int width, int height);
+  bool GetPopWndSize(const CString& name, int& width, int& height) const;
+  void SetDpiScale(float scale) { dpiScale_ = scale; }
+
   // The first-run guidance mark: false the first time (and then sets it).
   static bool IsSkinGuidancedShowed();
 
@@ -163,6 +171,8 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   // Main, sub-main, main-continuous, sub-main-continuous: the sets and their caches per market type.
   void UpdateMarked(std::set<MarketCode>& incoming, int role);
   MarketCode FindInRole(const MarketType& type, int role);
+  std::map<std::wstring, std::pair<int, int>> popSizes_;
+  std::map<std::wstring, std::pair<int, int>> pendingPopSizes_;
   std::set<MarketCode> mains_[4];
   std::map<MarketType, MarketCode> mainCache_[4];
 };
