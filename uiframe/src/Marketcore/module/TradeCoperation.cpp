@@ -164,6 +164,7 @@ void CTradeCoperationImpl::ReleaseInstance() {
   if (!g_instance) return;
   CTradeCoperationImpl* self = g_instance;
   TradeModule::ReleaseInstance();
+  if (self->recData_) self->recData_->StopWaitingTimer();
   DERURIR::TradeHistoryInfoInterface::ReleaseInstance();
   InvestorTradeRight::ReleaseInstance();
   self->quickDlg_ = nullptr;

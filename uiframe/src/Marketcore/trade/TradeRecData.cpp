@@ -90,6 +90,14 @@ TradeRecDataWindow::TradeRecDataWindow() {
   SetTimer(m_hWnd, 116, 60000, nullptr);
 }
 
+bool TradeRecDataWindow::StartWaitingTimer() { return m_hWnd && SetTimer(m_hWnd, 100, 1500, nullptr) != 0; }
+void TradeRecDataWindow::StopWaitingTimer() {
+  if (m_hWnd) KillTimer(m_hWnd, 100);
+}
+void TradeRecDataWindow::StopDiskCheckTimer() {
+  if (m_hWnd) KillTimer(m_hWnd, 107);
+}
+
 TradeRecDataWindow::~TradeRecDataWindow() {
   if (m_hWnd) DestroyWindow(m_hWnd);
 }

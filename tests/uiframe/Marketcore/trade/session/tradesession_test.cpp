@@ -159,6 +159,9 @@ TEST_F(TradeSessionTest, ALostLinkLogsOnAgainWithTheSessionToken) {
 TEST_F(TradeSessionTest, TheReceivingWindowRoutesEveryCommand) {
   CTradeCoperationImpl* trade = CTradeCoperationImpl::GetInstance();
   ASSERT_NE(trade->GetTradeRecDataHwnd(), nullptr);
+  EXPECT_TRUE(trade->RecDataWindow()->StartWaitingTimer());
+  trade->RecDataWindow()->StopWaitingTimer();
+  trade->RecDataWindow()->StopDiskCheckTimer();
   struct Case {
     int command;
     int kind;  // notice kind for 9 and 15; -1 for none

@@ -63,6 +63,7 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   static bool IsInitialized();
 
   HWND GetTradeRecDataHwnd() const;
+  TradeRecDataWindow* RecDataWindow() const { return recData_.get(); }
   // Message 1124 with `command` as wParam to the hidden receiving window: sent when `send`, else posted.
   // Command 17 tells that a quote link of server type `value` logged on, 21 that it logged off.
   int SendMsgToShell(int command, long value, bool send);

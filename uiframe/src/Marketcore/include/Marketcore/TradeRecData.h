@@ -46,6 +46,10 @@ class MARKETCORE_API TradeRecDataWindow : public CMessageTarget {
 
   // The process-wide step of the financial-data sequence (timer 106).
   static int FinancialStep();
+  // The waiting dialog's timer 100 (1,500 ms, once) and the disk check's timer 107.
+  bool StartWaitingTimer();
+  void StopWaitingTimer();
+  void StopDiskCheckTimer();
 
  private:
   LRESULT OnShellNotice(int command, LPARAM value);
