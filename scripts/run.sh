@@ -48,7 +48,8 @@ DEMO_PORT=${VZ_DEMO_QUOTE_PORT:-17400}
 DEMO_OUT=$(mktemp)
 "$BUILD/bin/quote_server_demo" --demo --port "$DEMO_PORT" --varieties config/Data/Dict/varieties.csv >"$DEMO_OUT" &
 DEMO_PID=$!
-"$BUILD/bin/trade_server_demo" --port 17500 --accounts config/trade/DemoTradeAccounts.ini &
+"$BUILD/bin/trade_server_demo" --port 17500 --accounts config/trade/DemoTradeAccounts.ini \
+  --varieties config/Data/Dict/varieties.csv &
 TRADE_PID=$!
 "$BUILD/bin/watchlist_server_demo" --port 17600 --users config/trade/DemoWatchListService.ini >/dev/null &
 WATCH_PID=$!

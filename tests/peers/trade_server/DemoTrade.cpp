@@ -98,11 +98,16 @@ std::string DemoTrade::Answer(const std::string& body) {
   std::lock_guard lock(m_);
   if (id == 10001) {
     auto it = passwords_.find(user);
-    if (it == passwords_.end() || it->second != Str(d, "Password"))
+    const std::string password = Str(d, "Password");
+    // An automatic re-logon sends the session token of the last log-in instead of the password.
+    auto token = tokens_.find(user);
+    const bool byToken = password.empty() && token != tokens_.end() && token->second == Str(d, "Token");
+    if (it == passwords_.end() || (!byToken && it->second != password))
       return Envelope(id, 3, "\xE7\x94\xA8\xE6\x88\xB7\xE5\x90\x8D\xE6\x88\x96\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF",
                       [](Writer&) {});  // wrong account or password
     loggedOn_.insert(user);
     const int session = ++session_;
+    tokens_[user] = "demo-token-" + std::to_string(session);
     return Envelope(id, 0, "", [&](Writer& w) {
       w.StartObject();
       Field(w, "TradingDay", Today("%Y%m%d"));
@@ -159,6 +164,9 @@ std::string DemoTrade::Answer(const std::string& body) {
         w.EndObject();
       });
     }
+    case 30013:
+    case 30025:
+      return InstrumentAnswer(id);
     default:
       return Envelope(id, -1, "not served by the demo server", [](Writer&) {});
   }
