@@ -153,13 +153,15 @@ LRESULT CSkinScrollbarBase::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_LBUTTONUP:
       if (m_bCaptured) {
-        ::ReleaseCapture();
+        // releasing the capture clears the marks (WM_CAPTURECHANGED): read them first
+        const bool first = m_bFirstArrow, second = m_bSecondArrow, dragging = m_bDragging;
         m_bCaptured = false;
+        ::ReleaseCapture();
         UpdateThumbPosition();
         KillTimer(kRepeatTimer);
         KillTimer(kFirstDelayTimer);
-        if (m_bFirstArrow || m_bSecondArrow) LineScroll(m_bSecondArrow);
-        else if (!m_bDragging) PageScroll(Along(PointOf(lParam)) - arrow > m_nThumbPos);
+        if (first || second) LineScroll(second);
+        else if (!dragging) PageScroll(Along(PointOf(lParam)) - arrow > m_nThumbPos);
         m_bFirstArrow = m_bSecondArrow = m_bDragging = false;
       }
       break;

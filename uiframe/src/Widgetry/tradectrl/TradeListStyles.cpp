@@ -37,8 +37,8 @@ bool ApplyCommon(CSkinTradeListCtrlEx& list, const wchar_t* checked, const wchar
     list.SetFont(PaletteFont(info), TRUE);
     list.SetListFont(nullptr);
   }
-  list.SetItemHeight(25);
   list.Header().SetHeaderHeight(25);
+  list.SetItemHeight(25);  // lays the header out again too
   list.SetUseBitmapCheckbox(TRUE);
   auto c = PaletteImages::GetBitmap(checked);
   auto u = PaletteImages::GetBitmap(unchecked);
