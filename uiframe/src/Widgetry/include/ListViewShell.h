@@ -98,6 +98,7 @@ class CHeaderCtrl : public CWnd {
   BOOL GetItemRect(int col, RECT* rc) const;
   // Display position -> logical column.
   std::vector<int> GetOrderArray() const { return m_order; }
+  const std::vector<int>& Order() const { return m_order; }
   BOOL SetOrderArray(const std::vector<int>& order);
   // Logical column under client x, -1 beyond the last.
   int ColumnFromX(int x) const;
@@ -160,6 +161,8 @@ class CListCtrl : public CWnd {
   int InsertItem(int item, const std::wstring& text);
   BOOL SetItemText(int item, int sub, const std::wstring& text);
   std::wstring GetItemText(int item, int sub) const;
+  // The stored text without a copy; an empty text out of range.
+  const std::wstring& TextRef(int item, int sub) const;
   BOOL SetItemData(int item, LPARAM data);
   LPARAM GetItemData(int item) const;
   BOOL GetCheck(int item) const;

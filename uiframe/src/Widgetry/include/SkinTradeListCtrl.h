@@ -270,6 +270,8 @@ class CSkinTradeListCtrlEx : public CListCtrl {
   int m_nItemHeight = 22;
   int m_nCheckSize = 12;
   CFont* m_pDrawFont = nullptr;
+  CFont m_underline;
+  HGDIOBJ m_underlineOf = nullptr;
   BOOL m_bRowCheck = FALSE;
   BOOL m_bBitmapCheck = FALSE;
   CBitmap* m_pChecked = nullptr;

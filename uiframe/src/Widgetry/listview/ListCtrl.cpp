@@ -122,6 +122,13 @@ std::wstring CListCtrl::GetItemText(int item, int sub) const {
   return static_cast<size_t>(sub) < texts.size() ? texts[static_cast<size_t>(sub)] : std::wstring();
 }
 
+const std::wstring& CListCtrl::TextRef(int item, int sub) const {
+  static const std::wstring empty;
+  if (item < 0 || item >= static_cast<int>(m_items.size()) || sub < 0) return empty;
+  const auto& texts = m_items[static_cast<size_t>(item)].texts;
+  return static_cast<size_t>(sub) < texts.size() ? texts[static_cast<size_t>(sub)] : empty;
+}
+
 BOOL CListCtrl::SetItemData(int item, LPARAM data) {
   if (item < 0 || item >= static_cast<int>(m_items.size())) return FALSE;
   m_items[static_cast<size_t>(item)].param = data;

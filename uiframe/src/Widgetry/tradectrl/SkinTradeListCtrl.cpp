@@ -316,11 +316,16 @@ void CSkinTradeListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis) {
     HFONT f = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     font = CFont::FromHandle(f ? f : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
   }
-  LOGFONTW lf{};
-  font->GetLogFont(&lf);
-  lf.lfUnderline = 1;
-  CFont underline;
-  underline.CreateFontIndirect(&lf);
+  // the underlined twin is made once per drawing font, not per row
+  if (m_underlineOf != font->GetSafeHandle()) {
+    LOGFONTW lf{};
+    font->GetLogFont(&lf);
+    lf.lfUnderline = 1;
+    m_underline.DeleteObject();
+    m_underline.CreateFontIndirect(&lf);
+    m_underlineOf = font->GetSafeHandle();
+  }
+  CFont& underline = m_underline;
   CFont* oldFont = dc->SelectObject(font);
   dc->SetBkMode(TRANSPARENT);
   dc->FillSolidRect(&dis->rcItem, selected ? m_crHighlightBk : m_crCell);
@@ -328,11 +333,12 @@ void CSkinTradeListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis) {
   pen.CreatePen(PS_SOLID, 1, m_crGrid);
   CPen* oldPen = dc->SelectObject(&pen);
   const bool checkStyle = (GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
-  const std::vector<int> order = m_header.GetOrderArray();
+  const std::vector<int>& order = m_header.Order();
+  int x = dis->rcItem.left;
   for (size_t shown = 0; shown < order.size(); ++shown) {
     const int c = order[shown];
-    RECT cell;
-    if (!GetSubItemRect(row, c, &cell)) continue;
+    RECT cell{x, dis->rcItem.top, x + m_header.GetItemWidth(c), dis->rcItem.bottom};
+    x = cell.right;
     if (shown + 1 == order.size()) --cell.right;
     dc->MoveTo(cell.left, cell.bottom - 1);
     dc->LineTo(cell.right, cell.bottom - 1);
@@ -387,8 +393,8 @@ void CSkinTradeListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis) {
     const int fmt = m_header.GetItemFormat(c) & 3;
     if (fmt == 2) flags |= DT_CENTER;
     else if (fmt == 1) flags |= DT_RIGHT;
-    const std::wstring t = GetItemText(row, c).substr(0, 511);
-    dc->DrawText(t.c_str(), static_cast<int>(t.size()), &text, flags);
+    const std::wstring& t = TextRef(row, c);
+    dc->DrawText(t.c_str(), static_cast<int>(std::min<size_t>(t.size(), 511)), &text, flags);
   }
   dc->SelectObject(oldPen);
   dc->SelectObject(oldFont);
