@@ -35,26 +35,10 @@ void ReturnFocusOutside(HWND hWnd, UINT message) {
   if (CWnd* main = thread ? thread->GetMainWnd() : nullptr) main->SetFocus();
 }
 
+int PostToMainView(DWORD id, UINT message, WPARAM wParam, LPARAM lParam) {
+  CViewManager::PostExDataMessage(MainViewWnd(), id, message, wParam, lParam);
+  return 1;
+}
+
 }  // namespace tvx
 
-int CTVXHeaderCtrl::PostContainerMessage(DWORD id, UINT message, WPARAM wParam, LPARAM lParam) {
-  CViewManager::PostExDataMessage(MainViewWnd(), id, message, wParam, lParam);
-  return 1;
-}
-
-LRESULT CTVXHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  tvx::ForwardKeys(message, wParam, lParam);
-  tvx::ReturnFocusOutside(m_hWnd, message);
-  return CHeaderCtrl::WindowProc(message, wParam, lParam);
-}
-
-int CTVXListCtrl::PostContainerMessage(DWORD id, UINT message, WPARAM wParam, LPARAM lParam) {
-  CViewManager::PostExDataMessage(MainViewWnd(), id, message, wParam, lParam);
-  return 1;
-}
-
-LRESULT CTVXListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  tvx::ForwardKeys(message, wParam, lParam);
-  tvx::ReturnFocusOutside(m_hWnd, message);
-  return CListCtrl::WindowProc(message, wParam, lParam);
-}
