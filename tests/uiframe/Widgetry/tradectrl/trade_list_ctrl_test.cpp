@@ -304,6 +304,10 @@ TEST_F(TradeListTest, SkinBarsScrollTheListAndGoWithIt) {
   EXPECT_EQ(list->GetTopIndex(), 1);
   Click(vBar, 7, 100);  // in the track below the thumb: a page
   EXPECT_EQ(list->GetTopIndex(), 1 + list->GetCountPerPage());
+  const int beforeWheel = list->GetTopIndex();
+  ::PostMessage(list->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  uitest::Pump();
+  EXPECT_EQ(list->GetTopIndex(), beforeWheel + list->GetCountPerPage() + 3) << "a page by the bar, three lines by the list";
   Key(VK_END);
   const int track = (rc.bottom - rc.top) - 2 * 14 - 14;
   EXPECT_EQ(v.ThumbPos() + v.ThumbLength(), track) << "at the end the thumb touches the second arrow";

@@ -514,6 +514,11 @@ LRESULT CSkinTradeListCtrlEx::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       ::SetCursor(m_nHoverRow >= 0 && JudgeColIsBtnCol(m_nHoverRow, m_nHoverCol) ? HandCursor() : ArrowCursor());
       return TRUE;
     case WM_MOUSEWHEEL: {
+      // a page through the skinned bar, then the list's own line scroll
+      if (m_vBar.m_hWnd) {
+        if (static_cast<int16_t>(HIWORD(wParam)) > 0) m_vBar.ScrollPageUp();
+        else m_vBar.ScrollPageDown();
+      }
       const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
       if (m_vBar.m_hWnd) m_vBar.UpdateThumbPosition();
       return r;
