@@ -350,3 +350,50 @@ TEST_F(TradeListTest, SkinsNeedThePaletteFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlainTradeList, SummaryMenuChoicesReachTheParentAndSortingOffIgnoresTitles) {
+  CComPtr<CGlobalEnv> env = wtest::Environment();
+  HWND host = uitest::MakeWindow(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+  std::vector<std::pair<UINT, LPARAM>> summaries;
+  uitest::SetHandler(host, [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+    if (m >= 1611 && m <= 1613) summaries.push_back({m, l});
+    return false;
+  });
+  CTradeListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, {0, 0, 280, 180}, CWnd::FromHandle(host), 1501));
+  list.InsertColumnEx(0, L"日期", 0, 100, 0, SORT_TYPE_TEXT);
+  list.InsertItem(0, L"20240102");
+  list.InsertItem(1, L"20240101");
+
+  HMENU plain = list.BuildContextMenu();
+  EXPECT_EQ(::GetMenuItemCount(plain), 1) << "no name: export only";
+  ::DestroyMenu(plain);
+  list.SetListName(L"股票历史委托");
+  list.SetSortIndex(2);
+  HMENU menu = list.BuildContextMenu();
+  ASSERT_EQ(::GetMenuItemCount(menu), 3);
+  HMENU summary = ::GetSubMenu(menu, 2);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(::GetMenuItemCount(summary), 2);
+  EXPECT_FALSE(::GetMenuState(summary, 15, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_TRUE(::GetMenuState(summary, 16, MF_BYCOMMAND) & MF_CHECKED);
+  ::DestroyMenu(menu);
+
+  list.SendMessage(WM_COMMAND, 15, 0);
+  list.SendMessage(WM_COMMAND, 12, 0);
+  list.SendMessage(WM_COMMAND, 11, 0);
+  EXPECT_EQ(summaries, (std::vector<std::pair<UINT, LPARAM>>{{1611, 1}, {1613, 2}}));
+
+  list.EnableSortList(FALSE);
+  ::PostMessage(list.Header().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 10));
+  ::PostMessage(list.Header().m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(40, 10));
+  uitest::Pump();
+  EXPECT_EQ(list.GetSortColumn(), -1);
+  EXPECT_EQ(list.GetItemText(0, 0), L"20240102");
+  list.DestroyWindow();
+  uitest::Reset();
+}
+
+}  // namespace

@@ -200,6 +200,7 @@ class CSkinTradeListCtrlEx : public CListCtrl {
   void SetDateColumn(int col) { m_nDateCol = col; }
   void SetTimeColumn(int col) { m_nTimeCol = col; }
   int GetSortColumn() const { return m_nSortCol; }
+  BOOL IsSortEnabled() const { return m_bSort; }
   BOOL IsAscending() const { return m_bAscending; }
 
   // Looks.
@@ -295,3 +296,25 @@ class CSkinTradeListCtrlEx : public CListCtrl {
 // The dark and the light skin from the palette; nothing without the palette font "Trade.GridCtrl.Item".
 void SetListStyleBlackColor(CSkinTradeListCtrlEx& list);
 void SetListStyleWhiteColor(CSkinTradeListCtrlEx& list);
+
+// The plain trade list: the same rows, sorting and row check boxes in fixed light colours, without cell
+// boxes or skinned bars, with a context menu whose summary choices go to the parent window.
+class CTradeListCtrl : public CSkinTradeListCtrlEx {
+  DECLARE_DYNAMIC(CTradeListCtrl)
+
+ public:
+  static constexpr UINT kExport = 11;
+  CTradeListCtrl();
+  void SetListName(const std::wstring& name) { m_strListName = name; }
+  void SetSortIndex(int choice) { m_nSortIndex = choice; }
+  // The context menu for the current name and choice (the caller destroys it).
+  HMENU BuildContextMenu() const;
+
+ protected:
+  BOOL OnColumnClick(int col) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::wstring m_strListName;
+  int m_nSortIndex = 0;
+};
