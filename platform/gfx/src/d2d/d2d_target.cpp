@@ -290,7 +290,8 @@ void CRenderTarget::DrawRectangle(const CD2DRectF& r, CD2DBrush* pBrush, float w
   if (m_impl->Aliased() && !st.dashes) {
     // outer rectangle less the inner one, as integer spans
     const QRect outer = CoveredPixels(l - hw, t - hw, rr + hw, b + hw);
-    const QRect inner = CoveredPixels(l + hw, t + hw, rr - hw, b - hw);
+    // a stroke wider than the rectangle leaves no hole
+    const QRect inner = l + hw < rr - hw && t + hw < b - hw ? CoveredPixels(l + hw, t + hw, rr - hw, b - hw) : QRect();
     if (outer.isEmpty()) return;
     if (inner.isEmpty()) {
       p->fillRect(outer, c);

@@ -1,0 +1,57 @@
+// What the chart tests share: an off-screen layer the size of a chart area
+// drawn through a D2DResources, its pixels, and pictures under screens/.
+#pragma once
+
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+
+#include <memory>
+#include <string>
+
+#include "D2DResources.h"
+#include "d2d/d2d_impl.h"
+
+namespace charttest {
+
+inline QImage& ImageOf(CBitmapRenderTarget& target) { return *target.impl().image; }
+
+struct Layer {
+  Layer(int w, int h, int dpiPercent = 100) : res(dpiPercent) {
+    root.CreateCompatibleRenderTarget(target, CD2DSizeF(static_cast<float>(w), static_cast<float>(h)));
+    res.Create(&target);
+    target.BeginDraw();
+    target.Clear(D2D1::ColorF(0xFFFFFF));
+    target.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
+  }
+  ~Layer() { target.EndDraw(); }
+  // Read while drawing goes on: the raster painter writes straight through.
+  const QImage& Image() { return ImageOf(target); }
+  QRgb At(int x, int y) { return Image().pixel(x, y); }
+  CRenderTarget root;
+  CBitmapRenderTarget target;
+  D2DResources res;
+};
+
+inline std::string SaveScreen(const QImage& image, const std::string& name) {
+  QDir().mkpath(QStringLiteral("screens"));
+  const std::string path = "screens/" + name + ".png";
+  image.save(QString::fromStdString(path));
+  return path;
+}
+
+// The smallest box of pixels that differ from `background` (right/bottom exclusive); empty when none.
+inline QRect InkBox(const QImage& image, QRgb background, QRect within = QRect()) {
+  if (within.isNull()) within = image.rect();
+  int l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x)
+      if (image.pixel(x, y) != background) {
+        l = std::min(l, x);
+        t = std::min(t, y);
+        r = std::max(r, x);
+        b = std::max(b, y);
+      }
+  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+}  // namespace charttest
