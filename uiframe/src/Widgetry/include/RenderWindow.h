@@ -25,6 +25,17 @@ struct RenderContext {
   int chartIndex = 0;
   int tradeDrawType = -1;
   bool indicatorArrow = true;
+  // axis and mark preferences of the chart window
+  int klineAxisType = 0;   // 0 linear, 1 logarithmic, 2 percentage
+  int minuteAxisType = 0;  // 0 default, 1 full range, 2 limit range
+  int axisReverse = 0;
+  bool highLowMarks = true;
+  int highLowParam = 50;
+  bool newPriceLine = false;
+  bool blink = false;
+  bool blinkPhase = false;
+  bool topAndBottomPriceLine = false;
+  std::vector<RECT> gridRects;
   // the grids' height percentages for K-line periods, the minute line and the tick chart
   std::vector<float> splitPercents[3];
   int ScaleByDpi(int value) const;
