@@ -8,10 +8,29 @@
 #include <memory>
 #include <string>
 
+#include "ChartStyle.h"
 #include "D2DResources.h"
+#include "Palette.h"
 #include "d2d/d2d_impl.h"
 
 namespace charttest {
+
+// A dark skin for the pictures: the chart colours a palette would give.
+inline void UseTestSkin() {
+  static CComPtr<CARPalette> palette = [] {
+    CComPtr<CARPalette> p(new CARPalette);
+    const std::pair<const wchar_t*, DWORD> colours[] = {
+        {L"GridHeaderBk.Normal", 0xFF101014},           {L"DXGrid.color_grid_line", 0xFF3A3A40},
+        {L"DXGrid.color_crossline_line", 0xFFB0B0B0},   {L"DXGrid.color_crossline_rectfill", 0xFF2C5EA8},
+        {L"DXGrid.color_crossline_recttext", 0xFFFFFFFF}, {L"DXGrid.color_price_arrow", 0xFFFF8000},
+        {L"DXGrid.color_price_arrow_gray", 0xFF808080}, {L"DXGrid.color_mline_price_line", 0xFFE0E0E0},
+        {L"DXGrid.color_mline_avg_line", 0xFFF0C040},   {L"DXGrid.color_label", 0xFFC0C0C0},
+    };
+    for (const auto& [key, value] : colours) p->m_mapColors[key] = value;
+    return p;
+  }();
+  ChartStyle::GetInstance()->LoadFrom(palette);
+}
 
 inline QImage& ImageOf(CBitmapRenderTarget& target) { return *target.impl().image; }
 

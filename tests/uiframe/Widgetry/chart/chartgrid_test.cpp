@@ -190,10 +190,10 @@ TEST(ChartPaneView, ZoomScrollResizeAndTicks) {
   const ChartViewState& v = f.pane->View();
   EXPECT_EQ(v.lastVisible, 1999);
   const int visible = v.lastVisible - v.firstVisible + 1;
-  f.pane->Zoom(false);
+  f.pane->ZoomOut();
   EXPECT_GT(v.lastVisible - v.firstVisible + 1, visible);
   EXPECT_EQ(v.lastVisible, 1999) << "zoom keeps the newest bar";
-  for (int i = 0; i < 40; ++i) f.pane->Zoom(true);
+  for (int i = 0; i < 40; ++i) f.pane->ZoomIn();
   EXPECT_TRUE(f.pane->IsAtMaxZoom());
   f.pane->Scroll(-100);
   EXPECT_EQ(v.lastVisible, 1899);
@@ -224,6 +224,7 @@ TEST(ChartPaneView, ZoomScrollResizeAndTicks) {
 }
 
 TEST(ChartPanePaint, DayChartWithVolumeSaved) {
+  charttest::UseTestSkin();
   PaneFixture f(900, 520);
   f.ctx.highLowMarks = true;
   std::vector<tagQuoteKLine> bars = Walk(160);

@@ -6,7 +6,11 @@
 
 #include "ChartStyle.h"
 #include "D2DResources.h"
+#include "Marketcore/HotkeyMgr.h"
 #include "RenderWindow.h"
+#include "win/input.h"
+#include "win/message.h"
+#include "win/window.h"
 
 ChartPane::ChartPane(RenderWindow* owner, const RECT& rect, RenderContext* context)
     : m_owner(owner), m_context(context), m_resources(context ? context->resources : nullptr) {
@@ -22,6 +26,7 @@ ChartPane::ChartPane(RenderWindow* owner, const RECT& rect, RenderContext* conte
   m_savedBarWidth = m_defaultBarWidth;
   m_view.barWidth = m_defaultBarWidth;
   SetPaneRect(&rect);
+  m_crossHair = std::make_unique<ChartCrossHair>(context, this);
 }
 
 ChartPane::~ChartPane() = default;
@@ -91,6 +96,7 @@ void ChartPane::UpdateLastBar(const tagQuoteKLine& bar) {
   }
   if (m_codePeriod.period == 0) RecalcMinuteRange();
   RecalcVisibleRange();
+  m_crossHair->OnDataChanged();
 }
 
 void ChartPane::SetPaneRect(const RECT* rect) {
@@ -103,6 +109,7 @@ void ChartPane::SetPaneRect(const RECT* rect) {
   m_plotWidth = std::max(0, m_plotRight - m_rightBlank - m_plotLeft);
   LayoutGrids();
   if (m_codePeriod.period == 0) RecalcMinuteRange();
+  if (m_crossHair) m_crossHair->OnLayoutChanged();
 }
 
 void ChartPane::LayoutGrids() {
@@ -194,18 +201,91 @@ void ChartPane::ShowRange(int first, int last) {
   if (m_codePeriod.period != 0) m_savedBarWidth = m_view.barWidth;
 }
 
-void ChartPane::Zoom(bool in) {
-  if (m_codePeriod.period == 0 || m_bars.empty()) return;
-  // one step: a quarter more or fewer bars, right edge kept
-  const double w = m_view.barWidth;
-  double next = in ? w * 1.25 : w / 1.25;
-  next = std::clamp(next, m_view.minBarWidth, m_maxBarWidth);
-  if (next == w) return;
-  m_view.barWidth = next;
-  m_view.capacity = static_cast<int>(m_plotWidth / next);
-  m_view.firstVisible = std::max(0, m_view.lastVisible - m_view.capacity + 1);
-  m_savedBarWidth = next;
+bool ChartPane::ZoomStep(bool out, int anchor) {
+  const int count = static_cast<int>(m_bars.size());
+  if (count == 0) return false;
+  ChartViewState& v = m_view;
+  if (out && v.lastVisible - v.firstVisible >= 6000) return false;
+  const double oldWidth = v.barWidth;
+  const int oldFits = oldWidth > 0 ? static_cast<int>(m_plotWidth / oldWidth) : 0;
+  if (out) {
+    v.barWidth = std::max(v.minBarWidth, oldWidth / 1.2);
+  } else {
+    if (oldWidth >= m_maxBarWidth) return false;
+    v.barWidth = std::min(m_maxBarWidth, oldWidth * 1.2);
+  }
+  const int fits = static_cast<int>(m_plotWidth / v.barWidth);
+  const int h = std::abs(fits - oldFits);
+  int first = v.firstVisible, last = v.lastVisible;
+  if (anchor < 0) {
+    const bool full = last - first + 1 == oldFits, atEnd = last == count - 1;
+    if (out && full) {
+      if (atEnd) {
+        first -= h;
+      } else {
+        const int r = std::min(count - last - 1, static_cast<int>(h * 0.5));
+        last += r;
+        first -= h - r;
+      }
+    } else if (out) {
+      const int s = std::min(first, h);
+      last += h - s;
+      first = std::max(0, first - h);
+    } else if (full) {
+      if (atEnd) {
+        first += h;
+      } else {
+        const int k = static_cast<int>(h * -0.5);
+        first -= k;
+        last -= h + k;
+      }
+    } else if (last - first + 1 + h > oldFits) {
+      first += last - first + 1 - oldFits + h;
+    }
+  } else {
+    ChartGrid* main = GetMainGrid();
+    if (!main || main->GetDrawRect().right - main->GetDrawRect().left < 20) {
+      v.barWidth = oldWidth;
+      return false;
+    }
+    const int r = oldFits > 0 ? static_cast<int>(static_cast<double>(anchor - first) / oldFits * h) : 0;
+    if (out) {
+      first -= r;
+      last += h - r;
+    } else {
+      last = first + oldFits + r - h - 1;
+      first += r;
+    }
+  }
+  v.capacity = fits;
+  int lo = std::min(first, last), hi = std::max(first, last);
+  if (lo < 0) {
+    hi -= lo;
+    lo = 0;
+  }
+  v.firstVisible = std::max(lo, 0);
+  v.lastVisible = std::min(hi, count - 1);
+  return true;
+}
+
+void ChartPane::ZoomIn() {
+  const int kind = m_context ? m_context->chartKind : 0;
+  if (m_codePeriod.period == 0 || kind == 2 || kind == 14) return;
+  const int anchor = m_crossHair->GetSelectedIndex();
+  ZoomStep(false, anchor);
   RecalcVisibleRange();
+  if (anchor >= 0) m_crossHair->SetIndex(anchor);
+  m_savedBarWidth = m_view.barWidth;
+}
+
+void ChartPane::ZoomOut() {
+  const int kind = m_context ? m_context->chartKind : 0;
+  if (m_codePeriod.period == 0 || kind == 2 || kind == 14) return;
+  const int anchor = m_crossHair->GetSelectedIndex();
+  ZoomStep(true, anchor);
+  RecalcVisibleRange();
+  if (anchor >= 0) m_crossHair->SetIndex(anchor);
+  m_savedBarWidth = m_view.barWidth;
 }
 
 void ChartPane::Scroll(int bars) {
@@ -244,5 +324,142 @@ void ChartPane::Paint(CRenderTarget* target) {
       m_resources->DrawLine(target, ChartStyle::GetInstance()->D2DColor(chartstyle::kColorGridLine), {0.f, y},
                             {static_cast<float>(m_rect.right), y}, 1.f);
     }
+  }
+}
+
+void ChartPane::PaintOverlays(CRenderTarget* target) {
+  if (!target) return;
+  AntialiasModeGuard aliased(target, D2D1_ANTIALIAS_MODE_ALIASED);
+  if (m_crossHairOn) m_crossHair->Draw(target);
+}
+
+void ChartPane::PostToHost(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_owner) return;
+  if (HWND h = reinterpret_cast<HWND>(static_cast<intptr_t>(m_owner->m_hostTarget)); h && ::IsWindow(h))
+    ::PostMessage(h, message, wParam, lParam);
+}
+
+void ChartPane::OnMouseMove(int x, int y) {
+  m_mouse = POINT{x, y};
+  const int period = m_codePeriod.period;
+  if (period != 0 && m_dragAnchor.x > 0 && m_dragAnchor.y > 0 && m_view.barWidth > 0) {
+    const int n = static_cast<int>((x - m_dragAnchor.x) / m_view.barWidth);
+    const int count = static_cast<int>(m_bars.size());
+    if (n < 0) {
+      const int m = std::min(std::max(1, m_view.capacity), 5);
+      if (count > m) {
+        const int shift = std::max(0, std::min(-n, count - m - m_view.firstVisible));
+        m_view.firstVisible += shift;
+        m_view.lastVisible = std::min(m_view.lastVisible + shift, count - 1);
+      }
+    } else if (n > 0 && m_view.firstVisible > 0) {
+      const int g = std::min(n, m_view.firstVisible);
+      m_view.firstVisible -= g;
+      if (m_view.lastVisible - m_view.firstVisible + 1 > m_view.capacity)
+        m_view.lastVisible = m_view.firstVisible + m_view.capacity - 1;
+    }
+    if (n != 0) {
+      m_dragAnchor.x = x;
+      m_dragMoved = true;
+      RecalcVisibleRange();
+    }
+  }
+  m_crossHairOn = HitGrid(x, y);
+  m_crossHair->MoveTo(x, y);
+  if (m_owner) m_owner->Invalidate();
+}
+
+void ChartPane::OnLButtonDown(int x, int y) {
+  m_dragMoved = false;
+  m_dragAnchor = HitGrid(x, y) ? POINT{x, y} : POINT{0, 0};
+}
+
+void ChartPane::OnLButtonUp(int x, int y) {
+  const bool click = x >= 0 && y >= 0 && !m_dragMoved && m_dragAnchor.x == x && m_dragAnchor.y == y;
+  if (click) {
+    for (int i = 0; i < GetGridCount(); ++i) {
+      const RECT r = m_grids[i]->GetDrawRect();
+      if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) {
+        m_crossHair->SetVisible(!m_crossHair->IsVisible());
+        break;
+      }
+    }
+  }
+  m_dragAnchor = POINT{0, 0};
+  m_dragMoved = false;
+  if (m_owner) m_owner->Invalidate();
+}
+
+int ChartPane::OnMouseWheel(int x, int y, short delta) {
+  const int kind = m_context ? m_context->chartKind : 0;
+  if (kind == 14) return 0;
+  bool inArea = false;
+  for (const auto& g : m_grids) {
+    const RECT r = g->GetDrawRect();
+    inArea = inArea || (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom);
+  }
+  if (!inArea) return 1;
+  if (delta < 0) {
+    ZoomOut();
+  } else {
+    ZoomIn();
+  }
+  return 1;
+}
+
+void ChartPane::OnMouseLeave() {
+  OnLButtonUp(-1, -1);
+  m_crossHairOn = false;
+  m_crossHair->FollowPointer();
+  m_crossHair->SetVisible(false);
+  m_mouse = POINT{-1, -1};
+}
+
+void ChartPane::OnKeyDown(UINT key, unsigned modifiers) {
+  const int count = static_cast<int>(m_bars.size());
+  ChartViewState& v = m_view;
+  const bool ctrl = (modifiers & 2) != 0, shift = (modifiers & 4) != 0;
+  if ((key == VK_LEFT || key == VK_RIGHT) && (ctrl || shift)) {
+    if (key == VK_LEFT) {
+      const int s = std::min(v.firstVisible, ctrl ? v.lastVisible - v.firstVisible : (v.lastVisible - v.firstVisible) / 2);
+      v.firstVisible -= s;
+      v.lastVisible -= s;
+    } else {
+      int f = ctrl ? v.lastVisible - v.firstVisible : (v.lastVisible - v.firstVisible) / 2;
+      if (v.lastVisible + f > count - 1) f = count - v.lastVisible - 1;
+      v.firstVisible += f;
+      v.lastVisible += f;
+    }
+    RecalcVisibleRange();
+    return;
+  }
+  if (HotkeyMgr* hot = HotkeyMgr::GetInstance(); hot && hot->IsKLineSwitchEndKey(key, modifiers)) {
+    ShowNewest();
+    return;
+  }
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (m_crossHair->IsVisible()) {
+        if (key == VK_LEFT) {
+          m_crossHair->StepLeft();
+        } else {
+          m_crossHair->StepRight();
+        }
+      } else {
+        m_crossHair->SetVisible(true);
+        m_crossHair->Reselect();
+      }
+      m_crossHairOn = true;
+      if (m_owner) m_owner->Invalidate();
+      return;
+    case VK_UP:
+      ZoomIn();
+      return;
+    case VK_DOWN:
+      ZoomOut();
+      return;
+    default:
+      PostToHost(12501, 0, static_cast<LPARAM>(key));
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartCrossHair.h"
 #include "ChartGrid.h"
 
 class RenderWindow;
@@ -37,13 +38,31 @@ class ChartPane {
   void RecalcMinuteRange();
   void ShowNewest();
   void ShowRange(int first, int last);
-  // Zoom by one step around the newest (right-aligned) or the given bar.
-  void Zoom(bool in);
+  // One zoom step, about the cross-hair bar when it is placed; false when
+  // the main grid is too narrow to anchor.
+  bool ZoomStep(bool out, int anchor);
+  void ZoomIn();
+  void ZoomOut();
   // Moves the visible range by `bars` (positive: to later bars).
   void Scroll(int bars);
   bool IsAtMaxZoom() const { return m_view.barWidth >= m_maxBarWidth; }
 
   void Paint(CRenderTarget* target);
+  // The second pass: cross-hair and its labels, aliased.
+  void PaintOverlays(CRenderTarget* target);
+
+  // Input, in coordinates local to the owning render window.
+  void OnMouseMove(int x, int y);
+  void OnLButtonDown(int x, int y);
+  void OnLButtonUp(int x, int y);
+  int OnMouseWheel(int x, int y, short delta);
+  void OnMouseLeave();
+  // Keys with the modifier mask Ctrl 2, Shift 4, Alt 1.
+  void OnKeyDown(UINT key, unsigned modifiers);
+  ChartCrossHair& CrossHair() { return *m_crossHair; }
+  bool CrossHairOn() const { return m_crossHairOn; }
+  // A message to the hosting element (through the owner's host target).
+  void PostToHost(UINT message, WPARAM wParam, LPARAM lParam);
 
   int IndexToX(int index) const;
   int XToIndexInGrid(int x, int gridIndex) const;
@@ -89,4 +108,9 @@ class ChartPane {
   double m_refPrice = 0;
   // minutes of the trading day (the minute line's slot count)
   int m_dayMinutes = 240;
+  std::unique_ptr<ChartCrossHair> m_crossHair;
+  bool m_crossHairOn = false;
+  POINT m_mouse{-1, -1};
+  POINT m_dragAnchor{0, 0};
+  bool m_dragMoved = false;
 };
