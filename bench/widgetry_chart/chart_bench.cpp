@@ -156,23 +156,29 @@ void BM_MainLayerQPainterBaseline(benchmark::State& state) {
       ChartGrid& g = *scene.pane->GetGrid(gi);
       const RECT c = g.GetChartRect();
       p.setRenderHint(QPainter::Antialiasing, false);
-      p.setPen(QPen(white, 1));
-      p.drawRect(QRect(c.left + 1, c.top + 1, c.right - c.left - 1, c.bottom - c.top - 1));
+      p.fillRect(QRect(c.left, c.top, c.right - c.left, 1), white);
+      p.fillRect(QRect(c.right - 1, c.top, 1, c.bottom - c.top), white);
+      p.fillRect(QRect(c.left, c.bottom - 1, c.right - c.left, 1), white);
+      p.fillRect(QRect(c.left, c.top, 1, c.bottom - c.top), white);
       const RECT v = g.GetDrawRect();
       p.setClipRect(QRect(v.left, v.top, v.right - v.left, v.bottom - v.top));
       const ChartViewState& view = g.MainView();
       const int d = static_cast<int>(view.barWidth / 3);
       if (gi == 0) {
+        // the same primitives as the grid: two wick segments, the body, a hollow inside
+        const QColor hollow(0x10, 0x10, 0x14);
         for (int i = view.firstVisible; i <= view.lastVisible; ++i) {
           const tagQuoteKLine& b = scene.bars[i];
           const QColor& col = b.close > b.open ? rising : b.close < b.open ? falling : white;
-          const int X = static_cast<int>(g.IndexToX(i)) - 1;
+          const int X = static_cast<int>(g.IndexToX(i));
           const int yh = static_cast<int>(g.ValueToY(b.high)), yl = static_cast<int>(g.ValueToY(b.low));
-          p.fillRect(QRect(X, yh, 1, std::max(1, yl - yh)), col);
+          const int yo = static_cast<int>(g.ValueToY(b.open)), yc = static_cast<int>(g.ValueToY(b.close));
+          const int top = std::min(yo, yc), bottom = std::max(yo, yc);
+          p.fillRect(QRect(X - 1, yh, 1, std::max(1, top - yh)), col);
+          p.fillRect(QRect(X - 1, bottom, 1, std::max(1, yl - bottom)), col);
           if (d > 0) {
-            const int a = static_cast<int>(g.ValueToY(std::max(b.open, b.close)));
-            const int z = static_cast<int>(g.ValueToY(std::min(b.open, b.close)));
-            p.fillRect(QRect(X - d, a, 2 * d + 1, std::max(1, z - a + 1)), col);
+            p.fillRect(QRect(X - d - 1, top, 2 * d + 1, std::max(1, bottom - top + 1)), col);
+            if (b.close > b.open && bottom - top >= 3) p.fillRect(QRect(X - d, top + 1, 2 * d - 1, bottom - top - 2), hollow);
           }
         }
       }
@@ -193,7 +199,7 @@ void BM_MainLayerQPainterBaseline(benchmark::State& state) {
             const int X = static_cast<int>(g.IndexToX(i)) - 1;
             const int top = static_cast<int>(std::min(y, zero)), bottom = static_cast<int>(std::max(y, zero));
             const int half = line.type == 1 ? d : 0;
-            p.fillRect(QRect(X - half, top, 2 * half + 1, std::max(1, bottom - top)), up ? rising : falling);
+            p.fillRect(QRect(X - half - 1, top, 2 * half + 1, std::max(1, bottom - top)), up ? rising : falling);
           }
         }
       }
@@ -201,6 +207,7 @@ void BM_MainLayerQPainterBaseline(benchmark::State& state) {
     }
     p.end();
   }
+  img.save(QStringLiteral("chart_bench_baseline_%1.png").arg(state.range(0)));
 }
 
 BENCHMARK(BM_MainLayer)->Arg(300)->Arg(1500)->Arg(6000)->Unit(benchmark::kMillisecond);

@@ -290,6 +290,21 @@ TEST(D2DTarget, DpiScalesDipsAndLayersComposeAsBlits) {
   EXPECT_EQ(qRed(mixed), 255);
 }
 
+TEST(D2DTarget, AliasedFillsStayCrispAfterAntialiasedDrawing) {
+  Layer layer(20, 20, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  layer.target.DrawLine(CD2DPointF(1, 1.3f), CD2DPointF(19, 17.7f), &layer.brush, 1.f);
+  layer.target.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
+  CD2DSolidColorBrush blue(&layer.target, D2D1::ColorF(0x0000FF));
+  layer.target.FillRectangle(CD2DRectF(10.3f, 2.2f, 14.6f, 6.7f), &blue);
+  const QImage& img = layer.Image();
+  for (int x = 9; x <= 15; ++x) {
+    const bool in = x >= 10 && x <= 14;
+    EXPECT_EQ(img.pixel(x, 4), in ? qRgb(0, 0, 255) : qRgb(255, 255, 255)) << x;
+  }
+  EXPECT_EQ(img.pixel(12, 2), qRgb(0, 0, 255));
+  EXPECT_EQ(img.pixel(12, 7), qRgb(255, 255, 255));
+}
+
 TEST(D2DTarget, PerPrimitiveShapesLandWhereAliasedOnesDo) {
   Layer aa(40, 40, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   aa.target.DrawLine(CD2DPointF(5, 20.5f), CD2DPointF(35, 20.5f), &aa.brush, 1.f);

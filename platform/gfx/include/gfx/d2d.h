@@ -236,9 +236,13 @@ class CD2DBrush : public CD2DResource {
   using CD2DResource::CD2DResource;
   void SetOpacity(float opacity) { m_opacity = opacity; }
   float GetOpacity() const { return m_opacity; }
+  // The one colour a solid brush paints with (transparent for others); read
+  // by the target on every call, so kept here rather than behind a cast.
+  D2D1_COLOR_F PaintColor() const { return m_color; }
 
  protected:
   float m_opacity = 1.f;
+  D2D1_COLOR_F m_color{0, 0, 0, 0};
 };
 
 class CD2DSolidColorBrush : public CD2DBrush {
@@ -249,9 +253,6 @@ class CD2DSolidColorBrush : public CD2DBrush {
   D2D1_COLOR_F GetColor() const { return m_color; }
   // Itself: callers write brush.Get()->SetColor(...).
   CD2DSolidColorBrush* Get() { return this; }
-
- private:
-  D2D1_COLOR_F m_color;
 };
 
 // Device-independent: dashes in stroke-width units.

@@ -17,6 +17,12 @@ namespace pf::gfx::d2d {
 // Device pixels per DIP at 96 DPI.
 inline double ScaleOf(float dpi) { return dpi > 0 ? dpi / 96.0 : 1.0; }
 
+// Integer spans must not go through Qt's antialiasing rasteriser: the hint
+// is dropped before every aliased fill (a no-op when already off).
+inline void AliasedHint(QPainter& p) {
+  if (p.renderHints() & QPainter::Antialiasing) p.setRenderHint(QPainter::Antialiasing, false);
+}
+
 inline QColor ToQColor(const D2D1_COLOR_F& c, float opacity) {
   auto byte = [](float v) { return v <= 0 ? 0 : v >= 1 ? 255 : static_cast<int>(v * 255.f + 0.5f); };
   return QColor(byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity));

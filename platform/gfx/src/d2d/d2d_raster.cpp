@@ -81,6 +81,7 @@ void StrokePiece(QPainter& p, const QPolygonF& pts, bool closed, D2D1_CAP_STYLE 
       r = pts[0].x() + w / 2;
     }
     const QRect px = CoveredPixels(l, t, r, b);
+    AliasedHint(p);
     if (!px.isEmpty()) p.fillRect(px, color);
     return;
   }
@@ -132,6 +133,7 @@ void FillPolygonsAliased(QPainter& p, const QList<QPolygonF>& polygons, const QC
     }
   }
   if (edges.empty()) return;
+  AliasedHint(p);
   const QRect device = p.device() ? QRect(0, 0, p.device()->width(), p.device()->height()) : QRect();
   int row0 = FirstCentreAtOrAfter(ymin), row1 = FirstCentreAtOrAfter(ymax);
   row0 = std::max(row0, device.top());

@@ -14,11 +14,7 @@ namespace {
 // 96 DPI in dots per metre: fonts are sized in points against it.
 constexpr int kDotsPerMetre96 = 3780;
 
-QColor BrushColor(CD2DBrush* brush) {
-  auto* solid = dynamic_cast<CD2DSolidColorBrush*>(brush);
-  if (!solid) return QColor(0, 0, 0, 0);
-  return ToQColor(solid->GetColor(), solid->GetOpacity());
-}
+QColor BrushColor(CD2DBrush* brush) { return ToQColor(brush->PaintColor(), brush->GetOpacity()); }
 
 QPointF Dev(const D2D1_POINT_2F& p, double s) { return QPointF(p.x * s, p.y * s); }
 
@@ -39,7 +35,9 @@ void CRenderTarget::Impl::ApplyClip() {
 // --- resources ----------------------------------------------------------
 
 CD2DSolidColorBrush::CD2DSolidColorBrush(CRenderTarget* pParentTarget, D2D1_COLOR_F color, BOOL)
-    : CD2DBrush(pParentTarget), m_color(color) {}
+    : CD2DBrush(pParentTarget) {
+  m_color = color;
+}
 
 CD2DStrokeStyle::CD2DStrokeStyle(const D2D1_STROKE_STYLE_PROPERTIES& props, const float* dashes, UINT dashesCount,
                                  BOOL)
@@ -196,6 +194,7 @@ void CRenderTarget::Clear(D2D1_COLOR_F color) {
   QPainter* p = m_impl->Painter();
   if (!p) return;
   p->setCompositionMode(QPainter::CompositionMode_Source);
+  AliasedHint(*p);
   p->fillRect(QRect(QPoint(0, 0), m_impl->image->size()), ToQColor(color, 1.f));
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -260,7 +259,18 @@ void CRenderTarget::DrawLine(const CD2DPointF& ptFrom, const CD2DPointF& ptTo, C
   QPainter* p = m_impl->Painter();
   if (!p || !pBrush) return;
   const double s = m_impl->Scale();
-  const QPolygonF pts{Dev(ptFrom, s), Dev(ptTo, s)};
+  const QPointF a = Dev(ptFrom, s), b = Dev(ptTo, s);
+  const double hw = w * s / 2;
+  if (m_impl->Aliased() && (!style || (style->Dashes().empty() && style->Properties().endCap == D2D1_CAP_STYLE_FLAT)) &&
+      (a.x() == b.x() || a.y() == b.y())) {
+    // the common chart case: the rectangle centred on the line, no allocation
+    const QRect px = a.y() == b.y() ? CoveredPixels(std::min(a.x(), b.x()), a.y() - hw, std::max(a.x(), b.x()), a.y() + hw)
+                                    : CoveredPixels(a.x() - hw, std::min(a.y(), b.y()), a.x() + hw, std::max(a.y(), b.y()));
+    AliasedHint(*p);
+    if (!px.isEmpty()) p->fillRect(px, BrushColor(pBrush));
+    return;
+  }
+  const QPolygonF pts{a, b};
   StrokePolyline(*p, pts, false, StrokeOf(style, w * s), BrushColor(pBrush), m_impl->Aliased());
 }
 
@@ -271,6 +281,7 @@ void CRenderTarget::FillRectangle(const CD2DRectF& r, CD2DBrush* pBrush) {
   const QColor c = BrushColor(pBrush);
   if (m_impl->Aliased()) {
     const QRect px = CoveredPixels(r.left * s, r.top * s, r.right * s, r.bottom * s);
+    AliasedHint(*p);
     if (!px.isEmpty()) p->fillRect(px, c);
     return;
   }
@@ -293,6 +304,7 @@ void CRenderTarget::DrawRectangle(const CD2DRectF& r, CD2DBrush* pBrush, float w
     // a stroke wider than the rectangle leaves no hole
     const QRect inner = l + hw < rr - hw && t + hw < b - hw ? CoveredPixels(l + hw, t + hw, rr - hw, b - hw) : QRect();
     if (outer.isEmpty()) return;
+    AliasedHint(*p);
     if (inner.isEmpty()) {
       p->fillRect(outer, c);
       return;
