@@ -15,11 +15,16 @@
 #include <new>
 #include <vector>
 
+#include <algorithm>
+#include <chrono>
+
 #include "ChartPane.h"
+#include "D2DWnd.h"
 #include "D2DResources.h"
 #include "RenderWindow.h"
 #include "d2d/d2d_impl.h"
 #include "ui/app.h"
+#include "ui/qt_seam.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -210,6 +215,82 @@ void BM_MainLayerQPainterBaseline(benchmark::State& state) {
   img.save(QStringLiteral("chart_bench_baseline_%1.png").arg(state.range(0)));
 }
 
+// Pointer moves over a 1920 x 1080 chart window showing 300 bars: from the
+// mouse message to the window's backing image (the main layer re-renders on
+// every move, then the float layer and the composition), p50 and p99.
+void BM_CrossHairMove(benchmark::State& state) {
+  EnsureUi();
+  CD2DWnd wnd;
+  wnd.Create(nullptr, 0, RECT{0, 0, kW, kH}, 6);
+  wnd.Manager().SetResetState(false);
+  wnd.KLineWindow()->SetData(CodePeriod(113, 7, "cu2505"), Walk(kBars));
+  wnd.KLineWindow()->Pane()->ShowRange(kBars - 300, kBars - 1);
+  wnd.Invalidate(FALSE);
+  wnd.UpdateWindow();
+  const RECT main = wnd.KLineWindow()->Pane()->GetGrid(0)->GetDrawRect();
+  std::vector<double> samples;
+  int step = 0;
+  for (auto _ : state) {
+    const int x = main.left + 50 + (step * 7) % (main.right - main.left - 100);
+    const int y = main.top + 50 + (step * 5) % (main.bottom - main.top - 100);
+    ++step;
+    const auto t0 = std::chrono::steady_clock::now();
+    wnd.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    wnd.UpdateWindow();
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(samples.begin(), samples.end());
+  if (!samples.empty()) {
+    state.counters["p50_ms"] = samples[samples.size() / 2];
+    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  }
+  pf::ui::BackingImage(wnd)->save(QStringLiteral("chart_bench_window.png"));
+  wnd.DestroyWindow();
+}
+
+// The same move drawn straight with QPainter: the whole scene again, the two
+// lines, and the picture copied into a window-size image.
+void BM_CrossHairMoveQPainterBaseline(benchmark::State& state) {
+  Scene scene(300);
+  QImage& img = scene.Image();
+  QImage window(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  std::vector<double> samples;
+  ChartGrid& g = *scene.pane->GetGrid(0);
+  const ChartViewState& view = g.MainView();
+  int step = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    QPainter p(&img);
+    p.fillRect(img.rect(), QColor(0x10, 0x10, 0x14));
+    for (int i = view.firstVisible; i <= view.lastVisible; ++i) {
+      const tagQuoteKLine& b = scene.bars[i];
+      const int X = static_cast<int>(g.IndexToX(i));
+      const int yh = static_cast<int>(g.ValueToY(b.high)), yl = static_cast<int>(g.ValueToY(b.low));
+      p.fillRect(QRect(X - 1, yh, 1, std::max(1, yl - yh)), QColor(0xFF, 0x3D, 0x3B));
+      const int a = static_cast<int>(g.ValueToY(std::max(b.open, b.close)));
+      const int z = static_cast<int>(g.ValueToY(std::min(b.open, b.close)));
+      p.fillRect(QRect(X - 4, a, 7, std::max(1, z - a + 1)), QColor(0x43, 0xBC, 0x7C));
+    }
+    const int x = 100 + (step * 7) % 1500, y = 100 + (step * 5) % 500;
+    ++step;
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.drawLine(x, 0, x, kH);
+    p.drawLine(0, y, kW, y);
+    p.end();
+    QPainter w(&window);
+    w.drawImage(QPoint(0, 0), img);
+    w.end();
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(samples.begin(), samples.end());
+  if (!samples.empty()) {
+    state.counters["p50_ms"] = samples[samples.size() / 2];
+    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  }
+}
+
+BENCHMARK(BM_CrossHairMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossHairMoveQPainterBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainLayer)->Arg(300)->Arg(1500)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainLayerQPainterBaseline)->Arg(300)->Arg(1500)->Arg(6000)->Unit(benchmark::kMillisecond);
 
