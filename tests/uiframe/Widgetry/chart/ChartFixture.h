@@ -25,6 +25,9 @@ inline void UseTestSkin() {
         {L"DXGrid.color_crossline_recttext", 0xFFFFFFFF}, {L"DXGrid.color_price_arrow", 0xFFFF8000},
         {L"DXGrid.color_price_arrow_gray", 0xFF808080}, {L"DXGrid.color_mline_price_line", 0xFFE0E0E0},
         {L"DXGrid.color_mline_avg_line", 0xFFF0C040},   {L"DXGrid.color_label", 0xFFC0C0C0},
+        {L"DXGrid.color_newprice_rect", 0xFFFF8000},    {L"DXGrid.color_newprice_rect_text", 0xFFFFFFFF},
+        {L"DXGrid.color_newprice_rect_gray", 0xFF606060}, {L"DXGrid.color_candlestick_red_border", 0xFFFF3D3B},
+        {L"DXGrid.color_candlestick_green_border", 0xFF43BC7C}, {L"DXGrid.color_candlestick_green", 0xFF43BC7C},
     };
     for (const auto& [key, value] : colours) p->m_mapColors[key] = value;
     return p;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartAxes.h"
 #include "ChartPane.h"
 #include "RenderWindow.h"
 
@@ -47,6 +48,9 @@ ChartGrid::ChartGrid(RenderContext* context, ChartPane* pane, bool main)
       m_context(context),
       m_pane(pane),
       m_lines(std::make_shared<std::vector<ChartOutputLine>>()) {
+  m_leftAxis = std::make_unique<ValueAxis>(context, this, 0);
+  m_rightAxis = std::make_unique<ValueAxis>(context, this, 1);
+  m_timeAxis = std::make_unique<TimeAxisLayout>(context, this);
   m_points.reserve(1024);
 }
 

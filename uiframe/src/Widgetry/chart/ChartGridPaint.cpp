@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartAxes.h"
 #include "ChartGrid.h"
 #include "ChartPane.h"
 #include "ChartStyle.h"
@@ -53,12 +54,26 @@ void ChartGrid::Paint(CRenderTarget* target) {
     for (int i = 0; i < 4; ++i) res->DrawLine(target, line, p[i], p[(i + 1) % 4], 1.f);
   }
   if (m_pane && m_pane->Owner() && m_pane->Owner()->IsResetState()) return;
-  if (c.right - c.left < 1) return;
   const int period = m_pane ? m_pane->GetCodePeriod().period : m_codePeriod.period;
+  if (period >= 0) {
+    const bool minuteScale = period == 0 && m_index == 0;
+    for (ValueAxis* axis : {m_leftAxis.get(), m_rightAxis.get()}) {
+      if (axis == m_rightAxis.get() && m_context && m_context->chartKind == 12) continue;
+      axis->SetShowLatestPrice(axis == m_rightAxis.get() && m_main);
+      if (minuteScale) {
+        axis->DrawMinuteScale(target);
+      } else {
+        axis->DrawScale(target);
+      }
+    }
+  }
+  if (c.right - c.left < 1) return;
+  const bool axisCarrier = m_pane && m_index == m_pane->GetGridCount() - 1;
   const RECT& v = m_valueArea;
   const CD2DRectF valueClip(static_cast<float>(v.left), static_cast<float>(v.top), static_cast<float>(v.right),
                             static_cast<float>(v.bottom));
   if (m_main && period > 0 && period != 600) {
+    m_timeAxis->Draw(target, axisCarrier);
     target->PushAxisAlignedClip(valueClip, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     if (m_chartStyle == 2) {
       DrawCloseLine(target);
@@ -79,7 +94,10 @@ void ChartGrid::Paint(CRenderTarget* target) {
     target->PopAxisAlignedClip();
     return;
   } else if (m_main && period == 600) {
+    m_timeAxis->Draw(target, axisCarrier);
     return;
+  } else if (!m_main) {
+    m_timeAxis->Draw(target, axisCarrier);
   }
   target->PushAxisAlignedClip(valueClip, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   DrawSeries(target);

@@ -15,6 +15,8 @@
 struct RenderContext;
 class ChartPane;
 class D2DResources;
+class ValueAxis;
+class TimeAxisLayout;
 
 // The pane's view of the time axis plus a grid's value axis.
 struct ChartViewState {
@@ -83,6 +85,10 @@ class ChartGrid {
   bool IsMainGrid() const { return m_main; }
   int GetIndex() const { return m_index; }
   RenderContext* GetRenderContext() const { return m_context; }
+  ChartPane* Pane() const { return m_pane; }
+  TimeAxisLayout& TimeAxis() const { return *m_timeAxis; }
+  ValueAxis& LeftAxis() const { return *m_leftAxis; }
+  ValueAxis& RightAxis() const { return *m_rightAxis; }
   RECT GetDrawRect() const;
   RECT GetFullRect() const { return m_fullRect; }
   RECT GetChartRect() const { return m_chartRect; }
@@ -162,5 +168,7 @@ class ChartGrid {
   std::vector<int> m_localHighs, m_localLows;
   double m_prevLastPrice = 0;
   RECT m_returnRect{-1, -1, -1, -1};
+  std::unique_ptr<ValueAxis> m_leftAxis, m_rightAxis;
+  std::unique_ptr<TimeAxisLayout> m_timeAxis;
   std::vector<D2D1_POINT_2F> m_points;  // scratch for polylines, kept to avoid allocating per paint
 };
