@@ -380,3 +380,61 @@ void ChartGrid::DrawSeries(CRenderTarget* target) {
     flush();
   }
 }
+
+void ChartGrid::DrawMarker(CRenderTarget* target, const ChartShape& shape) {
+  D2DResources* res = Res();
+  if (!target || !res) return;
+  const size_t pairs = shape.points.size() / 2;
+  auto P = [&](size_t i) {
+    return D2D1::Point2F(static_cast<float>(shape.points[2 * i]), static_cast<float>(shape.points[2 * i + 1]));
+  };
+  const D2D1_COLOR_F c = ChartColor(shape.color, shape.opacity);
+  const float w = static_cast<float>(shape.width);
+  switch (shape.kind) {
+    case 0:
+    case 1:
+      if (pairs >= 2) res->DrawStyledLine(target, c, P(0), P(1), w, shape.lineType);
+      break;
+    case 100:
+      if (pairs >= 2) res->DrawArc(target, c, P(0), P(1), shape.radiusX, shape.sweep, w, shape.lineType);
+      break;
+    case 200:
+    case 201:
+      if (pairs >= 1) res->DrawEllipse(target, c, P(0), shape.radiusX, shape.fill != 0, w, shape.lineType);
+      break;
+    case 300:
+      if (pairs >= 2) res->DrawRect(target, c, D2D1::RectF(P(0).x, P(0).y, P(1).x, P(1).y), shape.fill != 0, 1.f);
+      break;
+    case 301:
+      if (pairs < 2) break;
+      if (shape.fill) res->DrawRect(target, c, D2D1::RectF(P(0).x + 1, P(0).y + 1, P(1).x - 1, P(1).y - 1), true);
+      res->DrawRect(target, ChartColor(shape.color2, shape.opacity), D2D1::RectF(P(0).x, P(0).y, P(1).x, P(1).y), false,
+                    1.f);
+      break;
+    case 400: {
+      if (pairs < 2) break;
+      res->SetDefaultFontSize(w);  // 0 is refused and leaves the size
+      const D2D1_SIZE_F size = res->MeasureTextTight(target, shape.text);
+      if (shape.lineType == 1) {
+        res->DrawTextInRect(target, c, shape.text, D2D1::RectF(P(0).x, P(0).y, P(1).x + 1, P(1).y), 1, w);
+      } else {
+        res->DrawTextInRect(target, c, shape.text,
+                            D2D1::RectF(P(0).x, P(0).y, P(0).x + size.width + 2 + 1, P(0).y + size.height), 0, w);
+      }
+      res->ResetTextFormat();
+      break;
+    }
+    case 500:
+      if (pairs >= 1) {
+        m_points.clear();
+        for (size_t i = 0; i < pairs; ++i) m_points.push_back(P(i));
+        res->DrawPolygon(target, c, m_points.data(), static_cast<int>(m_points.size()), true, 1.f);
+      }
+      break;
+    case 600:
+      if (pairs >= 1) res->DrawEllipseXY(target, c, P(0), shape.radiusX, shape.radiusY, shape.fill != 0, w, shape.lineType);
+      break;
+    default:
+      break;
+  }
+}

@@ -50,6 +50,21 @@ struct ChartOutputLine {
   std::vector<double> values;
 };
 
+// One figure of an overlay or drawing tool, in pixels (see DrawMarker).
+struct ChartShape {
+  int kind = 0;  // 0/1 line, 100 arc, 200/201 circle, 300 rect, 301 framed rect, 400 text, 500 polygon, 600 ellipse
+  std::vector<double> points;  // x, y pairs
+  DWORD color = 0;             // 0x00RRGGBB
+  DWORD color2 = 0;            // frame of kind 301
+  int width = 1;               // font size for kind 400
+  int lineType = 0;            // alignment for kind 400
+  float radiusX = 0, radiusY = 0;
+  unsigned char sweep = 0;
+  unsigned char fill = 0;
+  float opacity = 1.f;
+  std::wstring text;
+};
+
 // Remembers the target's antialias mode, sets `mode`, restores on exit.
 class AntialiasModeGuard {
  public:
@@ -140,6 +155,8 @@ class ChartGrid {
   void DrawLastPriceMark(CRenderTarget* target);
   void DrawReturnButton(CRenderTarget* target);
   void DrawSeries(CRenderTarget* target);
+  // One shape; a shape with fewer point pairs than its kind reads draws nothing.
+  void DrawMarker(CRenderTarget* target, const ChartShape& shape);
 
  private:
   void UpdateSingleAxisScale(const ChartViewState& view);
