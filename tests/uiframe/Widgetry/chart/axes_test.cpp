@@ -6,6 +6,7 @@
 #include "ChartAxes.h"
 #include "ChartFixture.h"
 #include "ChartPane.h"
+#include "RenderAxisTitle.h"
 #include "RenderWindow.h"
 
 namespace {
@@ -49,6 +50,35 @@ TEST(ValueAxis, ScaleSteps) {
   EXPECT_DOUBLE_EQ(ValueAxis::ScaleStep(1234, 10), 120);
   EXPECT_DOUBLE_EQ(ValueAxis::ScaleStep(0.0005, 4), 0.0001);
   EXPECT_DOUBLE_EQ(ValueAxis::ScaleStep(40, 4), 10);
+}
+
+TEST(TitleRow, AmountTexts) {
+  struct Case {
+    double x;
+    const wchar_t* text;
+  };
+  const Case cases[] = {{12345, L"1.23万"},       {123456789, L"1.23亿"}, {9999.9999, L"10000"},
+                        {-12345, L"-1.23万"},     {1.5e12, L"1.50万亿"},  {0, L"0"}};
+  for (const Case& c : cases) EXPECT_EQ(RenderAxisTitle::FormatAmount(c.x), c.text) << c.x;
+}
+
+TEST(TitleRow, ItemsPastTheWidthAreDropped) {
+  Fixture f(7, Days(50));
+  RenderAxisTitle& title = f.pane->AxisTitle();
+  title.SetBar(f.pane->Bars()[10], f.pane->Bars()[9], 100, 2);
+  title.m_period = 7;
+  title.m_availableWidth = 900;
+  title.DrawTitleRow(&f.layer.target);
+  ASSERT_EQ(title.m_items.size(), 9u);
+  EXPECT_EQ(title.m_items[0].name, L"开");
+  EXPECT_EQ(title.m_items[0].rect.left, 13);
+  for (size_t i = 1; i < title.m_items.size(); ++i)
+    EXPECT_EQ(title.m_items[i].rect.left, title.m_items[i - 1].rect.right + 15);
+  f.layer.target.Clear(D2D1::ColorF(0xFFFFFF));
+  title.m_availableWidth = title.m_items[2].rect.right;
+  title.DrawTitleRow(&f.layer.target);
+  const QRect ink = charttest::InkBox(f.layer.Image(), qRgb(255, 255, 255));
+  EXPECT_LE(ink.right(), title.m_items[3].rect.left + 14 * 1 + 5) << "at most the name of the partly visible item";
 }
 
 TEST(TimeAxis, DayLabelsStartWithYearMonthAndKeepTheirDistance) {

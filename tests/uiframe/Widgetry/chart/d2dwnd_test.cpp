@@ -56,6 +56,7 @@ struct ChartWindow {
     charttest::UseTestSkin();
     EXPECT_TRUE(wnd.Create(nullptr, 0, RECT{0, 0, 900, 560}, 6));
     wnd.Manager().SetResetState(false);
+    wnd.KLineWindow()->Pane()->SetTipInAxisTitle(true);
     wnd.KLineWindow()->SetData(CodePeriod(113, 7, "cu2505"), DayBars(600));
     Repaint(wnd);
   }

@@ -27,6 +27,7 @@ ChartPane::ChartPane(RenderWindow* owner, const RECT& rect, RenderContext* conte
   m_view.barWidth = m_defaultBarWidth;
   SetPaneRect(&rect);
   m_crossHair = std::make_unique<ChartCrossHair>(context, this);
+  m_axisTitle = std::make_unique<RenderAxisTitle>(context, this);
 }
 
 ChartPane::~ChartPane() = default;
@@ -311,9 +312,29 @@ int ChartPane::XToIndexInGrid(int x, int gridIndex) const {
   return g ? g->XToIndex(x) : 0;
 }
 
+void ChartPane::SyncCrossHairBar() {
+  const int n = static_cast<int>(m_bars.size());
+  const int i = m_crossHair->Index();
+  if (i < 0 || i >= n) return;
+  const tagQuoteKLine& bar = m_bars[i];
+  const tagQuoteKLine& prev = i > 0 ? m_bars[i - 1] : bar;
+  // the change is measured from the previous close (the bar's own open for the first bar)
+  double ref = bar.prevClose > 0 ? bar.prevClose : (i > 0 ? prev.close : bar.open);
+  m_axisTitle->SetBar(bar, prev, ref, m_decimals);
+}
+
 void ChartPane::Paint(CRenderTarget* target) {
   if (!target) return;
   const int N = GetGridCount();
+  ChartGrid* main = GetMainGrid();
+  if (m_tipInAxisTitle && main && !m_bars.empty() && m_crossHair->IsVisible() && m_crossHairOn) {
+    SyncCrossHairBar();
+    m_axisTitle->m_period = m_codePeriod.period;
+    m_axisTitle->m_openInterest = true;  // futures carry open interest
+    m_axisTitle->m_top = main->GetTitleRect().top;
+    m_axisTitle->m_availableWidth = m_rect.right;
+    m_axisTitle->DrawTitleRow(target);
+  }
   for (int i = 0; i < N; ++i) {
     ChartGrid* g = m_grids[i].get();
     g->Paint(target);

@@ -10,6 +10,7 @@
 
 #include "ChartCrossHair.h"
 #include "ChartGrid.h"
+#include "RenderAxisTitle.h"
 
 class RenderWindow;
 class D2DResources;
@@ -60,6 +61,11 @@ class ChartPane {
   // Keys with the modifier mask Ctrl 2, Shift 4, Alt 1.
   void OnKeyDown(UINT key, unsigned modifiers);
   ChartCrossHair& CrossHair() { return *m_crossHair; }
+  // Cross-hair data in the title row above the main grid (display mode 2).
+  void SetTipInAxisTitle(bool on) { m_tipInAxisTitle = on; }
+  RenderAxisTitle& AxisTitle() { return *m_axisTitle; }
+  // Fills the title row from the bar under the cross-hair.
+  void SyncCrossHairBar();
   bool CrossHairOn() const { return m_crossHairOn; }
   // A message to the hosting element (through the owner's host target).
   void PostToHost(UINT message, WPARAM wParam, LPARAM lParam);
@@ -109,6 +115,8 @@ class ChartPane {
   // minutes of the trading day (the minute line's slot count)
   int m_dayMinutes = 240;
   std::unique_ptr<ChartCrossHair> m_crossHair;
+  std::unique_ptr<RenderAxisTitle> m_axisTitle;
+  bool m_tipInAxisTitle = false;
   bool m_crossHairOn = false;
   POINT m_mouse{-1, -1};
   POINT m_dragAnchor{0, 0};
