@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartFixture.h"
+#include "ChartAxes.h"
 #include "D2DWnd.h"
 #include "UiTestApp.h"
 #include "win/input.h"
@@ -152,6 +153,38 @@ TEST(ChartWindow, WheelDragTickAndResize) {
   EXPECT_FALSE(charttest::InkBox(Backing(c.wnd), qRgb(0x10, 0x10, 0x14),
                                  QRect(again.left + 2, again.top + 2, again.right - again.left - 4, 60))
                    .isEmpty());
+}
+
+TEST(ChartWindow, DataReadyMessageReloadsOnTheNextTick) {
+  ChartWindow c;
+  // a contract without quote data: the chart stays empty and nothing breaks
+  c.wnd.SetCode(CodePeriod(113, 1, "cu2505"));
+  EXPECT_TRUE(c.Pane().Bars().empty());
+  c.wnd.SendMessage(1341, 8104, 0);
+  c.wnd.SendMessage(WM_TIMER, 1002, 0);
+  Repaint(c.wnd);
+  EXPECT_TRUE(c.Pane().Bars().empty());
+  EXPECT_EQ(c.Pane().GetCodePeriod().period, 1);
+  // keys and wheel on an empty chart
+  c.wnd.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+  c.wnd.SendMessage(WM_KEYDOWN, VK_UP, 0);
+  c.wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(100, 100));
+  Repaint(c.wnd);
+}
+
+TEST(ChartWindow, OneMinuteChartSaved) {
+  ChartWindow c;
+  std::vector<tagQuoteKLine> bars = DayBars(400);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const uint64_t minutes = 9 * 60 + i;
+    bars[i].stamp = ((20261217ull * 100 + minutes / 60 % 24) * 100 + minutes % 60) * 100;
+  }
+  c.wnd.KLineWindow()->SetData(CodePeriod(113, 1, "cu2505"), bars);
+  Repaint(c.wnd);
+  uitest::SaveScreen(c.wnd, "chart_window_1min");
+  const auto& labels = c.Pane().GetGrid(0)->TimeAxis().PeriodLabels();
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels[0].text, L"2026/12");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include "D2DWnd.h"
 
 #include "ChartStyle.h"
+#include "Marketcore/MarketCode.h"
+#include "Marketcore/QuoteCenter.h"
+#include "Marketcore/QuoteCenterKline.h"
+#include "MissingPiece.h"
 #include "win/input.h"
 #include "win/keyboard.h"
 
@@ -13,6 +17,13 @@ namespace {
 // a process-wide serial per chart window (the K-line window keeps it)
 int g_chartSerial = 0;
 constexpr UINT kFirstDrawMessage = 4044;
+constexpr UINT kQuoteDataMessage = 1341;
+
+bool In(WPARAM id, std::initializer_list<unsigned> ids) {
+  for (unsigned i : ids)
+    if (id == i) return true;
+  return false;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CD2DWnd, CWnd)
@@ -28,6 +39,7 @@ BEGIN_MESSAGE_MAP(CD2DWnd, CWnd)
   ON_WM_MOUSELEAVE()
   ON_WM_KEYDOWN()
   ON_WM_TIMER()
+  ON_MESSAGE(kQuoteDataMessage, OnQuoteData)
 END_MESSAGE_MAP()
 
 CD2DWnd::CD2DWnd(int dpiPercent)
@@ -75,9 +87,41 @@ BOOL CD2DWnd::Create(CWnd* parent, long hostTarget, const RECT& rect, unsigned c
 }
 
 void CD2DWnd::SetCode(const CodePeriod& code) {
+  m_code = code;
   m_manager->SetResetState(false);
   m_manager->SetCode(code);
+  m_quoteArrived = m_kLineArrived = false;
+  if (m_kind != 14) RefreshQuoteRequest();
   Invalidate(FALSE);
+}
+
+void CD2DWnd::RefreshQuoteRequest() {
+  if (m_code.code.empty()) return;
+  const long id = static_cast<long>(reinterpret_cast<intptr_t>(m_hWnd));
+  const unsigned n = m_kline ? static_cast<unsigned>(std::max(250, m_kline->Pane()->View().capacity)) : 250;
+  if (QuoteCenterKline* kline = QuoteCenterKline::GetInstance()) kline->RequestKlineData(id, m_code, n);
+  if (QuoteCenter::IsInstanced()) {
+    QuoteCenter* qc = QuoteCenter::GetInstance();
+    qc->StopRequestSnapshot(id);
+    qc->RequestSnapshot(id, MarketCode(m_code.market, m_code.code));
+  }
+}
+
+LRESULT CD2DWnd::OnQuoteData(WPARAM packet, LPARAM) {
+  if (!IsWindowVisible()) return 0;
+  if (m_code.period != 0) {
+    if (In(packet, {1045, 1060, 1070, 1071})) {
+      m_quoteArrived = true;
+      m_dataDirty = true;
+    } else if (In(packet, {737, 784, 812, 8104, 8111, 8537, 8542, 8544, 10000, 10001})) {
+      m_kLineArrived = true;
+      m_dataDirty = true;
+    }
+  } else if (In(packet, {3020, 8103, 1015, 1061})) {
+    // which of these refresh depends on the market kind (domestic or not); every one reloads here
+    m_dataDirty = true;
+  }
+  return 0;
 }
 
 void CD2DWnd::ResizePosition() {
@@ -186,4 +230,9 @@ void CD2DWnd::OnKeyDown(UINT key, UINT, UINT) {
 
 void CD2DWnd::OnTimer(UINT_PTR id) {
   if (id == 1001 && m_resources->CheckPendingBitmaps()) m_manager->InvalidateAll();
+  if (id == 1002 && m_dataDirty && m_kline) {
+    m_dataDirty = false;
+    m_kline->LoadData(m_code);
+    m_manager->InvalidateAll();
+  }
 }

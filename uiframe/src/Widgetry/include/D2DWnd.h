@@ -19,6 +19,8 @@ class CD2DWnd : public CWnd {
   // kind: the chart-window kind (5 multi-instrument, 6 stock information, ...).
   BOOL Create(CWnd* parent, long hostTarget, const RECT& rect, unsigned char kind);
   void SetCode(const CodePeriod& code);
+  // Re-sends the requests of the shown contract (bars and snapshot).
+  void RefreshQuoteRequest();
   void ResizePosition();
   RenderKLineWindow* KLineWindow() const { return m_kline.get(); }
   RenderWindowManager& Manager() { return *m_manager; }
@@ -41,6 +43,8 @@ class CD2DWnd : public CWnd {
   void OnMouseLeave();
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnTimer(UINT_PTR id);
+  // The quote center's data-ready message: packet id in wParam.
+  LRESULT OnQuoteData(WPARAM packet, LPARAM value);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -57,5 +61,8 @@ class CD2DWnd : public CWnd {
   CPoint m_mousePoint{-1, -1}, m_lastSeen{-10000, -10000};
   UINT m_mouseFlags = 0;
   bool m_firstDraw = true;
+  CodePeriod m_code;
+  bool m_quoteArrived = false, m_kLineArrived = false;
+  bool m_dataDirty = false;  // consumed by the 60-ms timer: one reload per tick
   bool m_tracking = false;
 };
