@@ -161,7 +161,15 @@ using namespace pf::gfx::d2d;
 
 const QFont& CD2DTextFormat::Impl::Font(DWRITE_MEASURING_MODE mode) {
   const int i = mode == DWRITE_MEASURING_MODE_GDI_CLASSIC ? 1 : 0;
+  // formats made per call share their resolved fonts through this cache
+  static auto* fontCache = new std::unordered_map<QString, QFont>;
   if (!made[i]) {
+    const QString key = FontKey(*this, mode);
+    if (auto it = fontCache->find(key); it != fontCache->end()) {
+      fonts[i] = it->second;
+      made[i] = true;
+      return fonts[i];
+    }
     QFont font;
     font.setFamilies(family == kCjkSans ? QStringList{family} : QStringList{family, kCjkSans});
     // DIPs at 96 DPI: 0.75 point each
@@ -171,6 +179,8 @@ const QFont& CD2DTextFormat::Impl::Font(DWRITE_MEASURING_MODE mode) {
     font.setHintingPreference(i == 1 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
     fonts[i] = font;
     made[i] = true;
+    if (fontCache->size() > 256) fontCache->clear();
+    fontCache->emplace(key, font);
   }
   return fonts[i];
 }
