@@ -1,8 +1,10 @@
 // CWnd: creation, subclassing, the window procedure and message dispatch.
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "gfx/d2d.h"
 #include "mfc/menu.h"
 #include "mfc/winthread.h"
 #include "threadstate.h"
@@ -264,8 +266,45 @@ HWND CWnd::UnsubclassWindow() {
   return Detach();
 }
 
+const UINT AFX_WM_DRAW2D = ::RegisterWindowMessage(L"AFX_WM_DRAW2D");
+const UINT AFX_WM_RECREATED2DRESOURCES = ::RegisterWindowMessage(L"AFX_WM_RECREATED2DRESOURCES");
+
+void CWnd::EnableD2DSupport(BOOL bEnable, BOOL) {
+  if (!bEnable) {
+    m_pRenderTarget.reset();
+    return;
+  }
+  if (m_pRenderTarget) return;
+  m_pRenderTarget = std::make_unique<CHwndRenderTarget>(m_hWnd);
+  RECT rc{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &rc);
+  m_pRenderTarget->Resize(CD2DSizeU(static_cast<UINT32>(std::max(0L, static_cast<long>(rc.right - rc.left))),
+                                    static_cast<UINT32>(std::max(0L, static_cast<long>(rc.bottom - rc.top)))));
+}
+
+BOOL CWnd::DoD2DPaint() {
+  CHwndRenderTarget* target = m_pRenderTarget.get();
+  target->SetHwnd(m_hWnd);
+  PAINTSTRUCT ps{};
+  HDC dc = ::BeginPaint(m_hWnd, &ps);
+  LRESULT painted = 0;
+  if (dc && pf::gfx::BindD2DTargetToDC(*target, dc)) {
+    target->BeginDraw();
+    painted = SendMessage(AFX_WM_DRAW2D, 0, reinterpret_cast<LPARAM>(target));
+    target->EndDraw();  // never a lost device: nothing to re-create
+    pf::gfx::UnbindD2DTarget(*target);
+  }
+  ::EndPaint(m_hWnd, &ps);
+  return painted != 0;
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT lResult = 0;
+  if (m_pRenderTarget) {
+    if (message == WM_PAINT && DoD2DPaint()) return 0;
+    if (message == WM_SIZE)
+      m_pRenderTarget->Resize(CD2DSizeU(LOWORD(lParam), HIWORD(lParam)));
+  }
   if (!OnWndMsg(message, wParam, lParam, &lResult)) lResult = DefWindowProc(message, wParam, lParam);
   return lResult;
 }

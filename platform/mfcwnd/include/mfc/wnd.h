@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cwchar>  // gfx/afxgdi.h uses wcslen without including it
+#include <memory>
 
 #include "gfx/afxgdi.h"
+#include "gfx/d2d.h"
 #include "mfc/atltypes.h"
 #include "mfc/cmdtarget.h"
 #include "mfc/cstring.h"
@@ -64,6 +66,13 @@ struct AFX_CTLCOLOR {
 #define CTLCOLOR_DLG 4
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
+
+// Registered messages of Direct2D windows: AFX_WM_DRAW2D comes inside
+// WM_PAINT with the window's CHwndRenderTarget* in lParam (between BeginDraw
+// and EndDraw); a nonzero result means it painted. The re-created-resources
+// notice exists for the message maps; no device is ever lost here.
+extern const UINT AFX_WM_DRAW2D;
+extern const UINT AFX_WM_RECREATED2DRESOURCES;
 
 // The window class the class library registers for plain windows.
 #define AFX_WND L"AfxWnd"
@@ -249,6 +258,12 @@ class CWnd : public CCmdTarget {
   }
   BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
 
+  // Direct2D painting: WM_PAINT is offered as AFX_WM_DRAW2D on a render
+  // target over the window's surface, sized with the window.
+  void EnableD2DSupport(BOOL bEnable = TRUE, BOOL bUseDCRenderTarget = FALSE);
+  BOOL IsD2DSupportEnabled() const { return m_pRenderTarget != nullptr; }
+  CHwndRenderTarget* GetRenderTarget() const { return m_pRenderTarget.get(); }
+
   // Fonts travel as handles (WM_SETFONT/WM_GETFONT).
   void SetFont(HFONT hFont, BOOL bRedraw = TRUE) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw); }
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE) { SetFont(pFont ? static_cast<HFONT>(*pFont) : nullptr, bRedraw); }
@@ -335,6 +350,9 @@ class CWnd : public CCmdTarget {
   friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
   friend struct CWndAccess;
   WNDPROC m_pfnSuper = nullptr;  // the procedure a subclassed window had
+  // WM_PAINT through AFX_WM_DRAW2D; TRUE when the window painted.
+  BOOL DoD2DPaint();
+  std::unique_ptr<CHwndRenderTarget> m_pRenderTarget;
 };
 
 // The window procedure of the class library's window classes.
