@@ -60,8 +60,7 @@ class QtBackend final : public pf::SurfaceBackend {
     auto* s = new Surface(h, QtParentFor(h), FlagsFor(h));
     RegisterSurface(h, s);
     s->applying = true;
-    RECT rc{};
-    GetWindowRect(h, &rc);
+    const RECT rc = RectInParent(h);
     s->setGeometry(ToQRect(rc));
     s->ResizeImage(QSize(rc.right - rc.left, rc.bottom - rc.top));
     ApplyLayered(s, h);
@@ -92,8 +91,7 @@ class QtBackend final : public pf::SurfaceBackend {
   void ApplyGeometry(HWND h) override {
     Surface* s = SurfaceFor(h);
     if (!s) return;
-    RECT rc{};
-    GetWindowRect(h, &rc);
+    const RECT rc = RectInParent(h);
     s->applying = true;
     // A maximized or minimized window is placed by the window system (which knows its frame); its
     // rectangle comes back from there. Pushing ours would move the frame off the screen.

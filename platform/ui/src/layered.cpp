@@ -37,8 +37,7 @@ BOOL UpdateLayeredWindow(HWND hWnd, HDC, POINT* dstPos, SIZE* size, HDC src, POI
   Surface* s = LayeredSurface(hWnd);
   if (!s) return FALSE;
   if (dstPos || size) {
-    RECT rc{};
-    GetWindowRect(hWnd, &rc);
+    const RECT rc = RectInParent(hWnd);
     const int x = dstPos ? dstPos->x : rc.left, y = dstPos ? dstPos->y : rc.top;
     const int cx = size ? size->cx : rc.right - rc.left, cy = size ? size->cy : rc.bottom - rc.top;
     SetWindowPos(hWnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);

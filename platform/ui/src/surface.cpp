@@ -176,8 +176,7 @@ void Surface::SyncGeometryFromSystem() {
     ShowWindow(h, SW_RESTORE);
     return;
   }
-  RECT rc{};
-  GetWindowRect(h, &rc);
+  const RECT rc = RectInParent(h);
   const QRect g = geometry();
   if (g.x() == rc.left && g.y() == rc.top && g.width() == rc.right - rc.left && g.height() == rc.bottom - rc.top) return;
   SetWindowPos(h, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -212,6 +211,14 @@ QVariant Surface::inputMethodQuery(Qt::InputMethodQuery query) const {
     default:
       return QWidget::inputMethodQuery(query);
   }
+}
+
+RECT RectInParent(HWND hwnd) {
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  HWND parent = (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+  if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
 }
 
 }  // namespace pf::ui::detail

@@ -98,6 +98,10 @@ void CommitImeText(HWND target, const QString& text);
 // The text under composition (empty: the composition was dropped), reported as GCS_COMPSTR.
 void UpdateImePreedit(HWND target, const QString& text, int cursor);
 QRect ImeCursorRect(HWND hwnd);
+
+// A window's rectangle where its widget is placed: the parent's client coordinates for a child, the
+// screen's otherwise (GetWindowRect always answers in the screen's).
+RECT RectInParent(HWND hwnd);
 bool ImeEnabled(HWND hwnd);
 std::wstring CurrentImeResult();
 void DropIme();

@@ -200,9 +200,15 @@ bool DefaultPosition(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
 using namespace pf::detail;
 using pf::SurfaceBackend;
 
+// Screen coordinates for every window, children included (their own rect is kept in the parent's client
+// coordinates).
 BOOL GetWindowRect(HWND hWnd, LPRECT rc) {
   if (!rc) return FALSE;
-  return ReadState(hWnd, FALSE, [&](const WindowState& s) { return *rc = s.rect, TRUE; });
+  return ReadState(hWnd, FALSE, [&](const WindowState& s) {
+    const POINT o = ClientOriginLocked(s);
+    *rc = RECT{o.x, o.y, o.x + (s.rect.right - s.rect.left), o.y + (s.rect.bottom - s.rect.top)};
+    return TRUE;
+  });
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT rc) {

@@ -147,4 +147,26 @@ TEST_F(SurfaceSeam, DefaultsHandCaptionDragsBordersAndCursorsToTheWindowSystem) 
   EXPECT_EQ(backend.Of("cursor"), (std::vector<Call>{{"cursor", h, HTLEFT}}));
 }
 
+TEST_F(SurfaceSeam, WindowRectsOfChildrenAreOnTheScreen) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 200});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, RECT{50, 40, 70, 60}, top);
+  HWND grandchild = Make(WS_CHILD | WS_VISIBLE, RECT{5, 5, 15, 10}, child);
+  struct Case {
+    HWND h;
+    RECT screen;
+  } cases[] = {{top, {100, 100, 300, 200}}, {child, {150, 140, 170, 160}}, {grandchild, {155, 145, 165, 150}}};
+  for (const Case& c : cases) {
+    RECT rc{};
+    ASSERT_TRUE(GetWindowRect(c.h, &rc));
+    EXPECT_EQ(rc.left, c.screen.left);
+    EXPECT_EQ(rc.top, c.screen.top);
+    EXPECT_EQ(rc.right, c.screen.right);
+    EXPECT_EQ(rc.bottom, c.screen.bottom);
+    POINT origin{0, 0};
+    ClientToScreen(c.h, &origin);
+    EXPECT_EQ(origin.x, rc.left);
+    EXPECT_EQ(origin.y, rc.top);
+  }
+}
+
 }  // namespace
