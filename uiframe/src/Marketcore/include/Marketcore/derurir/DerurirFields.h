@@ -1,10 +1,11 @@
 // Reading the gateway's JSON strictly and writing the client's identity.
 //
-// Numbers may arrive as JSON numbers or as JSON text; both are read from their text (the document is
-// parsed with numbers kept as text) by one locale-free grammar: -?digits[.digits][e[+-]digits]. A value
-// of the wrong type, a number outside its field's range or a text that is not a number marks the record
-// unsound: the parser drops that record with one log note and keeps the rest. Missing keys leave their
-// field zero; a record that lacks one of its identifying keys is dropped the same way.
+// Numbers may arrive as JSON numbers or as JSON text. JSON numbers are read by the JSON parser (its own
+// locale-free, correctly rounded conversion); texts by one strict, locale-free grammar:
+// -?digits[.digits][e[+-]digits]. A value of the wrong type, a number outside its field's range or a text
+// that is not a number marks the record unsound: the parser drops that record with one log note and keeps
+// the rest. Missing keys leave their field zero; a record that lacks one of its identifying keys is
+// dropped the same way. A number too large for any double makes the whole message unreadable.
 //
 // Thread affinity: none (pure functions; the identity caches are filled once, unlocked).
 #pragma once
@@ -24,14 +25,14 @@
 namespace DERURIR {
 
 // The flags every gateway message is parsed with: iterative (deep nesting cannot exhaust the stack),
-// UTF-8 validated, numbers kept as their text.
+// UTF-8 validated, numbers rounded exactly.
 constexpr unsigned kGatewayParseFlags =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
 
 // Strict, locale-free number texts.
 DERURIR_API bool ParseStrictInt(std::string_view text, int64_t& out);
 DERURIR_API bool ParseStrictDouble(std::string_view text, double& out);
-// A JSON value (number kept as text, or text) as a number; false for any other type or a bad text.
+// A JSON number, or a text holding one, as a number; false for any other type or a bad text.
 DERURIR_API bool ValueToInt(const rapidjson::Value& v, int64_t& out);
 DERURIR_API bool ValueToDouble(const rapidjson::Value& v, double& out);
 
