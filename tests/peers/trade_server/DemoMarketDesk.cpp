@@ -463,11 +463,8 @@ std::string DemoMarketDesk::Answer(int id, const std::string& user, const std::s
       };
       if (r != Refusal::None) return refuse(20001, r, echo);
       pushes = PushesOf(events);
-      return Envelope(20001, 0, "", [&](Writer& w) {
-        w.StartObject();
-        echo(w);
-        w.EndObject();
-      });
+      // An accepted order is told by its pushes; the answer's records are those of a refusal only.
+      return Envelope(20001, 0, "", [](Writer&) {});
     }
     case 20002: {
       MatchEvents events;
