@@ -219,6 +219,7 @@ void DerurirInterface::ResetData() {
   funds_.clear();
   m_chaseOrders.clear();
   m_orders.clear();
+  orderIndexValid_ = false;
   m_rejectedOrders.clear();
   m_conditionOrders.clear();
   {

@@ -232,16 +232,33 @@ int DerurirInterface::ParseItemData_FT40002(const rapidjson::Value& data, const 
   return 1;
 }
 
+namespace {
+std::string KeyText(const COrderField_FT30001& o) {
+  std::string k;
+  k.reserve(64);
+  k.append(o.TraderID).push_back('\x1f');
+  k.append(o.OrderLocalID).push_back('\x1f');
+  k.append(o.BrokerID).push_back('\x1f');
+  k.push_back(o.Direction);
+  return k;
+}
+}  // namespace
+
 bool DerurirInterface::UpdateOrderList(const COrderField_FT30001& order) {
-  bool replaced = false;
-  for (auto& o : m_orders) {
-    if (SameOrder(o, order)) {
-      o = order;
-      replaced = true;
-      break;
-    }
+  // The first order of a key is the one replaced: the index keeps first places only.
+  if (!orderIndexValid_) {
+    orderIndex_.clear();
+    for (size_t i = 0; i < m_orders.size(); ++i) orderIndex_.emplace(KeyText(m_orders[i]), i);
+    orderIndexValid_ = true;
   }
-  if (!replaced) m_orders.push_back(order);
+  const std::string key = KeyText(order);
+  auto found = orderIndex_.find(key);
+  if (found != orderIndex_.end() && found->second < m_orders.size() && SameOrder(m_orders[found->second], order)) {
+    m_orders[found->second] = order;
+  } else {
+    orderIndex_[key] = m_orders.size();
+    m_orders.push_back(order);
+  }
   std::lock_guard lock(m_hangLock);
   const bool cancellable = IsCanCancelOrder(order.OrderStatus, order.OrderSubmitStatus);
   for (auto it = m_hangOrders.begin(); it != m_hangOrders.end(); ++it) {

@@ -37,6 +37,7 @@ int QueueQuery(uint32_t owner, std::unique_ptr<RequestBase> record) {
 
 int DerurirInterface::Request_FT30001(uintptr_t window) {
   m_orders.clear();
+  orderIndexValid_ = false;
   return QueueQuery(static_cast<uint32_t>(window), std::make_unique<RequestFT30001>(window, VZDrwtReqItem{}));
 }
 
@@ -122,6 +123,7 @@ int DerurirInterface::Request_FT30020(uintptr_t window, const std::string& instr
 
 int DerurirInterface::ParseItemData_FT30001(const rapidjson::Value& data, const std::wstring&) {
   m_orders.clear();
+  orderIndexValid_ = false;
   m_conditionOrders.clear();
   {
     std::lock_guard lock(m_hangLock);

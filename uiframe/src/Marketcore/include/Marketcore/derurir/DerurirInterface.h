@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Marketcore/RspInfo.h"
@@ -276,6 +277,9 @@ class DERURIR_API DerurirInterface {
   OrderKey KeyOf(const char* orderRef) const;
   void StartChaseDelay(int resendRequestId, int seconds);
 
+  // Where each order key sits in m_orders; rebuilt after anything replaces the list.
+  std::unordered_map<std::string, size_t> orderIndex_;
+  bool orderIndexValid_ = false;
   std::map<int, Parser> parserTable_;
   int tradeServerType_ = 1;
   int tradeSource_ = -1;
