@@ -1,7 +1,9 @@
 // The protocol core: the singleton, the envelope both ways, the common fields, the request counters, the
 // parser table and the reset of every store.
 #include <cstring>
+#include <string_view>
 
+#include "Marketcore/ReqHttpToJson.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeCoperation.h"
 #include "Marketcore/TradeLog.h"
@@ -143,14 +145,14 @@ int DerurirInterface::ParseDerurirData(const tagTradeRequestResponse* response, 
   }
   info.account = CString(user.account.c_str());
   info.requestId = response->requestId;
-  const std::string body(response->data ? response->data : "", response->data ? response->length : 0);
+  const std::string_view body(response->data ? response->data : "", response->data ? response->length : 0);
   auto& h = GetDerurirHooks();
-  if (h.debugLogOpen && h.debugLogOpen()) WriteLog(L"Receive Data: ", Blanked(body, true));
+  if (h.debugLogOpen && h.debugLogOpen()) WriteLog(L"Receive Data: ", Blanked(std::string(body), true));
   rapidjson::Document d;
-  d.Parse<kGatewayParseFlags>(body.c_str(), body.size());
+  d.Parse<kGatewayParseFlags>(body.data(), body.size());
   const bool probe = h.tradeProbeOpen && h.tradeProbeOpen();
   if (d.HasParseError()) {
-    WriteLog(L"Receive Data error: ", body);
+    WriteLog(L"Receive Data error: ", std::string(body));
     if (probe && h.recordBusinessTcp) h.recordBusinessTcp(L"解析Json数据失败！", -1, user.account);
     return 0;
   }
@@ -207,6 +209,7 @@ void DerurirInterface::InitAllParser() {
       {30021, &D::ParseQryOptionSelfClose}, {30022, &D::ParseQryOptionInstrTradeCost},
       {30023, &D::ParseQryOptionInstrCommRate}, {30024, &D::ParseQryExecOrder}, {40006, &D::ParseRtnOptionSelfClose},
       {40007, &D::ParseRtnExecOrder}, {30025, &D::ParseItemData_FT30025},
+      {30028, &D::ParseFutureBankTransferList},
   };
   for (const auto& [id, parser] : table) AddParser(id, parser);
 }

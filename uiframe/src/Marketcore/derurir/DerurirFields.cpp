@@ -1,10 +1,12 @@
 #include "Marketcore/derurir/DerurirFields.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "Marketcore/ConfigCopyHelper.h"
 #include "Marketcore/ConfigRoot.h"
@@ -92,6 +94,18 @@ double MoneyAdd(double a, double b) {
   return static_cast<double>(sum) / 10000.0;
 }
 
+namespace {
+// The gateway repeats the same few non-ASCII texts (instrument names, status texts): their conversions
+// are kept, per thread, up to a bound.
+std::string_view CachedGbk(std::string_view utf8) {
+  thread_local std::unordered_map<std::string, std::string> cache;
+  auto it = cache.find(std::string(utf8));
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 1024) cache.clear();
+  return cache.emplace(std::string(utf8), Utf8ToGbk(std::string(utf8).c_str())).first->second;
+}
+}  // namespace
+
 void CopyGbkText(char* dest, size_t width, std::string_view utf8) {
   if (width == 0) return;
   std::memset(dest, 0, width);
@@ -102,12 +116,8 @@ void CopyGbkText(char* dest, size_t width, std::string_view utf8) {
       break;
     }
   }
-  std::string gbk;
   std::string_view src = utf8;
-  if (!ascii) {
-    gbk = Utf8ToGbk(std::string(utf8).c_str());
-    src = gbk;
-  }
+  if (!ascii) src = CachedGbk(utf8);
   // Cut on a character boundary so a cut text is never half a character.
   size_t keep = 0;
   while (keep < src.size()) {
@@ -136,6 +146,7 @@ void NoteDroppedRecord(const char* what, const char* reason, const char* key) {
 size_t DroppedRecordCount() { return g_dropped.load(); }
 
 FieldTable::FieldTable(const char* what, std::vector<FieldDef> defs) : what_(what), defs_(std::move(defs)) {
+  if (defs_.size() > 512) std::abort();  // the reader's bit set holds 512 rows
   for (size_t i = 0; i < defs_.size(); ++i) {
     index_.emplace(defs_[i].key, i);
     if (defs_[i].required) ++requiredCount_;
@@ -148,8 +159,9 @@ bool FieldTable::Read(const rapidjson::Value& obj, void* record) const {
     return false;
   }
   size_t requiredSeen = 0;
-  std::vector<bool> seen;
-  if (requiredCount_ > 0) seen.assign(defs_.size(), false);
+  // Tables have at most a few hundred rows: a bit per row on the stack.
+  uint64_t seen[8] = {};
+  auto wasSeen = [&](size_t i) { return (seen[i / 64] >> (i % 64)) & 1u; };
   for (auto m = obj.MemberBegin(); m != obj.MemberEnd(); ++m) {
     auto it = index_.find(Text(m->name));
     if (it == index_.end()) continue;
@@ -194,14 +206,14 @@ bool FieldTable::Read(const rapidjson::Value& obj, void* record) const {
       NoteDroppedRecord(what_, "wrong type or bad number in", d.key);
       return false;
     }
-    if (d.required && !seen[it->second]) {
-      seen[it->second] = true;
+    if (d.required && !wasSeen(it->second)) {
+      seen[it->second / 64] |= uint64_t{1} << (it->second % 64);
       ++requiredSeen;
     }
   }
   if (requiredSeen != requiredCount_) {
     for (size_t i = 0; i < defs_.size(); ++i)
-      if (defs_[i].required && !seen[i]) NoteDroppedRecord(what_, "missing", defs_[i].key);
+      if (defs_[i].required && !wasSeen(i)) NoteDroppedRecord(what_, "missing", defs_[i].key);
     return false;
   }
   return true;

@@ -26,7 +26,18 @@
 #include "Marketcore/derurir/DerurirNeighbours.h"
 #include "Marketcore/derurir/DerurirRecords.h"
 
+class ReqHttpToJson;
+
 namespace DERURIR {
+
+// Settings of the trade-center road, with their built-in defaults.
+struct DerurirSettings {
+  // Used when the server table has no trade-center server (type 48).
+  std::wstring tradeCenterBase = L"https://tradecenter.vzterminal.cn";
+  // Enciphers the bodies of the trade-center requests; the trade center holds the same key.
+  std::string bodyKey = "7305918264730591";
+};
+DERURIR_API DerurirSettings& GetDerurirSettings();
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
@@ -57,6 +68,15 @@ class DERURIR_API DerurirInterface {
   void ResetMarginRatio();
   // Installs ParseDerurirData as the trade answer road's parser.
   static void InstallAnswerHook();
+
+  // ---- the trade-center road (HTTPS) ----
+  ReqHttpToJson* GetHttpObj();
+  void ReleaseHttpObj(ReqHttpToJson* object);
+  std::wstring GetCommonHeader();
+  std::wstring GetServerAddr();
+  void OnHttpWorkEnd(int taskId);
+  size_t IdleHttpObjects() const { return idleHttp_.size(); }
+  int Request_FutureBankTransferList(uintptr_t window, std::string startDate, std::string endDate);
 
   // ---- 22.102 order insert and order action ----
   int Request_FT20001(uintptr_t window, const VZWtxdReq_FT20001& record);
@@ -267,6 +287,7 @@ class DERURIR_API DerurirInterface {
   int ParseQryExecOrder(const rapidjson::Value& data, const std::wstring& account);
   int ParseRtnOptionSelfClose(const rapidjson::Value& data, const std::wstring& account);
   int ParseRtnExecOrder(const rapidjson::Value& data, const std::wstring& account);
+  int ParseFutureBankTransferList(const rapidjson::Value& data, const std::wstring& account);
   int ParseOptionInstruction(int slot, const rapidjson::Value& data);
   int ParseInstruments(const rapidjson::Value& data, bool options);
   void RebuildOptionOrders();
@@ -291,6 +312,15 @@ class DERURIR_API DerurirInterface {
   std::map<std::string, double> marginRatios_;
   std::map<std::string, CThostFtdcOptionInstrTradeCostField> tradeCosts_;
   std::vector<OptionOrder> optionOrders_;
+  struct PendingHttp {
+    ReqHttpToJson* object = nullptr;
+    int funcNo = 0;
+    uintptr_t target = 0;
+  };
+  std::vector<std::unique_ptr<ReqHttpToJson>> httpObjects_;  // owned, never freed before the engine
+  std::vector<ReqHttpToJson*> idleHttp_, busyHttp_;
+  std::map<int, PendingHttp> pendingHttp_;
+  std::wstring commonHeader_;
   std::mutex chaseTimerLock_;
   std::vector<std::unique_ptr<class PacedTimer>> chaseTimers_;  // under chaseTimerLock_
 

@@ -53,6 +53,8 @@ struct DerurirHooks {
   std::function<void(char* buffer, int& length)> systemInfo;
   std::function<bool(std::string& mac, std::string& ip)> machineInfo;
   std::function<void()> resetConditionData;  // DERURIR::ConditionInterface::ResetData
+  // TradeCom::PostMsgToWndOrContainer: a message to a window or an element container.
+  std::function<void(uintptr_t target, unsigned message, uintptr_t wParam, intptr_t lParam)> postToTarget;
 
   // Quote center.
   std::function<bool(const MarketCode&, QuoteData& out)> quote;
