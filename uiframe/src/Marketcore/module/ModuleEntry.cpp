@@ -9,6 +9,7 @@
 #include "Marketcore/TradeCoperation.h"
 #include "Marketcore/dict/DictHooks.h"
 #include "Marketcore/dict/DictLink.h"
+#include "Marketcore/derurir/DerurirInterface.h"
 #include "Marketcore/refdata/OptionDataFuture.h"
 #include "Marketcore/refdata/OverseasConfig.h"
 #include "Marketcore/refdata/RefListHooks.h"
@@ -45,6 +46,7 @@ void InstallStartupServices() {
     };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();
+  DERURIR::InstallDerurirStartup();
   InstallRefDataConfigHooks();
   InstallOptionStoreHooks();
   InstallRefListHooks();

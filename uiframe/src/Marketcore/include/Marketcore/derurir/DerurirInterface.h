@@ -330,6 +330,8 @@ class DERURIR_API DerurirInterface {
 
 DERURIR_API std::string GetToken();
 DERURIR_API std::string GetTradeSessionID();
+// Installs the protocol's start-up and release steps and its quote-center neighbours (module entry).
+DERURIR_API void InstallDerurirStartup();
 DERURIR_API bool IsForceCloseOrder(const COrderField_FT30001& order);
 // The volume functions over the engine's position list.
 DERURIR_API int GetAvaiableNumber(int& today, int& history, const std::wstring& id, char direction, char hedge);
