@@ -701,6 +701,43 @@ std::string DemoMarketDesk::Answer(int id, const std::string& user, const std::s
       return Envelope(id, 0, "", record);
     }
     case 30010:
+      return Envelope(id, 0, "", [&](Writer& w) {
+        for (const TransferRecord& t : engine_.Transfers(user)) {
+          w.StartObject();
+          I(w, "PlateSerial", t.serial);
+          S(w, "TradeDate", day);
+          S(w, "TradingDay", day);
+          S(w, "TradeTime", t.time);
+          S(w, "TradeCode", t.bankToFutures ? "202001" : "202002");
+          S(w, "BankID", "1");
+          S(w, "BrokerID", "7070");
+          S(w, "AccountID", user);
+          S(w, "CurrencyID", "CNY");
+          M(w, "TradeAmount", t.amount);
+          I(w, "ErrorID", 0);
+          w.EndObject();
+        }
+      });
+    case 10006: {
+      const Refusal r = engine_.ChangeFundPassword(user, Str(d, "OldPassword"), Str(d, "NewPassword"));
+      return Envelope(id, RefusalCode(r), RefusalText(r), [&](Writer& w) {
+        w.StartObject();
+        S(w, "BrokerID", "7070");
+        I(w, "ErrorID", RefusalCode(r));
+        S(w, "ErrorMsg", RefusalText(r));
+        w.EndObject();
+      });
+    }
+    case 30019:
+      return Envelope(id, 0, "", [&](Writer& w) {
+        w.StartObject();
+        S(w, "BrokerID", "7070");
+        S(w, "ParticipantID", "demo");
+        S(w, "AccountID", user);
+        I(w, "KeyID", 1);
+        S(w, "Token", "demo-monitoring-key");
+        w.EndObject();
+      });
     case 30011:
     case 30016:
       return Envelope(id, 0, "", [&](Writer& w) {

@@ -127,6 +127,19 @@ std::string DemoTrade::Answer(const std::string& body, std::vector<std::string>*
   }
   if (loggedOn_.count(user) == 0) return Envelope(id, -1, "not logged on", [](Writer&) {});
   switch (id) {
+    case 10003: {
+      const bool ok = passwords_[user] == Str(d, "OldPassword");
+      if (ok) passwords_[user] = Str(d, "NewPassword");
+      const char* text = ok ? "" : "\xE5\x8E\x9F\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF";  // wrong old password
+      return Envelope(id, ok ? 0 : 3, text, [&](Writer& w) {
+        w.StartObject();
+        Field(w, "BrokerID", broker);
+        w.Key("ErrorID");
+        w.Int(ok ? 0 : 3);
+        Field(w, "ErrorMsg", text);
+        w.EndObject();
+      });
+    }
     case 30003:
       return Envelope(id, 0, "", [&](Writer& w) {
         w.StartObject();

@@ -337,7 +337,30 @@ Refusal MatchEngine::Transfer(const std::string& account, bool bankToFutures, Mo
     a->funds.withdraw += amount;
     a->funds.bankBalance += amount;
   }
+  TransferRecord t;
+  t.account = account;
+  t.time = Now();
+  t.bankToFutures = bankToFutures;
+  t.amount = amount;
+  t.serial = static_cast<int>(transfers_.size()) + 1;
+  transfers_.push_back(t);
   return Refusal::None;
+}
+
+Refusal MatchEngine::ChangeFundPassword(const std::string& account, const std::string& oldPassword,
+                                        const std::string& newPassword) {
+  Account* a = FindAccount(account);
+  if (a == nullptr) return Refusal::UnknownOrder;
+  if (a->fundPassword != oldPassword) return Refusal::WrongPassword;
+  a->fundPassword = newPassword;
+  return Refusal::None;
+}
+
+std::vector<TransferRecord> MatchEngine::Transfers(const std::string& account) const {
+  std::vector<TransferRecord> out;
+  for (const auto& t : transfers_)
+    if (t.account == account) out.push_back(t);
+  return out;
 }
 
 Refusal MatchEngine::InsertExec(ExecInstruction x, ExecInstruction* accepted) {

@@ -132,6 +132,13 @@ struct ExecInstruction {
   int frontId = 0, sessionId = 0;
 };
 
+struct TransferRecord {
+  std::string account, time;
+  bool bankToFutures = true;
+  Money amount = 0;
+  int serial = 0;
+};
+
 // What one call changed, in order: order reports and trades to push.
 struct MatchEvents {
   std::vector<MatchOrder> orders;
@@ -163,6 +170,8 @@ class MatchEngine {
                  const std::string& orderSysId, MatchEvents& events);
 
   Refusal Transfer(const std::string& account, bool bankToFutures, Money amount, const std::string& fundPassword);
+  Refusal ChangeFundPassword(const std::string& account, const std::string& oldPassword, const std::string& newPassword);
+  std::vector<TransferRecord> Transfers(const std::string& account) const;
   Refusal InsertExec(ExecInstruction instruction, ExecInstruction* accepted);
   Refusal CancelExec(const std::string& account, bool selfClose, const std::string& sysId, const std::string& ref,
                      ExecInstruction* cancelled);
@@ -198,6 +207,7 @@ class MatchEngine {
   std::vector<MatchOrder> orders_;  // every order of the day, in arrival order
   std::vector<MatchTrade> trades_;
   std::vector<ExecInstruction> execs_;
+  std::vector<TransferRecord> transfers_;
   bool open_ = true;
   std::string clock_;
   int64_t sequence_ = 0;
