@@ -1,6 +1,8 @@
 // The contract and product tables, the trade vocabulary and the position figures.
 #include "DerurirHarness.h"
+#include "Marketcore/TradeCoperation.h"
 #include "Marketcore/derurir/DerurirVocabulary.h"
+#include "MessagePump.h"
 
 using namespace DERURIR;
 
@@ -142,4 +144,40 @@ TEST_F(DerurirTables, PositionFiguresFollowThePriceAndTheContract) {
   EXPECT_EQ(engine->CalPositionZbfy(p), 2 * 20 * 10 - 300);
   EXPECT_EQ(engine->CalLeverageRatio(), 0);
   EXPECT_NE(engine->GetFT30009Data(L"800001", false), nullptr);  // made by asking
+}
+
+TEST_F(DerurirTables, CommonHeaderBlocksInTheirOrder) {
+  auto& h = GetDerurirHooks();
+  h.deviceId = [] { return std::wstring(L"DEV1"); };
+  h.platformName = [] { return std::wstring(L"LINUX_X64"); };
+  h.installId = [] { return std::wstring(L"INST"); };
+  EXPECT_EQ(GetHttpCommmonHeader(),
+            L"content-type: application/json\r\nplatForm: pc\r\nplatFormVersion: LINUX_X64\r\nchannelId: 1\r\n"
+            L"deviceId: DEV1\r\ndevice: pc\r\neuid: DEV1\r\nappVersion: 1.2.3\r\nversionCode: " +
+                GetInnerVersionString() + L"\r\nproducts: vz\r\n");
+  const std::wstring form = GetCommmonHeader_urlencoded();
+  EXPECT_EQ(form.rfind(L"content-type:application/x-www-form-urlencoded\r\n", 0), 0u);
+  EXPECT_NE(form.find(L"deviceId: INST\r\n"), std::wstring::npos);
+  // Built once: later changes are not seen.
+  h.deviceId = [] { return std::wstring(L"OTHER"); };
+  EXPECT_EQ(GetHttpCommmonHeader().find(L"OTHER"), std::wstring::npos);
+}
+
+TEST_F(DerurirTables, StartupInstallsTheSenderTheParserAndAUiStepRoad) {
+  GetDerurirHooks().postToUiThread = nullptr;
+  InstallDerurirStartup();
+  TradeStartupHooks& t = GetTradeStartupHooks();
+  ASSERT_TRUE(t.createPacedQueryWindow);
+  EXPECT_TRUE(t.createPacedQueryWindow());
+  EXPECT_NE(CMessageControlWnd::Instance(), nullptr);
+  EXPECT_TRUE(GetTradeAnswerHooks().parseDerurirData);
+  ASSERT_TRUE(GetDerurirHooks().postToUiThread);
+  bool ran = false;
+  GetDerurirHooks().postToUiThread([&] { ran = true; });
+  EXPECT_TRUE(PumpUntil([&] { return ran; }, 60000));
+  for (const auto& release : t.releaseOthers) release();
+  t = TradeStartupHooks{};
+  GetTradeAnswerHooks() = TradeAnswerHooks{};
+  EXPECT_EQ(CMessageControlWnd::Instance(), nullptr);
+  engine = DerurirInterface::GetInstance();  // the harness releases it again
 }

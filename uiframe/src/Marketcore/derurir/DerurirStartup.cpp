@@ -7,8 +7,42 @@
 #include "Marketcore/derurir/DerurirContract.h"
 #include "Marketcore/derurir/DerurirInterface.h"
 #include "Marketcore/derurir/PacedSender.h"
+#include "win/message.h"
+#include "win/window.h"
 
 namespace DERURIR {
+
+namespace {
+
+// A hidden window of the UI thread that runs the steps timer threads hand over (the chase delay).
+class UiStepWindow final : public CMessageTarget {
+ public:
+  static constexpr UINT kRunStep = WM_APP + 0x137;
+
+  UiStepWindow() { pf::CreateTargetWindow(this); }
+  ~UiStepWindow() override {
+    if (m_hWnd) DestroyWindow(m_hWnd);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kRunStep) return DefWindowProc(m_hWnd, message, wParam, lParam);
+    std::unique_ptr<std::function<void()>> step(reinterpret_cast<std::function<void()>*>(lParam));
+    (*step)();
+    return 0;
+  }
+  // Any thread.
+  void Post(std::function<void()> step) {
+    auto* held = new std::function<void()>(std::move(step));
+    if (m_hWnd == nullptr || !PostMessage(m_hWnd, kRunStep, 0, reinterpret_cast<LPARAM>(held))) delete held;
+  }
+};
+
+// Made on the UI thread with the paced query window, gone after the engine (whose timers post to it).
+std::unique_ptr<UiStepWindow>& UiSteps() {
+  static std::unique_ptr<UiStepWindow> window;
+  return window;
+}
+
+}  // namespace
 
 void InstallDerurirStartup() {
   TradeStartupHooks& t = GetTradeStartupHooks();
@@ -16,6 +50,10 @@ void InstallDerurirStartup() {
     t.createPacedQueryWindow = [] {
       CMessageControlWnd::InstallPacedSender();
       DerurirInterface::InstallAnswerHook();
+      if (!UiSteps()) UiSteps() = std::make_unique<UiStepWindow>();
+      DerurirHooks& hooks = GetDerurirHooks();
+      if (!hooks.postToUiThread)
+        hooks.postToUiThread = [window = UiSteps().get()](std::function<void()> step) { window->Post(std::move(step)); };
       return true;
     };
   t.releaseOthers.push_back([] {
@@ -23,6 +61,8 @@ void InstallDerurirStartup() {
     DerurirInterface::ReleaseInstance();
     FutProductInfo::ReleaseInstance();
     CDerurirContract::ReleaseInstance();
+    GetDerurirHooks().postToUiThread = nullptr;
+    UiSteps().reset();
   });
   DerurirHooks& h = GetDerurirHooks();
   if (!h.pushRequestMsg)

@@ -431,22 +431,26 @@ bool IsNeedCalcDingshi(const MarketCode& code) {
 bool IsNeedCalcDingshi(const std::wstring& id) { return IsNeedCalcDingshi(GetMarketCodeFromInstrumentID(id)); }
 
 namespace {
+std::wstring FromHook(const std::function<std::wstring()>& f, const char* what) {
+  if (f) return f();
+  NoteMissingDerurirNeighbour(what);
+  return std::wstring();
+}
 std::wstring Version() {
   auto& h = GetDerurirHooks();
   return h.tradeVersion ? h.tradeVersion(true) : std::wstring();
-}
-std::wstring Device() {
-  auto& h = GetDerurirHooks();
-  return h.deviceId ? h.deviceId() : std::wstring();
 }
 }  // namespace
 
 std::wstring GetHttpCommmonHeader() {
   static std::wstring cache;
   if (cache.empty()) {
-    cache = L"content-type: application/json\r\nplatForm: pc\r\nplatFormVersion: \r\nchannelId: 1\r\ndeviceId: " +
-            Device() + L"\r\ndevice: pc\r\neuid: " + Device() + L"\r\nappVersion: " + Version() +
-            L"\r\nversionCode: " + GetInnerVersionString() + L"\r\nproducts: vz\r\n";
+    auto& h = GetDerurirHooks();
+    const std::wstring device = FromHook(h.deviceId, "CTradeCoperation::GetDeviceID");
+    cache = L"content-type: application/json\r\nplatForm: pc\r\nplatFormVersion: " +
+            FromHook(h.platformName, "MONITOR_PC::PlatFormCheck") + L"\r\nchannelId: 1\r\ndeviceId: " + device +
+            L"\r\ndevice: pc\r\neuid: " + device + L"\r\nappVersion: " + Version() + L"\r\nversionCode: " +
+            GetInnerVersionString() + L"\r\nproducts: vz\r\n";
   }
   return cache;
 }
@@ -454,9 +458,12 @@ std::wstring GetHttpCommmonHeader() {
 std::wstring GetCommmonHeader_urlencoded() {
   static std::wstring cache;
   if (cache.empty()) {
-    cache = L"content-type:application/x-www-form-urlencoded\r\nplatForm: pc\r\nplatFormVersion: \r\nchannelId: "
-            L"1\r\ndeviceId: \r\ndevice: pc\r\neuid: \r\nappVersion: " +
-            Version() + L"\r\nversionCode: " + GetInnerVersionString() + L"\r\nproducts: vz\r\n";
+    auto& h = GetDerurirHooks();
+    const std::wstring install = FromHook(h.installId, "MONITOR_PC::GetInstallID");
+    cache = L"content-type:application/x-www-form-urlencoded\r\nplatForm: pc\r\nplatFormVersion: " +
+            FromHook(h.platformName, "MONITOR_PC::PlatFormCheck") + L"\r\nchannelId: 1\r\ndeviceId: " + install +
+            L"\r\ndevice: pc\r\neuid: " + install + L"\r\nappVersion: " + Version() + L"\r\nversionCode: " +
+            GetInnerVersionString() + L"\r\nproducts: vz\r\n";
   }
   return cache;
 }

@@ -41,6 +41,8 @@ struct DerurirHooks {
   std::function<std::string()> pcInfo;  // TradeModule::GetPCInfo
   std::function<std::wstring(bool shortForm)> tradeVersion;  // CTradeCoperation::GetTradeVersion
   std::function<std::wstring()> deviceId;                    // CTradeCoperation::GetDeviceID
+  std::function<std::wstring()> platformName;                // MONITOR_PC::PlatFormCheck
+  std::function<std::wstring()> installId;                   // MONITOR_PC::GetInstallID (empty: none)
   std::function<bool()> convertDceOptionCode;  // CTradeServerManager::IsNeedConvertDCEOptionCode (on when empty)
   std::function<bool()> debugLogOpen;          // DebugDetails::GetDebugLogOpen
   std::function<bool()> tradeProbeOpen;        // both trade-probe switches
