@@ -100,12 +100,17 @@ std::string DemoTrade::Answer(const std::string& body, std::vector<std::string>*
   std::lock_guard lock(m_);
   if (id == 10001) {
     auto it = passwords_.find(user);
-    if (it == passwords_.end() || it->second != Str(d, "Password"))
+    const std::string password = Str(d, "Password");
+    // An automatic re-logon sends the session token of the last log-in instead of the password.
+    auto token = tokens_.find(user);
+    const bool byToken = password.empty() && token != tokens_.end() && token->second == Str(d, "Token");
+    if (it == passwords_.end() || (!byToken && it->second != password))
       return Envelope(id, 3, "\xE7\x94\xA8\xE6\x88\xB7\xE5\x90\x8D\xE6\x88\x96\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF",
                       [](Writer&) {});  // wrong account or password
     loggedOn_.insert(user);
     const int session = ++session_;
     if (desk_) desk_->LoggedOn(user, it->second, 1, session);
+    tokens_[user] = "demo-token-" + std::to_string(session);
     return Envelope(id, 0, "", [&](Writer& w) {
       w.StartObject();
       Field(w, "TradingDay", Today("%Y%m%d"));
@@ -175,6 +180,11 @@ std::string DemoTrade::Answer(const std::string& body, std::vector<std::string>*
         w.EndObject();
       });
     }
+    case 30013:
+    case 30025:
+      // A market lists the contracts it trades; without one, the varieties file's contracts are listed.
+      if (!desk_) return InstrumentAnswer(id);
+      [[fallthrough]];
     default: {
       // Orders wait for the settlement statement to be confirmed, as a real gateway has them.
       if (id == 20001 && confirmed_.count(user) == 0)

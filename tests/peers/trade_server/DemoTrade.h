@@ -1,5 +1,6 @@
 // The business side of the demo trade server: the log-on messages (log-in 10001, investor 30003,
-// settlement 30007, confirmation query 30008, confirmation 30015) for the accounts of a small file.
+// settlement 30007, confirmation query 30008, confirmation 30015, instruments 30013 and options 30025) for
+// the accounts of a small file.
 #pragma once
 
 #include <map>
@@ -22,11 +23,22 @@ class TradeDesk {
   virtual void LoggedOn(const std::string& user, const std::string& password, int frontId, int sessionId) = 0;
 };
 
+// One futures contract of the demo market.
+struct DemoInstrument {
+  std::string id, exchange, product, name;
+  int month = 0;
+  bool main = false;  // the variety's main month, which also lists options
+};
+
 class DemoTrade {
  public:
   // "account=password" lines; ';' and '#' start comments, a "[section]" line is skipped.
   bool LoadAccounts(const std::string& path);
   void AddAccount(const std::string& account, const std::string& password);
+  // The contracts the instrument queries list: the quote market's varieties file ("market,prefix,name,
+  // initials,month digits" lines).
+  bool LoadVarieties(const std::string& path);
+  void SetInstruments(std::vector<DemoInstrument> list);
   // The JSON answer to one request body; the pushes it causes are added to `pushes` when given.
   std::string Answer(const std::string& body, std::vector<std::string>* pushes = nullptr);
   // The market beyond the log-on messages (not owned; outlives this object).
@@ -41,10 +53,14 @@ class DemoTrade {
   std::map<std::string, std::string> passwords_;
   std::set<std::string> loggedOn_;
   std::set<std::string> confirmed_;
+  std::map<std::string, std::string> tokens_;
   int session_ = 0;
   TradeDesk* desk_ = nullptr;
   std::mutex sessionsLock_;
   std::map<std::string, TradeSession*> sessions_;  // live as long as the server
+  std::vector<DemoInstrument> instruments_;
+
+  std::string InstrumentAnswer(int id) const;
 };
 
 }  // namespace tpeer

@@ -10,28 +10,6 @@ namespace {
 
 using HTTP = CTradeServerManager::HTTP_SERVER_INFO;
 
-std::string Element(const std::string& name, const std::vector<std::string>& hosts) {
-  std::string xml = "<" + name + ">";
-  for (const std::string& h : hosts) xml += "<host " + h + "/>";
-  return xml + "</" + name + ">\n";
-}
-
-// Every named HTTP element with one host, and the trade host list; `skip` leaves one element out.
-std::string FullServer(const std::wstring& skip = L"", bool tradeHosts = true) {
-  std::string body;
-  for (int t = 0; t < CTradeServerManager::kHttpTypeCount; ++t) {
-    const std::wstring name = CTradeServerManager::HttpElementName(t);
-    if (name.empty() || name == skip) continue;
-    const std::string n = win::WideToMultiByte(name, CP_UTF8);
-    if (t == 0)
-      body += Element(n, tradeHosts ? std::vector<std::string>{"name=\"a\" ip=\"10.0.0.1\" port=\"7001\""}
-                                    : std::vector<std::string>{});
-    else
-      body += Element(n, {"name=\"" + n + "\" root=\"https://h/\" locate=\"x\""});
-  }
-  return body;
-}
-
 TEST_F(TradeServerTest, ListsAreReadFromTheUserCopyInAnyOrder) {
   Write(CTradeServerManager::UserSkeletonPath(),
         Skeleton(Element("ctp_sim_quote_host", {"name=\"sq\" ip=\"10.0.0.5\" port=\"41\""}) +

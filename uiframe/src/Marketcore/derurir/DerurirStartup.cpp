@@ -3,6 +3,7 @@
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteRecords.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/TradeModule.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/derurir/DerurirContract.h"
 #include "Marketcore/derurir/DerurirInterface.h"
@@ -65,6 +66,90 @@ void InstallDerurirStartup() {
     UiSteps().reset();
   });
   DerurirHooks& h = GetDerurirHooks();
+  // The trade session: account records and the hand-over of requests.
+  if (!h.findUser)
+    h.findUser = [](const wchar_t* account, DerurirUser& out) {
+      TradeModule* module = TradeModule::Existing();
+      TradeUserInfo* u = module ? module->User(account) : nullptr;
+      if (u == nullptr) return false;
+      out.session = u;
+      out.account = u->account ? *u->account : std::wstring();
+      out.brokerId = u->brokerId;
+      out.password = u->password;
+      out.autoRelogon = u->autoRelogon;
+      out.frontId = u->frontId;
+      out.sessionId = u->sessionId;
+      out.maxOrderRef = u->maxOrderRef;
+      return true;
+    };
+  if (!h.sessionAccount)
+    h.sessionAccount = [](const TradeUserInfo* u) {
+      return u != nullptr && u->account ? *u->account : std::wstring();
+    };
+  if (!h.sendTradeRequest)
+    h.sendTradeRequest = [](const DerurirUser& user, uintptr_t window, const std::string& bytes, uint16_t funcNo,
+                            int requestId, int kind) {
+      TradeModule* module = TradeModule::Existing();
+      if (module == nullptr || user.session == nullptr) return 0;
+      return module->SendTradeRequest(static_cast<TradeUserInfo*>(user.session), reinterpret_cast<HWND>(window),
+                                      bytes.data(), static_cast<unsigned>(bytes.size()), funcNo,
+                                      static_cast<unsigned>(requestId), kind);
+    };
+  if (!h.anyUserOnLine)
+    h.anyUserOnLine = [] {
+      TradeModule* module = TradeModule::Existing();
+      return module != nullptr && module->IsUserOnLine(nullptr) != 0;
+    };
+  if (!h.pcInfo)
+    h.pcInfo = [] {
+      TradeModule* module = TradeModule::Existing();
+      return module ? module->GetPCInfo() : std::string();
+    };
+  // What the trade session asks of the protocol during the log-on.
+  TradeProtocolHooks& p = GetTradeProtocolHooks();
+  auto engine = [] { return DerurirInterface::GetInstance(); };
+  auto win = [](HWND w) { return reinterpret_cast<uintptr_t>(w); };
+  if (!p.requestFT10001)
+    p.requestFT10001 = [=](HWND w, const std::wstring& account, const std::wstring& password, bool relogon) {
+      return engine()->Request_FT10001(win(w), WStringToGbk(account), WStringToGbk(password), relogon);
+    };
+  if (!p.requestFT30003)
+    p.requestFT30003 = [=](HWND w, const std::wstring& account) {
+      return engine()->Request_FT30003(win(w), WStringToGbk(account));
+    };
+  if (!p.requestFT30013)
+    p.requestFT30013 = [=](HWND w, const std::wstring& account, int n) {
+      return engine()->Request_FT30013(win(w), account, n);
+    };
+  if (!p.requestFT30025)
+    p.requestFT30025 = [=](HWND w, const std::wstring& account, int n) {
+      return engine()->Request_FT30025(win(w), account, n);
+    };
+  if (!p.requestFT30008)
+    p.requestFT30008 = [=](HWND w, const std::wstring& account, const char*) {
+      return engine()->Request_FT30008(win(w), account);
+    };
+  if (!p.getTradeServerType) p.getTradeServerType = [=] { return engine()->GetTradeServerType(); };
+  if (!p.logonAnswer)
+    p.logonAnswer = [=](const std::wstring&, DerurirLogonAnswer& out) {
+      const LoginAnswer& a = engine()->m_loginAnswer;
+      out.frontId = a.FrontID;
+      out.sessionId = a.SessionID;
+      out.maxOrderRef = a.MaxOrderRef;
+      out.tradingDay = a.TradingDay;
+      out.loginTime = a.LoginTime;
+      return true;
+    };
+  if (!p.investorName)
+    p.investorName = [=](const std::wstring&) { return std::string(engine()->m_investor.InvestorName); };
+  if (!p.settlementConfirm)
+    p.settlementConfirm = [=](const std::wstring&, std::string& date, std::string& time) {
+      date = engine()->m_confirmQuery.ConfirmDate;
+      time = engine()->m_confirmQuery.ConfirmTime;
+      return true;
+    };
+  if (!p.resetData) p.resetData = [=] { engine()->ResetData(); };
+  if (!p.resetMarginRatio) p.resetMarginRatio = [=] { engine()->ResetMarginRatio(); };
   if (!h.pushRequestMsg)
     h.pushRequestMsg = [](int owner, RequestBase* record) {
       if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) return trade->PushRequestMsg(owner, record);

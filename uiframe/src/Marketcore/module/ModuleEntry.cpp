@@ -6,8 +6,14 @@
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/QuoteOperGetter.h"
+#include "Marketcore/ServiceHooks.h"
 #include "Marketcore/TradeCoperation.h"
+#include "Marketcore/TradeModule.h"
+#include "Marketcore/TradeNoticeData.h"
+#include "Marketcore/TradeServerManager.h"
+#include "Marketcore/TradeSideHooks.h"
 #include "Marketcore/dict/DictHooks.h"
+#include "dealwire/StkTransOper.h"
 #include "Marketcore/dict/DictLink.h"
 #include "Marketcore/derurir/DerurirInterface.h"
 #include "Marketcore/refdata/OptionDataFuture.h"
@@ -37,12 +43,48 @@ void InstallStartupServices() {
       if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) trade->UpdateStockDict(list);
     };
   QuoteCenterNeighbours& center = GetQuoteCenterNeighbours();
+  if (!center.pricePercentMode)
+    center.pricePercentMode = [] {
+      CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing();
+      return trade ? trade->GetPricePercentMode() : 0;
+    };
   if (!center.findStockByCodeAndMarket)
     center.findStockByCodeAndMarket = [](const std::string& code, int market, tagTradeStockName& out) {
       CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing();
       if (!trade) return false;
       out = trade->FindStockByCodeAndMarket(code, static_cast<unsigned short>(market));
       return out.code[0] != 0;
+    };
+  // The trade notices' list travels with the common configuration's requests.
+  MarketcoreHooks& services = GetMarketcoreHooks();
+  if (!services.tradeNoticeMd5)
+    services.tradeNoticeMd5 = [] { return TradeNoticeDataMgr::GetInstance()->GetTradeNoticeMd5(); };
+  if (!services.parseTradeNotice)
+    services.parseTradeNotice = [](const rapidjson::Value& v) { TradeNoticeDataMgr::GetInstance()->ParseData(v); };
+  if (!services.switchToDict)
+    services.switchToDict = [](bool useNew) {
+      if (CTradeCoperationImpl* trade = CTradeCoperationImpl::Existing()) trade->SwitchToDict(useNew);
+    };
+  // The current trading account, for the web services.
+  if (!services.getTradeAccount)
+    services.getTradeAccount = [] {
+      TradeModule* module = TradeModule::Existing();
+      TradeUserInfo* u = module ? module->User(nullptr) : nullptr;
+      return u ? std::wstring(u->accountId) : std::wstring();
+    };
+  if (!services.getTradeServerAddr)
+    services.getTradeServerAddr = [](int type) { return std::wstring(GetTradeServerAddr(type).GetString()); };
+  TradeSideHooks& side = GetTradeSideHooks();
+  if (!side.currentTradeLogin)
+    side.currentTradeLogin = [](TradeLoginInfo& out) {
+      TradeModule* module = TradeModule::Existing();
+      TradeUserInfo* u = module ? module->User(nullptr) : nullptr;
+      if (!u || u->logonState != kTradeUserOnLine) return false;
+      out.account = u->accountId;
+      out.brokerId = u->brokerId;
+      out.serverAddress = u->serverHost;
+      out.serverPort = u->serverPort;
+      return true;
     };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();
@@ -55,13 +97,14 @@ void InstallStartupServices() {
 }
 }  // namespace
 
-CTransOperGetterImpl::CTransOperGetterImpl() {
-  NoteMissingNeighbour("trade transport (Dealwire CreateStkTransOper)");
+CTransOperGetterImpl::CTransOperGetterImpl() : trans_(CreateStkTransOper()) {}
+
+CTransOperGetterImpl::~CTransOperGetterImpl() { Release(); }
+
+void CTransOperGetterImpl::Release() {
+  delete trans_;
+  trans_ = nullptr;
 }
-
-CTransOperGetterImpl::~CTransOperGetterImpl() = default;
-
-void CTransOperGetterImpl::Release() { trans_ = nullptr; }
 
 CTransOperGetterImpl* CTransOperGetterImpl::GetInstance() {
   if (!g_transGetter) g_transGetter = new (std::nothrow) CTransOperGetterImpl();

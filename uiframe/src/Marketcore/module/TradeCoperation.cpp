@@ -16,6 +16,10 @@
 #include "Marketcore/QuoteCenterKline.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeLog.h"
+#include "Marketcore/InvestorTradeRight.h"
+#include "Marketcore/TradeHistoryInfo.h"
+#include "Marketcore/TradeModule.h"
+#include "Marketcore/TradeRecData.h"
 #include "Marketcore/CommonConfigInterface.h"
 #include "Marketcore/refdata/ListFilterData.h"
 #include "Marketcore/refdata/MarketVarietyData.h"
@@ -30,86 +34,6 @@
 #include "Marketcore/QuoteServerStateMgr.h"
 #include "SysDPI.h"
 #include "win/window.h"
-
-constexpr UINT WM_SHELL_NOTICE = 1124;
-
-// The hidden receive-data window: surfaceless, on the UI thread. The trade answers it will receive
-// belong to the trade session's receiving window, a later subsystem.
-class TradeRecDataWindow : public CMessageTarget {
- public:
-  TradeRecDataWindow() { pf::CreateTargetWindow(this); }
-  ~TradeRecDataWindow() override {
-    if (m_hWnd) DestroyWindow(m_hWnd);
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_SHELL_NOTICE) return OnShellNotice(static_cast<int>(wParam), static_cast<int>(lParam));
-    return DefWindowProc(m_hWnd, message, wParam, lParam);
-  }
-
- private:
-  // The quote links' logon state is kept by the quote center; the lists registered while a link was down
-  // are asked for again once it is logged on, so no list waits for a send that was refused.
-  LRESULT OnShellNotice(int command, int serverType) {
-    if (command == 17 || command == 21) {
-      QuoteCenter* center = QuoteCenter::GetInstance();
-      if (!center) return 0;
-      if (command == 21) {
-        center->SetServerLogonStatus(static_cast<char>(serverType), false);
-        return 1;
-      }
-      OnQuoteLogon(center, serverType);
-      return 1;
-    }
-    // The other notices are the trade session's (dictionary changes, trade links).
-    NoteMissingNeighbour("trade receiving window (CDlgTradeRecData)");
-    return 0;
-  }
-
-  // A quote link has logged on: announce it, re-subscribe its charts and bring the market descriptions of
-  // that server up to date (only now may those requests pass the link's logon gate).
-  void OnQuoteLogon(QuoteCenter* center, int kind) {
-    if (kind == QUOTE_SERVER_FIN || kind == QUOTE_SERVER_MINE) {
-      const bool useNew = CommonConfigInterface::GetInstance()->IsUseNewMineServer();
-      if ((kind == QUOTE_SERVER_MINE) == useNew) center->PostBroadcastCommand(59, kind);
-      return;
-    }
-    const auto type = static_cast<QUOTE_TRANS_SERVER_TYPE>(kind);
-    center->SetServerLogonStatus(static_cast<char>(kind), true);
-    // Resent, not forgotten: clearing the list queue would leave every registered list without data.
-    CRequestQuoteList::GetInstance()->ResendAfterLogon(kind);
-    center->PostBroadcastCommand(32, kind);
-    if (QuoteCenterKline* charts = QuoteCenterKline::GetInstance()) charts->CancelAndReRequest(type, false);
-    MarketInfoV2* info = MarketInfoV2::GetInstance();
-    if (kind == QUOTE_SERVER_MDS) {
-      CTradeLog::GetInstance()->TradeLog(L"quote reconnected outter and update market info");
-      const std::string md5 = info ? WideToGbk(info->GetBaseInfoMd5().c_str()) : std::string();
-      center->RequestQuote8109(type, md5.c_str(), 1);
-      NoteMissingNeighbour("CME agreement check of the overseas markets (IsCMEMarketSignedUser)");
-    } else if (kind == QUOTE_SERVER_DERURIR) {
-      CTradeLog::GetInstance()->TradeLog(L"quote reconnected future and update market info");
-      const std::string md5 = info ? WideToGbk(info->GetBaseInfoMd5Fut().c_str()) : std::string();
-      center->RequestQuote8109(type, md5.c_str(), 1);
-      center->RequestQuoteListExtraInfo(1, 4, IndexComponentData::GetInstance()->GetDataMd5(), 0);
-      center->RequestQuoteListExtraInfo(1, 5, ListFilterDataMgr::GetInstance()->GetDataMd5(), 0);
-      center->RequestQuoteListExtraInfo(1, 8, MarketVarietyData::GetInstance()->GetDataMd5(), 0);
-      for (uint16_t variety : {151, 140, 141, 226, 221, 163}) center->RequestQuote8110_OptionVariety(111, variety, 1);
-    } else if (kind == QUOTE_SERVER_NEIPAN) {
-      NoteMissingNeighbour("financial-data timer of the trade receiving window (timer 106)");
-      std::vector<dictpkt::Md5Item719> items(2);
-      items[0].kind = 1;
-      CopyMd5(items[0], COptionDataFuture::GetInstance()->GetStkOptionMd5());
-      items[1].kind = 19;
-      CopyMd5(items[1], info ? info->GetHSMarketPeriodFileMd5() : std::string());
-      center->RequestQuote719(reinterpret_cast<long>(m_hWnd), items);
-    }
-    NoteMissingNeighbour("position quotes and logon notices of the trade windows (DerurirInterface, bar D)");
-  }
-  static void CopyMd5(dictpkt::Md5Item719& item, const std::string& md5) {
-    const size_t n = std::min<size_t>(md5.size(), 32);
-    std::memcpy(item.md5, md5.data(), n);
-    item.md5[n] = 0;
-  }
-};
 
 namespace {
 
@@ -163,7 +87,7 @@ CTradeCoperationImpl::CTradeCoperationImpl() {
         dpiScale_ = static_cast<float>(dpi->m_nScalePercent) / 100.0f;
     }
   }
-  NoteMissingNeighbour("pop-up window sizes (InitPopWndSize)");
+  InitPopWndSize();
 }
 
 CTradeCoperationImpl::~CTradeCoperationImpl() = default;
@@ -239,6 +163,9 @@ bool CTradeCoperationImpl::InitDLL() {
 void CTradeCoperationImpl::ReleaseInstance() {
   if (!g_instance) return;
   CTradeCoperationImpl* self = g_instance;
+  TradeModule::ReleaseInstance();
+  DERURIR::TradeHistoryInfoInterface::ReleaseInstance();
+  InvestorTradeRight::ReleaseInstance();
   self->quickDlg_ = nullptr;
   self->recData_.reset();
   if (HqModule::IsInstanced()) HqModule::ReleaseInstance();
@@ -275,8 +202,8 @@ HWND CTradeCoperationImpl::GetTradeRecDataHwnd() const { return recData_ ? recDa
 int CTradeCoperationImpl::SendMsgToShell(int command, long value, bool send) {
   HWND target = GetTradeRecDataHwnd();
   if (!target || !IsWindow(target)) return 0;
-  if (send) return static_cast<int>(SendMessage(target, WM_SHELL_NOTICE, command, value));
-  return PostMessage(target, WM_SHELL_NOTICE, command, value) ? 1 : 0;
+  if (send) return static_cast<int>(SendMessage(target, WM_SHELL_NOTIFY, command, value));
+  return PostMessage(target, WM_SHELL_NOTIFY, command, value) ? 1 : 0;
 }
 
 std::wstring CTradeCoperationImpl::GetConfigPath() { return GetUserConfigPath(L"\\config\\user\\CommonConfig.ini"); }

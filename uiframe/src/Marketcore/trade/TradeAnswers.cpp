@@ -7,6 +7,7 @@
 #include "Marketcore/QuoteNeighbours.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeLog.h"
+#include "Marketcore/TradeModule.h"
 
 TradeAnswerHooks& GetTradeAnswerHooks() {
   static TradeAnswerHooks hooks;
@@ -76,8 +77,8 @@ int TradeAnswerRegistry::PushRequestMsg(int tag, RequestBase* request) {
   bool online = false;
   if (h.anyUserOnLine)
     online = h.anyUserOnLine();
-  else
-    NoteMissingNeighbour("trade module (TradeModule::IsUserOnLine)");
+  else if (TradeModule* module = TradeModule::Existing())
+    online = module->IsUserOnLine(nullptr) != 0;
   if (!online) {
     owned.reset();
     CTradeLog::GetInstance()->TradeLog(L"PushRequestMsg error , offline");

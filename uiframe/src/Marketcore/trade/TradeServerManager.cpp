@@ -115,17 +115,15 @@ CTradeServerManager::CTradeServerManager() {
   const std::wstring install = InstallSkeletonPath();
   if (!PathFileExistsW(user.c_str()) && PathFileExistsW(install.c_str())) CopyFileW(install.c_str(), user.c_str(), TRUE);
   LoadConfigInfo();
-  RunHook(GetTradeServerManagerHooks().initSkeletonServerAddrs, *this, "skeleton update cycle (InitSkeletonServerAddr)");
+  InitSkeletonMD5ServerAddr();
+  InitSkeletonServerAddr();
 }
 
-// No missing-neighbour note here: the destructor also runs while the library unloads.
-CTradeServerManager::~CTradeServerManager() {
-  if (const auto& end = GetTradeServerManagerHooks().endDownLoadHttpFile) end(*this);
-}
+CTradeServerManager::~CTradeServerManager() { EndDownLoadHttpFile(); }
 
 void CTradeServerManager::LoadConfigInfo() {
   TradeServerManagerHooks& h = GetTradeServerManagerHooks();
-  RunHook(h.loadConfigSecInfo, *this, "server configuration (LoadConfigSecInfo)");
+  LoadConfigSecInfo();
   LoadHttpServerLists();
   LoadProxyServerListCfg();
   LoadTcpServerLists();
@@ -133,13 +131,7 @@ void CTradeServerManager::LoadConfigInfo() {
 }
 
 bool CTradeServerManager::PreLoadConfigInfo() {
-  TradeServerManagerHooks& h = GetTradeServerManagerHooks();
-  if (!h.preLoadConfigSecInfo) {
-    // The configuration section cannot be checked: the candidate is not accepted.
-    NoteMissingNeighbour("server configuration check (PreLoadConfigSecInfo)");
-    return false;
-  }
-  return h.preLoadConfigSecInfo(*this) && PreLoadHttpServerLists() && PreLoadTcpServerLists();
+  return PreLoadConfigSecInfo() && PreLoadHttpServerLists() && PreLoadTcpServerLists();
 }
 
 int CTradeServerManager::LoadTcpServerLists() {

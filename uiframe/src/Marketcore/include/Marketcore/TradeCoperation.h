@@ -15,15 +15,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <set>
 #include <vector>
-#include <string>
-#include <vector>
+
+#include "Marketcore/MarketCode.h"
+#include "Marketcore/refdata/QuoteVarietyData.h"
 
 #include "Marketcore/TradeAnswers.h"
 #include "MarketcoreObjects.h"
 #include "win/types.h"
 
 class TradeRecDataWindow;
+struct StockInfo;
 
 // The start-up and release steps owned by later subsystems.
 struct TradeStartupHooks {
@@ -82,6 +85,30 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
 
   std::mutex& TradeCodeMutex() { return tradeCodeMutex_; }
 
+  // The change columns' base price: 0 previous settlement, 1 previous close, 2 today's open.
+  int GetPricePercentMode();
+  void SavePricePercentMode(int mode);
+  double GetPercentBasePrice(const StockInfo* info);
+  CString GetPriceChangeTitle(bool plain) const;
+  CString GetPricePercentTitle(bool plain) const;
+  CString GetPricePercentModelTitle(bool plain) const;
+  static CString GetVersion();
+  static CString GetInnerVersion();
+  static void GetTradeVersion(CString& out, bool shortForm);
+  static void GetVerion(int& major, int& minor, int& patch, int& build);
+  static CString GetDeviceID();
+  static CString GetCurrWorkingDir();
+  // Pop-up window sizes by dialog name (stored at 100 % scale in the common configuration file).
+  void InitPopWndSize();
+  void UpdatePopWndSize(const CString& name, int width, int height);
+  void UpdateToFile();
+  void SavePopWndSize(const CString& name, int width, int height);
+  bool GetPopWndSize(const CString& name, int& width, int& height) const;
+  void SetDpiScale(float scale) { dpiScale_ = scale; }
+
+  // The first-run guidance mark: false the first time (and then sets it).
+  static bool IsSkinGuidancedShowed();
+
   // Gateway answers and the callbacks per function number (UI thread).
   void RegistDataReceiveCallback(int funcNo, TradeAnswerDelegate callback, bool unregister) {
     answers_.RegistDataReceiveCallback(funcNo, std::move(callback), unregister);
@@ -98,6 +125,26 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   void ClearAllDict();
   tagTradeStockName FindStockByCodeAndMarket(const std::string& code, unsigned short market);
   int GetStockByMarket(std::vector<tagTradeStockName>& out, unsigned short market);
+  int GetStockListByMarketType(std::vector<MarketCode>& out, const MarketCode& contract);
+  int GetStockListByMarketType(std::vector<MarketCode>& out, const MarketType& type);
+  MarketCode GetNearStockByMarket(const MarketCode& contract, uint8_t market, bool towardsLower);
+  void SwitchToDict(bool useNew);
+  void ReloadStockDict();
+
+  // The main-contract registry (UI thread): the server's main, sub-main, main-continuous and
+  // sub-main-continuous contracts, with a cache per market type. The sets passed in receive the old ones.
+  void UpdateMainContract(std::set<MarketCode>& mains, std::set<MarketCode>& subMains);
+  void UpdateMainContract(const std::vector<MarketCode>& mains, const std::vector<MarketCode>& subMains);
+  void UpdateMainContinuousContract(std::set<MarketCode>& mains, std::set<MarketCode>& subMains);
+  void UpdateMainContinuousContract(const std::vector<MarketCode>& mains, const std::vector<MarketCode>& subMains);
+  MarketCode GetMainContract(const MarketType& type);
+  MarketCode GetSubMainContract(const MarketType& type);
+  MarketCode GeMainContinuousContract(const MarketType& type);
+  void GetMainContractList(std::vector<MarketCode>& out) const;
+  bool IsMainContract(const MarketCode& code) const { return mains_[0].count(code) != 0; }
+  bool IsSubMainContract(const MarketCode& code) const { return mains_[1].count(code) != 0; }
+  bool IsMainContinuousContract(const MarketCode& code) const { return mains_[2].count(code) != 0; }
+  bool ConvertMainContinuousToMainContract(MarketCode& out, const MarketCode& in);
 
   ~CTradeCoperationImpl();
 
@@ -121,6 +168,13 @@ class __attribute__((visibility("default"))) CTradeCoperationImpl final : public
   TradeAnswerRegistry answers_;
   std::mutex tradeCodeMutex_;
   std::map<uint16_t, std::map<std::string, tagTradeStockName>> tradeCodes_;  // under tradeCodeMutex_
+  // Main, sub-main, main-continuous, sub-main-continuous: the sets and their caches per market type.
+  void UpdateMarked(std::set<MarketCode>& incoming, int role);
+  MarketCode FindInRole(const MarketType& type, int role);
+  std::map<std::wstring, std::pair<int, int>> popSizes_;
+  std::map<std::wstring, std::pair<int, int>> pendingPopSizes_;
+  std::set<MarketCode> mains_[4];
+  std::map<MarketType, MarketCode> mainCache_[4];
 };
 
 // Whether `type` is a security type the trade code table keeps for markets 0 and 1.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,13 @@ struct PROXY_SERVER_HOST_INFO {
 };
 
 class CTradeServerManager;
+class DownloadToFile;
 
-// The steps of the server configuration and of the skeleton update cycle, owned by their own code; an
-// empty function is logged once as missing.
+// The steps the manager leaves to other subsystems: the notices of the navigation data and the protection
+// of stored passwords. An empty function is logged once as missing.
 struct TradeServerManagerHooks {
-  std::function<void(CTradeServerManager&)> loadConfigSecInfo;
+  // LoadNoticeInfo: the skeleton's notices for the navigation-bar data.
   std::function<void(CTradeServerManager&)> loadNoticeInfo;
-  std::function<bool(CTradeServerManager&)> preLoadConfigSecInfo;
-  std::function<void(CTradeServerManager&)> initSkeletonServerAddrs;  // digest and skeleton addresses
-  std::function<void(CTradeServerManager&)> endDownLoadHttpFile;
   // The system's protection of stored passwords for the current user (Base64 text out); false when the
   // secret cannot be protected or unprotected. Without a protection service no password is stored.
   std::function<bool(const std::wstring& plain, std::wstring& stored)> protectSecret;
@@ -57,6 +56,11 @@ MARKETCORE_API TradeServerManagerHooks& GetTradeServerManagerHooks();
 // Settings of the proxy side. The green channel's credentials are deciphered with this key.
 struct TradeProxySettings {
   std::wstring credentialsKey = L"4&mwQ8zpd";
+  // The server configuration's defaults and the configuration service the skeleton comes from.
+  std::string defaultHotline = "400-888-5700";
+  std::wstring defaultQsLinkUrl = L"https://qs.vzterminal.cn";
+  std::wstring skeletonHost = L"https://cfg.vzterminal.cn";
+  std::wstring skeletonBackupHost = L"https://cfg2.vzterminal.cn";
 };
 MARKETCORE_API TradeProxySettings& GetTradeProxySettings();
 
@@ -142,6 +146,63 @@ class MARKETCORE_API CTradeServerManager {
   int GetSelectServerIndex() const { return selectIndex_; }
   void SetSelectServerIndex(int index) { selectIndex_ = index; }
 
+  // ---- server configuration (element `config` of the skeleton) ----
+  int LoadConfigSecInfo();
+  bool PreLoadConfigSecInfo();
+  int GetNetfetchType() const { return netfetchType_; }
+  void GetDerurirMaintainInfo(CString& flag, CString& message) const {
+    flag = maintainFlag_;
+    message = maintainMsg_;
+  }
+  const std::string& GetBrokerID() const { return brokerId_; }
+  void SetBrokerID(const std::string& id) { brokerId_ = id; }
+  bool IsWebServerFromMain() const { return webServerFromMain_; }
+  bool IsSupportExchange(int exchange) const;
+  bool IsExchangeIndexSupport(int exchange) const;
+  void SetExchangeIndexSupport(int exchange, int value, bool quiet);
+  bool IsSupportGfexOption() const { return IsSupportExchange(225) && exchangeOptionType_ != 1; }
+  bool IsGfexOptionSupportCancelAutoExec() const { return gfexCancelFlag_ == 0; }
+  bool HistoryContinueFlag() const { return historyContinue_; }
+  bool IsOptionPostOpen() const { return optionPostOpen_; }
+  bool IsNeedConvertDCEOptionCode() const { return dceOptionConvert_; }
+  int GetReloginStockTableInvalidTime() const { return reloginStockTableInvalidTime_; }
+  void SetReloginStockTableInvalidTime(int seconds) { reloginStockTableInvalidTime_ = seconds; }
+  int GetOptionDepthVirtualValue() const { return optionDepthVirtual_ > 0 ? optionDepthVirtual_ : 20; }
+  bool GetOptionPriceRisk(int& buyTick, int& buyPercent, int& sellTick, int& sellPercent) const;
+  const std::vector<std::string>& GetServiceHotline() const { return hotlines_; }
+  const std::string& GetTradeLogonTime() const { return tradeLogonTime_; }
+  const std::string& GetCashInTime() const { return cashInTime_; }
+  const std::string& GetCashOutTime() const { return cashOutTime_; }
+  int IsUseNewStockDick() const { return useNewStockDict_; }
+  int IsUseSoftAgreement() const { return softAgreement_; }
+  int IsUseDownLoadNaviConfig() const { return autoUpdateNavi_; }
+  int GetProbeHttpSlowTimeMs() const { return probeHttpSlowTime_; }
+  int GetProbeAutoUploadTime() const { return probeAutoUploadTime_; }
+  bool IsProbeOpen() const { return probeOpen_ != 0; }
+  bool IsTradeProbeOpen() const { return tradeProbeOpen_ != 0; }
+  CString m_strQsLinkUrl;  // the web link base address
+
+  // ---- skeleton update cycle ----
+  struct SkeletonServerEntry {
+    CString url;
+    CString fileName;
+    bool valid = true;
+  };
+  void InitSkeletonServerAddr();
+  void InitSkeletonMD5ServerAddr();
+  void ResetSkeletonServerAddrParam();
+  void ResetSkeletonMD5ServerAddrParam();
+  void CheckSkeletonMD5UpdateInfo();
+  void CheckSkeletonServerUpdateInfo();
+  void StartDownLoadHttpFile(const CString& url, const CString& localPath);
+  void GenLocalSkeletonMD5(std::wstring& out);
+  static void ReadMD5InFile(const CString& path, std::wstring& out);
+  static std::wstring SkeletonMD5Path();
+  static std::wstring DepartmentPath();
+  const std::vector<SkeletonServerEntry>& SkeletonServers() const { return skeletonServers_; }
+  const std::vector<SkeletonServerEntry>& SkeletonMD5Servers() const { return md5Servers_; }
+  size_t PendingDownloads() const { return downloads_.size(); }
+
   static std::wstring LoginInfoPath();
   static std::wstring HqLoginInfoPath();
 
@@ -163,6 +224,58 @@ class MARKETCORE_API CTradeServerManager {
   int userProxy_ = 0;
   int systemProxy_ = 0;
   int loadedSystemProxy_ = 0;
+  // server configuration
+  int netfetchType_ = 0;
+  CString maintainFlag_ = L"0";
+  CString maintainMsg_;
+  std::string brokerId_;
+  bool webServerFromMain_ = false;
+  std::map<int, int> supportExchange_;
+  std::map<int, int> indexSupport_;
+  int exchangeOptionType_ = 0;
+  int gfexCancelFlag_ = 0;
+  bool historyContinue_ = false;
+  bool optionPostOpen_ = true;
+  bool customSecondPeriod_ = false;
+  bool tickPeriod_ = false;
+  bool dceOptionConvert_ = true;
+  bool tradeCtp_ = false;
+  int reloginStockTableInvalidTime_ = 3600;
+  int optionDepthVirtual_ = 20;
+  bool optionPriceRiskPresent_ = false;
+  int optionPriceRisk_[4] = {0, 0, 0, 0};
+  std::vector<std::string> hotlines_;
+  std::string tradeLogonTime_;
+  std::string cashInTime_;
+  std::string cashOutTime_;
+  int useNewStockDict_ = 0;
+  int softAgreement_ = 0;
+  int autoUpdateNavi_ = 0;
+  int probeHttpSlowTime_ = 3000;
+  int probeAutoUploadTime_ = 60;
+  int probeOpen_ = 0;
+  int tradeProbeOpen_ = 0;
+
+  // skeleton update cycle
+  // One download of the cycle; the transfer is owned (deleted when it ends or with the manager).
+  struct SkeletonDownload {
+    bool done = false;
+    bool succeeded = false;
+    DownloadToFile* transfer = nullptr;
+    CString tempPath;
+    CString finalPath;
+  };
+  void DownLoadNetFile(const CString& url, const CString& fileName);
+  void OnWorkEnd(int number);
+  void EndOneDownLoadHttpFile(int number);
+  void EndDownLoadHttpFile();
+  void CheckSkeletonMD5File(bool& retryDigest, bool& needSkeleton);
+  void CheckSkeletonFile(bool& retrySkeleton);
+  std::vector<SkeletonServerEntry> skeletonServers_;
+  std::vector<SkeletonServerEntry> md5Servers_;
+  int skeletonPos_ = -1;
+  int md5Pos_ = -1;
+  std::map<int, std::unique_ptr<SkeletonDownload>> downloads_;
 };
 
 // The web services' base addresses: the first entry of a server type's list ("" when it has none).
