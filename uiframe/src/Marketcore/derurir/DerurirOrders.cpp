@@ -218,6 +218,10 @@ int DerurirInterface::ParseItemData_FT40001(const rapidjson::Value& data, const 
   ToQuoteForm(o.InstrumentID, o.ExchangeID);
   m_lastOrder = o;
   UpdateOrderList(m_lastOrder);
+  // Every order report of the account drives the chase and reverse engines.
+  const COrderField_FT30001 report = m_lastOrder;
+  DealWithChaseOrder(report);
+  ActiveReverseOrder(report);
   return 1;
 }
 

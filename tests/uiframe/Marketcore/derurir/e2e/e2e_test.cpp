@@ -113,17 +113,10 @@ class TradeEndToEnd : public DealwireTest {
     a.anyUserOnLine = [] { return true; };
     DerurirInterface::InstallAnswerHook();
     CMessageControlWnd::InstallPacedSender();
-    for (int id : {10001, 20001, 20002, 30001, 30002, 30009, 30013, 30014, 30015, 30025, 40002})
+    for (int id : {10001, 20001, 20002, 30001, 30002, 30009, 30013, 30014, 30015, 30025, 40001, 40002})
       registry.RegistDataReceiveCallback(id, TradeAnswerDelegate(this, &TradeEndToEnd::OnAnswer), false);
-    registry.RegistDataReceiveCallback(40001, TradeAnswerDelegate(this, &TradeEndToEnd::OnOrderReport), false);
   }
 
-  // Every order report goes to the chase and reverse engines, as the order pages would hand them on.
-  void OnOrderReport(const RspInfo& info) {
-    OnAnswer(info);
-    engine->DealWithChaseOrder(engine->m_lastOrder);
-    engine->ActiveReverseOrder(engine->m_lastOrder);
-  }
   void OnAnswer(const RspInfo& info) { answers.push_back(info); }
 
   // Hands every received gateway message to the answer road and runs posted UI steps.
