@@ -14,14 +14,6 @@ namespace DERURIR {
 
 namespace {
 
-template <size_t N>
-void DceBack(char (&id)[N], const char* exchange) {
-  if (std::strcmp(exchange, "DCE") != 0 || !ConvertDceOptionCode()) return;
-  const std::string q = QuoteFromTrade(id);
-  std::memset(id, 0, N);
-  std::strncpy(id, q.c_str(), 80 < N - 1 ? 80 : N - 1);
-}
-
 std::string Converted(const std::string& id, const std::string& exchange) {
   return exchange == "DCE" && ConvertDceOptionCode() ? TradeFromQuote(id) : id;
 }
@@ -259,7 +251,7 @@ int DerurirInterface::ParseQryOptionSelfClose(const rapidjson::Value& data, cons
     for (const auto& e : data.GetArray()) {
       CThostFtdcOptionSelfCloseField_30021 r{};
       if (!SelfCloseTable().Read(e, &r)) continue;
-      DceBack(r.InstrumentID, r.ExchangeID);
+      DceToQuoteForm(r.InstrumentID, r.ExchangeID);
       if (r.ExecResult == 'n') m_pendingSelfClose.push_back(r);
       m_selfClose.push_back(r);
     }
@@ -275,7 +267,7 @@ int DerurirInterface::ParseQryExecOrder(const rapidjson::Value& data, const std:
     for (const auto& e : data.GetArray()) {
       CThostFtdcExecOrderField_30024 r{};
       if (!ExecOrderTable().Read(e, &r)) continue;
-      DceBack(r.InstrumentID, r.ExchangeID);
+      DceToQuoteForm(r.InstrumentID, r.ExchangeID);
       if (r.ExecResult == 'n') m_pendingExecOrders.push_back(r);
       m_execOrders.push_back(r);
     }
@@ -299,7 +291,7 @@ int DerurirInterface::ParseOptionInstruction(int slot, const rapidjson::Value& d
   if (rec == nullptr) return 0;
   OptionInstructionAnswer r{};
   if (!OptionAnswerTable(slot).Read(*rec, &r)) return 0;
-  DceBack(r.InstrumentID, r.ExchangeID);
+  DceToQuoteForm(r.InstrumentID, r.ExchangeID);
   last = r;
   return 1;
 }
@@ -317,26 +309,26 @@ int DerurirInterface::ParseExecOrderAction(const rapidjson::Value& d, const std:
   return ParseOptionInstruction(20008, d);
 }
 
-int DerurirInterface::ParseRtnOptionSelfClose(const rapidjson::Value& data, const std::wstring&) {
-  std::memset(&m_lastSelfClosePush, 0, sizeof m_lastSelfClosePush);
+namespace {
+// One pushed record into `last` (cleared first); false when there is none or it is unsound.
+template <class T>
+bool ReadPushed(const rapidjson::Value& data, const FieldTable& table, T& last) {
+  std::memset(static_cast<void*>(&last), 0, sizeof last);
   const rapidjson::Value* rec = SingleRecord(data);
-  if (rec == nullptr) return 0;
-  CThostFtdcOptionSelfCloseField_30021 r{};
-  if (!SelfCloseTable().Read(*rec, &r)) return 0;
-  DceBack(r.InstrumentID, r.ExchangeID);
-  m_lastSelfClosePush = r;
-  return 1;
+  T r{};
+  if (rec == nullptr || !table.Read(*rec, &r)) return false;
+  DceToQuoteForm(r.InstrumentID, r.ExchangeID);
+  last = r;
+  return true;
+}
+}  // namespace
+
+int DerurirInterface::ParseRtnOptionSelfClose(const rapidjson::Value& data, const std::wstring&) {
+  return ReadPushed(data, SelfCloseTable(), m_lastSelfClosePush) ? 1 : 0;
 }
 
 int DerurirInterface::ParseRtnExecOrder(const rapidjson::Value& data, const std::wstring&) {
-  std::memset(&m_lastExecPush, 0, sizeof m_lastExecPush);
-  const rapidjson::Value* rec = SingleRecord(data);
-  if (rec == nullptr) return 0;
-  CThostFtdcExecOrderField_30024 r{};
-  if (!ExecOrderTable().Read(*rec, &r)) return 0;
-  DceBack(r.InstrumentID, r.ExchangeID);
-  m_lastExecPush = r;
-  return 1;
+  return ReadPushed(data, ExecOrderTable(), m_lastExecPush) ? 1 : 0;
 }
 
 int DerurirInterface::ParseQryOptionInstrTradeCost(const rapidjson::Value& data, const std::wstring&) {
@@ -344,7 +336,7 @@ int DerurirInterface::ParseQryOptionInstrTradeCost(const rapidjson::Value& data,
   if (rec == nullptr) return 0;
   CThostFtdcOptionInstrTradeCostField r{};
   if (!TradeCostTable().Read(*rec, &r)) return 0;
-  DceBack(r.InstrumentID, r.ExchangeID);
+  DceToQuoteForm(r.InstrumentID, r.ExchangeID);
   tradeCosts_[r.InstrumentID] = r;
   return 1;
 }

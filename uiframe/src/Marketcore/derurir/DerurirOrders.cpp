@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "DerurirQueue.h"
 #include "DerurirTables.h"
 #include "Marketcore/TextConv.h"
 #include "Marketcore/TradeLog.h"
@@ -17,14 +18,6 @@ namespace {
 bool SameOrder(const COrderField_FT30001& a, const COrderField_FT30001& b) {
   return std::strcmp(a.TraderID, b.TraderID) == 0 && std::strcmp(a.OrderLocalID, b.OrderLocalID) == 0 &&
          std::strcmp(a.BrokerID, b.BrokerID) == 0 && a.Direction == b.Direction;
-}
-
-template <size_t N>
-void ToQuoteForm(char (&id)[N], const char* exchange) {
-  if (std::strcmp(exchange, "DCE") != 0 || !ConvertDceOptionCode()) return;
-  const std::string q = QuoteFromTrade(id);
-  std::memset(id, 0, N);
-  std::strncpy(id, q.c_str(), N - 1 < 80 ? N - 1 : 80);
 }
 
 std::string TradeFormFor(const std::string& id, const std::string& exchange) {
@@ -215,7 +208,7 @@ int DerurirInterface::ParseItemData_FT40001(const rapidjson::Value& data, const 
   if (!data.IsArray() || data.Empty()) return 0;
   COrderField_FT30001 o{};
   if (!OrderTable().Read(data[0], &o)) return 0;
-  ToQuoteForm(o.InstrumentID, o.ExchangeID);
+  DceToQuoteForm(o.InstrumentID, o.ExchangeID);
   m_lastOrder = o;
   UpdateOrderList(m_lastOrder);
   // Every order report of the account drives the chase and reverse engines.
@@ -230,7 +223,7 @@ int DerurirInterface::ParseItemData_FT40002(const rapidjson::Value& data, const 
   if (!data.IsArray() || data.Empty()) return 0;
   CTradeField_FT30002 t{};
   if (!TradeTable().Read(data[0], &t)) return 0;
-  ToQuoteForm(t.InstrumentID, t.ExchangeID);
+  DceToQuoteForm(t.InstrumentID, t.ExchangeID);
   m_lastTrade = t;
   UpdateTradeList(m_lastTrade);
   return 1;

@@ -12,16 +12,6 @@
 
 namespace DERURIR {
 
-namespace {
-template <size_t N>
-void DceToQuote(char (&id)[N], const char* exchange, bool anyExchange) {
-  if (!ConvertDceOptionCode() || (!anyExchange && std::strcmp(exchange, "DCE") != 0)) return;
-  const std::string q = QuoteFromTrade(id);
-  std::memset(id, 0, N);
-  std::strncpy(id, q.c_str(), 80 < N - 1 ? 80 : N - 1);
-}
-}  // namespace
-
 int QueueQuery(uint32_t owner, std::unique_ptr<RequestBase> record) {
   const int id = record->requestId;
   auto& h = GetDerurirHooks();
@@ -133,7 +123,7 @@ int DerurirInterface::ParseItemData_FT30001(const rapidjson::Value& data, const 
     for (const auto& e : data.GetArray()) {
       COrderField_FT30001 o{};
       if (!OrderTable().Read(e, &o)) continue;
-      DceToQuote(o.InstrumentID, o.ExchangeID, false);
+      DceToQuoteForm(o.InstrumentID, o.ExchangeID);
       if (IsConditionOrder(o.ContingentCondition)) m_conditionOrders.push_back(o);
       if (IsCanCancelOrder(o.OrderStatus, o.OrderSubmitStatus)) {
         std::lock_guard lock(m_hangLock);
@@ -154,7 +144,7 @@ int DerurirInterface::ParseItemData_FT30002(const rapidjson::Value& data, const 
       CTradeField_FT30002 t{};
       if (!TradeTable().Read(e, &t)) continue;
       std::memset(t.ClientOrderSysID, 0, sizeof t.ClientOrderSysID);
-      DceToQuote(t.InstrumentID, t.ExchangeID, false);
+      DceToQuoteForm(t.InstrumentID, t.ExchangeID);
       m_trades.push_back(t);
     }
   }
@@ -343,7 +333,7 @@ int DerurirInterface::ParseItemData_FT30020(const rapidjson::Value& data, const 
   if (!data.IsArray() || data.Empty()) return 0;
   CThostFtdcInstrumentMarginRateField r{};
   if (!MarginRateTable().Read(data[0], &r)) return 0;
-  DceToQuote(r.InstrumentID, r.ExchangeID, false);
+  DceToQuoteForm(r.InstrumentID, r.ExchangeID);
   m_marginRate = r;
   marginRatios_[r.InstrumentID] = r.LongMarginRatioByMoney;
   return 1;

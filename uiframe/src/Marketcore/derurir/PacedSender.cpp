@@ -292,7 +292,10 @@ void CMessageControlWnd::MMTimerProc(unsigned timerId) {
   std::unique_ptr<PacedTimer> dead;  // destroyed after the lock is released
   std::lock_guard lock(lock_);
   if (timerId != eventID_ || eventID_ == 0) return;
-  ++ticks_;
+  // Counted when the tick's work is done (still under the lock), so a reader of the count sees its effects.
+  struct Counted {
+    ~Counted() { ++ticks_; }
+  } counted;
   auto stop = [&] {
     startSending_ = false;
     dead = std::move(timer_);
