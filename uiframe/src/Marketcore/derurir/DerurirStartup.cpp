@@ -100,6 +100,13 @@ void InstallDerurirStartup() {
       TradeModule* module = TradeModule::Existing();
       return module != nullptr && module->IsUserOnLine(nullptr) != 0;
     };
+  if (!h.tradeVersion)
+    h.tradeVersion = [](bool shortForm) {
+      CString version;
+      CTradeCoperationImpl::GetTradeVersion(version, shortForm);
+      return std::wstring(static_cast<const wchar_t*>(version));
+    };
+  if (!h.deviceId) h.deviceId = [] { return std::wstring(static_cast<const wchar_t*>(CTradeCoperationImpl::GetDeviceID())); };
   if (!h.pcInfo)
     h.pcInfo = [] {
       TradeModule* module = TradeModule::Existing();
