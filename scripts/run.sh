@@ -48,8 +48,10 @@ DEMO_PORT=${VZ_DEMO_QUOTE_PORT:-17400}
 DEMO_OUT=$(mktemp)
 "$BUILD/bin/quote_server_demo" --demo --port "$DEMO_PORT" --varieties config/Data/Dict/varieties.csv >"$DEMO_OUT" &
 DEMO_PID=$!
+# The trade server walks the same seeded market as the quote server (same varieties, seed and pace), so
+# orders fill at the prices the quote list shows.
 "$BUILD/bin/trade_server_demo" --port 17500 --accounts config/trade/DemoTradeAccounts.ini \
-  --varieties config/Data/Dict/varieties.csv &
+  --varieties config/Data/Dict/varieties.csv --table config/trade/DemoTradeVarieties.csv &
 TRADE_PID=$!
 "$BUILD/bin/watchlist_server_demo" --port 17600 --users config/trade/DemoWatchListService.ini >/dev/null &
 WATCH_PID=$!

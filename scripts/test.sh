@@ -58,7 +58,7 @@ vz_ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$JOBS" "$@
 # ThreadSanitizer over the threaded libraries (a build folder of its own; only their tests are built,
 # to keep a whole run short). Any report fails the test that made it. Skipped when ctest was asked for
 # a subset, or with VZ_SKIP_TSAN=1.
-TSAN_LABELS='^(platform_win|platform_mfc|platform_netfetch|platform_ctpapi|marketcore_ctp|transport_common|tickwire|dealwire|trade_session|contextor|relaydesk|quote_demo)$'
+TSAN_LABELS='^(platform_win|platform_mfc|platform_netfetch|platform_ctpapi|marketcore_ctp|transport_common|tickwire|dealwire|trade_session|contextor|relaydesk|quote_demo|marketcore_derurir_paced|marketcore_derurir_e2e)$'
 if [ $# -eq 0 ] && [ "${VZ_SKIP_TSAN:-0}" != 1 ]; then
   TSAN_BUILD=${VZ_TSAN_BUILD_DIR:-build/tsan}
   cmake -S . -B "$TSAN_BUILD" -G Ninja \

@@ -1,5 +1,7 @@
 #include "DemoTrade.h"
 
+#include "TradeServer.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -88,7 +90,7 @@ void DemoTrade::AddAccount(const std::string& account, const std::string& passwo
   if (!account.empty()) passwords_[account] = password;
 }
 
-std::string DemoTrade::Answer(const std::string& body) {
+std::string DemoTrade::Answer(const std::string& body, std::vector<std::string>* pushes) {
   rapidjson::Document d;
   d.Parse(body.c_str(), body.size());
   if (d.HasParseError() || !d.IsObject()) return Envelope(0, -1, "bad request", [](Writer&) {});
@@ -107,6 +109,7 @@ std::string DemoTrade::Answer(const std::string& body) {
                       [](Writer&) {});  // wrong account or password
     loggedOn_.insert(user);
     const int session = ++session_;
+    if (desk_) desk_->LoggedOn(user, it->second, 1, session);
     tokens_[user] = "demo-token-" + std::to_string(session);
     return Envelope(id, 0, "", [&](Writer& w) {
       w.StartObject();
@@ -129,6 +132,19 @@ std::string DemoTrade::Answer(const std::string& body) {
   }
   if (loggedOn_.count(user) == 0) return Envelope(id, -1, "not logged on", [](Writer&) {});
   switch (id) {
+    case 10003: {
+      const bool ok = passwords_[user] == Str(d, "OldPassword");
+      if (ok) passwords_[user] = Str(d, "NewPassword");
+      const char* text = ok ? "" : "\xE5\x8E\x9F\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF";  // wrong old password
+      return Envelope(id, ok ? 0 : 3, text, [&](Writer& w) {
+        w.StartObject();
+        Field(w, "BrokerID", broker);
+        w.Key("ErrorID");
+        w.Int(ok ? 0 : 3);
+        Field(w, "ErrorMsg", text);
+        w.EndObject();
+      });
+    }
     case 30003:
       return Envelope(id, 0, "", [&](Writer& w) {
         w.StartObject();
@@ -166,10 +182,42 @@ std::string DemoTrade::Answer(const std::string& body) {
     }
     case 30013:
     case 30025:
-      return InstrumentAnswer(id);
-    default:
+      // A market lists the contracts it trades; without one, the varieties file's contracts are listed.
+      if (!desk_) return InstrumentAnswer(id);
+      [[fallthrough]];
+    default: {
+      // Orders wait for the settlement statement to be confirmed, as a real gateway has them.
+      if (id == 20001 && confirmed_.count(user) == 0)
+        return Envelope(id, 42, "\xE8\xAF\xB7\xE5\x85\x88\xE7\xA1\xAE\xE8\xAE\xA4\xE7\xBB\x93\xE7\xAE\x97\xE5\x8D\x95",
+                        [](Writer&) {});  // confirm the settlement statement first
+      std::vector<std::string> ignored;
+      std::string answer = desk_ ? desk_->Answer(id, user, passwords_[user], body, pushes ? *pushes : ignored)
+                                 : std::string();
+      if (!answer.empty()) return answer;
       return Envelope(id, -1, "not served by the demo server", [](Writer&) {});
+    }
   }
+}
+
+void DemoTrade::Handle(TradeSession& session, int32_t packId, const std::string& body) {
+  rapidjson::Document d;
+  d.Parse(body.c_str(), body.size());
+  if (!d.HasParseError() && d.IsObject()) {
+    const std::string user = Str(d, "UserID");
+    std::lock_guard lock(sessionsLock_);
+    if (!user.empty()) sessions_[user] = &session;
+  }
+  std::vector<std::string> pushes;
+  const std::string answer = Answer(body, &pushes);
+  if (!answer.empty()) session.SendBusiness(1, packId, answer);
+  for (const std::string& p : pushes) session.SendBusiness(2, 0, p);
+}
+
+bool DemoTrade::PushTo(const std::string& account, const std::string& body) {
+  std::lock_guard lock(sessionsLock_);
+  auto it = sessions_.find(account);
+  if (it == sessions_.end() || it->second->Closed()) return false;
+  return it->second->SendBusiness(2, 0, body);
 }
 
 }  // namespace tpeer

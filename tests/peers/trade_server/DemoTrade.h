@@ -11,6 +11,18 @@
 
 namespace tpeer {
 
+class TradeSession;
+
+// Serves the trading messages beyond the log-on ones (the demo market).
+class TradeDesk {
+ public:
+  virtual ~TradeDesk() = default;
+  // The answer to message `id` of a logged-on `user`, with the pushes it causes; empty when not served.
+  virtual std::string Answer(int id, const std::string& user, const std::string& password, const std::string& body,
+                             std::vector<std::string>& pushes) = 0;
+  virtual void LoggedOn(const std::string& user, const std::string& password, int frontId, int sessionId) = 0;
+};
+
 // One futures contract of the demo market.
 struct DemoInstrument {
   std::string id, exchange, product, name;
@@ -27,8 +39,14 @@ class DemoTrade {
   // initials,month digits" lines).
   bool LoadVarieties(const std::string& path);
   void SetInstruments(std::vector<DemoInstrument> list);
-  // The JSON answer to one request body.
-  std::string Answer(const std::string& body);
+  // The JSON answer to one request body; the pushes it causes are added to `pushes` when given.
+  std::string Answer(const std::string& body, std::vector<std::string>* pushes = nullptr);
+  // The market beyond the log-on messages (not owned; outlives this object).
+  void SetDesk(TradeDesk* desk) { desk_ = desk; }
+  // One request on its session: its answer, then its pushes. The session serves the account's later pushes.
+  void Handle(TradeSession& session, int32_t packId, const std::string& body);
+  // A push to the session the account last used; false when it has none.
+  bool PushTo(const std::string& account, const std::string& body);
 
  private:
   std::mutex m_;
@@ -37,6 +55,9 @@ class DemoTrade {
   std::set<std::string> confirmed_;
   std::map<std::string, std::string> tokens_;
   int session_ = 0;
+  TradeDesk* desk_ = nullptr;
+  std::mutex sessionsLock_;
+  std::map<std::string, TradeSession*> sessions_;  // live as long as the server
   std::vector<DemoInstrument> instruments_;
 
   std::string InstrumentAnswer(int id) const;

@@ -15,6 +15,7 @@
 #include "Marketcore/dict/DictHooks.h"
 #include "dealwire/StkTransOper.h"
 #include "Marketcore/dict/DictLink.h"
+#include "Marketcore/derurir/DerurirInterface.h"
 #include "Marketcore/refdata/OptionDataFuture.h"
 #include "Marketcore/refdata/OverseasConfig.h"
 #include "Marketcore/refdata/RefListHooks.h"
@@ -87,6 +88,7 @@ void InstallStartupServices() {
     };
   InstallDictionaryLink();
   InstallQuoteCenterStartup();
+  DERURIR::InstallDerurirStartup();
   InstallRefDataConfigHooks();
   InstallOptionStoreHooks();
   InstallRefListHooks();

@@ -27,12 +27,19 @@ struct tagTradeRequestResponse {
   int32_t requestId = 0;
 };
 
-// A queued gateway query: its message id text and request id. The trading protocol derives its queries
-// from it; whoever holds the pointer last deletes it.
+// A queued gateway query: its message id text and request id, and the paced sender's state of it. The
+// trading protocol derives its queries from it; whoever holds the pointer last deletes it.
 struct RequestBase {
   virtual ~RequestBase() = default;
+  // Builds and sends the query; the base sends nothing.
+  virtual int Excute() { return 0; }
+  int GetRequestID() const { return requestId; }
   std::string msgId;
   int32_t requestId = 0;
+  uint32_t ownerWnd = 0;
+  bool isSent = false;
+  int32_t retryLeft = 3;
+  int32_t tickCount = 0;
 };
 
 using TradeAnswerDelegate = vex::delegate<void(const RspInfo&)>;
