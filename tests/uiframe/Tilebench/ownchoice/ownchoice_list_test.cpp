@@ -18,6 +18,7 @@
 #include "SkinFixture.h"
 #include "SkinServices.h"
 #include "win/codepage.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ class OwnChoiceListTest : public skintest::SkinTest {
     auto* list = dynamic_cast<ECOwnChoiceList*>(CreateElementByClassId(ECOwnChoiceList::kClassId));
     EXPECT_NE(list, nullptr);
     if (!list) return nullptr;
+    list->SetLayoutFile(LayoutFile());
     list = Make(list, L"OwnList", {0, 0, 760, 300}, nullptr);
     list->OnShow(TRUE);
     return list;
@@ -90,6 +92,7 @@ class OwnChoiceListTest : public skintest::SkinTest {
     canvas->Save(name);
     return canvas;
   }
+  std::wstring LayoutFile() const { return (folder / "defaultStyle.ini").wstring(); }
   static StockInfo* Stock(int i) {
     return QuoteCenter::GetInstance()->GetStock(MarketCode(113, "rb25" + std::to_string(10 + i)));
   }
@@ -210,6 +213,62 @@ TEST_F(OwnChoiceListTest, MultiSelectChecksContractsAndOffersTheBatchOperationsO
   EXPECT_EQ(list->BuildBatchOperations(), (std::vector<std::wstring>{L"加入自选分组,>", L"删除浏览记录", L"多图同列"}));
   list->SelectTab(2);
   EXPECT_EQ(list->BuildBatchOperations(), (std::vector<std::wstring>{L"多图同列"}));
+}
+
+TEST_F(OwnChoiceListTest, AnOlderStoredOrderGetsTheNewColumnsLastAndTheFixedColumnsFirst) {
+  SetGroups({{DERURIR::DefaultGroupName(), {"rb2510"}}});
+  // 23 columns of an older layout, "最新" and "涨跌幅" swapped, the code column stored before the row number.
+  std::wstring stored = L"1,0,2,4,3";
+  for (int c = 5; c < 23; ++c) stored += L"," + std::to_wstring(c);
+  WritePrivateProfileStringW(L"headerSeq", L"100", stored.c_str(), LayoutFile().c_str());
+  ECOwnChoiceList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  std::vector<int> order;
+  list->GetGrid()->GetColOrder(order);
+  std::vector<int> expected = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 13, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 12, 14, 15, 16};
+  EXPECT_EQ(order, expected);
+  // A move by the user is written back as the whole order.
+  list->SaveColumnOrder();
+  wchar_t text[1001] = {};
+  GetPrivateProfileStringW(L"headerSeq", L"100", L"", text, 1000, LayoutFile().c_str());
+  EXPECT_EQ(std::wstring(text).substr(0, 10), L"0,1,2,4,3,");
+}
+
+TEST_F(OwnChoiceListTest, ANarrowRowNumberColumnIsWidenedOnTheFirstRunOnly) {
+  SetGroups({{DERURIR::DefaultGroupName(), {"rb2510"}}});
+  WritePrivateProfileStringW(L"headerColWidth", L"100", L"0|40,3|120,", LayoutFile().c_str());
+  ECOwnChoiceList* first = MakeList();
+  ASSERT_TRUE(first && first->GetGrid());
+  EXPECT_EQ(first->GetGrid()->GetColumnWidth(0), 59);
+  EXPECT_EQ(first->GetGrid()->GetColumnWidth(3), 120);
+  EXPECT_EQ(GetPrivateProfileIntW(L"ECOwnChoiceList", L"ResetOrderWidth", 0, LayoutFile().c_str()), 1);
+  wchar_t text[1001] = {};
+  GetPrivateProfileStringW(L"headerColWidth", L"100", L"", text, 1000, LayoutFile().c_str());
+  EXPECT_EQ(std::wstring(text), L"0|59,3|120,");
+  WritePrivateProfileStringW(L"headerColWidth", L"100", L"0|40,", LayoutFile().c_str());
+  ECOwnChoiceList* later = MakeList();
+  ASSERT_TRUE(later && later->GetGrid());
+  EXPECT_EQ(later->GetGrid()->GetColumnWidth(0), 40);
+}
+
+TEST_F(OwnChoiceListTest, DraggedRowMovesInItsGroupOnlyWhileUnsorted) {
+  SetGroups({{DERURIR::DefaultGroupName(), {"rb2510", "rb2511", "rb2512"}}});
+  ECOwnChoiceList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  const auto groupCodes = [] {
+    std::vector<std::string> out;
+    for (const MarketCode& c : DERURIR::OwnChoiceInterface::GetInstance()->GetLocal()->GetData()[0].stockList)
+      out.push_back(c.code);
+    return out;
+  };
+  list->OnUserMessage(1141, 3, 1);  // grid row 3 dropped on grid row 1
+  EXPECT_EQ(groupCodes(), (std::vector<std::string>{"rb2512", "rb2510", "rb2511"}));
+  EXPECT_FALSE(list->MoveRow(0, 3)) << "outside the rows";
+  list->LoadRows();
+  ASSERT_TRUE(list->GetGrid()->SortItems(3, FALSE));
+  EXPECT_EQ(list->GetGrid()->GetItemText(0, 0), CString(L"恢复>"));
+  list->OnUserMessage(1141, 1, 3);
+  EXPECT_EQ(groupCodes(), (std::vector<std::string>{"rb2512", "rb2510", "rb2511"})) << "a sorted list does not move rows";
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ namespace {
 
 constexpr DWORD kFlashTimer = 2;
 constexpr double kEps = 1e-5;
-constexpr int kMarginColumn = 12;
 
 // The grid's columns: field id and default width at 100 %.
 constexpr struct {
@@ -98,6 +97,8 @@ int ECOwnChoiceList::InitObject(const wchar_t* name, _CONTAINER_INFO* info) {
   OnSkinColorChanged(GetClientSkinColor());
   ApplyGridColors(GetClientSkinColor());
   RebuildTabs();
+  LoadColumnOrder();
+  LoadColumnWidths();
   return 1;
 }
 
@@ -196,6 +197,8 @@ void ECOwnChoiceList::SelectTab(int index) {
   m_tabIndex.SetTab(index);
   CancelMultipleChoose();
   m_nSelectedRow = m_vecRememberedRows[index];
+  LoadColumnOrder();
+  LoadColumnWidths();
   LoadRows();
   QuoteReqInfo::GetInstance()->SaveOwnNavi(index);
   if (m_pGrid && m_nSelectedRow >= 0 && m_nSelectedRow < static_cast<int>(m_vecRows.size())) {
@@ -283,6 +286,8 @@ int ECOwnChoiceList::GetCellInfo(tagTGV_DISPINFO* cell) {
   if (item.row == 0) {
     item.strText.Empty();
     for (const char16_t* t = def.title; *t; ++t) item.strText += static_cast<wchar_t>(*t);
+    // A sorted list offers its own order back in the row-number header.
+    if (item.col == 0 && m_nSortColumn > 0) item.strText = L"恢复>";
     item.crFgClr = g_ClrGridHeaderTextNormal;
     item.crBkClr = g_ClrGridHeaderBkNormal;
     item.pFont = m_pHeaderFont;
@@ -414,6 +419,11 @@ int ECOwnChoiceList::OnMessage1137(WPARAM, LPARAM ticket, int* handled) {
   tagNM_TGRIDVIEW& notify = package->m_data;
   if (handled) *handled = 1;
   if (!OnGridNotify(&notify)) return 1;
+  const UINT code = notify.hdr.code;
+  if (code == GRID_NM_COLUMNS_CHANGED || code == GRID_NM_COLUMN_RESIZED) {
+    OnColumnsChanged(code == GRID_NM_COLUMNS_CHANGED);
+    return 1;
+  }
   const int row = notify.iRow - 1;
   if (row >= 0 && row < static_cast<int>(m_vecDisplayOrder.size())) {
     m_nSelectedRow = m_vecDisplayOrder[row];

@@ -4,6 +4,7 @@
 // and multi-selectable. Created by class id "{CE7FDA0E-D2F7-8bf5-2513-50913BF3CCEB}". UI thread only.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   int OnTimer(DWORD id) override;
   int OnMenuCommand(DWORD command) override;
   int OnMessage1137(WPARAM wParam, LPARAM ticket, int* handled) override;
+  // 1141 a dragged row, 1354 a relative sort (field id or -1, direction).
+  int OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   int GetCellInfo(tagTGV_DISPINFO* cell) override;
   bool SortByColumn(int column, bool ascending) override;
 
@@ -85,6 +88,21 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   // The display text of a data row's column (row from 0), as the cell shows it.
   CString CellText(int row, int column);
 
+  // Column order and widths in the layout file: the user configuration root's
+  // "\\trade\\config\\defaultStyle.ini" (tests set their own).
+  std::wstring GetLayoutFile() const;
+  void SetLayoutFile(const std::wstring& file) { m_strLayoutFile = file; }
+  void LoadColumnOrder();
+  void SaveColumnOrder();
+  void LoadColumnWidths();
+  void SaveColumnWidths();
+  void RewriteStoredWidths();
+  void ResetColumns();
+  // The user has moved (moved) or resized columns.
+  void OnColumnsChanged(bool moved);
+  // Moves the contract at display position `from` before the one at `to` inside its group.
+  bool MoveRow(int from, int to);
+
   const ECChoiceTabIndex& TabIndex() const { return m_tabIndex; }
   const std::vector<CString>& TabTitles() const { return m_vecTabTitles; }
   const std::vector<MarketCode>& Rows() const { return m_vecRows; }
@@ -98,6 +116,8 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   StockInfo* StockOf(int entry) const;
   void ResortKeepingSelection();
   void Subscribe(bool on);
+  void WriteWidths(const std::map<int, int>& widths, float divisor);
+  static constexpr int kMarginColumn = 12;
 
   ECChoiceTabIndex m_tabIndex;
   QuoteCenter* m_pQuoteCenter = nullptr;
@@ -113,6 +133,10 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   std::vector<CString> m_vecTabTitles;
   bool m_bSubscribed = false;
   int m_nSpecialColumnWidth = 110;
+  std::vector<int> m_vecSavedOrder;
+  bool m_bOrderChanged = false;
+  std::map<int, int> m_mapStoredWidths, m_mapLiveWidths;
+  std::wstring m_strLayoutFile;
 };
 
 FRAME_EXPORT CUnknown* CreateOwnChoiceListElement();
