@@ -271,4 +271,30 @@ TEST_F(OwnChoiceListTest, DraggedRowMovesInItsGroupOnlyWhileUnsorted) {
   EXPECT_EQ(groupCodes(), (std::vector<std::string>{"rb2512", "rb2510", "rb2511"})) << "a sorted list does not move rows";
 }
 
+TEST_F(OwnChoiceListTest, DeletingTheSelectedContractAsksFirst) {
+  SetGroups({{DERURIR::DefaultGroupName(), {"rb2510", "rb2511", "rb2512"}}});
+  std::vector<std::wstring> asked;
+  int answer = 0;
+  GetWatchListHooks().dlgMessageBox = [&](HWND, const std::wstring& text, const std::wstring& caption) {
+    asked.push_back(text + L"/" + caption);
+    return answer;
+  };
+  ECOwnChoiceList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  tagNM_TGRIDVIEW nm;
+  nm.hdr.code = 0;  // a plain click on grid row 2
+  nm.iRow = 2;
+  CComPtr<CPackager<tagNM_TGRIDVIEW>> package = new CPackager<tagNM_TGRIDVIEW>;
+  package->m_data = nm;
+  list->OnMessage1137(0, env->DepositObject(package), nullptr);
+  ASSERT_EQ(list->GetSelectedRow(), 1);
+  const auto count = [] { return DERURIR::OwnChoiceInterface::GetInstance()->GetLocal()->GetData()[0].stockList.size(); };
+  list->OnMenuCommand(202);
+  EXPECT_EQ(count(), 3u) << "cancelled";
+  answer = 1;
+  list->OnMenuCommand(202);
+  EXPECT_EQ(count(), 2u);
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"确认删除自选？/提示", L"确认删除自选？/提示"}));
+}
+
 }  // namespace

@@ -392,10 +392,24 @@ int ECOwnChoiceList::OnMenuCommand(DWORD command) {
   const std::string group = GetCurrentGroupName();
   switch (command) {
     case 202:
-    case 206:
-      // Both ask for a confirmation first; without the message box nothing is deleted.
-      NoteMissingPiece(L"Tilebench", L"skinned message box (DlgMessageBox) for the watch-list confirmations");
+    case 206: {
+      // Both ask first; without the message box nothing is deleted.
+      auto& box = GetWatchListHooks().dlgMessageBox;
+      if (!box) {
+        NoteMissingPiece(L"Tilebench", L"skinned message box (DlgMessageBox) for the watch-list confirmations");
+        return 1;
+      }
+      if (box(GetVMWindow(), command == 202 ? L"确认删除自选？" : L"确认清空浏览记录？", L"提示") != 1) return 1;
+      if (command == 206) {
+        if (DERURIR::OwnChoiceInterface* own = DERURIR::OwnChoiceInterface::GetInstance()) own->ClearRecentlyView();
+        NoteMissingPiece(L"Tilebench", L"usage statistics (MonitorLog::RecordEventInfo)");
+        return 1;
+      }
+      if (!hasSelected || !local) return 1;
+      local->DelStock_PC(group, m_vecRows[m_nSelectedRow]);
+      // The K-line panel would follow the next row; it comes with the chart elements.
       return 1;
+    }
     case 203:
       if (hasSelected && local && !group.empty()) local->TopStock_PC(group, m_vecRows[m_nSelectedRow]);
       return 1;
