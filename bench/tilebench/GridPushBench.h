@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "GlobalEnv.h"
+#include "Marketcore/ColorConfig.h"
+#include "Marketcore/GlobalConfig.h"
+#include "SysDPI.h"
+#include "TestHost.h"
+#include "ui/app.h"
 #include "GridCtrl.h"
 #include "Marketcore/SkinDrawing.h"
 #include "Palette.h"
@@ -33,6 +38,30 @@ class Canvas {
   QImage image_;
   CDC dc_;
 };
+
+// The UI platform, the environment's DPI and palettes, and the skin's grid fonts and colours.
+inline void StartBenchEnvironment() {
+  static int argc = 1;
+  static char name[] = "bench";
+  static char* argv[] = {name, nullptr};
+  pf::ui::Start(argc, argv, true);
+  CComPtr<CGlobalEnv> env = wtest::Environment();
+  auto* dpi = new CSysDPI;
+  dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
+  env->m_pSysDPI = dpi;
+  auto* images = new CARPalette;
+  env->m_pARPalette = images;
+  env->m_pPalette = new CTVPalette;
+  ColorConfig::GetInstance();
+  SkinDrawing::Install();
+  GetSkinDrawingHooks().makeFonts(*images,
+                                  {{L"CommonFont.ChineseCharacters.Grid.Normal", L"Noto Sans CJK SC", 12},
+                                   {L"CommonFont.Numbers.Grid.Normal", L"DejaVu Sans", 12},
+                                   {L"CommonFont.Grid.Arrow.Normal", L"DejaVu Sans", 10}},
+                                  false);
+  GlobalConfig::g_ClrGridItemBkNormal = RGB(20, 20, 20);
+  GlobalConfig::g_ClrGridItemTextNormal = RGB(220, 220, 220);
+}
 
 inline void ReportP99(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;

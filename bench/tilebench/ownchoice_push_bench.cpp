@@ -40,26 +40,7 @@ struct Page {
   ECOwnChoiceList* list = nullptr;
   std::vector<StockInfo*> records;
   Page() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    pf::ui::Start(argc, argv, true);
-    CComPtr<CGlobalEnv> env = wtest::Environment();
-    auto* dpi = new CSysDPI;
-    dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
-    env->m_pSysDPI = dpi;
-    auto* images = new CARPalette;
-    env->m_pARPalette = images;
-    env->m_pPalette = new CTVPalette;
-    ColorConfig::GetInstance();
-    SkinDrawing::Install();
-    GetSkinDrawingHooks().makeFonts(*images,
-                                    {{L"CommonFont.ChineseCharacters.Grid.Normal", L"Noto Sans CJK SC", 12},
-                                     {L"CommonFont.Numbers.Grid.Normal", L"DejaVu Sans", 12},
-                                     {L"CommonFont.Grid.Arrow.Normal", L"DejaVu Sans", 10}},
-                                    false);
-    GlobalConfig::g_ClrGridItemBkNormal = RGB(20, 20, 20);
-    GlobalConfig::g_ClrGridItemTextNormal = RGB(220, 220, 220);
+    gridbench::StartBenchEnvironment();
     host.Make({0, 0, kWidth, kHeight});
     GetWatchListHooks().needToHide = [](const MarketCode&) { return false; };
     DERURIR::GroupItem group;
