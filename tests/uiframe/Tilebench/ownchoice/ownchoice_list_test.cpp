@@ -158,6 +158,15 @@ TEST_F(OwnChoiceListTest, TabsOfTheGroupsAndRowsOfTheCurrentTabWithLivePrices) {
   list->SelectTab(4);
   EXPECT_TRUE(list->Rows().empty()) << "nothing viewed yet";
   EXPECT_EQ(list->GetGrid()->GetRowCountTotals(), 1) << "no add row outside the group tabs";
+  // The empty history shows its placeholder instead of the grid.
+  RECT rc{};
+  list->GetGrid()->GetDrawRect(&rc);
+  EXPECT_EQ(rc.bottom - rc.top, 0);
+  EXPECT_FALSE(list->HistoryPlaceholder().IsRectEmpty());
+  list->SelectTab(0);
+  list->GetGrid()->GetDrawRect(&rc);
+  EXPECT_EQ(rc.bottom - rc.top, 300 - 25) << "below the tab strip";
+  EXPECT_TRUE(list->HistoryPlaceholder().IsRectEmpty());
 }
 
 TEST_F(OwnChoiceListTest, AGuestSeesNoGroupTabsEvenWithSeveralGroups) {

@@ -15,6 +15,7 @@
 #include "MissingPiece.h"
 #include "QuoteListSort.h"
 #include "SysDPI.h"
+#include "mfc/dcwnd.h"
 #include "win/codepage.h"
 
 namespace {
@@ -154,7 +155,7 @@ void ECOwnChoiceList::LoadRows() {
   for (size_t i = 0; i < m_vecRows.size(); ++i) m_vecDisplayOrder[i] = static_cast<int>(i);
   m_flashCache.Clear();
   if (IsActive()) Subscribe(true);
-  (void)previous;
+  if (m_vecRows.empty() || previous == 0) LayoutGrid(false);
   RefreshRowCount();
 }
 
@@ -232,12 +233,47 @@ int ECOwnChoiceList::OnShow(BOOL show) {
 }
 
 int ECOwnChoiceList::OnSize(UINT, int, int) {
-  if (m_pGrid) {
-    RECT rc{};
-    GetDrawRect(&rc);
-    m_pGrid->MoveContainer(&rc);
-    m_pGrid->ResetScrollBars(0, 1);
-    m_pGrid->CalcVisibleRange();
+  LayoutGrid(false);
+  return 1;
+}
+
+int ECOwnChoiceList::Scaled(int length) const { return static_cast<int>(std::lround(length * m_fDpiScale)); }
+
+void ECOwnChoiceList::LayoutGrid(bool resetRows) {
+  if (!m_pGrid) return;
+  RECT draw{};
+  GetDrawRect(&draw);
+  const int width = draw.right - draw.left, height = draw.bottom - draw.top;
+  // The tab bar's strip stays above the grid even before the tab bar exists.
+  const int top = Scaled(24) + 1;
+  m_rcHistoryPlaceholder = CRect();
+  CRect grid(draw.left, draw.top + top, draw.left + std::max(0, width - 1), draw.top + std::max(top, height));
+  if (m_tabIndex.IsLastTab() && m_vecRows.empty()) {
+    const int available = height - Scaled(26);
+    if (available >= 140) {
+      const int x = draw.left + (width - Scaled(58)) / 2, y = draw.top + Scaled(26) + (available - 140) / 2;
+      m_rcHistoryPlaceholder = CRect(x, y, x + Scaled(58), y + Scaled(63));
+    }
+    grid.bottom = grid.top;
+  }
+  m_pGrid->MoveContainer(&grid);
+  m_pGrid->ResetScrollBars(0, 1);
+  m_pGrid->CalcVisibleRange();
+  InvalidContainerRect(0, nullptr);
+  if (resetRows) RefreshRowCount();
+}
+
+int ECOwnChoiceList::OnPaint(CPaintDC* dc) {
+  if (!dc) return 1;
+  using namespace GlobalConfig;
+  RECT draw{};
+  GetDrawRect(&draw);
+  dc->FillSolidRect(&draw, g_ClrFrameBk);
+  const int line = draw.top + Scaled(24);
+  dc->FillSolidRect(draw.left, line, draw.right - draw.left, 1, g_ClrFrameLine);
+  if (!m_rcHistoryPlaceholder.IsRectEmpty()) {
+    // The empty-history picture comes with the skin images; without it the text is left out as well.
+    NoteMissingPiece(L"Tilebench", L"watch-list placeholder images (g_pImgNothingBk, g_pImageTradeEmpty)");
   }
   return 1;
 }

@@ -60,7 +60,7 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   int ReleaseObject() override;
   int OnShow(BOOL show) override;
   int OnSize(UINT type, int width, int height) override;
-  int OnPaint(CPaintDC*) override { return 1; }
+  int OnPaint(CPaintDC* dc) override;
   int OnLButtonDown(POINT) override { return 1; }
   int OnLButtonUp(POINT) override { return 1; }
   int OnMouseMove(int, int, DWORD) override { return 1; }
@@ -77,6 +77,9 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   void RebuildTabs();
   void LoadRows();
   void RefreshRowCount();
+  // The grid below the tab strip, or the empty-history placeholder in its place.
+  void LayoutGrid(bool resetRows);
+  const CRect& HistoryPlaceholder() const { return m_rcHistoryPlaceholder; }
   // A push of the subscribed snapshots: flash changes, re-sort, repaint.
   void OnQuotePush();
   // The contract of a data row (from 0, in display order); market 0 and an empty code out of range.
@@ -116,6 +119,7 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   StockInfo* StockOf(int entry) const;
   void ResortKeepingSelection();
   void Subscribe(bool on);
+  int Scaled(int length) const;
   void WriteWidths(const std::map<int, int>& widths, float divisor);
   static constexpr int kMarginColumn = 12;
 
@@ -137,6 +141,7 @@ class FRAME_EXPORT ECOwnChoiceList : public CMultipleChooseListBase {
   bool m_bOrderChanged = false;
   std::map<int, int> m_mapStoredWidths, m_mapLiveWidths;
   std::wstring m_strLayoutFile;
+  CRect m_rcHistoryPlaceholder;
 };
 
 FRAME_EXPORT CUnknown* CreateOwnChoiceListElement();
