@@ -21,6 +21,7 @@
 #include "Palette.h"
 #include "QuoteList.h"
 #include "SysDPI.h"
+#include "GridPushBench.h"
 #include "TestHost.h"
 #include "gfx/afxgdi.h"
 #include "gfx/surface.h"
@@ -28,45 +29,16 @@
 
 namespace {
 
-constexpr int kRows = 10'000, kChanged = 200, kWidth = 1920, kHeight = 1080;
-
-class Canvas {
- public:
-  Canvas() : image_(kWidth, kHeight, QImage::Format_RGB32) { dc_.Attach(pf::gfx::CreateSurfaceDC(&image_)); }
-  ~Canvas() { pf::gfx::DeleteSurfaceDC(dc_.Detach()); }
-  CDC* dc() { return &dc_; }
-  const QImage& image() const { return image_; }
-
- private:
-  QImage image_;
-  CDC dc_;
-};
+constexpr int kRows = 10'000, kChanged = 200;
+using gridbench::kHeight;
+using gridbench::kWidth;
 
 struct Page {
   wtest::TestHost host;
   ECQuoteList* list = nullptr;
   std::vector<StockInfo*> records;
   Page() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    pf::ui::Start(argc, argv, true);
-    CComPtr<CGlobalEnv> env = wtest::Environment();
-    auto* dpi = new CSysDPI;
-    dpi->m_nScalePercent = dpi->m_nFirstScalePercent = 100;
-    env->m_pSysDPI = dpi;
-    auto* images = new CARPalette;
-    env->m_pARPalette = images;
-    env->m_pPalette = new CTVPalette;
-    ColorConfig::GetInstance();
-    SkinDrawing::Install();
-    GetSkinDrawingHooks().makeFonts(*images,
-                                    {{L"CommonFont.ChineseCharacters.Grid.Normal", L"Noto Sans CJK SC", 12},
-                                     {L"CommonFont.Numbers.Grid.Normal", L"DejaVu Sans", 12},
-                                     {L"CommonFont.Grid.Arrow.Normal", L"DejaVu Sans", 10}},
-                                    false);
-    GlobalConfig::g_ClrGridItemBkNormal = RGB(20, 20, 20);
-    GlobalConfig::g_ClrGridItemTextNormal = RGB(220, 220, 220);
+    gridbench::StartBenchEnvironment();
     host.Make({0, 0, kWidth, kHeight});
     QuoteReqInfo::GetInstance()->SetCurrentReqQuoteListInfo(QUOTE_LIST_MARKET, 113, 0);
     const QuoteListReqItem item = QuoteReqInfo::GetInstance()->GetCurrentReqQuoteListInfo();
@@ -104,16 +76,9 @@ Page& GetPage() {
   return *page;
 }
 
-void ReportP99(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
-
 void BM_Push200Of10kAndRepaint1080p(benchmark::State& state) {
   Page& page = GetPage();
-  Canvas canvas;
+  gridbench::Canvas canvas;
   std::vector<double> ms;
   int round = 0;
   for (auto _ : state) {
@@ -134,64 +99,15 @@ void BM_Push200Of10kAndRepaint1080p(benchmark::State& state) {
       canvas.image().save(QString::fromLocal8Bit(frame));
     }
   }
-  ReportP99(state, ms);
+  gridbench::ReportP99(state, ms);
 }
 BENCHMARK(BM_Push200Of10kAndRepaint1080p)->Unit(benchmark::kMillisecond);
 
 // The grid painting the same visible texts from a table, with no list behind it.
-struct StaticTexts {
-  std::vector<std::vector<CString>> cells;
-  CFont* font = nullptr;
-};
-
-int StaticCell(tagTGV_DISPINFO* info, LPARAM context) {
-  auto* t = reinterpret_cast<StaticTexts*>(context);
-  const int row = info->item.row % static_cast<int>(t->cells.size());
-  if (info->item.col < static_cast<int>(t->cells[row].size())) info->item.strText = t->cells[row][info->item.col];
-  info->item.pFont = t->font;
-  info->item.nFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
-  info->item.crFgClr = RGB(220, 220, 220);
-  return 1;
-}
-
 void BM_BaselineGridStaticTexts1080p(benchmark::State& state) {
   Page& page = GetPage();
-  CTGridCtrl* shown = page.list->GetGrid();
-  StaticTexts texts;
-  CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
-  texts.font = SkinDrawing::GetFont(*dynamic_cast<CARPalette*>(env->m_pARPalette.p), L"CommonFont.Numbers.Grid.Normal", true);
-  const int columns = shown->GetColumnCount();
-  for (int r = 0; r < 60; ++r) {
-    std::vector<CString> row;
-    for (int c = 0; c < columns; ++c) row.push_back(page.list->CellText(r, c));
-    texts.cells.push_back(row);
-  }
-  auto* grid = new CTGridCtrl;
-  grid->AddRef();
-  grid->SetVirtualMode(TRUE);
-  grid->SetCallbackFunc(StaticCell, reinterpret_cast<LPARAM>(&texts));
-  grid->SetRowCount(kRows + 1);
-  grid->SetColumnCount(columns);
-  grid->SetFixedRowCount(1);
-  grid->SetFixedColumnCount(3);
-  for (int r = 0; r <= kRows; ++r) grid->SetRowHeight(r, shown->GetRowHeight(1));
-  for (int c = 0; c < columns; ++c) grid->SetColumnWidth(c, shown->GetColumnWidth(c));
-  grid->SetGridBkColor(RGB(20, 20, 20));
-  std::vector<RECT> sink;
-  grid->SetInvalidateSink(&sink);
-  grid->MoveContainer(0, 0, kWidth, kHeight);
-  grid->ResetScrollBars(1, 1);
-  grid->CalcVisibleRange();
-  Canvas canvas;
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    grid->OnDraw(canvas.dc());
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  ReportP99(state, ms);
-  grid->SetInvalidateSink(nullptr);
-  grid->Release();
+  gridbench::RunStaticTextsBaseline(state, page.list->GetGrid(), kRows, 60,
+                                    [&](int r, int c) { return page.list->CellText(r, c); });
 }
 BENCHMARK(BM_BaselineGridStaticTexts1080p)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MissingPiece.h"
+#include "OwnChoiceList.h"
 #include "QuoteList.h"
 
 namespace {
@@ -17,7 +18,7 @@ const ElementClassEntry kElementClasses[] = {
     {L"{442A4755-A1C6-5B5F-B59D-BBB9E81B83C4}", L"ECMainPage", nullptr},
     {L"{ED2B32CF-161A-6A83-A204-890AE570B0E4}", L"ECOptionBrief", nullptr},
     {L"{E91CC39B-C411-2e7b-A575-4FE61ADB505E}", L"ECOwnChoiceBrief", nullptr},
-    {L"{CE7FDA0E-D2F7-8bf5-2513-50913BF3CCEB}", L"ECOwnChoiceList", nullptr},
+    {L"{CE7FDA0E-D2F7-8bf5-2513-50913BF3CCEB}", L"ECOwnChoiceList", &CreateOwnChoiceListElement},
     {L"{A2E92225-5137-59ad-EC6F-9A57008EB61D}", L"ECQuoteBriefList", nullptr},
     {L"{C654105A-72F1-4943-7375-4178B31908F7}", L"ECQuoteDetails", nullptr},
     {L"{1C94A62B-2A3D-7f1f-24C1-9A740D3F415E}", L"ECQuoteFenjia", nullptr},
