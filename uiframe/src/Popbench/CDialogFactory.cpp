@@ -4,6 +4,7 @@
 #include <set>
 
 #include "DialogIdTable.h"
+#include "DlgCommonMessageBox.h"
 #include "Lumberly/Logger.h"
 #include "MissingPiece.h"
 #include "mfc/dialog.h"
@@ -39,6 +40,10 @@ struct CommonBoxKeyLess {
 std::map<BoxKey, CWnd*, CommonBoxKeyLess> g_mapOpenMessageBox;
 
 }  // namespace
+
+CDialogFactory::CDialogFactory() {
+  RegisterDialogClass(L"CDlgCommonMessageBox", [](CWnd* parent) -> CDialog* { return new CDlgCommonMessageBox(parent); });
+}
 
 CDialogFactory::~CDialogFactory() {
   for (auto& [id, dialog] : m_mapModalDialog)
