@@ -11,7 +11,10 @@
 #include "DrawFixture.h"
 #include "TestEnvironment.h"
 #include "ui/qt_seam.h"
+#include "win/input.h"
 #include "win/message.h"
+#include "win/paint.h"
+#include "win/windowpos.h"
 
 extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId);
 
