@@ -5,6 +5,7 @@
 
 #include "DialogIdTable.h"
 #include "DlgCommonMessageBox.h"
+#include "DlgShadow.h"
 #include "Lumberly/Logger.h"
 #include "MissingPiece.h"
 #include "mfc/dialog.h"
@@ -43,6 +44,9 @@ std::map<BoxKey, CWnd*, CommonBoxKeyLess> g_mapOpenMessageBox;
 
 CDialogFactory::CDialogFactory() {
   RegisterDialogClass(L"CDlgCommonMessageBox", [](CWnd* parent) -> CDialog* { return new CDlgCommonMessageBox(parent); });
+  RegisterDialogClass(L"CDlgShadow", [](CWnd* parent) -> CDialog* { return new CDlgShadow(parent); });
+  RegisterDialogClass(L"CDlgShadowCTP", [](CWnd* parent) -> CDialog* { return new CDlgShadowCTP(parent); });
+  RegisterDialogClass(L"CDlgShadowZiXun", [](CWnd* parent) -> CDialog* { return new CDlgShadowZiXun(parent); });
 }
 
 CDialogFactory::~CDialogFactory() {
