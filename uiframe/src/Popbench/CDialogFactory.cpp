@@ -5,6 +5,7 @@
 
 #include "DialogIdTable.h"
 #include "DlgCommonMessageBox.h"
+#include "DlgExit.h"
 #include "DlgShadow.h"
 #include "Lumberly/Logger.h"
 #include "MissingPiece.h"
@@ -44,6 +45,7 @@ std::map<BoxKey, CWnd*, CommonBoxKeyLess> g_mapOpenMessageBox;
 
 CDialogFactory::CDialogFactory() {
   RegisterDialogClass(L"CDlgCommonMessageBox", [](CWnd* parent) -> CDialog* { return new CDlgCommonMessageBox(parent); });
+  RegisterDialogClass(L"CDlgExit", [](CWnd* parent) -> CDialog* { return new CDlgExit(parent); });
   RegisterDialogClass(L"CDlgShadow", [](CWnd* parent) -> CDialog* { return new CDlgShadow(parent); });
   RegisterDialogClass(L"CDlgShadowCTP", [](CWnd* parent) -> CDialog* { return new CDlgShadowCTP(parent); });
   RegisterDialogClass(L"CDlgShadowZiXun", [](CWnd* parent) -> CDialog* { return new CDlgShadowZiXun(parent); });
