@@ -6,6 +6,7 @@
 #include "DialogIdTable.h"
 #include "DlgCommonMessageBox.h"
 #include "DlgExit.h"
+#include "DlgRebootClient.h"
 #include "DlgShadow.h"
 #include "Lumberly/Logger.h"
 #include "MissingPiece.h"
@@ -46,6 +47,7 @@ std::map<BoxKey, CWnd*, CommonBoxKeyLess> g_mapOpenMessageBox;
 CDialogFactory::CDialogFactory() {
   RegisterDialogClass(L"CDlgCommonMessageBox", [](CWnd* parent) -> CDialog* { return new CDlgCommonMessageBox(parent); });
   RegisterDialogClass(L"CDlgExit", [](CWnd* parent) -> CDialog* { return new CDlgExit(parent); });
+  RegisterDialogClass(L"CDlgRebootClient", [](CWnd* parent) -> CDialog* { return new CDlgRebootClient(parent); });
   RegisterDialogClass(L"CDlgShadow", [](CWnd* parent) -> CDialog* { return new CDlgShadow(parent); });
   RegisterDialogClass(L"CDlgShadowCTP", [](CWnd* parent) -> CDialog* { return new CDlgShadowCTP(parent); });
   RegisterDialogClass(L"CDlgShadowZiXun", [](CWnd* parent) -> CDialog* { return new CDlgShadowZiXun(parent); });
