@@ -5,15 +5,18 @@
 #include <QtCore/QDir>
 #include <QtCore/QString>
 
+#include <functional>
 #include <string>
 
 #include "DialogFactory.h"
+#include "mfc/dialog.h"
 #include "DrawFixture.h"
 #include "TestEnvironment.h"
 #include "ui/qt_seam.h"
 #include "win/input.h"
 #include "win/message.h"
 #include "win/paint.h"
+#include "win/timer.h"
 #include "win/windowpos.h"
 
 extern "C" int GetClassObject(IUnknown** out, const wchar_t* classId);
@@ -25,6 +28,37 @@ inline LRESULT MarkerProc(HWND h, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_APP + 7) g_marker = true;
   return DefWindowProc(h, message, w, l);
 }
+
+// Runs `act` once from a thread timer as soon as `ready` holds, inside whatever modal loop runs then; a
+// dialog still open long after is ended with 99, so a lost input fails a test instead of hanging it.
+struct ModalDriver {
+  static inline std::function<bool()> ready;
+  static inline std::function<void()> act;
+  static inline CDialog* dialog = nullptr;
+  static inline int ticks = 0;
+  static void Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!dialog || !ready || !ready()) return;
+    if (act) {
+      auto once = std::move(act);
+      act = nullptr;
+      once();
+    } else if (++ticks > 3000) {
+      dialog->EndDialog(99);
+    }
+  }
+  static int Run(CDialog* run, std::function<bool()> isReady, std::function<void()> action) {
+    dialog = run;
+    ready = std::move(isReady);
+    act = std::move(action);
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
+    const int result = int(run->DoModal());
+    KillTimer(nullptr, timer);
+    dialog = nullptr;
+    ready = nullptr;
+    return result;
+  }
+};
 
 class PopbenchTest : public drawtest::EnvironmentTest {
  protected:

@@ -8,7 +8,6 @@
 #include "../../../uiframe/src/Popbench/DlgExit.h"
 #include "Marketcore/MultiMainFrmManager.h"
 #include "PopbenchFixture.h"
-#include "win/timer.h"
 
 namespace {
 
@@ -28,34 +27,15 @@ class FrameRecorder : public MultiMainFrmManagerCallback {
   std::vector<bool> flags;
 };
 
-std::function<void(HWND)> g_act;
-CDialog* g_dialog = nullptr;
-int g_ticks = 0;
-void Tick(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND h = g_dialog ? g_dialog->GetSafeHwnd() : nullptr;
-  if (!h || !::IsWindow(h) || !::IsWindowVisible(h)) return;
-  if (g_act) {
-    auto act = std::move(g_act);
-    g_act = nullptr;
-    act(h);
-  } else if (++g_ticks > 3000) {
-    g_dialog->EndDialog(99);  // a lost input fails the test instead of hanging it
-  }
-}
-
 class DlgExitTest : public popbenchtest::PopbenchTest {
  protected:
   int Run(std::function<void(HWND)> act) {
     CDialog* dialog = factory_->GetModalDialog(CDlgExit::kDialogId, owner_, 0);
     EXPECT_NE(dynamic_cast<CDlgExit*>(dialog), nullptr);
     if (!dialog) return -1;
-    g_dialog = dialog;
-    g_act = std::move(act);
-    g_ticks = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
-    const int result = int(dialog->DoModal());
-    KillTimer(nullptr, timer);
-    g_dialog = nullptr;
+    const int result = popbenchtest::ModalDriver::Run(
+        dialog, [dialog] { return ::IsWindow(dialog->GetSafeHwnd()) && ::IsWindowVisible(dialog->GetSafeHwnd()); },
+        [dialog, act] { act(dialog->GetSafeHwnd()); });
     factory_->DestroyModalDialog(CDlgExit::kDialogId, 0);
     return result;
   }

@@ -6,7 +6,6 @@
 
 #include "../../../uiframe/src/Popbench/DlgRebootClient.h"
 #include "PopbenchFixture.h"
-#include "win/timer.h"
 
 namespace {
 
@@ -17,20 +16,6 @@ int g_restarts = 0;
 LRESULT MainProc(HWND h, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_RESTART_REQUEST) ++g_restarts;
   return DefWindowProc(h, message, w, l);
-}
-
-std::function<void(CDlgRebootClient&)> g_act;
-CDlgRebootClient* g_dialog = nullptr;
-int g_ticks = 0;
-void Tick(HWND, UINT, UINT_PTR, DWORD) {
-  if (!g_dialog || !g_dialog->Page() || !::IsWindowVisible(g_dialog->GetSafeHwnd())) return;
-  if (g_act) {
-    auto act = std::move(g_act);
-    g_act = nullptr;
-    act(*g_dialog);
-  } else if (++g_ticks > 3000) {
-    g_dialog->EndDialog(99);  // a lost input fails the test instead of hanging it
-  }
 }
 
 class DlgRebootClientTest : public popbenchtest::PopbenchTest {
@@ -50,13 +35,9 @@ class DlgRebootClientTest : public popbenchtest::PopbenchTest {
     auto* dialog = dynamic_cast<CDlgRebootClient*>(factory_->GetModalDialog(CDlgRebootClient::kDialogId, owner_, 0));
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return -1;
-    g_dialog = dialog;
-    g_act = std::move(act);
-    g_ticks = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
-    const int result = int(dialog->DoModal());
-    KillTimer(nullptr, timer);
-    g_dialog = nullptr;
+    const int result = popbenchtest::ModalDriver::Run(
+        dialog, [dialog] { return dialog->Page() && ::IsWindowVisible(dialog->GetSafeHwnd()); },
+        [dialog, act] { act(*dialog); });
     factory_->DestroyModalDialog(CDlgRebootClient::kDialogId, 0);
     return result;
   }

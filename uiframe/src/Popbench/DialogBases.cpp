@@ -5,6 +5,15 @@
 #include "win/input.h"
 #include "win/paint.h"
 
+void RequestLeaveTracking(HWND hwnd) {
+  TRACKMOUSEEVENT tme{};
+  tme.cbSize = sizeof(tme);
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = hwnd;
+  tme.dwHoverTime = 10;
+  ::TrackMouseEvent(&tme);
+}
+
 IMPLEMENT_DYNAMIC(CDialogBase, CTVXNewDialog)
 BEGIN_MESSAGE_MAP(CDialogBase, CTVXNewDialog)
 END_MESSAGE_MAP()
@@ -91,12 +100,7 @@ void CTVXDialogEx::OnPaint() {
 
 void CTVXDialogEx::OnMouseMove(UINT, CPoint point) {
   if (!m_bTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 10;
-    ::TrackMouseEvent(&tme);
+    RequestLeaveTracking(m_hWnd);
     m_bTracking = true;
   }
   for (HotItem& item : m_items) {

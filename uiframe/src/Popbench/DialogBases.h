@@ -41,6 +41,9 @@ class CDialogBase : public CTVXNewDialog {
   UINT m_nTemplateId;
 };
 
+// Asks for one WM_MOUSELEAVE to `hwnd` (hover time 10 ms), as the self-drawn dialogs track the pointer.
+void RequestLeaveTracking(HWND hwnd);
+
 struct HotItem {
   enum : int { kHovered = 8, kPressed = 16 };
   CString strName;

@@ -393,12 +393,7 @@ void CDlgCommonMessageBox::OnLButtonUp(UINT, CPoint point) {
 
 void CDlgCommonMessageBox::OnMouseMove(UINT, CPoint point) {
   if (!m_bTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 10;
-    ::TrackMouseEvent(&tme);
+    RequestLeaveTracking(m_hWnd);
     m_bTracking = true;
   }
   const int hovered = HitTest(point);
