@@ -4,6 +4,10 @@
 #include <set>
 
 #include "DialogIdTable.h"
+#include "DlgCommonMessageBox.h"
+#include "DlgExit.h"
+#include "DlgRebootClient.h"
+#include "DlgShadow.h"
 #include "Lumberly/Logger.h"
 #include "MissingPiece.h"
 #include "mfc/dialog.h"
@@ -39,6 +43,15 @@ struct CommonBoxKeyLess {
 std::map<BoxKey, CWnd*, CommonBoxKeyLess> g_mapOpenMessageBox;
 
 }  // namespace
+
+CDialogFactory::CDialogFactory() {
+  RegisterDialogClass(L"CDlgCommonMessageBox", [](CWnd* parent) -> CDialog* { return new CDlgCommonMessageBox(parent); });
+  RegisterDialogClass(L"CDlgExit", [](CWnd* parent) -> CDialog* { return new CDlgExit(parent); });
+  RegisterDialogClass(L"CDlgRebootClient", [](CWnd* parent) -> CDialog* { return new CDlgRebootClient(parent); });
+  RegisterDialogClass(L"CDlgShadow", [](CWnd* parent) -> CDialog* { return new CDlgShadow(parent); });
+  RegisterDialogClass(L"CDlgShadowCTP", [](CWnd* parent) -> CDialog* { return new CDlgShadowCTP(parent); });
+  RegisterDialogClass(L"CDlgShadowZiXun", [](CWnd* parent) -> CDialog* { return new CDlgShadowZiXun(parent); });
+}
 
 CDialogFactory::~CDialogFactory() {
   for (auto& [id, dialog] : m_mapModalDialog)

@@ -9,7 +9,8 @@
 
 class CDialogFactory : public IDialogFactory {
  public:
-  CDialogFactory() = default;
+  // Joins the library's built dialog classes to the creation switch (a class registered earlier keeps its maker).
+  CDialogFactory();
   CDialogFactory(const CDialogFactory&) = delete;
   CDialogFactory& operator=(const CDialogFactory&) = delete;
   ~CDialogFactory() override;
