@@ -1,6 +1,7 @@
 // Joins the DuiLib windows of this library to the factory when the library loads: their makers by class
 // name, the two window operations the factory needs, and the parameter and modal operations other
 // libraries run on the windows they get.
+#include "DCommonMenu.h"
 #include "DMessageBox.h"
 #include "DYesNoCancel.h"
 #include "DuiWindowTable.h"
@@ -13,6 +14,8 @@ struct DuiLayer {
     RegisterDuiWindowClass(L"DYesNoCancel", &MakeDuiDialog<DYesNoCancel>);
     // The box makes its own window when constructed.
     RegisterDuiWindowClass(L"DMessageBox", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMessageBox; });
+    // The menus make their own windows when constructed.
+    RegisterDuiWindowClass(L"Menu::DCommonMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new Menu::DCommonMenu; });
     SetDuiWindowOps({[](DuiLib::CWindowWnd* w) { return w->GetHWND(); },
                      [](DuiLib::CWindowWnd* w) {
                        // A created window deletes itself with its native window; a bare object is deleted here.
