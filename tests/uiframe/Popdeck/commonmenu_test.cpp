@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "../../../uiframe/src/Popdeck/DCommonMenu.h"
+#include "../../../uiframe/src/Popdeck/DKlinePeriodMenu.h"
 #include "DuiTestApp.h"
 #include "DialogFactory.h"
 #include "DuidlgFactory.h"
 #include "GlobalContext.h"
+#include "Marketcore/QuoteCenter.h"
 #include "SysDPI.h"
 #include "TestEnvironment.h"
 #include "win/input.h"
@@ -207,6 +209,7 @@ TEST_F(CommonMenuTest, SubMenuAnswersGroupAndKeyAndOpensLeftAtTheEdge) {
   UpdateWindow(sub->GetHWND());
   UpdateWindow(menu_->GetHWND());
   EXPECT_EQ(menu_->Buttons()[1]->m_bSelected, 1);  // the open row stays marked
+  EXPECT_EQ(duitest::Pixel(menu_->GetHWND(), 5, 1 + 30 + 3), RGB(0x2C, 0x31, 0x3A));
   duitest::SaveScreen(menu_->GetHWND(), "popdeck_common_menu_parent");
   duitest::SaveScreen(sub->GetHWND(), "popdeck_common_menu_sub");
   // The row with sub-items itself is never chosen.
@@ -321,3 +324,80 @@ TEST_F(CommonMenuTest, PlacementAndScaleFollowTheRecordAndTheDpiService) {
 }
 
 }  // namespace
+
+namespace {
+
+// Receives what the period menu posts to its chart.
+class Chart : public CMessageTarget {
+ public:
+  Chart() { handle = pf::CreateTargetWindow(this); }
+  ~Chart() override { DestroyWindow(handle); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KLINE_PERIOD_CHOSEN) periods.push_back(int(wParam));
+    return DefWindowProc(handle, message, wParam, lParam);
+  }
+  HWND handle = nullptr;
+  std::vector<int> periods;
+};
+
+}  // namespace
+
+TEST_F(CommonMenuTest, PeriodMenuListsTheLastRowsOfItsTableAndPostsTheChoice) {
+  Chart chart;
+  QuoteCenter::GetInstance();  // posts to windows and element containers
+  auto* menu = dynamic_cast<DKlinePeriodMenu*>(factory_->CreateModelessDialog(22, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  auto open = [&](int16_t market, int rows, int current) {
+    CComPtr<CPackager<tagMenuKPeriodParam>> param(new CPackager<tagMenuKPeriodParam>);
+    param->m_data = {rows, current, market, uint32_t(reinterpret_cast<uintptr_t>(chart.handle)), 300, 120};
+    EXPECT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+  };
+  auto captions = [&] {
+    std::vector<std::string> out;
+    auto* root = dynamic_cast<CContainerUI*>(menu->GetPaintManager()->GetRoot());
+    for (int i = 0; root && i < root->GetCount(); ++i) out.push_back(duitest::Utf8(root->GetItemAt(i)->GetText()));
+    return out;
+  };
+  EXPECT_FALSE(menu->SetParam(nullptr));
+  // A domestic market: the last five of eleven rows; a click on "年k" posts period 12.
+  open(1, 5, 8);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"日k", "周k", "月k", "季k", "年k"}));
+  EXPECT_EQ(Rect(h).right - Rect(h).left, 75);
+  EXPECT_EQ(Rect(h).bottom - Rect(h).top, 5 * 30 + 4);
+  duitest::SaveScreen(h, "popdeck_kline_period_menu");
+  duitest::Click(h, 30, 1 + 4 * 30 + 15);
+  duitest::Pump();
+  EXPECT_EQ(chart.periods, std::vector<int>{12});
+  EXPECT_FALSE(IsWindowVisible(h)) << "a choice hides the menu";
+  // Another market: the whole table of fifteen; the current period draws in orange.
+  open(113, 15, 101);
+  ASSERT_EQ(captions().size(), 15u);
+  EXPECT_EQ(captions()[3], "10分");
+  auto* tenMinutes = dynamic_cast<COptionUI*>(menu->GetPaintManager()->FindControl(L"3"));
+  ASSERT_NE(tenMinutes, nullptr);
+  EXPECT_EQ(tenMinutes->GetTextColor(), 0xFFFF8740u);
+  // No rows for 0 or more rows than the table; the window keeps its height; 75 wide at 150 % too.
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScalePercent = 150;
+  dpi->m_nScaleMode = 2;
+  frametest::ProcessEnvironment()->m_pSysDPI = dpi.p;
+  for (int rows : {0, 16}) {
+    open(113, rows, 1);
+    EXPECT_TRUE(captions().empty()) << rows;
+    EXPECT_EQ(Rect(h).bottom - Rect(h).top, rows * 30 + 4);
+    EXPECT_EQ(Rect(h).right - Rect(h).left, 75);
+  }
+  // Losing the focus hides it without a choice.
+  open(1, 3, 7);
+  chart.periods.clear();
+  SetFocus(other_);
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_TRUE(chart.periods.empty());
+  DestroyWindow(h);
+  duitest::Pump();
+  QuoteCenter::ReleaseInstance();
+}

@@ -2,6 +2,7 @@
 // name, the two window operations the factory needs, and the parameter and modal operations other
 // libraries run on the windows they get.
 #include "DCommonMenu.h"
+#include "DKlinePeriodMenu.h"
 #include "DMessageBox.h"
 #include "DYesNoCancel.h"
 #include "DuiWindowTable.h"
@@ -16,6 +17,7 @@ struct DuiLayer {
     RegisterDuiWindowClass(L"DMessageBox", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMessageBox; });
     // The menus make their own windows when constructed.
     RegisterDuiWindowClass(L"Menu::DCommonMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new Menu::DCommonMenu; });
+    RegisterDuiWindowClass(L"DKlinePeriodMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DKlinePeriodMenu; });
     SetDuiWindowOps({[](DuiLib::CWindowWnd* w) { return w->GetHWND(); },
                      [](DuiLib::CWindowWnd* w) {
                        // A created window deletes itself with its native window; a bare object is deleted here.
