@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "../../../uiframe/src/Popdeck/DAbout.h"
 #include "../../../uiframe/src/Popdeck/DMessageBox.h"
 #include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
 #include "DuiTestApp.h"
@@ -290,6 +291,61 @@ TEST_F(DuiDialogsTest, MessageBoxListsTheNoticesOfTheContractAndAsksForDetails) 
   QuoteCenter::ReleaseInstance();
 }
 
+// The about box: versions from the trade cooperation, every way out closes with 0, the logo switches the
+// debug log on and the library list goes through the business-function registry, both leaving it open.
+TEST_F(DuiDialogsTest, AboutShowsTheVersionsAndClosesWithZero) {
+  DAboutNeighbours& hooks = GetDAboutNeighbours();
+  int debugOpened = 0;
+  hooks.tradeVersion = [] { return std::wstring(L"交易版本 V1.0.3"); };
+  hooks.innerVersion = [] { return std::wstring(L"1.0.3.17"); };
+  hooks.openDebugLog = [&] { ++debugOpened; };
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScaleMode = 2;
+  frametest::ProcessEnvironment()->m_pSysDPI = dpi.p;
+  const struct {
+    int percent;
+    std::vector<LPCTSTR> clicks;  // clicks that leave the box open, then the closer (null: Escape)
+    LPCTSTR closer;
+  } cases[] = {{100, {L"about_logo", L"about_logo", L"thirdparty_lib"}, L"about_confirm"},
+               {150, {}, L"about_close"},
+               {100, {}, nullptr}};
+  for (const auto& c : cases) {
+    dpi->m_nScalePercent = c.percent;
+    CWindowWnd* box = factory_->GetModalDialog(19, nullptr, false);
+    ASSERT_NE(box, nullptr);
+    const HWND h = box->GetHWND();
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.right - rc.left, 400 * c.percent / 100);
+    EXPECT_EQ(rc.bottom - rc.top, 240 * c.percent / 100);
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    UpdateWindow(h);
+    auto* about = dynamic_cast<DuiDialogBase*>(box);
+    EXPECT_EQ(duitest::Utf8(about->GetControlText(L"about_version")), "交易版本 V1.0.3");
+    EXPECT_EQ(duitest::Utf8(about->GetControlText(L"about_internal_version")), "内部版本：1.0.3.17");
+    duitest::SaveScreen(h, "popdeck_about_" + std::to_string(c.percent));
+    g_open = h;
+    const UINT_PTR guard = SetTimer(nullptr, 0, 30000, CloseStuck);
+    for (LPCTSTR click : c.clicks) PostClick(box, click);
+    if (c.closer) PostClick(box, c.closer);
+    else PostMessage(h, WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(UINT(GetDuiDialogOps().doModal(box)), 0u);
+    KillTimer(nullptr, guard);
+    duitest::Pump();
+    EXPECT_FALSE(IsWindow(h));
+  }
+  EXPECT_EQ(debugOpened, 2);
+  // Without the internal version the label holds its caption alone.
+  hooks.innerVersion = nullptr;
+  auto* box = dynamic_cast<DuiDialogBase*>(factory_->GetModalDialog(19, nullptr, false));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(duitest::Utf8(box->GetControlText(L"about_internal_version")), "内部版本：");
+  DestroyWindow(box->GetHWND());
+  duitest::Pump();
+  hooks = DAboutNeighbours{};
+  frametest::ProcessEnvironment()->m_pSysDPI.Release();
+}
+
 // What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
 // coming back null at run time.
 TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
@@ -316,6 +372,9 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
        {{L"file_dialog_title", L"Label"}, {L"file_dialog_close", L"Button"}, {L"file_dialog_folder", L"Label"},
         {L"file_dialog_up", L"Button"}, {L"file_dialog_list", L"VerticalLayout"}, {L"file_dialog_name", L"Edit"},
         {L"file_dialog_filter", L"Label"}, {L"file_dialog_ok", L"Button"}, {L"file_dialog_cancel", L"Button"}}},
+      {"About.xml",
+       {{L"about_version", L"Label"}, {L"about_internal_version", L"Label"}, {L"about_close", L"Button"},
+        {L"about_confirm", L"Button"}, {L"about_logo", L"Button"}, {L"thirdparty_lib", L"Button"}}},
       {"DYesNoCancel.xml",
        {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
         {L"yes_no_close", L"Button"}}},

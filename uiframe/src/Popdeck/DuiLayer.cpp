@@ -1,6 +1,7 @@
 // Joins the DuiLib windows of this library to the factory when the library loads: their makers by class
 // name, the two window operations the factory needs, and the parameter and modal operations other
 // libraries run on the windows they get.
+#include "DAbout.h"
 #include "DCommonMenu.h"
 #include "DKlinePeriodMenu.h"
 #include "DMessageBox.h"
@@ -13,6 +14,7 @@ namespace {
 struct DuiLayer {
   DuiLayer() {
     RegisterDuiWindowClass(L"DYesNoCancel", &MakeDuiDialog<DYesNoCancel>);
+    RegisterDuiWindowClass(L"DAbout", &MakeDuiDialog<DAbout>);
     // The box makes its own window when constructed.
     RegisterDuiWindowClass(L"DMessageBox", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMessageBox; });
     // The menus make their own windows when constructed.
