@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../../../uiframe/src/Popdeck/DAbout.h"
+#include "../../../uiframe/src/Popdeck/DChartSettingMenus.h"
 #include "../../../uiframe/src/Popdeck/DMessageBox.h"
 #include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
 #include "DuiTestApp.h"
@@ -16,6 +17,7 @@
 #include "Marketcore/MessageBoxData.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/TextConv.h"
+#include "Marketcore/dict/StockAdjust.h"
 #include "SysDPI.h"
 #include "TestEnvironment.h"
 #include "win/crt.h"
@@ -346,6 +348,131 @@ TEST_F(DuiDialogsTest, AboutShowsTheVersionsAndClosesWithZero) {
   frametest::ProcessEnvironment()->m_pSysDPI.Release();
 }
 
+// Records the chart messages the drop-downs post.
+class Recorder : public CMessageTarget {
+ public:
+  Recorder() { handle = pf::CreateTargetWindow(this); }
+  ~Recorder() override { DestroyWindow(handle); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CHART_RELOAD_KLINE || message == WM_REGION_MENU_CLOSED) got.push_back(int(message));
+    return DefWindowProc(handle, message, wParam, lParam);
+  }
+  int32_t Id() const { return int32_t(reinterpret_cast<intptr_t>(handle)); }
+  HWND handle = nullptr;
+  std::vector<int> got;
+};
+
+TEST_F(DuiDialogsTest, PriceAdjustmentMenuTicksTheTypeAndTellsTheChart) {
+  QuoteCenter::GetInstance();
+  Recorder refresh, closed;
+  auto* menu = dynamic_cast<DFuquanMenu*>(factory_->CreateModelessDialog(48, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  ASSERT_TRUE(IsWindow(h));
+  EXPECT_FALSE(IsWindowVisible(h)) << "made hidden";
+  CStockAdjust* adjust = CStockAdjust::GetInstance();
+  auto open = [&] {
+    CComPtr<CPackager<tagFuquanMenu>> param(new CPackager<tagFuquanMenu>);
+    param->m_data = {refresh.Id(), closed.Id(), 400, 200};
+    EXPECT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+  };
+  auto shown = [&](LPCTSTR name) { return menu->GetPaintManager()->FindControl(name)->IsVisible(); };
+  auto* vol = dynamic_cast<CCheckBoxUI*>(menu->GetPaintManager()->FindControl(L"fuquan_vol"));
+  ASSERT_NE(vol, nullptr);
+  EXPECT_FALSE(menu->SetParam(nullptr));
+  // No adjustment: the volume box is off and disabled even with the stored flag set.
+  adjust->SetFuquanCalType(kFuquanNone);
+  adjust->SetFuquanVol(true);
+  open();
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.right, 401);
+  EXPECT_EQ(rc.top, 200);
+  EXPECT_EQ(rc.right - rc.left, 120);
+  EXPECT_TRUE(shown(L"check_fuquan_none"));
+  EXPECT_FALSE(shown(L"check_fuquan_forward"));
+  EXPECT_FALSE(vol->GetCheck());
+  EXPECT_FALSE(vol->IsEnabled());
+  duitest::SaveScreen(h, "popdeck_fuquan_menu");
+  // Forward: hidden, stored, the chart told to close its region menu and reload.
+  PostClick(menu, L"fuquan_forward");
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_EQ(adjust->GetFuquanCalType(), kFuquanForward);
+  EXPECT_EQ(closed.got, std::vector<int>{int(WM_REGION_MENU_CLOSED)});
+  EXPECT_EQ(refresh.got, std::vector<int>{int(WM_CHART_RELOAD_KLINE)});
+  // Now the volume box is live; unchecking it keeps the menu open and still tells the chart.
+  open();
+  EXPECT_TRUE(shown(L"check_fuquan_forward"));
+  EXPECT_TRUE(vol->IsEnabled());
+  EXPECT_TRUE(vol->GetCheck());
+  PostClick(menu, L"fuquan_vol");
+  duitest::Pump();
+  EXPECT_FALSE(adjust->GetFuquanVol());
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(refresh.got.size(), 2u);
+  EXPECT_EQ(closed.got.size(), 2u);
+  // Losing the focus hides it.
+  SetFocus(refresh.handle);
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  adjust->SetFuquanCalType(kFuquanNone);
+  DestroyWindow(h);
+  duitest::Pump();
+  QuoteCenter::ReleaseInstance();
+}
+
+TEST_F(DuiDialogsTest, CallAuctionMenuTicksTheStoredDisplayAndStoresTheChoice) {
+  QuoteCenter* center = QuoteCenter::GetInstance();
+  Recorder chart;
+  auto* menu = dynamic_cast<DJhjjMenu*>(factory_->CreateModelessDialog(47, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScaleMode = 2;
+  frametest::ProcessEnvironment()->m_pSysDPI = dpi.p;
+  const struct {
+    JhjjType stored;
+    LPCTSTR tick;
+    LPCTSTR click;
+    JhjjType chosen;
+    int percent;
+  } cases[] = {{JHJJ_AUTO, L"p0_check", L"p2", JHJJ_HIDE, 100},
+               {JHJJ_HIDE, L"p2_check", L"p1", JHJJ_SHOW, 150},
+               {JHJJ_SHOW, L"p1_check", L"p0", JHJJ_AUTO, 100}};
+  for (const auto& c : cases) {
+    dpi->m_nScalePercent = c.percent;
+    center->SetJhjjType(c.stored);
+    chart.got.clear();
+    CComPtr<CPackager<tagJhjjMenu>> param(new CPackager<tagJhjjMenu>);
+    param->m_data = {chart.Id(), 500, 100};
+    ASSERT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.right - rc.left, 180 * c.percent / 100);
+    EXPECT_EQ(rc.bottom - rc.top, 90 * c.percent / 100);
+    EXPECT_EQ(rc.right, 501);
+    for (LPCTSTR tick : {L"p0_check", L"p1_check", L"p2_check"})
+      EXPECT_EQ(menu->GetPaintManager()->FindControl(tick)->IsVisible(), _wcsicmp(tick, c.tick) == 0)
+          << duitest::Utf8(tick);
+    EXPECT_EQ(menu->GetPaintManager()->FindControl(L"region_nemu_bk")->GetBorderColor(), 0xFFFD6B3Au);
+    duitest::SaveScreen(h, "popdeck_jhjj_menu_" + std::to_string(c.percent));
+    PostClick(menu, c.click);
+    duitest::Pump();
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_EQ(center->GetJhjjType(), c.chosen);
+    EXPECT_EQ(chart.got, std::vector<int>{int(WM_CHART_RELOAD_KLINE)});
+  }
+  frametest::ProcessEnvironment()->m_pSysDPI.Release();
+  DestroyWindow(h);
+  duitest::Pump();
+  QuoteCenter::ReleaseInstance();
+}
+
 // What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
 // coming back null at run time.
 TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
@@ -375,6 +502,13 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
       {"About.xml",
        {{L"about_version", L"Label"}, {L"about_internal_version", L"Label"}, {L"about_close", L"Button"},
         {L"about_confirm", L"Button"}, {L"about_logo", L"Button"}, {L"thirdparty_lib", L"Button"}}},
+      {"DFuquanMenu.xml",
+       {{L"fuquan_none", L"Button"}, {L"fuquan_forward", L"Button"}, {L"fuquan_back", L"Button"},
+        {L"fuquan_vol", L"CheckBox"}, {L"check_fuquan_none", L"Label"}, {L"check_fuquan_forward", L"Label"},
+        {L"check_fuquan_back", L"Label"}, {L"check_fuquan_vol", L"Label"}}},
+      {"DJhjjMenu.xml",
+       {{L"region_nemu_bk", L"VerticalLayout"}, {L"p0", L"Button"}, {L"p1", L"Button"}, {L"p2", L"Button"},
+        {L"p0_check", L"Label"}, {L"p1_check", L"Label"}, {L"p2_check", L"Label"}}},
       {"DYesNoCancel.xml",
        {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
         {L"yes_no_close", L"Button"}}},

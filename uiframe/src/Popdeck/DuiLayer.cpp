@@ -2,6 +2,7 @@
 // name, the two window operations the factory needs, and the parameter and modal operations other
 // libraries run on the windows they get.
 #include "DAbout.h"
+#include "DChartSettingMenus.h"
 #include "DCommonMenu.h"
 #include "DKlinePeriodMenu.h"
 #include "DMessageBox.h"
@@ -11,10 +12,21 @@
 
 namespace {
 
+// The chart drop-downs exist hidden from the start.
+template <class T>
+DuiLib::CWindowWnd* MakeDropDown(bool, HWND) {
+  auto* menu = new T;
+  if (menu->MakeWindow()) return menu;
+  delete menu;
+  return nullptr;
+}
+
 struct DuiLayer {
   DuiLayer() {
     RegisterDuiWindowClass(L"DYesNoCancel", &MakeDuiDialog<DYesNoCancel>);
     RegisterDuiWindowClass(L"DAbout", &MakeDuiDialog<DAbout>);
+    RegisterDuiWindowClass(L"DFuquanMenu", &MakeDropDown<DFuquanMenu>);
+    RegisterDuiWindowClass(L"DJhjjMenu", &MakeDropDown<DJhjjMenu>);
     // The box makes its own window when constructed.
     RegisterDuiWindowClass(L"DMessageBox", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMessageBox; });
     // The menus make their own windows when constructed.
