@@ -8,6 +8,7 @@
 #include "../../../uiframe/src/Popdeck/DAbout.h"
 #include "../../../uiframe/src/Popdeck/DChartSettingMenus.h"
 #include "../../../uiframe/src/Popdeck/DMessageBox.h"
+#include "../../../uiframe/src/Popdeck/DOptionMarkMenu.h"
 #include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
 #include "DuiTestApp.h"
 #include "DialogFactory.h"
@@ -473,6 +474,88 @@ TEST_F(DuiDialogsTest, CallAuctionMenuTicksTheStoredDisplayAndStoresTheChoice) {
   QuoteCenter::ReleaseInstance();
 }
 
+TEST_F(DuiDialogsTest, OptionVarietyGridAnswersTheClickedChoiceAndMarksTheCurrentOne) {
+  auto* menu = dynamic_cast<DOptionMarkMenu*>(factory_->CreateModelessDialog(54, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  std::vector<std::string> answers;
+  Option::tagOptionMarkMenu record;
+  record.anchorHeight = 24;
+  record.x = 100;
+  record.y = 80;
+  record.currentText = L"铜期权";
+  record.currentMarket = 113;
+  record.currentId = 7;
+  record.groups = {{L"常看品种", {{L"铜期权", 113, 7}}},
+                   {L"商品期权",
+                    {{L"铜期权", 113, 7}, {L"豆粕期权", 114, 3}, {L"白糖期权", 115, 4}, {L"棉花期权", 115, 5},
+                     {L"液化石油气期权超长名称", 114, 9}}},
+                   {L"股指期权", {}}};
+  record.onSelect = [&](uint16_t market, int32_t id, const CString& text) {
+    answers.push_back(std::to_string(market) + "/" + std::to_string(id) + "/" + duitest::Utf8(text.GetString()));
+  };
+  auto open = [&](const Option::tagOptionMarkMenu& r) {
+    CComPtr<CPackager<Option::tagOptionMarkMenu>> param(new CPackager<Option::tagOptionMarkMenu>);
+    param->m_data = r;
+    EXPECT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+  };
+  EXPECT_FALSE(menu->SetParam(nullptr));
+  open(record);
+  // Three groups; rows: 1 + 2 + 0.
+  const int height = 1 + 3 * (10 + 4 + 6 + 16 + 1) + 3 * 26;
+  EXPECT_EQ(DOptionMarkMenu::MenuHeight(record.groups, 1.0), height);
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.left, 100);
+  EXPECT_EQ(rc.top, 80 + 24);
+  EXPECT_EQ(rc.right - rc.left, 452);
+  EXPECT_EQ(rc.bottom - rc.top, height);
+  duitest::SaveScreen(h, "popdeck_option_mark_menu");
+  // The buttons in order of the groups; the current choice marked in its own group only; the long name
+  // in the small font.
+  std::vector<CButtonUI*> buttons;
+  auto* layout = dynamic_cast<CContainerUI*>(menu->GetPaintManager()->FindControl(L"option_mark_menu_layout"));
+  ASSERT_NE(layout, nullptr);
+  for (int i = 0; i < layout->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CHorizontalLayoutUI*>(layout->GetItemAt(i)))
+      for (int j = 0; j < row->GetCount(); ++j) buttons.push_back(dynamic_cast<CButtonUI*>(row->GetItemAt(j)));
+  ASSERT_EQ(buttons.size(), 6u);
+  EXPECT_EQ(buttons[0]->GetBkColor(), 0u) << "not marked in the frequently viewed group";
+  EXPECT_EQ(buttons[1]->GetBkColor(), 0xFF383E47u);
+  EXPECT_EQ(buttons[5]->GetFont(), 8);
+  EXPECT_EQ(buttons[2]->GetFont(), 11);
+  // A click answers and hides; Escape and losing the focus hide without an answer.
+  const RECT b = buttons[2]->GetPos();
+  duitest::Click(h, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  duitest::Pump();
+  EXPECT_EQ(answers, std::vector<std::string>{"114/3/豆粕期权"});
+  EXPECT_FALSE(IsWindowVisible(h));
+  open(record);
+  duitest::Key(h, VK_ESCAPE);
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  // Without a callback a click does nothing and the grid stays.
+  Option::tagOptionMarkMenu silent = record;
+  silent.onSelect = nullptr;
+  open(silent);
+  duitest::Click(h, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  duitest::Pump();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(answers.size(), 1u);
+  // No room below the button: the grid opens above it.
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  Option::tagOptionMarkMenu low = record;
+  low.y = area.bottom - 30;
+  open(low);
+  GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.bottom, low.y);
+  DestroyWindow(h);
+  duitest::Pump();
+}
+
 // What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
 // coming back null at run time.
 TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
@@ -509,6 +592,7 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
       {"DJhjjMenu.xml",
        {{L"region_nemu_bk", L"VerticalLayout"}, {L"p0", L"Button"}, {L"p1", L"Button"}, {L"p2", L"Button"},
         {L"p0_check", L"Label"}, {L"p1_check", L"Label"}, {L"p2_check", L"Label"}}},
+      {"OptionMarkMenu.xml", {{L"option_mark_menu_bk", L"VerticalLayout"}, {L"option_mark_menu_layout", L"VerticalLayout"}}},
       {"DYesNoCancel.xml",
        {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
         {L"yes_no_close", L"Button"}}},

@@ -6,6 +6,7 @@
 #include "DCommonMenu.h"
 #include "DKlinePeriodMenu.h"
 #include "DMessageBox.h"
+#include "DOptionMarkMenu.h"
 #include "DYesNoCancel.h"
 #include "DuiWindowTable.h"
 #include "Marketcore/DuiDialogOps.h"
@@ -27,6 +28,7 @@ struct DuiLayer {
     RegisterDuiWindowClass(L"DAbout", &MakeDuiDialog<DAbout>);
     RegisterDuiWindowClass(L"DFuquanMenu", &MakeDropDown<DFuquanMenu>);
     RegisterDuiWindowClass(L"DJhjjMenu", &MakeDropDown<DJhjjMenu>);
+    RegisterDuiWindowClass(L"DOptionMarkMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DOptionMarkMenu; });
     // The box makes its own window when constructed.
     RegisterDuiWindowClass(L"DMessageBox", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMessageBox; });
     // The menus make their own windows when constructed.
