@@ -65,6 +65,19 @@ Colours MenuColours(bool light, int skin, int accent) {
 
 }  // namespace
 
+bool FrameMessage(HWND hwnd, UINT msg, WPARAM wParam, LRESULT* result) {
+  switch (msg) {
+    case WM_MOUSEACTIVATE: *result = MA_NOACTIVATE; return true;
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT: *result = 0; return true;
+    case WM_NCACTIVATE:
+      if (::IsIconic(hwnd)) return false;
+      *result = wParam == 0 ? TRUE : FALSE;
+      return true;
+    default: return false;
+  }
+}
+
 CaptionParts ParseCaption(const CString& caption) {
   std::vector<CString> parts;
   const std::wstring all = caption.GetString();
@@ -518,14 +531,6 @@ LRESULT DCommonMenu::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (m_bIsSubMenu && m_pParentMenu && ::IsWindowVisible(m_pParentMenu->GetHWND()))
         ::SetFocus(m_pParentMenu->GetHWND());
       return 0;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-      return 0;
-    case WM_NCACTIVATE:
-      if (::IsIconic(m_hWnd)) break;
-      return wParam == 0 ? TRUE : FALSE;
     case WM_KEYDOWN:
       if (!m_bIsSubMenu && OnKey(wParam)) return 0;
       break;
@@ -539,6 +544,7 @@ LRESULT DCommonMenu::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   LRESULT res = 0;
+  if (Menu::FrameMessage(m_hWnd, msg, wParam, &res)) return res;
   if (m_pm.MessageHandler(msg, wParam, lParam, res)) return res;
   return CWindowWnd::HandleMessage(msg, wParam, lParam);
 }

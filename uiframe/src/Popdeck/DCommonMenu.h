@@ -14,6 +14,10 @@ namespace Menu {
 
 class DCommonMenu;
 
+// The frame messages every menu window answers alike: no activation by the mouse, no frame, and the
+// active look kept while the owner is active. True when taken, with the answer in *result.
+bool FrameMessage(HWND hwnd, UINT msg, WPARAM wParam, LRESULT* result);
+
 // Image kinds of a row: none, tick, sub-menu arrow.
 enum { kImageNone = 0, kImageTick = 1, kImageArrow = 2 };
 

@@ -1,5 +1,7 @@
 #include "DKlinePeriodMenu.h"
 
+#include "DCommonMenu.h"
+
 #include <cwchar>
 
 #include "DialogFactory.h"
@@ -130,14 +132,6 @@ LRESULT DKlinePeriodMenu::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_KILLFOCUS:
       if (reinterpret_cast<HWND>(wParam) != m_hWnd) ShowWindow(false, false);
       return 0;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-      return 0;
-    case WM_NCACTIVATE:
-      if (::IsIconic(m_hWnd)) break;
-      return wParam == 0 ? TRUE : FALSE;
     case WM_MOUSEMOVE:
       // The selection follows the mouse.
       if (const int y = GET_Y_LPARAM(lParam); y >= 1 && m_pRoot) {
@@ -149,6 +143,7 @@ LRESULT DKlinePeriodMenu::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
       break;
   }
   LRESULT res = 0;
+  if (Menu::FrameMessage(m_hWnd, msg, wParam, &res)) return res;
   if (m_pm.MessageHandler(msg, wParam, lParam, res)) return res;
   return CWindowWnd::HandleMessage(msg, wParam, lParam);
 }
