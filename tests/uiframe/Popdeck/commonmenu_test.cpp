@@ -6,6 +6,7 @@
 
 #include "../../../uiframe/src/Popdeck/DCommonMenu.h"
 #include "../../../uiframe/src/Popdeck/DKlinePeriodMenu.h"
+#include "../../../uiframe/src/Popdeck/DMLineMenu.h"
 #include "DuiTestApp.h"
 #include "DialogFactory.h"
 #include "DuidlgFactory.h"
@@ -334,10 +335,12 @@ class Chart : public CMessageTarget {
   ~Chart() override { DestroyWindow(handle); }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_KLINE_PERIOD_CHOSEN) periods.push_back(int(wParam));
+    if (message == WM_MLINE_DAYS_CHOSEN) days.push_back({int(wParam), int(lParam)});
     return DefWindowProc(handle, message, wParam, lParam);
   }
   HWND handle = nullptr;
   std::vector<int> periods;
+  std::vector<std::pair<int, int>> days;
 };
 
 }  // namespace
@@ -399,5 +402,70 @@ TEST_F(CommonMenuTest, PeriodMenuListsTheLastRowsOfItsTableAndPostsTheChoice) {
   EXPECT_TRUE(chart.periods.empty());
   DestroyWindow(h);
   duitest::Pump();
+  QuoteCenter::ReleaseInstance();
+}
+
+TEST_F(CommonMenuTest, DaysMenuMarksTheChartsChoicePostsEveryChoiceAndCountsChanges) {
+  Chart chart;
+  QuoteCenter::GetInstance();
+  std::vector<std::wstring> counted;
+  GetQuoteCenterNeighbours().recordEvent = [&](int kind, const std::wstring& key) {
+    if (kind == 203) counted.push_back(key);
+  };
+  auto* menu = dynamic_cast<DMLineMenu*>(factory_->CreateModelessDialog(21, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  auto open = [&](int current, bool halfDay) {
+    CComPtr<CPackager<tagMenuMLineParam>> param(new CPackager<tagMenuMLineParam>);
+    param->m_data.currentDays = current;
+    param->m_data.messageValue = 77;
+    param->m_data.container = uint32_t(reinterpret_cast<uintptr_t>(chart.handle));
+    param->m_data.x = 250;
+    param->m_data.y = 90;
+    param->m_data.halfDay = halfDay;
+    EXPECT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+  };
+  auto click = [&](int row) {
+    duitest::Click(h, 30, 1 + row * 30 + 15);
+    duitest::Pump();
+  };
+  EXPECT_FALSE(menu->SetParam(nullptr));
+  const struct {
+    bool halfDay;
+    int current, rows, selected, clickRow, posted;
+    const wchar_t* counted;  // null: the choice did not change
+  } cases[] = {
+      {false, 2, 5, 2, 2, 2, nullptr},                 // "3日" again: posted, not counted
+      {false, 0, 5, 0, 3, 3, L"hq.kline.4ri"},         // "4日"
+      {true, -1, 6, 0, 1, 0, L"hq.kline.fenshi"},      // "当日" after "半日"
+      {true, 4, 6, 5, 0, -1, L"hq.kline.fenshi"},      // "半日"
+  };
+  for (const auto& c : cases) {
+    chart.days.clear();
+    counted.clear();
+    open(c.current, c.halfDay);
+    EXPECT_EQ(Rect(h).bottom - Rect(h).top, c.rows * 30 + 2);
+    EXPECT_EQ(Rect(h).right - Rect(h).left, 66);
+    EXPECT_EQ(menu->SelectedRow(), c.selected);
+    if (c.halfDay && c.current == 4) duitest::SaveScreen(h, "popdeck_mline_menu");
+    click(c.clickRow);
+    EXPECT_EQ(chart.days, (std::vector<std::pair<int, int>>{{c.posted, 77}}));
+    EXPECT_EQ(counted, c.counted ? std::vector<std::wstring>{c.counted} : std::vector<std::wstring>{});
+    EXPECT_FALSE(IsWindowVisible(h));
+  }
+  // At 150 % the rows grow with the scale.
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScalePercent = 150;
+  dpi->m_nScaleMode = 2;
+  frametest::ProcessEnvironment()->m_pSysDPI = dpi.p;
+  open(0, false);
+  EXPECT_EQ(Rect(h).right - Rect(h).left, 99);
+  EXPECT_EQ(Rect(h).bottom - Rect(h).top, 5 * 45 + 2);
+  duitest::SaveScreen(h, "popdeck_mline_menu_150");
+  DestroyWindow(h);
+  duitest::Pump();
+  GetQuoteCenterNeighbours().recordEvent = nullptr;
   QuoteCenter::ReleaseInstance();
 }

@@ -5,6 +5,7 @@
 #include "DChartSettingMenus.h"
 #include "DCommonMenu.h"
 #include "DKlinePeriodMenu.h"
+#include "DMLineMenu.h"
 #include "DMessageBox.h"
 #include "DOptionMarkMenu.h"
 #include "DYesNoCancel.h"
@@ -33,6 +34,7 @@ struct DuiLayer {
     RegisterDuiWindowClass(L"DMessageBox", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMessageBox; });
     // The menus make their own windows when constructed.
     RegisterDuiWindowClass(L"Menu::DCommonMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new Menu::DCommonMenu; });
+    RegisterDuiWindowClass(L"DMLineMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DMLineMenu; });
     RegisterDuiWindowClass(L"DKlinePeriodMenu", [](bool, HWND) -> DuiLib::CWindowWnd* { return new DKlinePeriodMenu; });
     SetDuiWindowOps({[](DuiLib::CWindowWnd* w) { return w->GetHWND(); },
                      [](DuiLib::CWindowWnd* w) {
