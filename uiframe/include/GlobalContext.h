@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 #include <mutex>
+#include <vector>
+
+#include "mfc/cstring.h"
 
 #include "GlobalEnv.h"
 
@@ -133,8 +136,42 @@ struct ContextLogonPageType {
   int32_t m_nType = 0;
 };
 
-// Value of CONTEXT_QUOTE_MENU; the second callback switches the quote list to a market plate.
+// One row of a pop-up menu. Caption: "text", "text,>" (sub-menu), "text,√" (ticked) or "text,right text".
+struct QuoteListMenuItem {
+  CString m_strText;
+  CString m_strKey;  // a sub-menu row answers "group,key" (the caption when empty)
+  int32_t m_nId = 0;  // the tag handed to the selection callback
+  int32_t m_nSpare = 0;
+  int32_t m_nSubMenuWidth = 0;
+  uint8_t m_bEnabled = 1;
+  uint8_t m_bDimmed = 0;
+  uint8_t m_bSeparator = 0;
+  uint8_t m_bSpare = 0;
+  uint8_t m_bTradeLinePanel = 0;
+  uint8_t m_bPainted = 0;
+  uint8_t m_bTicked = 0;
+  CString m_strGroup;
+  std::vector<QuoteListMenuItem> m_vecSubItems;
+};
+
+// A pop-up menu request, stored under a CONTEXT_MENU_ key (items and callback) and handed to the menu
+// window (point, placement, skin); also the value of CONTEXT_QUOTE_MENU, whose second callback switches
+// the quote list to a market plate.
 struct tagMenuQuoteListParam {
-  std::function<void()> m_fnFirst;
+  int32_t m_nCaller = 0;
+  int32_t m_nX = 0;
+  int32_t m_nY = 0;
+  CString m_strContextKey;
+  CString m_strSelectedRows;
+  int32_t m_nWidth = 0;
+  int32_t m_nPlacement = 1;  // 0: the menu's bottom edge at y
+  int32_t m_nVisibleRows = -1;
+  int32_t m_nSkin = -1;  // -1 the client skin, 1 light, 0 dark
+  int32_t m_nAccent = 0;  // 0 orange, 1 blue
+  int32_t m_nIndent = 9;
+  int32_t m_nSpare = 0;
+  std::function<void(const CString& userData, int tag)> m_fnFirst;  // the selection callback
   std::function<void(const std::wstring& plate, bool flag)> m_fnSwitchPlate;
+  std::vector<QuoteListMenuItem> m_vecItems;
+  std::vector<QuoteListMenuItem> m_vecSecond;
 };

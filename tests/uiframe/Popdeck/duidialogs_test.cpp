@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <map>
 
+#include "../../../uiframe/src/Popdeck/DAbout.h"
+#include "../../../uiframe/src/Popdeck/DChartSettingMenus.h"
 #include "../../../uiframe/src/Popdeck/DMessageBox.h"
+#include "../../../uiframe/src/Popdeck/DOptionMarkMenu.h"
 #include "../../../uiframe/src/Popdeck/DYesNoCancel.h"
 #include "DuiTestApp.h"
 #include "DialogFactory.h"
@@ -15,6 +18,7 @@
 #include "Marketcore/MessageBoxData.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/TextConv.h"
+#include "Marketcore/dict/StockAdjust.h"
 #include "SysDPI.h"
 #include "TestEnvironment.h"
 #include "win/crt.h"
@@ -290,6 +294,268 @@ TEST_F(DuiDialogsTest, MessageBoxListsTheNoticesOfTheContractAndAsksForDetails) 
   QuoteCenter::ReleaseInstance();
 }
 
+// The about box: versions from the trade cooperation, every way out closes with 0, the logo switches the
+// debug log on and the library list goes through the business-function registry, both leaving it open.
+TEST_F(DuiDialogsTest, AboutShowsTheVersionsAndClosesWithZero) {
+  DAboutNeighbours& hooks = GetDAboutNeighbours();
+  int debugOpened = 0;
+  hooks.tradeVersion = [] { return std::wstring(L"交易版本 V1.0.3"); };
+  hooks.innerVersion = [] { return std::wstring(L"1.0.3.17"); };
+  hooks.openDebugLog = [&] { ++debugOpened; };
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScaleMode = 2;
+  frametest::ProcessEnvironment()->m_pSysDPI = dpi.p;
+  const struct {
+    int percent;
+    std::vector<LPCTSTR> clicks;  // clicks that leave the box open, then the closer (null: Escape)
+    LPCTSTR closer;
+  } cases[] = {{100, {L"about_logo", L"about_logo", L"thirdparty_lib"}, L"about_confirm"},
+               {150, {}, L"about_close"},
+               {100, {}, nullptr}};
+  for (const auto& c : cases) {
+    dpi->m_nScalePercent = c.percent;
+    CWindowWnd* box = factory_->GetModalDialog(19, nullptr, false);
+    ASSERT_NE(box, nullptr);
+    const HWND h = box->GetHWND();
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.right - rc.left, 400 * c.percent / 100);
+    EXPECT_EQ(rc.bottom - rc.top, 240 * c.percent / 100);
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    UpdateWindow(h);
+    auto* about = dynamic_cast<DuiDialogBase*>(box);
+    EXPECT_EQ(duitest::Utf8(about->GetControlText(L"about_version")), "交易版本 V1.0.3");
+    EXPECT_EQ(duitest::Utf8(about->GetControlText(L"about_internal_version")), "内部版本：1.0.3.17");
+    duitest::SaveScreen(h, "popdeck_about_" + std::to_string(c.percent));
+    g_open = h;
+    const UINT_PTR guard = SetTimer(nullptr, 0, 30000, CloseStuck);
+    for (LPCTSTR click : c.clicks) PostClick(box, click);
+    if (c.closer) PostClick(box, c.closer);
+    else PostMessage(h, WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(UINT(GetDuiDialogOps().doModal(box)), 0u);
+    KillTimer(nullptr, guard);
+    duitest::Pump();
+    EXPECT_FALSE(IsWindow(h));
+  }
+  EXPECT_EQ(debugOpened, 2);
+  // Without the internal version the label holds its caption alone.
+  hooks.innerVersion = nullptr;
+  auto* box = dynamic_cast<DuiDialogBase*>(factory_->GetModalDialog(19, nullptr, false));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(duitest::Utf8(box->GetControlText(L"about_internal_version")), "内部版本：");
+  DestroyWindow(box->GetHWND());
+  duitest::Pump();
+  hooks = DAboutNeighbours{};
+  frametest::ProcessEnvironment()->m_pSysDPI.Release();
+}
+
+// Records the chart messages the drop-downs post.
+class Recorder : public CMessageTarget {
+ public:
+  Recorder() { handle = pf::CreateTargetWindow(this); }
+  ~Recorder() override { DestroyWindow(handle); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CHART_RELOAD_KLINE || message == WM_REGION_MENU_CLOSED) got.push_back(int(message));
+    return DefWindowProc(handle, message, wParam, lParam);
+  }
+  int32_t Id() const { return int32_t(reinterpret_cast<intptr_t>(handle)); }
+  HWND handle = nullptr;
+  std::vector<int> got;
+};
+
+TEST_F(DuiDialogsTest, PriceAdjustmentMenuTicksTheTypeAndTellsTheChart) {
+  QuoteCenter::GetInstance();
+  Recorder refresh, closed;
+  auto* menu = dynamic_cast<DFuquanMenu*>(factory_->CreateModelessDialog(48, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  ASSERT_TRUE(IsWindow(h));
+  EXPECT_FALSE(IsWindowVisible(h)) << "made hidden";
+  CStockAdjust* adjust = CStockAdjust::GetInstance();
+  auto open = [&] {
+    CComPtr<CPackager<tagFuquanMenu>> param(new CPackager<tagFuquanMenu>);
+    param->m_data = {refresh.Id(), closed.Id(), 400, 200};
+    EXPECT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+  };
+  auto shown = [&](LPCTSTR name) { return menu->GetPaintManager()->FindControl(name)->IsVisible(); };
+  auto* vol = dynamic_cast<CCheckBoxUI*>(menu->GetPaintManager()->FindControl(L"fuquan_vol"));
+  ASSERT_NE(vol, nullptr);
+  EXPECT_FALSE(menu->SetParam(nullptr));
+  // No adjustment: the volume box is off and disabled even with the stored flag set.
+  adjust->SetFuquanCalType(kFuquanNone);
+  adjust->SetFuquanVol(true);
+  open();
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.right, 401);
+  EXPECT_EQ(rc.top, 200);
+  EXPECT_EQ(rc.right - rc.left, 120);
+  EXPECT_TRUE(shown(L"check_fuquan_none"));
+  EXPECT_FALSE(shown(L"check_fuquan_forward"));
+  EXPECT_FALSE(vol->GetCheck());
+  EXPECT_FALSE(vol->IsEnabled());
+  duitest::SaveScreen(h, "popdeck_fuquan_menu");
+  // Forward: hidden, stored, the chart told to close its region menu and reload.
+  PostClick(menu, L"fuquan_forward");
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_EQ(adjust->GetFuquanCalType(), kFuquanForward);
+  EXPECT_EQ(closed.got, std::vector<int>{int(WM_REGION_MENU_CLOSED)});
+  EXPECT_EQ(refresh.got, std::vector<int>{int(WM_CHART_RELOAD_KLINE)});
+  // Now the volume box is live; unchecking it keeps the menu open and still tells the chart.
+  open();
+  EXPECT_TRUE(shown(L"check_fuquan_forward"));
+  EXPECT_TRUE(vol->IsEnabled());
+  EXPECT_TRUE(vol->GetCheck());
+  PostClick(menu, L"fuquan_vol");
+  duitest::Pump();
+  EXPECT_FALSE(adjust->GetFuquanVol());
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(refresh.got.size(), 2u);
+  EXPECT_EQ(closed.got.size(), 2u);
+  // Losing the focus hides it.
+  SetFocus(refresh.handle);
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  adjust->SetFuquanCalType(kFuquanNone);
+  DestroyWindow(h);
+  duitest::Pump();
+  QuoteCenter::ReleaseInstance();
+}
+
+TEST_F(DuiDialogsTest, CallAuctionMenuTicksTheStoredDisplayAndStoresTheChoice) {
+  QuoteCenter* center = QuoteCenter::GetInstance();
+  Recorder chart;
+  auto* menu = dynamic_cast<DJhjjMenu*>(factory_->CreateModelessDialog(47, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  CComPtr<CSysDPI> dpi(new CSysDPI);
+  dpi->m_nScaleMode = 2;
+  frametest::ProcessEnvironment()->m_pSysDPI = dpi.p;
+  const struct {
+    JhjjType stored;
+    LPCTSTR tick;
+    LPCTSTR click;
+    JhjjType chosen;
+    int percent;
+  } cases[] = {{JHJJ_AUTO, L"p0_check", L"p2", JHJJ_HIDE, 100},
+               {JHJJ_HIDE, L"p2_check", L"p1", JHJJ_SHOW, 150},
+               {JHJJ_SHOW, L"p1_check", L"p0", JHJJ_AUTO, 100}};
+  for (const auto& c : cases) {
+    dpi->m_nScalePercent = c.percent;
+    center->SetJhjjType(c.stored);
+    chart.got.clear();
+    CComPtr<CPackager<tagJhjjMenu>> param(new CPackager<tagJhjjMenu>);
+    param->m_data = {chart.Id(), 500, 100};
+    ASSERT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.right - rc.left, 180 * c.percent / 100);
+    EXPECT_EQ(rc.bottom - rc.top, 90 * c.percent / 100);
+    EXPECT_EQ(rc.right, 501);
+    for (LPCTSTR tick : {L"p0_check", L"p1_check", L"p2_check"})
+      EXPECT_EQ(menu->GetPaintManager()->FindControl(tick)->IsVisible(), _wcsicmp(tick, c.tick) == 0)
+          << duitest::Utf8(tick);
+    EXPECT_EQ(menu->GetPaintManager()->FindControl(L"region_nemu_bk")->GetBorderColor(), 0xFFFD6B3Au);
+    duitest::SaveScreen(h, "popdeck_jhjj_menu_" + std::to_string(c.percent));
+    PostClick(menu, c.click);
+    duitest::Pump();
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_EQ(center->GetJhjjType(), c.chosen);
+    EXPECT_EQ(chart.got, std::vector<int>{int(WM_CHART_RELOAD_KLINE)});
+  }
+  frametest::ProcessEnvironment()->m_pSysDPI.Release();
+  DestroyWindow(h);
+  duitest::Pump();
+  QuoteCenter::ReleaseInstance();
+}
+
+TEST_F(DuiDialogsTest, OptionVarietyGridAnswersTheClickedChoiceAndMarksTheCurrentOne) {
+  auto* menu = dynamic_cast<DOptionMarkMenu*>(factory_->CreateModelessDialog(54, 0, false));
+  ASSERT_NE(menu, nullptr);
+  const HWND h = menu->GetHWND();
+  std::vector<std::string> answers;
+  Option::tagOptionMarkMenu record;
+  record.anchorHeight = 24;
+  record.x = 100;
+  record.y = 80;
+  record.currentText = L"铜期权";
+  record.currentMarket = 113;
+  record.currentId = 7;
+  record.groups = {{L"常看品种", {{L"铜期权", 113, 7}}},
+                   {L"商品期权",
+                    {{L"铜期权", 113, 7}, {L"豆粕期权", 114, 3}, {L"白糖期权", 115, 4}, {L"棉花期权", 115, 5},
+                     {L"液化石油气期权超长名称", 114, 9}}},
+                   {L"股指期权", {}}};
+  record.onSelect = [&](uint16_t market, int32_t id, const CString& text) {
+    answers.push_back(std::to_string(market) + "/" + std::to_string(id) + "/" + duitest::Utf8(text.GetString()));
+  };
+  auto open = [&](const Option::tagOptionMarkMenu& r) {
+    CComPtr<CPackager<Option::tagOptionMarkMenu>> param(new CPackager<Option::tagOptionMarkMenu>);
+    param->m_data = r;
+    EXPECT_TRUE(menu->SetParam(param));
+    duitest::Pump();
+    UpdateWindow(h);
+  };
+  EXPECT_FALSE(menu->SetParam(nullptr));
+  open(record);
+  // Three groups; rows: 1 + 2 + 0.
+  const int height = 1 + 3 * (10 + 4 + 6 + 16 + 1) + 3 * 26;
+  EXPECT_EQ(DOptionMarkMenu::MenuHeight(record.groups, 1.0), height);
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.left, 100);
+  EXPECT_EQ(rc.top, 80 + 24);
+  EXPECT_EQ(rc.right - rc.left, 452);
+  EXPECT_EQ(rc.bottom - rc.top, height);
+  duitest::SaveScreen(h, "popdeck_option_mark_menu");
+  // The buttons in order of the groups; the current choice marked in its own group only; the long name
+  // in the small font.
+  std::vector<CButtonUI*> buttons;
+  auto* layout = dynamic_cast<CContainerUI*>(menu->GetPaintManager()->FindControl(L"option_mark_menu_layout"));
+  ASSERT_NE(layout, nullptr);
+  for (int i = 0; i < layout->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CHorizontalLayoutUI*>(layout->GetItemAt(i)))
+      for (int j = 0; j < row->GetCount(); ++j) buttons.push_back(dynamic_cast<CButtonUI*>(row->GetItemAt(j)));
+  ASSERT_EQ(buttons.size(), 6u);
+  EXPECT_EQ(buttons[0]->GetBkColor(), 0u) << "not marked in the frequently viewed group";
+  EXPECT_EQ(buttons[1]->GetBkColor(), 0xFF383E47u);
+  EXPECT_EQ(buttons[5]->GetFont(), 8);
+  EXPECT_EQ(buttons[2]->GetFont(), 11);
+  // A click answers and hides; Escape and losing the focus hide without an answer.
+  const RECT b = buttons[2]->GetPos();
+  duitest::Click(h, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  duitest::Pump();
+  EXPECT_EQ(answers, std::vector<std::string>{"114/3/豆粕期权"});
+  EXPECT_FALSE(IsWindowVisible(h));
+  open(record);
+  duitest::Key(h, VK_ESCAPE);
+  duitest::Pump();
+  EXPECT_FALSE(IsWindowVisible(h));
+  // Without a callback a click does nothing and the grid stays.
+  Option::tagOptionMarkMenu silent = record;
+  silent.onSelect = nullptr;
+  open(silent);
+  duitest::Click(h, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  duitest::Pump();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(answers.size(), 1u);
+  // No room below the button: the grid opens above it.
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  Option::tagOptionMarkMenu low = record;
+  low.y = area.bottom - 30;
+  open(low);
+  GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.bottom, low.y);
+  DestroyWindow(h);
+  duitest::Pump();
+}
+
 // What the windows look up in their shipped skins: a misspelt name or a wrong kind fails here instead of
 // coming back null at run time.
 TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
@@ -319,6 +585,17 @@ TEST(ShippedSkins, HoldTheControlsTheWindowsBind) {
       {"DRebootClient.xml",
        {{L"reboot_client_close", L"Button"}, {L"reboot_client_cancel", L"Button"},
         {L"reboot_client_confirm", L"Button"}}},
+      {"About.xml",
+       {{L"about_version", L"Label"}, {L"about_internal_version", L"Label"}, {L"about_close", L"Button"},
+        {L"about_confirm", L"Button"}, {L"about_logo", L"Button"}, {L"thirdparty_lib", L"Button"}}},
+      {"DFuquanMenu.xml",
+       {{L"fuquan_none", L"Button"}, {L"fuquan_forward", L"Button"}, {L"fuquan_back", L"Button"},
+        {L"fuquan_vol", L"CheckBox"}, {L"check_fuquan_none", L"Label"}, {L"check_fuquan_forward", L"Label"},
+        {L"check_fuquan_back", L"Label"}, {L"check_fuquan_vol", L"Label"}}},
+      {"DJhjjMenu.xml",
+       {{L"region_nemu_bk", L"VerticalLayout"}, {L"p0", L"Button"}, {L"p1", L"Button"}, {L"p2", L"Button"},
+        {L"p0_check", L"Label"}, {L"p1_check", L"Label"}, {L"p2_check", L"Label"}}},
+      {"OptionMarkMenu.xml", {{L"option_mark_menu_bk", L"VerticalLayout"}, {L"option_mark_menu_layout", L"VerticalLayout"}}},
       {"DYesNoCancel.xml",
        {{L"yes_no_yes", L"Button"}, {L"yes_no_no", L"Button"}, {L"yes_no_cancel", L"Button"},
         {L"yes_no_close", L"Button"}}},

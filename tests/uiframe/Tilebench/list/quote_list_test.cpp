@@ -22,6 +22,9 @@
 #include "Marketcore/RequestQuoteList.h"
 #include "Marketcore/SkinDrawing.h"
 #include "QuoteList.h"
+#include "DuidlgFactory.h"
+#include "GlobalContext.h"
+#include "dui/UIWindow.h"
 #include "SkinFixture.h"
 #include "SkinServices.h"
 #include "VScrollbar.h"
@@ -694,7 +697,8 @@ TEST_F(QuoteListTest, FirstRowSelectedOnArrivalRightClickReachesTheListAndAMissi
   const std::string third = win::WideToMultiByte(grid->GetItemText(3, 1).GetString(), CP_UTF8);
   EXPECT_EQ(QuoteReqInfo::GetInstance()->GetLastSelectedMarketCode().code, third) << "the list took the right click";
   auto records = Lumberly::TakeMemoryRecords();
-  EXPECT_EQ(CountLogLines(records, L"quote list context menu is not built"), 1) << "logged once for two clicks";
+  EXPECT_EQ(CountLogLines(records, L"[quote list menu]:pop-up menu window (dialog factory, dialog 3) is not built"), 1)
+      << "no factory here: logged once for two clicks";
 
   // Double click and Enter ask for the contract's page, which this build lacks: logged once, page kept.
   auto notify = [&](int code, int row, int key) {
@@ -1003,3 +1007,108 @@ TEST_F(QuoteListTest, CsvExportIntoAMissingFolderFailsAndLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slot 17 as far as the row menu uses it: one menu window that keeps the parameter it is handed.
+struct MenuWindow : DuiLib::CWindowWnd {
+  BOOL SetParam(IUnknown* param) override {
+    auto* p = dynamic_cast<CPackager<tagMenuQuoteListParam>*>(param);
+    if (p) shown.push_back(p->m_data);
+    return p != nullptr;
+  }
+  LPCTSTR GetWindowClassName() const override { return L"MenuWindow"; }
+  std::vector<tagMenuQuoteListParam> shown;
+};
+struct MenuFactory : IDuidlgFactory {
+  int CloseModalDialog(UINT, int) override { return 0; }
+  int CloseModelessDialog(UINT, int) override { return 0; }
+  int CloseSingleDialog(UINT, int) override { return 0; }
+  DuiLib::CWindowWnd* GetModalDialog(UINT, HWND, bool) override { return nullptr; }
+  DuiLib::CWindowWnd* CreateModelessDialog(UINT, int, bool) override { return nullptr; }
+  DuiLib::CWindowWnd* GetSingleDialog(UINT id, int) override { return id == 3 ? &menu : nullptr; }
+  int DestroyModelessDialog(UINT, int) override { return 0; }
+  DuiLib::CWindowWnd* FindSingleDialog(UINT, int) override { return nullptr; }
+  int IsModalDialogAlive(UINT) override { return 0; }
+  void NotifyClientSkinChange() override {}
+  void HideAllDialogs() override {}
+  void EnableAllDialogs(bool) override {}
+  void ForgetDialog(DuiLib::CWindowWnd*) override {}
+  MenuWindow menu;
+};
+
+std::vector<std::string> Captions(const std::vector<QuoteListMenuItem>& items) {
+  std::vector<std::string> out;
+  for (const auto& i : items)
+    out.push_back(i.m_bSeparator ? "-" : win::WideToMultiByte(i.m_strText.GetString(), CP_UTF8));
+  return out;
+}
+
+}  // namespace
+
+// A right click on a row shows the row menu of its contract through the factory's menu window; each answer
+// runs its action or logs the piece it lacks; an answer after the list has gone is dropped.
+TEST_F(QuoteListTest, RightClickShowsTheRowMenuAndItsAnswersActOrLogWhatIsMissing) {
+  CComPtr<PagelessLog> events = new PagelessLog;
+  env->m_pEventProcessor = events.p;
+  CComPtr<MenuFactory> factory = new MenuFactory;
+  env->m_pDuidlgFactory = factory.p;
+  ECQuoteList* list = MakeList();
+  ASSERT_TRUE(list && list->GetGrid());
+  list->OnQuoteListData(0, 1);
+  uitest::Pump();
+  CComPtr<CPackager<tagNM_TGRIDVIEW>> click = new CPackager<tagNM_TGRIDVIEW>;
+  click->m_data.hdr.code = static_cast<UINT>(GRID_NM_RCLICK);
+  click->m_data.iRow = 2;
+  list->OnUserMessage(GRID_MSG_NOTIFY, 0, env->DepositObject(click));
+  ASSERT_EQ(factory->menu.shown.size(), 1u);
+  const tagMenuQuoteListParam& shown = factory->menu.shown[0];
+  EXPECT_EQ(std::wstring(shown.m_strContextKey.GetString()), L"CONTEXT_MENU_QUOTE_LIST");
+  // A futures contract of market 113: trade entries, no price alert or replay in this build's rules.
+  const std::vector<std::string> captions = Captions(shown.m_vecItems);
+  ASSERT_GE(captions.size(), 10u);
+  EXPECT_EQ(captions[0], "查看行情,回车");
+  EXPECT_EQ(captions[1], "交易下单,空格");
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "涨跌幅计算方式,>"), captions.end());
+  EXPECT_EQ(captions.back(), "多图同列,Ctrl+M");
+  const auto percent = std::find_if(shown.m_vecItems.begin(), shown.m_vecItems.end(),
+                                    [](const QuoteListMenuItem& i) { return i.m_strText == L"涨跌幅计算方式,>"; });
+  ASSERT_NE(percent, shown.m_vecItems.end());
+  EXPECT_EQ(Captions(percent->m_vecSubItems),
+            (std::vector<std::string>{"以结算价计算", "以收盘价计算", "以开盘价计算", "-", "无结算价的品种以收盘价计算"}));
+  EXPECT_EQ(percent->m_vecSubItems.back().m_bEnabled, 0);
+  // The items and the answer live in the context store under the menu's name.
+  CComPtr<IUnknown> stored = env->AccessContext(L"CONTEXT_MENU_QUOTE_LIST", L"CONTEXT_MENU_QUOTE_LIST", nullptr, 0, nullptr);
+  auto* record = dynamic_cast<CPackager<tagMenuQuoteListParam>*>(stored.p);
+  ASSERT_NE(record, nullptr);
+  const auto answer = record->m_data.m_fnFirst;
+  ASSERT_TRUE(answer);
+
+  Lumberly::SetMemoryOutput(true);
+  Lumberly::TakeMemoryRecords();
+  events->seen.clear();
+  answer(L"多图同列,Ctrl+M", 0);
+  bool multi = false;
+  for (const std::wstring& e : events->seen) multi = multi || e.rfind(L"multi_species", 0) == 0;
+  EXPECT_TRUE(multi) << "the multi-chart event is raised";
+  answer(L"加入自选,Insert", 0);
+  answer(L"涨跌幅计算方式,>,以收盘价计算", 0);
+  events->seen.clear();
+  answer(L"查看行情,回车", 0);
+  bool viewed = false;
+  for (const std::wstring& e : events->seen) viewed = viewed || e.rfind(L"change_code", 0) == 0;
+  EXPECT_TRUE(viewed) << "the selected contract's page is asked for and announced";
+  auto records = Lumberly::TakeMemoryRecords();
+  EXPECT_EQ(CountLogLines(records, L"watch list (DERURIR::SelfSelectData::AddStock_PC) is not built"), 1);
+  EXPECT_EQ(CountLogLines(records, L"(CTradeCoperation::SavePricePercentMode) is not built"), 1);
+  Lumberly::SetMemoryOutput(false);
+
+  // The list goes; a late answer reaches nothing.
+  list->ReleaseObject();
+  host.elements.erase(list->GetID());
+  made.clear();
+  answer(L"恢复列表默认设置", 0);
+  env->AccessContext(L"CONTEXT_MENU_QUOTE_LIST", L"CONTEXT_MENU_QUOTE_LIST", __FILE__, __LINE__, nullptr);
+  env->m_pDuidlgFactory.Release();
+  env->m_pEventProcessor.Release();
+}

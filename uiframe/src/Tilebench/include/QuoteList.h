@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Marketcore/QuoteReqInfo.h"
@@ -63,6 +64,12 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   void RecordClickStatistic(const wchar_t* key);
   // The page of the contract of a row parameter text.
   void OpenContract(const MarketCode& contract, const CString& params);
+  // The row menu at a screen point; false without the pop-up menu window.
+  bool ShowRowMenu(int x, int y);
+  // The row menu's answer: the chosen caption (a sub-menu row: parent caption, comma, caption).
+  void OnListMenuSelect(const CString& text);
+  // The selected contract's quote page; false for a contract without a quote record.
+  bool ViewSelectedQuote();
 
   bool SortByColumn(int column, bool ascending) override;
   bool OnHeaderClick(int column, bool ascending) override;
@@ -154,6 +161,7 @@ class FRAME_EXPORT ECQuoteList : public CMultipleChooseListBase, public ECQuoteL
   std::map<int, std::vector<int>> m_mapKindColOrder;
   bool m_bLayoutChanged = false;
   std::wstring m_strLayoutFile;
+  std::shared_ptr<int> m_pMenuAlive = std::make_shared<int>(0);  // watched by the menu's answer
   QuoteCenter* m_pQuoteCenter = nullptr;
   QuoteReqInfo* m_pQuoteReqInfo = nullptr;
   QuoteListReqItem* m_pReqItem = nullptr;

@@ -6,6 +6,7 @@
 #include "Marketcore/StyleManager.h"
 #include "MissingPiece.h"
 #include "QuoteList.h"
+#include "ui/cursor.h"
 
 int ECQuoteList::OnMessage1137(WPARAM, LPARAM ticket, int* handled) {
   CComPtr<CGlobalEnv> env = CGlobalEnv::GetGlobalEnv();
@@ -64,7 +65,13 @@ int ECQuoteList::HandleGridNotify(tagNM_TGRIDVIEW& notify) {
     case 13:
       if (notify.bKeyCode == 1) OpenContract(contract, params);
       break;
-    case GRID_NM_RCLICK: NoteMissingPiece(L"Tilebench", L"quote list context menu"); break;
+    case GRID_NM_RCLICK: {
+      FireElementEvent(L"change_code", params);
+      POINT at{};
+      ::GetCursorPos(&at);
+      ShowRowMenu(at.x, at.y);
+      break;
+    }
     default: break;
   }
   return 1;
