@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +67,22 @@ struct QryStruct {
   unsigned long requester = 0;
   int notice = 0;
   int requestId = 0;
+};
+
+// One strike of one underlying and expiry: its call and put (empty code when there is none).
+struct CallAndPutOption {
+  MarketCode call;
+  MarketCode put;
+  int index = 0;  // position among all strikes of the underlying, over the expiries ascending
+  unsigned int expiry = 0;
+};
+
+// The parts of an option code matched by the option code pattern.
+struct CtpOptionCodeParts {
+  std::string underlying;  // product letters and month digits
+  double strike = 0;
+  bool monthLetters = false;
+  char kind = 0;  // '1' call, '2' put
 };
 
 enum CtpRtnType { CTP_RTN_ORDER = 1, CTP_RTN_TRADE = 2, CTP_RTN_SELF_CLOSE = 3, CTP_RTN_EXEC_ORDER = 4 };
@@ -174,6 +192,42 @@ class CtpTradeInterface {
   void ReadRecentlyView();
   void ClearRecentlyView();
 
+  // ---- instrument catalogue (API thread collects, a worker processes, any thread reads) ----
+  // Quote-side market number of an exchange's futures (option false) or options; 0 for an unknown one.
+  static int CtpMarketNumber(const std::string& exchangeId, bool option);
+  void PushInstrumentDataInfo(const CThostFtdcInstrumentField* record, bool isLast);
+  void ProcessInstrument(std::unique_ptr<std::map<std::string, CThostFtdcInstrumentField>> records);
+  bool HasInstrumentData();
+  void SetHasInstrumentData();
+  bool GetInstrumentDataInfo(std::string code, CThostFtdcInstrumentField& out);
+  std::string GetCodeNameByCode(std::string id);
+  std::string GetProductIDByMarketCode(const MarketCode& code);
+  std::set<std::string> GetCodeListByProductID(std::string productId);
+  std::set<MarketCode> GetMarketCodeListByOptionProductID(const std::string& productId);
+  std::set<std::string> GetMarketProductIDSet(int market);
+
+  // ---- option chains (built with the catalogue; UI thread reads) ----
+  static bool ParseOptionCode(const std::string& code, CtpOptionCodeParts& out);
+  static bool IsCallCode(const std::string& code);
+  static bool IsMSOption(const MarketCode& code);
+  MarketCode GetUnderlyingByOption(const MarketCode& option);
+  std::vector<MarketCode> GetOptionByUnderlying(const MarketCode& underlying);
+  unsigned GetOptionExpireDate(const MarketCode& option);
+  std::vector<unsigned> GetOptionExpireDateByUnderlying(const MarketCode& underlying);
+  // A buffer of the store that the next call replaces; UI thread.
+  const std::vector<CallAndPutOption>& GetUnderlyingCallAndPutOptionList(const MarketCode& underlying, int expiry);
+  std::vector<MarketCode> GetUnderlyingOptionList(const MarketCode& underlying, int expiry);
+  std::vector<std::string> GetUnderlyingOptionListInCode(const MarketCode& underlying, int expiry);
+  std::vector<MarketCode> GetFutureOptionListInDifferentExpireDate(const MarketCode& underlying);
+  std::set<MarketCode> GetMarketCodeListByUnderlyingProductIDOwnsOption(std::string productId);
+  std::set<std::string> GetCodeListByProductIDOwnsOption(std::string productId);
+  std::set<MarketCode> GetMarketCodeListByOptionProductIDOwnsOption(std::string optionProductId);
+  std::string GetOptionProductFromUnderlyingProduct(const std::string& underlyingProduct);
+  std::string GetUnderlyingProductFromOptionProduct(const std::string& optionProduct);
+  double GetOptionStrikePrice(const MarketCode& option);
+  int CalcOptionValueTypeCTP(const MarketCode& option);
+  void GenOptionDataInfo();
+
   // ---- records the handlers of the other record kinds are not built for yet ----
   // The records of the last completed answer of a query type, and the returns, as they came.
   size_t RecordBytesForTest(QryType type);
@@ -247,6 +301,42 @@ class CtpTradeInterface {
   std::map<int, double> netSpeed_;
   std::mutex tokenMutex_;
   CThostFtdcCFMMCTradingAccountTokenField token_{};
+
+  // Catalogue tables, each swapped in whole by the processing.
+  using OptionChain = std::map<MarketCode, std::map<unsigned, std::map<double, CallAndPutOption>>>;
+  struct DictionaryOption {
+    std::string underlying;
+    double strike = 0;
+    bool monthLetters = false;
+    char kind = 0;
+  };
+  std::mutex pendingMutex_;
+  std::unique_ptr<std::map<std::string, CThostFtdcInstrumentField>> pending_;
+  std::mutex instrumentMutex_;
+  std::map<std::string, CThostFtdcInstrumentField> instruments_;
+  std::mutex instrumentMarketMutex_;
+  std::map<std::string, int> instrumentMarket_;
+  std::mutex productContractsMutex_;
+  std::map<std::string, std::set<MarketCode>> productContracts_;
+  std::mutex productCodesMutex_;
+  std::map<std::string, std::set<std::string>> productCodes_;
+  std::mutex instrumentProductMutex_;
+  std::map<std::string, std::string> instrumentProduct_;
+  std::mutex marketProductsMutex_;
+  std::map<int, std::set<std::string>> marketProducts_;
+  std::mutex arrivedMutex_;
+  bool instrumentArrived_ = false;
+  std::mutex optionUnderlyingMutex_;
+  std::map<MarketCode, MarketCode> optionUnderlying_;
+  std::mutex underlyingOptionsMutex_;
+  std::map<MarketCode, std::vector<MarketCode>> underlyingOptions_;
+  std::mutex chainMutex_;
+  OptionChain chain_;
+  std::mutex productPairMutex_;
+  std::map<std::string, std::string> optionToUnderlyingProduct_, underlyingToOptionProduct_;
+  std::mutex dictionaryMutex_;
+  std::map<MarketCode, DictionaryOption> dictionaryOptions_;  // filled by the dictionary path
+  std::vector<CallAndPutOption> pairsBuffer_;                 // UI thread
 
   HWND logonDialog_ = nullptr;
   HWND tradeDialog_ = nullptr;
