@@ -155,3 +155,33 @@ TEST_F(CtpOptionChainTest, MoneynessFromTheUnderlyingPrice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CtpOptionChainTest, QueryFiguresRaiseTheTradeInformationVersion) {
+  const int version = store->GetTradeInfoVersion();
+  store->SetMarginRate("m2305", nullptr);
+  store->SetOptionInstrTradeCost(nullptr);
+  EXPECT_EQ(store->GetTradeInfoVersion(), version) << "null records are ignored";
+  CThostFtdcInstrumentMarginRateField rate{};
+  rate.LongMarginRatioByMoney = 0.12;
+  store->SetMarginRate("m2305", &rate);
+  CThostFtdcOptionInstrTradeCostField cost{};
+  std::strcpy(cost.InstrumentID, "m2305-C-3000");
+  cost.FixedMargin = 1500;
+  store->SetOptionInstrTradeCost(&cost);
+  store->SetMaxOrderVolume("m2305", 300);
+  EXPECT_EQ(store->GetTradeInfoVersion(), version + 3);
+  double ratio = 0;
+  EXPECT_TRUE(store->GetMarginRate("m2305", ratio));
+  EXPECT_EQ(ratio, 0.12);
+  EXPECT_FALSE(store->HasMarginRage("c2309"));
+  EXPECT_EQ(store->GetMaxOrderVolume("m2305"), 300);
+  EXPECT_EQ(store->GetMaxOrderVolume("c2309"), 0);
+  CThostFtdcOptionInstrTradeCostField out{};
+  EXPECT_TRUE(store->GetOptionTradeCost("m2305-C-3000", out));
+  EXPECT_EQ(out.FixedMargin, 1500);
+  EXPECT_FALSE(store->HasOptionInstrTradeCost("m2305-P-3000"));
+}
+
+}  // namespace

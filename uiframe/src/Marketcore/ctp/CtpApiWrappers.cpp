@@ -473,23 +473,23 @@ void CTraderSpi::OnRtnExecOrder(CThostFtdcExecOrderField* r) {
 }
 
 void CTraderSpi::OnRspQryInstrument(CThostFtdcInstrumentField* r, CThostFtdcRspInfoField*, int, bool last) {
-  if (r) NoteMissing("instrument catalogue (PushInstrumentDataInfo)");
+  Store()->PushInstrumentDataInfo(r, last);
   if (last) Store()->SetQueryReqFinish(QRY_INSTRUMENT);
 }
 
 void CTraderSpi::OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField* r, CThostFtdcRspInfoField*, int,
                                               bool) {
   Store()->SetQueryReqFinish(QRY_MARGIN_RATE);
-  if (r) NoteMissing("margin rates of the instrument catalogue (SetMarginRate)");
+  if (r) Store()->SetMarginRate(CtpFieldText(r->InstrumentID), r);
 }
 
 void CTraderSpi::OnRspQryMaxOrderVolume(CThostFtdcQryMaxOrderVolumeField* r, CThostFtdcRspInfoField*, int, bool) {
-  if (r) NoteMissing("maximum order volumes of the instrument catalogue (SetMaxOrderVolume)");
+  if (r) Store()->SetMaxOrderVolume(CtpFieldText(r->InstrumentID), r->MaxVolume);
 }
 
 void CTraderSpi::OnRspQryOptionInstrTradeCost(CThostFtdcOptionInstrTradeCostField* r, CThostFtdcRspInfoField*, int,
                                               bool last) {
-  if (r) NoteMissing("option trade costs of the instrument catalogue (SetOptionInstrTradeCost)");
+  if (r) Store()->SetOptionInstrTradeCost(r);
   if (last) Store()->SetQueryReqFinish(QRY_OPTION_TRADE_COST);
 }
 

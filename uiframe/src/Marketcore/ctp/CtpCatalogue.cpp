@@ -95,7 +95,74 @@ void CtpTradeInterface::PushInstrumentDataInfo(const CThostFtdcInstrumentField* 
     if (c == '1' || c == '2' || c == '3' || c == '6') pending_->emplace(CtpFieldText(record->InstrumentID), *record);
     if (isLast) done = std::exchange(pending_, std::make_unique<std::map<std::string, CThostFtdcInstrumentField>>());
   }
-  if (done) std::thread([this, set = std::move(done)]() mutable { ProcessInstrument(std::move(set)); }).detach();
+  if (!done) return;
+  // Joined rather than detached, so that releasing the store never races a running worker.
+  std::lock_guard g(pendingMutex_);
+  if (catalogueWorker_.joinable()) catalogueWorker_.join();
+  catalogueWorker_ = std::thread([this, set = std::move(done)]() mutable { ProcessInstrument(std::move(set)); });
+}
+
+CtpTradeInterface::~CtpTradeInterface() {
+  std::lock_guard g(pendingMutex_);
+  if (catalogueWorker_.joinable()) catalogueWorker_.join();
+}
+
+void CtpTradeInterface::SetMarginRate(std::string id, const CThostFtdcInstrumentMarginRateField* rate) {
+  if (!rate) return;
+  {
+    std::lock_guard g(figuresMutex_);
+    marginRates_[id] = *rate;
+  }
+  AddTradeInfoVersion();
+}
+
+bool CtpTradeInterface::GetMarginRate(std::string id, double& out) {
+  std::lock_guard g(figuresMutex_);
+  const auto it = marginRates_.find(id);
+  if (it == marginRates_.end()) return false;
+  out = it->second.LongMarginRatioByMoney;
+  return true;
+}
+
+bool CtpTradeInterface::HasMarginRage(std::string id) {
+  std::lock_guard g(figuresMutex_);
+  return marginRates_.count(id) > 0;
+}
+
+void CtpTradeInterface::SetMaxOrderVolume(std::string id, int volume) {
+  {
+    std::lock_guard g(figuresMutex_);
+    maxOrderVolumes_[id] = volume;
+  }
+  AddTradeInfoVersion();
+}
+
+int CtpTradeInterface::GetMaxOrderVolume(std::string id) {
+  std::lock_guard g(figuresMutex_);
+  const auto it = maxOrderVolumes_.find(id);
+  return it == maxOrderVolumes_.end() ? 0 : it->second;
+}
+
+void CtpTradeInterface::SetOptionInstrTradeCost(const CThostFtdcOptionInstrTradeCostField* cost) {
+  if (!cost) return;
+  {
+    std::lock_guard g(figuresMutex_);
+    tradeCosts_[CtpFieldText(cost->InstrumentID)] = *cost;
+  }
+  AddTradeInfoVersion();
+}
+
+bool CtpTradeInterface::GetOptionTradeCost(std::string id, CThostFtdcOptionInstrTradeCostField& out) {
+  std::lock_guard g(figuresMutex_);
+  const auto it = tradeCosts_.find(id);
+  if (it == tradeCosts_.end()) return false;
+  out = it->second;
+  return true;
+}
+
+bool CtpTradeInterface::HasOptionInstrTradeCost(std::string id) {
+  std::lock_guard g(figuresMutex_);
+  return tradeCosts_.count(id) > 0;
 }
 
 void CtpTradeInterface::ProcessInstrument(std::unique_ptr<std::map<std::string, CThostFtdcInstrumentField>> records) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,7 @@ class CtpTradeInterface {
  public:
   static CtpTradeInterface* GetInstance();
   static void ReleaseInstance();
+  ~CtpTradeInterface();  // waits for a running catalogue worker
 
   // ---- data paths ----
   // API thread: appends to the request's answer buffer; the last record posts the request dialog.
@@ -205,6 +207,15 @@ class CtpTradeInterface {
   std::set<std::string> GetCodeListByProductID(std::string productId);
   std::set<MarketCode> GetMarketCodeListByOptionProductID(const std::string& productId);
   std::set<std::string> GetMarketProductIDSet(int market);
+  // Figures of three further queries; each setter adds one to the trade-information version.
+  void SetMarginRate(std::string id, const CThostFtdcInstrumentMarginRateField* rate);
+  bool GetMarginRate(std::string id, double& out);
+  bool HasMarginRage(std::string id);
+  void SetMaxOrderVolume(std::string id, int volume);
+  int GetMaxOrderVolume(std::string id);
+  void SetOptionInstrTradeCost(const CThostFtdcOptionInstrTradeCostField* cost);
+  bool GetOptionTradeCost(std::string id, CThostFtdcOptionInstrTradeCostField& out);
+  bool HasOptionInstrTradeCost(std::string id);
 
   // ---- option chains (built with the catalogue; UI thread reads) ----
   static bool ParseOptionCode(const std::string& code, CtpOptionCodeParts& out);
@@ -310,7 +321,12 @@ class CtpTradeInterface {
     bool monthLetters = false;
     char kind = 0;
   };
+  std::mutex figuresMutex_;
+  std::map<std::string, CThostFtdcInstrumentMarginRateField> marginRates_;
+  std::map<std::string, int> maxOrderVolumes_;
+  std::map<std::string, CThostFtdcOptionInstrTradeCostField> tradeCosts_;
   std::mutex pendingMutex_;
+  std::thread catalogueWorker_;  // under pendingMutex_
   std::unique_ptr<std::map<std::string, CThostFtdcInstrumentField>> pending_;
   std::mutex instrumentMutex_;
   std::map<std::string, CThostFtdcInstrumentField> instruments_;
