@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Marketcore/CtpTradeInterface.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/QuoteItemInfoCTP.h"
 #include "Marketcore/TextConv.h"
@@ -46,7 +47,10 @@ std::string Cell(StockInfo* s, int type) {
 
 class CtpQuoteColumnsTest : public ::testing::Test {
  protected:
-  ~CtpQuoteColumnsTest() override { QuoteCenter::ReleaseInstance(); }
+  ~CtpQuoteColumnsTest() override {
+    CtpTradeInterface::ReleaseInstance();
+    QuoteCenter::ReleaseInstance();
+  }
 };
 
 TEST_F(CtpQuoteColumnsTest, CellTextsByRule) {
@@ -135,6 +139,23 @@ TEST_F(CtpQuoteColumnsTest, CombinationNameFromItsLegs) {
   leg2->name[0] = 0;
   std::strcpy(combo.code, "SP m2109&m2201");
   EXPECT_EQ(Cell(&combo, 1), "stored") << "a leg without name";
+}
+
+TEST_F(CtpQuoteColumnsTest, NamesFromTheInstrumentCatalogue) {
+  auto set = std::make_unique<std::map<std::string, CThostFtdcInstrumentField>>();
+  CThostFtdcInstrumentField r{};
+  std::strcpy(r.InstrumentID, "rb2405");
+  std::strcpy(r.ExchangeID, "SHFE");
+  std::strcpy(r.InstrumentName, WideToGbk(L"螺纹钢2405").c_str());
+  r.ProductClass = '1';
+  (*set)["rb2405"] = r;
+  CtpTradeInterface::GetInstance()->ProcessInstrument(std::move(set));
+  StockInfo* s = QuoteCenter::GetInstance()->MarketList(113)->AddStockItem(MarketCode(113, "rb2405"));
+  s->name[0] = 0;
+  EXPECT_EQ(Cell(s, 1), "螺纹钢2405");
+  EXPECT_EQ(std::string(s->name), WideToGbk(L"螺纹钢2405")) << "written back into the record";
+  EXPECT_EQ(WideToUtf8(QuoteItemInfoCTP::GetInstance().GetInstrumentName("rb2405").GetString()), "螺纹钢2405");
+  EXPECT_EQ(WideToUtf8(QuoteItemInfoCTP::GetInstance().GetInstrumentName("zz9999").GetString()), "");
 }
 
 TEST_F(CtpQuoteColumnsTest, HeadersAndSeasons) {

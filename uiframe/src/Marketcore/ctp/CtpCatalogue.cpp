@@ -279,6 +279,13 @@ std::string CtpTradeInterface::GetProductIDByMarketCode(const MarketCode& code) 
   return it == instrumentProduct_.end() ? std::string() : it->second;
 }
 
+MarketCode CtpTradeInterface::GetMarketCodeFromInstrumentID(const std::string& id) {
+  // The instrument-market table stands in for the quote-record index, which is not built.
+  std::lock_guard g(instrumentMarketMutex_);
+  const auto it = instrumentMarket_.find(id);
+  return it == instrumentMarket_.end() ? MarketCode() : MarketCode(static_cast<uint16_t>(it->second), id);
+}
+
 std::set<std::string> CtpTradeInterface::GetCodeListByProductID(std::string productId) {
   std::lock_guard g(productCodesMutex_);
   const auto it = productCodes_.find(productId);

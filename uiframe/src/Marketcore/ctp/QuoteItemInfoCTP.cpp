@@ -1,9 +1,11 @@
 #include "Marketcore/QuoteItemInfoCTP.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "Marketcore/CtpTradeInterface.h"
 #include "Marketcore/MarketRules.h"
 #include "Marketcore/QuoteCenter.h"
 #include "Marketcore/TextConv.h"
@@ -95,9 +97,13 @@ CString NameRule(StockInfo& s) {
   const char* amp = static_cast<const char*>(memchr(s.code, '&', strnlen(s.code, sizeof(s.code))));
   if (amp && amp > s.code) return GbkStringToCString(CombinationName(s));
   if (s.name[0]) return GbkStringToCString(StoredName(s));
-  // The by-code name lookup belongs to the instrument catalogue.
-  NoteMissingNeighbourOnce(L"QuoteItemInfoCTP", "name lookup by code of the CTP instrument catalogue");
-  return CString();
+  const std::string found =
+      CtpTradeInterface::GetInstance()->GetCodeNameByCode(std::string(s.code, strnlen(s.code, sizeof(s.code))));
+  // Kept in the record so later calls take the stored name.
+  const size_t n = std::min(found.size(), sizeof(s.name) - 1);
+  std::memcpy(s.name, found.data(), n);
+  s.name[n] = 0;
+  return GbkStringToCString(found);
 }
 
 int Quarter(int date) {
@@ -133,10 +139,9 @@ CString QuoteItemInfoCTP::GetSeasonText(int reportDate) {
 }
 
 CString QuoteItemInfoCTP::GetInstrumentName(std::string instrumentId) {
-  (void)GbkStringToCString(std::move(instrumentId));
-  // Without the catalogue's id-to-market mapping no quote record can be found: the empty name.
-  NoteMissingNeighbourOnce(L"QuoteItemInfoCTP", "instrument id to market code of the CTP instrument catalogue");
-  return CString();
+  const MarketCode code = CtpTradeInterface::GetInstance()->GetMarketCodeFromInstrumentID(instrumentId);
+  StockInfo* s = code.code.empty() ? nullptr : QuoteCenter::GetInstance()->GetStock(code);
+  return s ? GetItemColumn(s, static_cast<StockItemType>(1)) : CString();
 }
 
 CString QuoteItemInfoCTP::GetItemColumn(StockInfo* instrument, StockItemType type) {

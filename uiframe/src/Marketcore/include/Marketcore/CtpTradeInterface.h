@@ -204,6 +204,8 @@ class CtpTradeInterface {
   bool GetInstrumentDataInfo(std::string code, CThostFtdcInstrumentField& out);
   std::string GetCodeNameByCode(std::string id);
   std::string GetProductIDByMarketCode(const MarketCode& code);
+  // Market 0 and an empty code for an id the catalogue does not hold.
+  MarketCode GetMarketCodeFromInstrumentID(const std::string& id);
   std::set<std::string> GetCodeListByProductID(std::string productId);
   std::set<MarketCode> GetMarketCodeListByOptionProductID(const std::string& productId);
   std::set<std::string> GetMarketProductIDSet(int market);
