@@ -10,7 +10,6 @@
 namespace {
 
 CtpTradeInterface* Store() { return CtpTradeInterface::GetInstance(); }
-void NoteMissing(const char* what) { NoteMissingNeighbourOnce(L"CTraderSpi", what); }
 
 template <class R>
 std::vector<uint8_t> Bytes(const R* r) {
@@ -521,23 +520,23 @@ void CTraderSpi::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField
   if (r) Store()->OnSettleConfirmed();
 }
 
-void CTraderSpi::OnRspQryTransferBank(CThostFtdcTransferBankField*, CThostFtdcRspInfoField*, int, bool) {
-  NoteMissing("transfer banks of the funds store (PushTransferBank)");
+void CTraderSpi::OnRspQryTransferBank(CThostFtdcTransferBankField* r, CThostFtdcRspInfoField*, int, bool last) {
+  Store()->PushTransferBank(r, last);
 }
-void CTraderSpi::OnRspQryTransferSerial(CThostFtdcTransferSerialField*, CThostFtdcRspInfoField*, int, bool) {
-  NoteMissing("transfer serials of the funds store (PushTransferSerial)");
+void CTraderSpi::OnRspQryTransferSerial(CThostFtdcTransferSerialField* r, CThostFtdcRspInfoField*, int, bool last) {
+  Store()->PushTransferSerial(r, last);
 }
-void CTraderSpi::OnRspQryAccountregister(CThostFtdcAccountregisterField*, CThostFtdcRspInfoField*, int, bool) {
-  NoteMissing("account registrations of the funds store (PushAccountregister)");
+void CTraderSpi::OnRspQryAccountregister(CThostFtdcAccountregisterField* r, CThostFtdcRspInfoField*, int, bool last) {
+  Store()->PushAccountregister(r, last);
 }
-void CTraderSpi::OnRspQueryBankAccountMoneyByFuture(CThostFtdcReqQueryAccountField*, CThostFtdcRspInfoField*, int,
+void CTraderSpi::OnRspQueryBankAccountMoneyByFuture(CThostFtdcReqQueryAccountField* r, CThostFtdcRspInfoField*, int,
                                                     bool last) {
-  NoteMissing("bank balance of the funds store (SetBankAccountMoney)");
+  Store()->SetBankAccountMoney(r, last);
   if (last) Store()->SetQueryReqFinish(QRY_BANK_BALANCE);
 }
 void CTraderSpi::OnRtnQueryBankBalanceByFuture(CThostFtdcNotifyQueryAccountField* r) {
   if (!r) return;
-  NoteMissing("bank balance of the funds store (SetBankAccountMoney)");
+  Store()->SetBankAccountMoney(r);
   Store()->SetQueryReqFinish(QRY_BANK_BALANCE);
 }
 void CTraderSpi::OnRtnCFMMCTradingAccountToken(CThostFtdcCFMMCTradingAccountTokenField* r) {

@@ -219,6 +219,23 @@ class CtpTradeInterface {
   bool GetOptionTradeCost(std::string id, CThostFtdcOptionInstrTradeCostField& out);
   bool HasOptionInstrTradeCost(std::string id);
 
+  // ---- bank transfers (API thread pushes, UI thread copies out) ----
+  void PushTransferBank(const CThostFtdcTransferBankField* record, bool isLast);
+  void PushTransferSerial(const CThostFtdcTransferSerialField* record, bool isLast);
+  void PushAccountregister(const CThostFtdcAccountregisterField* record, bool isLast);
+  // The last complete answer; the result is whether one has completed.
+  bool GetTransferBank(std::vector<CThostFtdcTransferBankField>& out);
+  bool GetTransferSerial(std::vector<CThostFtdcTransferSerialField>& out);
+  bool GetAccountregister(std::vector<CThostFtdcAccountregisterField>& out);
+  int GetRevisionTransferSerial();
+  void SetBankAccountMoney(const CThostFtdcNotifyQueryAccountField* notice);
+  void SetBankAccountMoney(const CThostFtdcReqQueryAccountField* request, bool isLast);
+  void GetBankAccountMoney(CThostFtdcNotifyQueryAccountField& out);
+  void ClearBankAccountMoney();
+  // UI thread: the request the queue sends for the bank-balance query.
+  void SetQryBankAccountMoneyData(const CThostFtdcReqQueryAccountField& request) { bankQuery_ = request; }
+  const CThostFtdcReqQueryAccountField& GetQryBankAccountMoneyData() const { return bankQuery_; }
+
   // ---- option chains (built with the catalogue; UI thread reads) ----
   static bool ParseOptionCode(const std::string& code, CtpOptionCodeParts& out);
   static bool IsCallCode(const std::string& code);
@@ -323,6 +340,26 @@ class CtpTradeInterface {
     bool monthLetters = false;
     char kind = 0;
   };
+  // One answer kind being collected while the previous complete one stays readable.
+  template <class R>
+  struct TransferList {
+    std::mutex mutex;
+    std::vector<R> collecting, published;
+    bool complete = false;
+    int revision = 0;
+  };
+  template <class R>
+  void PushTransfer(TransferList<R>& list, const R* record, bool isLast, QryType kind);
+  template <class R>
+  bool GetTransfer(TransferList<R>& list, std::vector<R>& out);
+  TransferList<CThostFtdcTransferBankField> transferBanks_;
+  TransferList<CThostFtdcTransferSerialField> transferSerials_;
+  TransferList<CThostFtdcAccountregisterField> registrations_;
+  std::mutex bankBalanceMutex_;
+  CThostFtdcNotifyQueryAccountField bankNotice_{};
+  CThostFtdcReqQueryAccountField bankAnswered_{};
+  CThostFtdcReqQueryAccountField bankQuery_{};
+
   std::mutex figuresMutex_;
   std::map<std::string, CThostFtdcInstrumentMarginRateField> marginRates_;
   std::map<std::string, int> maxOrderVolumes_;
