@@ -256,8 +256,8 @@ CString QuoteItemInfoCTP::GetItemColumn(StockInfo* instrument, StockItemType typ
     case 50: {
       const std::vector<QuoteDealDetail>& ticks = QuoteCenter::GetInstance()->GetCurQuoteDetail(s.Code(), 0);
       if (ticks.empty()) return L"0";
-      const QuoteDealDetail& last = ticks.back();
-      text.Format(L"%lld", static_cast<long long>(s.market == 0 || s.market == 1 ? last.volume : last.valueA));
+      const QuoteDealDetail& last = ticks.back();  // the tick's open-interest change, or the field before it
+      text.Format(L"%lld", static_cast<long long>(s.market == 0 || s.market == 1 ? last.valueA : last.valueB));
       return text;
     }
     case 51: return c.price(q.limitUp);
