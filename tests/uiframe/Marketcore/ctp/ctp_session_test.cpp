@@ -91,6 +91,17 @@ TEST_F(CtpSessionTest, LoginRunsTheSettlementConfirmationAndTheWholeLoginSequenc
   D().ReqSettlementInfoConfirm();
   ASSERT_TRUE(PollUntil([] { return S()->IsLogon(); }, 120000));
   EXPECT_EQ(std::wstring(S()->GetInvestorName().GetString()), L"演示投资者甲");
+  // The instrument answer became the catalogue (processed off the API thread).
+  ASSERT_TRUE(PollUntil([] { return S()->HasInstrumentData(); }));
+  size_t named = 0;
+  for (const auto& instrument : front_->Market().Instruments()) {
+    const std::string name = S()->GetCodeNameByCode(instrument.code);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_EQ(win::MultiByteToWide(name, 936), win::MultiByteToWide(instrument.name, CP_UTF8)) << instrument.code;
+    EXPECT_FALSE(S()->GetProductIDByMarketCode(MarketCode(0, instrument.code)).empty());
+  }
+  EXPECT_GT(named, 0u);
   // Progress of the login sequence, one notice per finished query while not logged on.
   EXPECT_EQ(Posted(logon_, WM_CTP_LOGON_STATUS), (std::vector<LPARAM>{6, 3, 4, 1, 15, 16, 2, 5, 8}));
   // The login's own lines went with the start of the sequence; the demo investor holds nothing, so the

@@ -10,7 +10,6 @@
 namespace {
 
 CtpTradeInterface* Store() { return CtpTradeInterface::GetInstance(); }
-void NoteMissing(const char* what) { NoteMissingNeighbourOnce(L"CTraderSpi", what); }
 
 template <class R>
 std::vector<uint8_t> Bytes(const R* r) {
@@ -473,23 +472,23 @@ void CTraderSpi::OnRtnExecOrder(CThostFtdcExecOrderField* r) {
 }
 
 void CTraderSpi::OnRspQryInstrument(CThostFtdcInstrumentField* r, CThostFtdcRspInfoField*, int, bool last) {
-  if (r) NoteMissing("instrument catalogue (PushInstrumentDataInfo)");
+  Store()->PushInstrumentDataInfo(r, last);
   if (last) Store()->SetQueryReqFinish(QRY_INSTRUMENT);
 }
 
 void CTraderSpi::OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField* r, CThostFtdcRspInfoField*, int,
                                               bool) {
   Store()->SetQueryReqFinish(QRY_MARGIN_RATE);
-  if (r) NoteMissing("margin rates of the instrument catalogue (SetMarginRate)");
+  if (r) Store()->SetMarginRate(CtpFieldText(r->InstrumentID), r);
 }
 
 void CTraderSpi::OnRspQryMaxOrderVolume(CThostFtdcQryMaxOrderVolumeField* r, CThostFtdcRspInfoField*, int, bool) {
-  if (r) NoteMissing("maximum order volumes of the instrument catalogue (SetMaxOrderVolume)");
+  if (r) Store()->SetMaxOrderVolume(CtpFieldText(r->InstrumentID), r->MaxVolume);
 }
 
 void CTraderSpi::OnRspQryOptionInstrTradeCost(CThostFtdcOptionInstrTradeCostField* r, CThostFtdcRspInfoField*, int,
                                               bool last) {
-  if (r) NoteMissing("option trade costs of the instrument catalogue (SetOptionInstrTradeCost)");
+  if (r) Store()->SetOptionInstrTradeCost(r);
   if (last) Store()->SetQueryReqFinish(QRY_OPTION_TRADE_COST);
 }
 
@@ -521,23 +520,23 @@ void CTraderSpi::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField
   if (r) Store()->OnSettleConfirmed();
 }
 
-void CTraderSpi::OnRspQryTransferBank(CThostFtdcTransferBankField*, CThostFtdcRspInfoField*, int, bool) {
-  NoteMissing("transfer banks of the funds store (PushTransferBank)");
+void CTraderSpi::OnRspQryTransferBank(CThostFtdcTransferBankField* r, CThostFtdcRspInfoField*, int, bool last) {
+  Store()->PushTransferBank(r, last);
 }
-void CTraderSpi::OnRspQryTransferSerial(CThostFtdcTransferSerialField*, CThostFtdcRspInfoField*, int, bool) {
-  NoteMissing("transfer serials of the funds store (PushTransferSerial)");
+void CTraderSpi::OnRspQryTransferSerial(CThostFtdcTransferSerialField* r, CThostFtdcRspInfoField*, int, bool last) {
+  Store()->PushTransferSerial(r, last);
 }
-void CTraderSpi::OnRspQryAccountregister(CThostFtdcAccountregisterField*, CThostFtdcRspInfoField*, int, bool) {
-  NoteMissing("account registrations of the funds store (PushAccountregister)");
+void CTraderSpi::OnRspQryAccountregister(CThostFtdcAccountregisterField* r, CThostFtdcRspInfoField*, int, bool last) {
+  Store()->PushAccountregister(r, last);
 }
-void CTraderSpi::OnRspQueryBankAccountMoneyByFuture(CThostFtdcReqQueryAccountField*, CThostFtdcRspInfoField*, int,
+void CTraderSpi::OnRspQueryBankAccountMoneyByFuture(CThostFtdcReqQueryAccountField* r, CThostFtdcRspInfoField*, int,
                                                     bool last) {
-  NoteMissing("bank balance of the funds store (SetBankAccountMoney)");
+  Store()->SetBankAccountMoney(r, last);
   if (last) Store()->SetQueryReqFinish(QRY_BANK_BALANCE);
 }
 void CTraderSpi::OnRtnQueryBankBalanceByFuture(CThostFtdcNotifyQueryAccountField* r) {
   if (!r) return;
-  NoteMissing("bank balance of the funds store (SetBankAccountMoney)");
+  Store()->SetBankAccountMoney(r);
   Store()->SetQueryReqFinish(QRY_BANK_BALANCE);
 }
 void CTraderSpi::OnRtnCFMMCTradingAccountToken(CThostFtdcCFMMCTradingAccountTokenField* r) {

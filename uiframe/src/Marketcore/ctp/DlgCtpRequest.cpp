@@ -320,8 +320,8 @@ void CDlgCtpRequest::ReqQryOperation(const QryStruct& q) {
     case QRY_TRANSFER_BANK: r = t.ReqQryTransferBank(); break;
     case QRY_TRANSFER_SERIAL: r = t.ReqQryTransferSerial(); break;
     case QRY_BANK_BALANCE:
-      NoteMissing("bank-balance request record of the funds store");
-      return;
+      r = t.ReqQueryBankAccountMoneyByFuture(CtpTradeInterface::GetInstance()->GetQryBankAccountMoneyData());
+      break;
     case QRY_ACCOUNT_REGISTER: r = t.ReqQryAccountregister(); break;
     case QRY_MARGIN_RATE: r = t.ReqQryInstrumentMarginRate(q.argument); break;
     case QRY_OPTION_TRADE_COST: {

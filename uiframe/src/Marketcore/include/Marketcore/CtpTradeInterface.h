@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -67,12 +70,29 @@ struct QryStruct {
   int requestId = 0;
 };
 
+// One strike of one underlying and expiry: its call and put (empty code when there is none).
+struct CallAndPutOption {
+  MarketCode call;
+  MarketCode put;
+  int index = 0;  // position among all strikes of the underlying, over the expiries ascending
+  unsigned int expiry = 0;
+};
+
+// The parts of an option code matched by the option code pattern.
+struct CtpOptionCodeParts {
+  std::string underlying;  // product letters and month digits
+  double strike = 0;
+  bool monthLetters = false;
+  char kind = 0;  // '1' call, '2' put
+};
+
 enum CtpRtnType { CTP_RTN_ORDER = 1, CTP_RTN_TRADE = 2, CTP_RTN_SELF_CLOSE = 3, CTP_RTN_EXEC_ORDER = 4 };
 
 class CtpTradeInterface {
  public:
   static CtpTradeInterface* GetInstance();
   static void ReleaseInstance();
+  ~CtpTradeInterface();  // waits for a running catalogue worker
 
   // ---- data paths ----
   // API thread: appends to the request's answer buffer; the last record posts the request dialog.
@@ -174,6 +194,70 @@ class CtpTradeInterface {
   void ReadRecentlyView();
   void ClearRecentlyView();
 
+  // ---- instrument catalogue (API thread collects, a worker processes, any thread reads) ----
+  // Quote-side market number of an exchange's futures (option false) or options; 0 for an unknown one.
+  static int CtpMarketNumber(const std::string& exchangeId, bool option);
+  void PushInstrumentDataInfo(const CThostFtdcInstrumentField* record, bool isLast);
+  void ProcessInstrument(std::unique_ptr<std::map<std::string, CThostFtdcInstrumentField>> records);
+  bool HasInstrumentData();
+  void SetHasInstrumentData();
+  bool GetInstrumentDataInfo(std::string code, CThostFtdcInstrumentField& out);
+  std::string GetCodeNameByCode(std::string id);
+  std::string GetProductIDByMarketCode(const MarketCode& code);
+  // Market 0 and an empty code for an id the catalogue does not hold.
+  MarketCode GetMarketCodeFromInstrumentID(const std::string& id);
+  std::set<std::string> GetCodeListByProductID(std::string productId);
+  std::set<MarketCode> GetMarketCodeListByOptionProductID(const std::string& productId);
+  std::set<std::string> GetMarketProductIDSet(int market);
+  // Figures of three further queries; each setter adds one to the trade-information version.
+  void SetMarginRate(std::string id, const CThostFtdcInstrumentMarginRateField* rate);
+  bool GetMarginRate(std::string id, double& out);
+  bool HasMarginRage(std::string id);
+  void SetMaxOrderVolume(std::string id, int volume);
+  int GetMaxOrderVolume(std::string id);
+  void SetOptionInstrTradeCost(const CThostFtdcOptionInstrTradeCostField* cost);
+  bool GetOptionTradeCost(std::string id, CThostFtdcOptionInstrTradeCostField& out);
+  bool HasOptionInstrTradeCost(std::string id);
+
+  // ---- bank transfers (API thread pushes, UI thread copies out) ----
+  void PushTransferBank(const CThostFtdcTransferBankField* record, bool isLast);
+  void PushTransferSerial(const CThostFtdcTransferSerialField* record, bool isLast);
+  void PushAccountregister(const CThostFtdcAccountregisterField* record, bool isLast);
+  // The last complete answer; the result is whether one has completed.
+  bool GetTransferBank(std::vector<CThostFtdcTransferBankField>& out);
+  bool GetTransferSerial(std::vector<CThostFtdcTransferSerialField>& out);
+  bool GetAccountregister(std::vector<CThostFtdcAccountregisterField>& out);
+  int GetRevisionTransferSerial();
+  void SetBankAccountMoney(const CThostFtdcNotifyQueryAccountField* notice);
+  void SetBankAccountMoney(const CThostFtdcReqQueryAccountField* request, bool isLast);
+  void GetBankAccountMoney(CThostFtdcNotifyQueryAccountField& out);
+  void ClearBankAccountMoney();
+  // UI thread: the request the queue sends for the bank-balance query.
+  void SetQryBankAccountMoneyData(const CThostFtdcReqQueryAccountField& request) { bankQuery_ = request; }
+  const CThostFtdcReqQueryAccountField& GetQryBankAccountMoneyData() const { return bankQuery_; }
+
+  // ---- option chains (built with the catalogue; UI thread reads) ----
+  static bool ParseOptionCode(const std::string& code, CtpOptionCodeParts& out);
+  static bool IsCallCode(const std::string& code);
+  static bool IsMSOption(const MarketCode& code);
+  MarketCode GetUnderlyingByOption(const MarketCode& option);
+  std::vector<MarketCode> GetOptionByUnderlying(const MarketCode& underlying);
+  unsigned GetOptionExpireDate(const MarketCode& option);
+  std::vector<unsigned> GetOptionExpireDateByUnderlying(const MarketCode& underlying);
+  // A buffer of the store that the next call replaces; UI thread.
+  const std::vector<CallAndPutOption>& GetUnderlyingCallAndPutOptionList(const MarketCode& underlying, int expiry);
+  std::vector<MarketCode> GetUnderlyingOptionList(const MarketCode& underlying, int expiry);
+  std::vector<std::string> GetUnderlyingOptionListInCode(const MarketCode& underlying, int expiry);
+  std::vector<MarketCode> GetFutureOptionListInDifferentExpireDate(const MarketCode& underlying);
+  std::set<MarketCode> GetMarketCodeListByUnderlyingProductIDOwnsOption(std::string productId);
+  std::set<std::string> GetCodeListByProductIDOwnsOption(std::string productId);
+  std::set<MarketCode> GetMarketCodeListByOptionProductIDOwnsOption(std::string optionProductId);
+  std::string GetOptionProductFromUnderlyingProduct(const std::string& underlyingProduct);
+  std::string GetUnderlyingProductFromOptionProduct(const std::string& optionProduct);
+  double GetOptionStrikePrice(const MarketCode& option);
+  int CalcOptionValueTypeCTP(const MarketCode& option);
+  void GenOptionDataInfo();
+
   // ---- records the handlers of the other record kinds are not built for yet ----
   // The records of the last completed answer of a query type, and the returns, as they came.
   size_t RecordBytesForTest(QryType type);
@@ -247,6 +331,67 @@ class CtpTradeInterface {
   std::map<int, double> netSpeed_;
   std::mutex tokenMutex_;
   CThostFtdcCFMMCTradingAccountTokenField token_{};
+
+  // Catalogue tables, each swapped in whole by the processing.
+  using OptionChain = std::map<MarketCode, std::map<unsigned, std::map<double, CallAndPutOption>>>;
+  struct DictionaryOption {
+    std::string underlying;
+    double strike = 0;
+    bool monthLetters = false;
+    char kind = 0;
+  };
+  // One answer kind being collected while the previous complete one stays readable.
+  template <class R>
+  struct TransferList {
+    std::mutex mutex;
+    std::vector<R> collecting, published;
+    bool complete = false;
+    int revision = 0;
+  };
+  template <class R>
+  void PushTransfer(TransferList<R>& list, const R* record, bool isLast, QryType kind);
+  template <class R>
+  bool GetTransfer(TransferList<R>& list, std::vector<R>& out);
+  TransferList<CThostFtdcTransferBankField> transferBanks_;
+  TransferList<CThostFtdcTransferSerialField> transferSerials_;
+  TransferList<CThostFtdcAccountregisterField> registrations_;
+  std::mutex bankBalanceMutex_;
+  CThostFtdcNotifyQueryAccountField bankNotice_{};
+  CThostFtdcReqQueryAccountField bankAnswered_{};
+  CThostFtdcReqQueryAccountField bankQuery_{};
+
+  std::mutex figuresMutex_;
+  std::map<std::string, CThostFtdcInstrumentMarginRateField> marginRates_;
+  std::map<std::string, int> maxOrderVolumes_;
+  std::map<std::string, CThostFtdcOptionInstrTradeCostField> tradeCosts_;
+  std::mutex pendingMutex_;
+  std::thread catalogueWorker_;  // under pendingMutex_
+  std::unique_ptr<std::map<std::string, CThostFtdcInstrumentField>> pending_;
+  std::mutex instrumentMutex_;
+  std::map<std::string, CThostFtdcInstrumentField> instruments_;
+  std::mutex instrumentMarketMutex_;
+  std::map<std::string, int> instrumentMarket_;
+  std::mutex productContractsMutex_;
+  std::map<std::string, std::set<MarketCode>> productContracts_;
+  std::mutex productCodesMutex_;
+  std::map<std::string, std::set<std::string>> productCodes_;
+  std::mutex instrumentProductMutex_;
+  std::map<std::string, std::string> instrumentProduct_;
+  std::mutex marketProductsMutex_;
+  std::map<int, std::set<std::string>> marketProducts_;
+  std::mutex arrivedMutex_;
+  bool instrumentArrived_ = false;
+  std::mutex optionUnderlyingMutex_;
+  std::map<MarketCode, MarketCode> optionUnderlying_;
+  std::mutex underlyingOptionsMutex_;
+  std::map<MarketCode, std::vector<MarketCode>> underlyingOptions_;
+  std::mutex chainMutex_;
+  OptionChain chain_;
+  std::mutex productPairMutex_;
+  std::map<std::string, std::string> optionToUnderlyingProduct_, underlyingToOptionProduct_;
+  std::mutex dictionaryMutex_;
+  std::map<MarketCode, DictionaryOption> dictionaryOptions_;  // filled by the dictionary path
+  std::vector<CallAndPutOption> pairsBuffer_;                 // UI thread
 
   HWND logonDialog_ = nullptr;
   HWND tradeDialog_ = nullptr;
