@@ -102,7 +102,7 @@ void CContainerUI::DoEvent(TEventUI& event) {
     return;
   }
   if (event.Type == UIEVENT_SCROLLWHEEL) {
-    const bool down = GET_WHEEL_DELTA_WPARAM(event.wParam) < 0;
+    const bool down = LOWORD(event.wParam) == SB_LINEDOWN;
     if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() && m_pVerticalScrollBar->IsEnabled()) {
       down ? LineDown() : LineUp();
       return;

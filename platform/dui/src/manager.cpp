@@ -1258,7 +1258,10 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       CControlUI* c = FindControl(pt);
       if (!c) c = dd->focus;
       if (!c) return false;
-      if (!dd->Send(c, UIEVENT_SCROLLWHEEL, pt, wParam, lParam, 0, LOWORD(wParam))) return true;
+      // Controls read the direction as a line step; the delta stays in the high word for those that want it.
+      const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const WPARAM step = MAKEWPARAM(delta < 0 ? SB_LINEDOWN : SB_LINEUP, WORD(delta));
+      if (!dd->Send(c, UIEVENT_SCROLLWHEEL, pt, step, lParam, 0, LOWORD(wParam))) return true;
       res = 0;
       return true;
     }

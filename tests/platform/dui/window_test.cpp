@@ -278,10 +278,33 @@ TEST(Window, WheelContextMenuTooltipAndAsyncNotifications) {
   HWND h = w.Open(200, 100, nullptr, 0, 0);
   ASSERT_TRUE(h);
   auto* list = static_cast<CContainerUI*>(w.Find(L"list"));
-  // The wheel goes to the control under the pointer (screen coordinates).
-  PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(50, 50));
-  duitest::Pump();
-  EXPECT_EQ(list->GetScrollPos().cy, 10);
+  // The wheel goes to the control under the pointer (screen coordinates), and on to its parent, as a line
+  // step in the low word, the delta in the high word; the key state is left out of wParam.
+  std::vector<WPARAM> wheels;
+  list->GetItemAt(0)->OnEvent([&](TEventUI& e) {
+    if (e.Type == UIEVENT_SCROLLWHEEL) wheels.push_back(e.wParam);
+    return true;
+  });
+  const struct {
+    short delta;
+    WORD line;
+    int pos;
+  } turns[] = {{-WHEEL_DELTA, SB_LINEDOWN, 10}, {-WHEEL_DELTA, SB_LINEDOWN, 20}, {WHEEL_DELTA, SB_LINEUP, 10}};
+  for (const auto& t : turns) {
+    wheels.clear();
+    PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WORD(t.delta)), MAKELPARAM(50, 50));
+    duitest::Pump();
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(LOWORD(wheels[0]), t.line) << t.delta;
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0]), t.delta);
+    EXPECT_EQ(list->GetScrollPos().cy, t.pos) << t.delta;
+  }
+  // A step without a delta (as a derived control may hand one on) scrolls by its low word alone.
+  TEventUI down;
+  down.Type = UIEVENT_SCROLLWHEEL;
+  down.wParam = SB_LINEDOWN;
+  list->DoEvent(down);
+  EXPECT_EQ(list->GetScrollPos().cy, 20);
   // Context menu on a control that asks for one.
   PostMessage(h, WM_CONTEXTMENU, WPARAM(h), MAKELPARAM(150, 50));
   duitest::Pump();
