@@ -252,7 +252,29 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   else if (is(L"dpi_scrollstepsize")) SetScrollStepSize(Scale(_wtoi(value)));
   else if (is(L"autodestroy")) SetAutoDestroy(ParseBool(value));
   else if (is(L"delayeddestroy")) SetDelayedDestroy(ParseBool(value));
+  else if (is(L"hotbkcolor")) SetHotBkColor(ParseColor(value));
   else CControlUI::SetAttribute(name, value);
+}
+
+void CContainerUI::SetHotBkColor(DWORD color) {
+  if (m_dwHotBkColor == color) return;
+  m_dwHotBkColor = color;
+  if (IsHot()) Invalidate();
+}
+
+bool CContainerUI::IsHot() const {
+  if (!m_pManager || !IsEnabled()) return false;
+  for (const CControlUI* c = m_pManager->GetHover(); c; c = c->GetParent())
+    if (c == this) return true;
+  return false;
+}
+
+void CContainerUI::PaintBkColor(HDC hDC) {
+  if (m_dwHotBkColor != 0 && IsHot()) {
+    CRenderEngine::DrawColor(hDC, m_rcPaint, GetAdjustColor(m_dwHotBkColor));
+    return;
+  }
+  CControlUI::PaintBkColor(hDC);
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
