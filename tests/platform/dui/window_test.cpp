@@ -369,6 +369,29 @@ TEST(Window, HoverRepaintsOnlyTheControlsThatChanged) {
   DestroyWindow(h);
 }
 
+// A plain layout with a hover colour shows it while the pointer is over any of its children; the part of
+// the layout no child covers is repainted as the pointer moves from row to row.
+TEST(Window, LayoutHoverColourCoversItsChildren) {
+  TestWindow w(R"(<Window size="200,100"><VerticalLayout bkcolor="#FFFFFFFF">
+      <HorizontalLayout name="r1" height="40" inset="20,0,0,0" hotbkcolor="#FF2060A0"><Label text="one"/></HorizontalLayout>
+      <HorizontalLayout name="r2" height="40" inset="20,0,0,0" hotbkcolor="#FF2060A0"><Label text="two"/></HorizontalLayout>
+      <Control/></VerticalLayout></Window>)");
+  HWND h = w.Open(200, 100);
+  ASSERT_TRUE(h);
+  const COLORREF hot = RGB(0x20, 0x60, 0xA0), plain = RGB(0xFF, 0xFF, 0xFF);
+  EXPECT_EQ(static_cast<CContainerUI*>(w.Find(L"r1"))->GetHotBkColor(), 0xFF2060A0u);
+  EXPECT_EQ(duitest::Pixel(h, 5, 20), plain);
+  duitest::MouseMove(h, 100, 20);
+  EXPECT_EQ(duitest::Pixel(h, 5, 20), hot);
+  EXPECT_EQ(duitest::Pixel(h, 5, 60), plain);
+  duitest::MouseMove(h, 100, 60);
+  EXPECT_EQ(duitest::Pixel(h, 5, 20), plain);
+  EXPECT_EQ(duitest::Pixel(h, 5, 60), hot);
+  duitest::MouseMove(h, 100, 90);
+  EXPECT_EQ(duitest::Pixel(h, 5, 60), plain);
+  DestroyWindow(h);
+}
+
 TEST(Window, CaptionSizeBoxAndMinimumSize) {
   TestWindow w(R"(<Window size="300,100" caption="0,0,0,30" sizebox="4,4,4,4" mininfo="200,80"><VerticalLayout>
       <HorizontalLayout height="30"><Label name="t"/><Button name="x" width="30"/></HorizontalLayout>
