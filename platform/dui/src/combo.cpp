@@ -300,7 +300,7 @@ void CComboUI::DoEvent(TEventUI& event) {
       break;
     case UIEVENT_SCROLLWHEEL: {
       if (!IsEnabled() || m_pWindow) return;
-      const bool down = GET_WHEEL_DELTA_WPARAM(event.wParam) < 0;
+      const bool down = LOWORD(event.wParam) == SB_LINEDOWN;
       const int to = down ? StepSelectable(m_iCurSel + 1, 1) : StepSelectable(m_iCurSel - 1, -1);
       if (to >= 0) SelectItem(to);
       return;

@@ -102,7 +102,7 @@ void CContainerUI::DoEvent(TEventUI& event) {
     return;
   }
   if (event.Type == UIEVENT_SCROLLWHEEL) {
-    const bool down = GET_WHEEL_DELTA_WPARAM(event.wParam) < 0;
+    const bool down = LOWORD(event.wParam) == SB_LINEDOWN;
     if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible() && m_pVerticalScrollBar->IsEnabled()) {
       down ? LineDown() : LineUp();
       return;
@@ -252,7 +252,29 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
   else if (is(L"dpi_scrollstepsize")) SetScrollStepSize(Scale(_wtoi(value)));
   else if (is(L"autodestroy")) SetAutoDestroy(ParseBool(value));
   else if (is(L"delayeddestroy")) SetDelayedDestroy(ParseBool(value));
+  else if (is(L"hotbkcolor")) SetHotBkColor(ParseColor(value));
   else CControlUI::SetAttribute(name, value);
+}
+
+void CContainerUI::SetHotBkColor(DWORD color) {
+  if (m_dwHotBkColor == color) return;
+  m_dwHotBkColor = color;
+  if (IsHot()) Invalidate();
+}
+
+bool CContainerUI::IsHot() const {
+  if (!m_pManager || !IsEnabled()) return false;
+  for (const CControlUI* c = m_pManager->GetHover(); c; c = c->GetParent())
+    if (c == this) return true;
+  return false;
+}
+
+void CContainerUI::PaintBkColor(HDC hDC) {
+  if (m_dwHotBkColor != 0 && IsHot()) {
+    CRenderEngine::DrawColor(hDC, m_rcPaint, GetAdjustColor(m_dwHotBkColor));
+    return;
+  }
+  CControlUI::PaintBkColor(hDC);
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {

@@ -393,6 +393,30 @@ void DGridCtrl::LineDown() {
   SetScrollPos(p);
 }
 
+namespace {
+int DataExtent(int client, int fixed) { return std::max(1, client - fixed); }
+}  // namespace
+void DGridCtrl::PageUp() {
+  SIZE p = GetScrollPos();
+  p.cy -= DataExtent(GetClientRect().bottom, GetFixedRowHeight());
+  SetScrollPos(p);
+}
+void DGridCtrl::PageDown() {
+  SIZE p = GetScrollPos();
+  p.cy += DataExtent(GetClientRect().bottom, GetFixedRowHeight());
+  SetScrollPos(p);
+}
+void DGridCtrl::PageLeft() {
+  SIZE p = GetScrollPos();
+  p.cx -= DataExtent(GetClientRect().right, GetFixedColumnWidth());
+  SetScrollPos(p);
+}
+void DGridCtrl::PageRight() {
+  SIZE p = GetScrollPos();
+  p.cx += DataExtent(GetClientRect().right, GetFixedColumnWidth());
+  SetScrollPos(p);
+}
+
 int DGridCtrl::RowTop(int row) const {
   if (row < m_nFixedRows) return RowOffset(row);
   return RowOffset(row) - GetScrollPos().cy;

@@ -336,7 +336,7 @@ void CListUI::DoEvent(TEventUI& event) {
       return;
     }
     case UIEVENT_SCROLLWHEEL: {
-      const bool down = GET_WHEEL_DELTA_WPARAM(event.wParam) < 0;
+      const bool down = LOWORD(event.wParam) == SB_LINEDOWN;
       down ? LineDown() : LineUp();
       return;
     }

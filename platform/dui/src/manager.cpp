@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dui/UIButton.h"
+#include "dui/UIContainer.h"
 #include "dui/UIControl.h"
 #include "dui/UIRender.h"
 #include "internal.h"
@@ -23,6 +24,12 @@ namespace DuiLib {
 using detail::Same;
 
 namespace {
+
+// Containers with a hover colour show the pointer over any of their children.
+void RepaintHotBoxes(CControlUI* c) {
+  for (; c; c = c->GetParent())
+    if (auto* box = dynamic_cast<CContainerUI*>(c); box && box->GetHotBkColor() != 0) box->Invalidate();
+}
 
 struct ControlTimer {
   CControlUI* control;
@@ -1177,6 +1184,8 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       if (now != dd->hover) {
         dd->HideToolTip();
         CControlUI* old = dd->hover;
+        RepaintHotBoxes(old);
+        RepaintHotBoxes(now);
         dd->hover = now;
         if (old && !dd->Send(old, UIEVENT_MOUSELEAVE, pt)) return true;
         // The leave handler may have removed the new one.
@@ -1195,6 +1204,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       dd->HideToolTip();
       if (dd->hover && !dd->click) {
         CControlUI* old = dd->hover;
+        RepaintHotBoxes(old);
         dd->hover = nullptr;
         if (!dd->Send(old, UIEVENT_MOUSELEAVE, dd->lastMouse)) return true;
       }
@@ -1258,7 +1268,10 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
       CControlUI* c = FindControl(pt);
       if (!c) c = dd->focus;
       if (!c) return false;
-      if (!dd->Send(c, UIEVENT_SCROLLWHEEL, pt, wParam, lParam, 0, LOWORD(wParam))) return true;
+      // Controls read the direction as a line step; the delta stays in the high word for those that want it.
+      const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const WPARAM step = MAKEWPARAM(delta < 0 ? SB_LINEDOWN : SB_LINEUP, WORD(delta));
+      if (!dd->Send(c, UIEVENT_SCROLLWHEEL, pt, step, lParam, 0, LOWORD(wParam))) return true;
       res = 0;
       return true;
     }

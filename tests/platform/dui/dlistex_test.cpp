@@ -17,6 +17,7 @@ class TestList : public DListEx {
  public:
   int count = 0;
   bool rowEvents = false;  // row views raise their own click (event="true")
+  const wchar_t* hotColor = nullptr;  // "hotbkcolor" of the row views
   int created = 0;
   std::vector<int> filled;
   std::vector<std::string> calls;
@@ -27,6 +28,7 @@ class TestList : public DListEx {
     auto* row = new CHorizontalLayoutUI;
     row->SetFixedHeight(kRowH);
     if (rowEvents) row->SetAttribute(L"event", L"true");
+    if (hotColor) row->SetAttribute(L"hotbkcolor", hotColor);
     auto* label = new CLabelUI;
     label->SetName(L"cell");
     row->Add(label);
@@ -55,13 +57,14 @@ class TestList : public DListEx {
 };
 
 struct ListFixture {
-  explicit ListFixture(int rows, bool rowEvents = false)
+  explicit ListFixture(int rows, bool rowEvents = false, const wchar_t* hotColor = nullptr)
       : w(R"(<Window size="300,210"><VerticalLayout><TestList name="list"/></VerticalLayout></Window>)") {
-    w.create = [rows, rowEvents](LPCTSTR cls) -> CControlUI* {
+    w.create = [rows, rowEvents, hotColor](LPCTSTR cls) -> CControlUI* {
       if (std::wstring(cls) != L"TestList") return nullptr;
       auto* l = new TestList;
       l->count = rows;
       l->rowEvents = rowEvents;
+      l->hotColor = hotColor;
       return l;
     };
     hwnd = w.Open(300, 210);
@@ -122,6 +125,31 @@ TEST(DListExTest, TenThousandRowsMakeOnlyVisibleViewsAndScrollRebindsThem) {
   // The current row is refilled in its colour.
   const RECT rc = f.list->GetItemView(9990)->GetPos();
   EXPECT_EQ(duitest::Pixel(f.hwnd, rc.right - 5, rc.top + 3), RGB(0x30, 0x60, 0xC0));
+}
+
+// A row view with a hover colour shows it while the pointer is anywhere over
+// the row, its children included, and only then.
+TEST(DListExTest, RowHoverColourFollowsThePointer) {
+  ListFixture f(50, false, L"0xFFFFC000");
+  auto rowPixel = [&](int index) {
+    const RECT rc = f.list->GetItemView(index)->GetPos();
+    return duitest::Pixel(f.hwnd, rc.right - 5, rc.top + 3);
+  };
+  const COLORREF hot = RGB(0xFF, 0xC0, 0x00), odd = RGB(0xF0, 0xF0, 0xF0), even = RGB(0xFF, 0xFF, 0xFF);
+  EXPECT_EQ(rowPixel(2), even);
+  POINT p = f.At(2);
+  duitest::MouseMove(f.hwnd, p.x, p.y);
+  EXPECT_EQ(rowPixel(2), hot);
+  EXPECT_EQ(rowPixel(1), odd);
+  EXPECT_EQ(rowPixel(3), odd);
+  p = f.At(3);
+  duitest::MouseMove(f.hwnd, p.x, p.y);
+  EXPECT_EQ(rowPixel(2), even);
+  EXPECT_EQ(rowPixel(3), hot);
+  duitest::SaveScreen(f.hwnd, "dlistex_hover");
+  PostMessage(f.hwnd, WM_MOUSELEAVE, 0, 0);
+  duitest::Pump();
+  EXPECT_EQ(rowPixel(3), odd);
 }
 
 TEST(DListExTest, ShrinkingTheCountClampsScrollAndClearsALostSelection) {

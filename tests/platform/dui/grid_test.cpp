@@ -177,17 +177,22 @@ TEST(GridTest, OnlyVisibleCellsAreAskedForAndScrollingStaysConsistent) {
   EXPECT_EQ(f.askedOutside, 0);
 
   // Through the kit bar and the wheel: a click on the rail below the thumb
-  // pages down, a wheel notch steps one row; the top row follows the bar.
+  // pages down by the rows below the header (the last row shown becomes the
+  // first) and back, a wheel notch steps one row; the top row
+  // follows the bar.
   f.grid->ScrollToline(1);
+  const int page = f.grid->GetClientRect().bottom - kRowH;
   const RECT thumb = bar->GetThumbRect();
   duitest::Click(f.hwnd, (thumb.left + thumb.right) / 2, thumb.bottom + 20);
-  EXPECT_EQ(bar->GetScrollPos(), f.grid->GetHeight());
-  EXPECT_EQ(f.grid->GetTopleftNonFixedCell().row, 1 + f.grid->GetHeight() / kRowH);
+  EXPECT_EQ(bar->GetScrollPos(), page);
+  EXPECT_EQ(f.grid->GetTopleftNonFixedCell().row, 1 + page / kRowH);
   const POINT mid = f.Mid(f.grid->GetTopleftNonFixedCell().row, 1);
   PostMessage(f.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(mid.x + 100, mid.y + 100));
   duitest::Pump();
-  EXPECT_EQ(bar->GetScrollPos(), f.grid->GetHeight() + kRowH);
-  EXPECT_EQ(f.grid->GetTopleftNonFixedCell().row, 2 + f.grid->GetHeight() / kRowH);
+  EXPECT_EQ(bar->GetScrollPos(), page + kRowH);
+  EXPECT_EQ(f.grid->GetTopleftNonFixedCell().row, 2 + page / kRowH);
+  f.grid->PageUp();
+  EXPECT_EQ(bar->GetScrollPos(), kRowH);
 
   // Shrinking below the view: the position comes back into range and only
   // existing rows are asked for.

@@ -278,10 +278,33 @@ TEST(Window, WheelContextMenuTooltipAndAsyncNotifications) {
   HWND h = w.Open(200, 100, nullptr, 0, 0);
   ASSERT_TRUE(h);
   auto* list = static_cast<CContainerUI*>(w.Find(L"list"));
-  // The wheel goes to the control under the pointer (screen coordinates).
-  PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(50, 50));
-  duitest::Pump();
-  EXPECT_EQ(list->GetScrollPos().cy, 10);
+  // The wheel goes to the control under the pointer (screen coordinates), and on to its parent, as a line
+  // step in the low word, the delta in the high word; the key state is left out of wParam.
+  std::vector<WPARAM> wheels;
+  list->GetItemAt(0)->OnEvent([&](TEventUI& e) {
+    if (e.Type == UIEVENT_SCROLLWHEEL) wheels.push_back(e.wParam);
+    return true;
+  });
+  const struct {
+    short delta;
+    WORD line;
+    int pos;
+  } turns[] = {{-WHEEL_DELTA, SB_LINEDOWN, 10}, {-WHEEL_DELTA, SB_LINEDOWN, 20}, {WHEEL_DELTA, SB_LINEUP, 10}};
+  for (const auto& t : turns) {
+    wheels.clear();
+    PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WORD(t.delta)), MAKELPARAM(50, 50));
+    duitest::Pump();
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(LOWORD(wheels[0]), t.line) << t.delta;
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0]), t.delta);
+    EXPECT_EQ(list->GetScrollPos().cy, t.pos) << t.delta;
+  }
+  // A step without a delta (as a derived control may hand one on) scrolls by its low word alone.
+  TEventUI down;
+  down.Type = UIEVENT_SCROLLWHEEL;
+  down.wParam = SB_LINEDOWN;
+  list->DoEvent(down);
+  EXPECT_EQ(list->GetScrollPos().cy, 20);
   // Context menu on a control that asks for one.
   PostMessage(h, WM_CONTEXTMENU, WPARAM(h), MAKELPARAM(150, 50));
   duitest::Pump();
@@ -343,6 +366,29 @@ TEST(Window, HoverRepaintsOnlyTheControlsThatChanged) {
   EXPECT_EQ(dirty.right, b.right);
   EXPECT_EQ(dirty.top, a.top);
   EXPECT_EQ(dirty.bottom, a.bottom);
+  DestroyWindow(h);
+}
+
+// A plain layout with a hover colour shows it while the pointer is over any of its children; the part of
+// the layout no child covers is repainted as the pointer moves from row to row.
+TEST(Window, LayoutHoverColourCoversItsChildren) {
+  TestWindow w(R"(<Window size="200,100"><VerticalLayout bkcolor="#FFFFFFFF">
+      <HorizontalLayout name="r1" height="40" inset="20,0,0,0" hotbkcolor="#FF2060A0"><Label text="one"/></HorizontalLayout>
+      <HorizontalLayout name="r2" height="40" inset="20,0,0,0" hotbkcolor="#FF2060A0"><Label text="two"/></HorizontalLayout>
+      <Control/></VerticalLayout></Window>)");
+  HWND h = w.Open(200, 100);
+  ASSERT_TRUE(h);
+  const COLORREF hot = RGB(0x20, 0x60, 0xA0), plain = RGB(0xFF, 0xFF, 0xFF);
+  EXPECT_EQ(static_cast<CContainerUI*>(w.Find(L"r1"))->GetHotBkColor(), 0xFF2060A0u);
+  EXPECT_EQ(duitest::Pixel(h, 5, 20), plain);
+  duitest::MouseMove(h, 100, 20);
+  EXPECT_EQ(duitest::Pixel(h, 5, 20), hot);
+  EXPECT_EQ(duitest::Pixel(h, 5, 60), plain);
+  duitest::MouseMove(h, 100, 60);
+  EXPECT_EQ(duitest::Pixel(h, 5, 20), plain);
+  EXPECT_EQ(duitest::Pixel(h, 5, 60), hot);
+  duitest::MouseMove(h, 100, 90);
+  EXPECT_EQ(duitest::Pixel(h, 5, 60), plain);
   DestroyWindow(h);
 }
 

@@ -249,6 +249,11 @@ class DGridCtrl : public CContainerUI, public IMessageFilterUI {
   // line is one default row.
   void LineUp() override;
   void LineDown() override;
+  // A page is what shows beside the fixed rows and columns.
+  void PageUp() override;
+  void PageDown() override;
+  void PageLeft() override;
+  void PageRight() override;
 
   // Hooks the lists override.
   virtual DCellID GetCellFromPt(POINT point, BOOL allowFixed = TRUE);

@@ -41,7 +41,7 @@ enum EVENTTYPE_UI {
   UIEVENT_RBUTTONUP = 16,
   UIEVENT_DBLCLICK = 17,
   UIEVENT_CONTEXTMENU = 18,
-  UIEVENT_SCROLLWHEEL = 19,
+  UIEVENT_SCROLLWHEEL = 19,  // wParam: low word SB_LINEUP/SB_LINEDOWN, high word the signed wheel delta
   UIEVENT__MOUSEEND = 20,
   UIEVENT_KILLFOCUS = 21,
   UIEVENT_SETFOCUS = 22,
@@ -54,6 +54,14 @@ enum EVENTTYPE_UI {
   UIEVENT__LAST = 29,
 };
 static_assert(UIEVENT_BUTTONUP == 14 && UIEVENT_TIMER == 27);
+
+// Line steps a wheel event carries
+#ifndef SB_LINEUP
+#define SB_LINEUP 0
+#endif
+#ifndef SB_LINEDOWN
+#define SB_LINEDOWN 1
+#endif
 
 // Control flags (GetControlFlags)
 #define UIFLAG_TABSTOP 0x00000001u

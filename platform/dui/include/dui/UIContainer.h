@@ -96,6 +96,11 @@ class CContainerUI : public CControlUI, public IContainerUI {
   virtual CScrollBarUI* GetVerticalScrollBar() const;
   virtual CScrollBarUI* GetHorizontalScrollBar() const;
   int ViewExtent(bool horizontal) const;
+  // Background painted while the pointer is over this container or any of its children.
+  void SetHotBkColor(DWORD color);
+  DWORD GetHotBkColor() const { return m_dwHotBkColor; }
+  bool IsHot() const;
+  void PaintBkColor(HDC hDC) override;
 
  protected:
   // Places the float children (fixed xy and size inside the inset).
@@ -115,6 +120,7 @@ class CContainerUI : public CControlUI, public IContainerUI {
   bool m_bMouseChildEnabled = true;
   bool m_bScrollProcess = false;  // guards ProcessScrollBar against re-entry
   int m_nScrollStepSize = 0;
+  DWORD m_dwHotBkColor = 0;
   CScrollBarUI* m_pVerticalScrollBar = nullptr;
   CScrollBarUI* m_pHorizontalScrollBar = nullptr;
 };
