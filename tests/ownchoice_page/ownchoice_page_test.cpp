@@ -217,7 +217,8 @@ TEST_F(OwnChoicePageTest, WatchListPageShowsLivePricesSortsAndMultiSelects) {
     uitest::SaveScreen(frame->m_hWnd, "ownchoice_page_sorted_multiselect");
     fs::current_path(config.Root());
 
-    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+    // Exit kind 1: the placement is saved and the exit question is not asked (it has its own tests).
+    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 1);
     uitest::Pump();
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

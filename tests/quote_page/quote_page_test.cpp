@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DemoServer.h"
+#include "DuidlgFactory.h"
 #include "FrameFixture.h"
 #include "FrameInterfaces.h"
 #include "MainFrame.h"
@@ -370,10 +371,13 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
       PumpFor(50);
     }
     EXPECT_EQ(grid->GetSelectRow(), 5) << "the right click selects its row";
-    bool menuNoted = false;
-    for (const auto& r : Lumberly::TakeMemoryRecords())
-      menuNoted = menuNoted || r.text.find(L"quote list context menu is not built") != std::wstring::npos;
-    EXPECT_TRUE(menuNoted) << "the right click reaches the list";
+    {
+      auto* menus = dynamic_cast<IDuidlgFactory*>(env->m_pDuidlgFactory.p);
+      ASSERT_TRUE(menus);
+      EXPECT_TRUE(menus->FindSingleDialog(3, 0)) << "the right click shows the row's pop-up menu";
+      menus->CloseSingleDialog(3, 0);  // closed, so its window and object go before the host does
+      PumpFor(50);
+    }
     click(cellCentre(4, 1));
 
     tap->seen.clear();
@@ -407,7 +411,8 @@ TEST_F(QuotePageTest, LivePricesFlashSortMoveColumnsAndNavigate) {
     fs::current_path(config.Root());
 
     env->m_pEventProcessor = host;
-    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+    // Exit kind 1: the placement is saved and the exit question is not asked (it has its own tests).
+    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 1);
     uitest::Pump();
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

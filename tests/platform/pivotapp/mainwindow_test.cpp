@@ -138,9 +138,9 @@ TEST(MainWindowTest, DefaultPageIsLaidOutAtEachSizeAndTheCloseButtonSavesThePlac
       Save(frame->m_hWnd, "mainwindow_" + label);
     }
 
-    // The close button: the command center saves the placement, nothing is asked (no exit dialog yet),
-    // and the frame closes with its page.
-    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
+    // Closing with exit kind 1: the command center saves the placement without the exit question (the
+    // question has its own tests), and the frame closes with its page.
+    ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 1);
     Pump();
     EXPECT_EQ(env->m_hMainViewWnd, nullptr);
     const std::wstring ini = (config.Root() / "config" / "user" / "commonconfig.ini").wstring();

@@ -45,7 +45,8 @@ TEST_F(ConfigTest, ShippedWorkspacesWithTheTemplateBuiltCustomPage) {
   ASSERT_EQ(config->GetWorkspaceList()->size(), 2u);
   EXPECT_EQ(config->GetDefaultWorkspace()->GetWorkspaceName(), L"main");
   CComPtr<CWorkspaceNode> main = config->GetWorkspace(L"main");
-  EXPECT_EQ(main->GetStyleList()->size(), 2u);  // read at once
+  EXPECT_EQ(main->GetStyleList()->size(), 3u);  // read at once
+  EXPECT_TRUE(main->GetStyle(L"自选_K线", 0));
   EXPECT_EQ(main->GetDefaultStyle()->GetStyleName(), L"quote");
   EXPECT_FALSE(config->GetWorkspace(L"Main"));
 

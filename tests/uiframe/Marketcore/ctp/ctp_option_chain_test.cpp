@@ -86,7 +86,7 @@ TEST_F(CtpOptionChainTest, ChainsByUnderlyingAndExpiry) {
   const std::vector<CallAndPutOption>& sep = store->GetUnderlyingCallAndPutOptionList(c, 20230901);
   ASSERT_EQ(sep.size(), 1u);
   EXPECT_EQ(sep[0].index, 2) << "strike index counts across expiries";
-  EXPECT_EQ(sep[0].expiry, 20230901u);
+  EXPECT_EQ(sep[0].expireDate, 20230901);
   EXPECT_EQ(store->GetFutureOptionListInDifferentExpireDate(c),
             (std::vector<MarketCode>{MarketCode(140, "c2309-C-10"), MarketCode(140, "c2309-C-10b")}));
   // Index options name their futures product.

@@ -208,7 +208,7 @@ void CtpTradeInterface::ProcessInstrument(std::unique_ptr<std::map<std::string, 
     CallAndPutOption& entry = chain[underlying][expiry][r.StrikePrice];
     if (r.OptionsType == '1' || r.OptionsType == '2') {
       (r.OptionsType == '1' ? entry.call : entry.put) = self;
-      entry.expiry = expiry;
+      entry.expireDate = static_cast<int32_t>(expiry);
     }
   }
 
@@ -471,7 +471,7 @@ void CtpTradeInterface::GenOptionDataInfo() {
     CallAndPutOption& entry = chain_[underlying][k][e.strike];
     if (e.kind == '1' || e.kind == '2') {
       (e.kind == '1' ? entry.call : entry.put) = option;
-      entry.expiry = k;
+      entry.expireDate = static_cast<int32_t>(k);
     }
   }
 }

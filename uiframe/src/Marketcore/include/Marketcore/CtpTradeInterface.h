@@ -22,6 +22,7 @@
 #include "Marketcore/Delegate.h"
 #include "Marketcore/MarketCode.h"
 #include "Marketcore/RspInfo.h"
+#include "Marketcore/refdata/OptionDataFuture.h"
 #include "ctpapi/CtpRecords.h"
 #include "win/window.h"
 
@@ -70,13 +71,9 @@ struct QryStruct {
   int requestId = 0;
 };
 
-// One strike of one underlying and expiry: its call and put (empty code when there is none).
-struct CallAndPutOption {
-  MarketCode call;
-  MarketCode put;
-  int index = 0;  // position among all strikes of the underlying, over the expiries ascending
-  unsigned int expiry = 0;
-};
+// One strike of one underlying and expiry (`CallAndPutOption`, shared with the futures-option tables): its
+// call and put (empty code when there is none), its position among all strikes of the underlying over the
+// expiries ascending, and the expiry (yyyymmdd).
 
 // The parts of an option code matched by the option code pattern.
 struct CtpOptionCodeParts {
